@@ -1,0 +1,114 @@
+#include "platform/db/schema.h"
+
+namespace db {
+
+const FieldDef *TableDef::field(const QString &fieldName) const
+{
+    for (const auto &f : fields)
+        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+int TableDef::textWidth(const QString &fieldName) const
+{
+    const FieldDef *f = field(fieldName);
+    return f && f->type == FieldType::Text ? f->width : 0;
+}
+
+QString sqlType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Money:
+    case FieldType::Boolean:
+        return QStringLiteral("INTEGER");
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return QStringLiteral("TEXT");
+    case FieldType::Real:
+        return QStringLiteral("REAL");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+static QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+static bool inPrimaryKey(const TableDef &table, const QString &field)
+{
+    for (const auto &ix : table.indexes)
+        if (ix.primary)
+            for (QString f : ix.fields)
+                if (f.remove(QStringLiteral(" DESC"), Qt::CaseInsensitive).trimmed().compare(field, Qt::CaseInsensitive) == 0)
+                    return true;
+    return false;
+}
+
+QString createTableSql(const TableDef &table, const QString &asName)
+{
+    QStringList cols;
+    for (const auto &f : table.fields) {
+        QString col = quoted(f.name) + QLatin1Char(' ') + sqlType(f.type);
+        if (f.type == FieldType::AutoInc)
+            col += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+        else if (f.notNull || inPrimaryKey(table, f.name))
+            col += QStringLiteral(" NOT NULL");
+        if (!f.defaultSql.isEmpty())
+            col += QStringLiteral(" DEFAULT ") + f.defaultSql;
+        cols << col;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(asName.isEmpty() ? table.name : asName), cols.join(QStringLiteral(", ")));
+}
+
+QStringList createIndexSql(const TableDef &table, const QString &asName)
+{
+    const QString tableName = asName.isEmpty() ? table.name : asName;
+    QStringList out;
+    for (const auto &ix : table.indexes) {
+        QStringList parts;
+        for (const QString &spec : ix.fields) {
+            QString name = spec.trimmed();
+            bool desc = false;
+            if (name.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive)) {
+                desc = true;
+                name.chop(5);
+                name = name.trimmed();
+            }
+            QString part = quoted(name);
+            const FieldDef *f = table.field(name);
+            if (ix.caseInsensitive && f && (f->type == FieldType::Text || f->type == FieldType::Memo))
+                part += QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation);
+            if (desc)
+                part += QStringLiteral(" DESC");
+            parts << part;
+        }
+        // Index names are unique per file; when a table is created under
+        // another name its indexes follow it.
+        QString indexName = ix.name;
+        if (!asName.isEmpty() && asName != table.name)
+            indexName = asName + QLatin1Char('_') + ix.name;
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(ix.unique || ix.primary ? QStringLiteral("UNIQUE ") : QString(), quoted(indexName),
+                        quoted(tableName), parts.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+QString cutToWidth(const FieldDef &field, const QString &value)
+{
+    if (field.type != FieldType::Text || field.width <= 0 || value.size() <= field.width)
+        return value;
+    return value.left(field.width);
+}
+
+} // namespace db

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Declared database structure: tables, fields with types and widths, and
+// indexes. Declared once and used to create files, to build the
+// templates and to cut text to its column's width on writing.
+namespace db {
+
+enum class FieldType {
+    Integer,   // 64-bit integer
+    AutoInc,   // the table's row number: INTEGER PRIMARY KEY AUTOINCREMENT
+    Text,      // width = the declared number of characters
+    Memo,      // unbounded text
+    Money,     // INTEGER count of ten-thousandths
+    Boolean,   // INTEGER 0/1
+    Date,      // TEXT "yyyy-MM-dd"
+    DateTime,  // TEXT "yyyy-MM-ddTHH:mm:ss"
+    Real,      // a double, only where a value is not money (rates are kept as Money hundredths)
+    Blob,
+};
+
+// The collation of case-insensitive indexes and comparisons: case folded
+// (so "José" and "JOSÉ" are equal), accents kept ("JOSE" differs). It is
+// registered on every connection by db::Database.
+inline constexpr const char *CaseInsensitiveCollation = "PTCI";
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int width = 0;            // Text only
+    bool notNull = false;
+    QString defaultSql;       // an SQL literal ("0", "''"), empty for none
+};
+
+struct IndexDef {
+    QString name;             // unique in its file
+    QStringList fields;       // a field may end in " DESC"
+    bool unique = false;
+    bool primary = false;     // the primary index: unique, its fields NOT NULL
+    bool caseInsensitive = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+
+    const FieldDef *field(const QString &name) const;
+    // Declared width of a text field, 0 when unbounded or not text.
+    int textWidth(const QString &name) const;
+};
+
+// "CREATE TABLE name (...)" for the declaration, with the given name
+// (defaults to the declared one).
+QString createTableSql(const TableDef &table, const QString &asName = QString());
+// One "CREATE [UNIQUE] INDEX ..." per declared index, on the given name.
+QStringList createIndexSql(const TableDef &table, const QString &asName = QString());
+
+// SQL type name of a field type.
+QString sqlType(FieldType type);
+
+// Cuts `value` to the declared width of a text field (no change for
+// other types or unbounded text), as the original engine did on writing.
+QString cutToWidth(const FieldDef &field, const QString &value);
+
+} // namespace db
