@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// An INI settings file of our own: section names and keys are kept byte
+// for byte (dots, spaces and accents included), the order of sections and
+// keys and every unknown key are preserved, and every write goes to disk
+// at once through a temporary file renamed over the old one.
+//
+// The file is UTF-8; a file that is not valid UTF-8 is read as
+// windows-1252 (and written back as UTF-8).
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    bool sectionExists(const QString &section) const;
+    bool keyExists(const QString &section, const QString &key) const;
+
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
+    // Decimal integers; a missing or unreadable value gives the default.
+    qint64 readInteger(const QString &section, const QString &key, qint64 defaultValue) const;
+    // "1"/"0" are written; any integer other than 0 reads as true.
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+    // Dates as dd/MM/yyyy; a missing or unreadable date gives the default.
+    QDate readDate(const QString &section, const QString &key, const QDate &defaultValue) const;
+
+    // Each write updates the key in place (or appends it to its section,
+    // or appends the section) and saves the file. False when the file
+    // could not be written; the file on disk is then unchanged.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, qint64 value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool writeDate(const QString &section, const QString &key, const QDate &value);
+
+    bool deleteKey(const QString &section, const QString &key);
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
+
+    // Re-reads the file from disk (another program may have changed it).
+    void reload();
+
+private:
+    struct Line {
+        QString text;      // the line as read, for comments and blanks
+        QString key;       // empty for non-key lines
+        QString value;
+    };
+    struct Section {
+        QString name;      // empty for lines before the first section
+        std::vector<Line> lines;
+    };
+
+    const Section *findSection(const QString &name) const;
+    Section *findSection(const QString &name);
+    const Line *findLine(const QString &section, const QString &key) const;
+    bool save();
+
+    QString m_path;
+    std::vector<Section> m_sections;
+};
