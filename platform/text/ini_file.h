@@ -13,8 +13,13 @@
 // at once through a temporary file renamed over the old one.
 //
 // The file is UTF-8; a file that is not valid UTF-8 is read as
-// windows-1252 (and written back as UTF-8).
-class IniFile {
+// windows-1252 (and written back as UTF-8). Section names and keys are
+// found without regard to case, as the Windows profile functions do; the
+// spelling already in the file is kept. A value is everything after the
+// first "=" of its line. New files use "\n" line endings; a file read
+// with "\r\n" keeps them.
+class IniFile
+{
 public:
     explicit IniFile(QString path);
 
@@ -33,7 +38,10 @@ public:
 
     // Each write updates the key in place (or appends it to its section,
     // or appends the section) and saves the file. False when the file
-    // could not be written; the file on disk is then unchanged.
+    // could not be written, or when the section or key cannot be held by
+    // an INI line (empty, a line break, "=" in a key, "]" in a section);
+    // the file on disk and the values read are then unchanged. Line breaks
+    // in a value are written as spaces.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, qint64 value);
     bool writeBool(const QString &section, const QString &key, bool value);
@@ -48,20 +56,24 @@ public:
 
 private:
     struct Line {
-        QString text;      // the line as read, for comments and blanks
-        QString key;       // empty for non-key lines
+        QString text; // the line as read, for comments and blanks
+        QString key;  // empty for non-key lines
         QString value;
     };
     struct Section {
-        QString name;      // empty for lines before the first section
+        QString name;   // empty for lines before the first section
+        QString header; // the "[name]" line as read
         std::vector<Line> lines;
     };
 
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
     const Line *findLine(const QString &section, const QString &key) const;
+    bool load();
     bool save();
+    bool write(const QString &section, const QString &key, const QString &value);
 
     QString m_path;
     std::vector<Section> m_sections;
+    bool m_crlf = false;
 };

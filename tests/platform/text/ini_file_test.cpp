@@ -1,0 +1,235 @@
+#include "platform/text/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Lowers the largest file size this process may write, so that a write
+// fails even for a user the file permissions do not stop.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("PelkoSNC.ini")); }
+};
+
+} // namespace
+
+TEST_F(IniFileTest, NewFileHoldsKeysByteForByte)
+{
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Programa"), QStringLiteral("Nome e versão................"),
+                                QStringLiteral("PelkoSNC 8.1.11")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Programa"), QStringLiteral("Publicação..................."),
+                                QStringLiteral("01/03/2015")));
+    ASSERT_TRUE(
+        ini.writeInteger(QStringLiteral("Programa"), QStringLiteral("Build........................"), 20150301));
+    ASSERT_TRUE(
+        ini.writeBool(QStringLiteral("Sistema e Interface"), QStringLiteral("Mostrar barra de ferramentas."), true));
+    ASSERT_TRUE(
+        ini.writeBool(QStringLiteral("Sistema e Interface"), QStringLiteral("Mostrar abas nas janelas....."), false));
+    ASSERT_TRUE(ini.writeDate(QStringLiteral("Seguranças"), QStringLiteral("Data da ultima reposição....."),
+                              QDate(2000, 1, 1)));
+
+    const QByteArray expected = "[Programa]\n"
+                                "Nome e vers\xC3\xA3o................=PelkoSNC 8.1.11\n"
+                                "Publica\xC3\xA7\xC3\xA3o...................=01/03/2015\n"
+                                "Build........................=20150301\n"
+                                "[Sistema e Interface]\n"
+                                "Mostrar barra de ferramentas.=1\n"
+                                "Mostrar abas nas janelas.....=0\n"
+                                "[Seguran\xC3\xA7"
+                                "as]\n"
+                                "Data da ultima reposi\xC3\xA7\xC3\xA3o.....=01/01/2000\n";
+    EXPECT_EQ(fileBytes(path()), expected);
+
+    IniFile again(path());
+    EXPECT_EQ(again.readString(QStringLiteral("Programa"), QStringLiteral("Nome e versão................")),
+              QStringLiteral("PelkoSNC 8.1.11"));
+    EXPECT_EQ(again.readDate(QStringLiteral("Seguranças"), QStringLiteral("Data da ultima reposição....."), QDate()),
+              QDate(2000, 1, 1));
+    EXPECT_EQ(again.sections(), (QStringList{QStringLiteral("Programa"), QStringLiteral("Sistema e Interface"),
+                                             QStringLiteral("Seguranças")}));
+}
+
+TEST_F(IniFileTest, UpdateKeepsCommentsUnknownKeysOrderAndLineEndings)
+{
+    const QByteArray original = "; settings\r\n"
+                                "[Mapas]\r\n"
+                                "Margem superior nos mapas....=10\r\n"
+                                "Chave desconhecida=  com espaços  \r\n"
+                                "linha sem igual\r\n"
+                                "\r\n"
+                                "[Outra]\r\n"
+                                "a=b=c\r\n";
+    writeBytes(path(), original);
+
+    IniFile ini(path());
+    // Lookup ignores case, the file keeps its own spelling.
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MAPAS"), QStringLiteral("margem SUPERIOR nos mapas...."), 0), 10);
+    EXPECT_EQ(ini.readString(QStringLiteral("Outra"), QStringLiteral("a")), QStringLiteral("b=c"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Mapas"), QStringLiteral("Chave desconhecida")),
+              QStringLiteral("  com espaços  "));
+
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("mapas"), QStringLiteral("MARGEM SUPERIOR NOS MAPAS...."), 15));
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("Mapas"), QStringLiteral("Margem inferior nos mapas...."), 12));
+    QByteArray expected = original;
+    expected.replace("Margem superior nos mapas....=10", "Margem superior nos mapas....=15");
+    expected.replace("linha sem igual\r\n", "linha sem igual\r\nMargem inferior nos mapas....=12\r\n");
+    EXPECT_EQ(fileBytes(path()), expected);
+
+    ASSERT_TRUE(ini.deleteKey(QStringLiteral("Outra"), QStringLiteral("A")));
+    expected.replace("a=b=c\r\n", "");
+    EXPECT_EQ(fileBytes(path()), expected);
+    EXPECT_EQ(ini.keys(QStringLiteral("Mapas")),
+              (QStringList{QStringLiteral("Margem superior nos mapas...."), QStringLiteral("Chave desconhecida"),
+                           QStringLiteral("Margem inferior nos mapas....")}));
+}
+
+TEST_F(IniFileTest, FileThatIsNotUtf8IsReadAsWindows1252)
+{
+    // "Seguranças" and "reposição" in windows-1252 bytes.
+    writeBytes(path(), "[Seguran\xE7"
+                       "as]\n"
+                       "Data da ultima reposi\xE7\xE3o.....=05/06/2014\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readDate(QStringLiteral("Seguranças"), QStringLiteral("Data da ultima reposição....."), QDate()),
+              QDate(2014, 6, 5));
+
+    // Written back as UTF-8.
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("Seguranças"), QStringLiteral("Disco por defeito............"), 0));
+    EXPECT_EQ(fileBytes(path()), QByteArray("[Seguran\xC3\xA7"
+                                            "as]\n"
+                                            "Data da ultima reposi\xC3\xA7\xC3\xA3o.....=05/06/2014\n"
+                                            "Disco por defeito............=0\n"));
+}
+
+TEST_F(IniFileTest, ReadsGiveTheDefaultForMissingOrUnreadableValues)
+{
+    writeBytes(path(), "[S]\n"
+                       "int=42\n"
+                       "neg= -7 \n"
+                       "text=abc\n"
+                       "empty=\n"
+                       "two=2\n"
+                       "zero=0\n"
+                       "date=31/12/2014\n"
+                       "shortdate=1/2/2014\n"
+                       "baddate=31/02/2014\n");
+    const IniFile ini(path());
+    const QString s = QStringLiteral("S");
+    const QDate def(2000, 1, 1);
+
+    struct IntCase {
+        const char *key;
+        qint64 expected;
+    };
+    for (const IntCase &c :
+         {IntCase{"int", 42}, IntCase{"neg", -7}, IntCase{"text", -1}, IntCase{"empty", -1}, IntCase{"missing", -1}}) {
+        EXPECT_EQ(ini.readInteger(s, QString::fromLatin1(c.key), -1), c.expected) << c.key;
+    }
+    struct BoolCase {
+        const char *key;
+        bool defaultValue;
+        bool expected;
+    };
+    for (const BoolCase &c : {BoolCase{"two", false, true}, BoolCase{"zero", true, false}, BoolCase{"text", true, true},
+                              BoolCase{"text", false, false}, BoolCase{"missing", true, true}}) {
+        EXPECT_EQ(ini.readBool(s, QString::fromLatin1(c.key), c.defaultValue), c.expected) << c.key;
+    }
+    struct DateCase {
+        const char *key;
+        QDate expected;
+    };
+    for (const DateCase &c : {DateCase{"date", QDate(2014, 12, 31)}, DateCase{"shortdate", QDate(2014, 2, 1)},
+                              DateCase{"baddate", def}, DateCase{"text", def}, DateCase{"missing", def}}) {
+        EXPECT_EQ(ini.readDate(s, QString::fromLatin1(c.key), def), c.expected) << c.key;
+    }
+    EXPECT_EQ(ini.readString(s, QStringLiteral("missing"), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_FALSE(ini.keyExists(QStringLiteral("Other"), QStringLiteral("int")));
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("s")));
+}
+
+TEST_F(IniFileTest, FailedWriteLeavesTheOldFileAndValues)
+{
+    const QByteArray original = "[Mapas]\nEstilo dos mapas (cores).....=2\n";
+    writeBytes(path(), original);
+    IniFile ini(path());
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(original.size()));
+        EXPECT_FALSE(ini.writeString(QStringLiteral("Mapas"), QStringLiteral("Estilo dos mapas (cores)....."),
+                                     QString(200, u'9')));
+    }
+    EXPECT_EQ(fileBytes(path()), original);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Mapas"), QStringLiteral("Estilo dos mapas (cores)....."), -1), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("PelkoSNC.ini")});
+}
+
+TEST_F(IniFileTest, NamesALineCannotHoldAreRefusedAndLineBreaksFlattened)
+{
+    IniFile ini(path());
+    EXPECT_FALSE(ini.writeString(QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("x")));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("S"), QString(), QStringLiteral("x")));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("S]"), QStringLiteral("k"), QStringLiteral("x")));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("S\nT"), QStringLiteral("k"), QStringLiteral("x")));
+    EXPECT_FALSE(QFile::exists(path()));
+
+    ASSERT_TRUE(ini.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("one\r\ntwo\nthree")));
+    EXPECT_EQ(fileBytes(path()), QByteArray("[S]\nk=one two three\n"));
+}
+
+TEST_F(IniFileTest, WriteKeepsChangesMadeMeanwhileByAnotherCopy)
+{
+    IniFile first(path());
+    IniFile second(path());
+    ASSERT_TRUE(first.writeInteger(QStringLiteral("S"), QStringLiteral("a"), 1));
+    ASSERT_TRUE(second.writeInteger(QStringLiteral("S"), QStringLiteral("b"), 2));
+    first.reload();
+    EXPECT_EQ(first.readInteger(QStringLiteral("S"), QStringLiteral("a"), 0), 1);
+    EXPECT_EQ(first.readInteger(QStringLiteral("S"), QStringLiteral("b"), 0), 2);
+}
