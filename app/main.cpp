@@ -1,14 +1,106 @@
-#include "platform/ui/resources.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/main_window/form1.h"
+#include "core/startup/program_block.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include <exception>
+
+namespace
+{
+
+// The modules and windows that live for the whole run, in the order they
+// are created; the first window becomes the main window. Entries of
+// classes not written yet stay here commented, in their place, so that
+// each is switched on where it belongs.
+CreationTable modulesAndForms()
+{
+    return {
+        // creates<TAPP>(QStringLiteral("TAPP")),
+        // creates<TDM>(QStringLiteral("TDM")),
+        creates<TForm1>(QStringLiteral("TForm1")),
+        // creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
+        // creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
+        // creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
+        // creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
+        // creates<TFormManuCopiarAngola>(QStringLiteral("TFormManuCopiarAngola")),
+        // creates<TFormPlanoAnaInserir>(QStringLiteral("TFormPlanoAnaInserir")),
+        // creates<TFormPlanoCusInserir>(QStringLiteral("TFormPlanoCusInserir")),
+        // creates<TFormPlanoGerInserir>(QStringLiteral("TFormPlanoGerInserir")),
+        // creates<TFormPlanosSaldosEvo>(QStringLiteral("TFormPlanosSaldosEvo")),
+        // creates<TFormFirmaNova>(QStringLiteral("TFormFirmaNova")),
+        // creates<TFormLancamentosEmendar>(QStringLiteral("TFormLancamentosEmendar")),
+        // creates<TFormLancamentosApagar>(QStringLiteral("TFormLancamentosApagar")),
+        // creates<TFormLancamentosSelConta>(QStringLiteral("TFormLancamentosSelConta")),
+        // creates<TFormTabDiaInserir>(QStringLiteral("TFormTabDiaInserir")),
+        // creates<TFormTabMovInserir>(QStringLiteral("TFormTabMovInserir")),
+        // creates<TFormPoc2sncImportarPlano>(QStringLiteral("TFormPoc2sncImportarPlano")),
+        // creates<TFormPoc2sncImportarMov>(QStringLiteral("TFormPoc2sncImportarMov")),
+        // creates<TFormTabPaises>(QStringLiteral("TFormTabPaises")),
+        // creates<TFormTabLanAutoGrupo>(QStringLiteral("TFormTabLanAutoGrupo")),
+        // creates<TFormTabLanAutoLinha>(QStringLiteral("TFormTabLanAutoLinha")),
+        // creates<TFormLancamentosOpcoes>(QStringLiteral("TFormLancamentosOpcoes")),
+        // creates<TFormLancamentosFiltrar>(QStringLiteral("TFormLancamentosFiltrar")),
+        // creates<TFormExportarATD>(QStringLiteral("TFormExportarATD")),
+        // creates<TFormACalcular>(QStringLiteral("TFormACalcular")),
+        // creates<TFormAProcessar>(QStringLiteral("TFormAProcessar")),
+        // creates<TFormAvisoRed>(QStringLiteral("TFormAvisoRed")),
+        // creates<TFormApagarItem>(QStringLiteral("TFormApagarItem")),
+        // creates<TFormApagarItemSeguro>(QStringLiteral("TFormApagarItemSeguro")),
+        // creates<TFormMapaTeste>(QStringLiteral("TFormMapaTeste")),
+        // creates<TFormMapaPlanos>(QStringLiteral("TFormMapaPlanos")),
+        // creates<TFormMapaBalancetes>(QStringLiteral("TFormMapaBalancetes")),
+        // creates<TFormMapaExtractos>(QStringLiteral("TFormMapaExtractos")),
+        // creates<TFormMapaDiarios>(QStringLiteral("TFormMapaDiarios")),
+        // creates<TFormMapaIvaMes>(QStringLiteral("TFormMapaIvaMes")),
+        // creates<TFormMapaIvaAno>(QStringLiteral("TFormMapaIvaAno")),
+        // creates<TFormMapaBalCon>(QStringLiteral("TFormMapaBalCon")),
+        // creates<TFormMapaDemNat>(QStringLiteral("TFormMapaDemNat")),
+        // creates<TFormMapaDemFun>(QStringLiteral("TFormMapaDemFun")),
+        // creates<TFormMapaFluxos>(QStringLiteral("TFormMapaFluxos")),
+        // creates<TFormMapaBalA04>(QStringLiteral("TFormMapaBalA04")),
+        // creates<TFormMapaDemA03>(QStringLiteral("TFormMapaDemA03")),
+        // creates<TFormMapaDemI05>(QStringLiteral("TFormMapaDemI05")),
+        // creates<TFormMapaExploracao>(QStringLiteral("TFormMapaExploracao")),
+        // creates<TFormMapaRecapitulativo>(QStringLiteral("TFormMapaRecapitulativo")),
+        // creates<TFormExportarSaft>(QStringLiteral("TFormExportarSaft")),
+        // creates<TFormImportarLomvara>(QStringLiteral("TFormImportarLomvara")),
+        // creates<TFormExportarDefir>(QStringLiteral("TFormExportarDefir")),
+        // creates<TFormExportarMov>(QStringLiteral("TFormExportarMov")),
+        // creates<TFormImportarMov>(QStringLiteral("TFormImportarMov")),
+        // creates<TfmBackupsTBX>(QStringLiteral("TfmBackupsTBX")),
+        // creates<TFormIndexar>(QStringLiteral("TFormIndexar")),
+        // creates<TFormManuApagarMov>(QStringLiteral("TFormManuApagarMov")),
+        // creates<TFormManuMoverRenumerar>(QStringLiteral("TFormManuMoverRenumerar")),
+        // creates<TFormTabUsers>(QStringLiteral("TFormTabUsers")),
+        // creates<TFormFimDeAnoNovo>(QStringLiteral("TFormFimDeAnoNovo")),
+        // creates<TFormFimDeAnoSaldos>(QStringLiteral("TFormFimDeAnoSaldos")),
+        // creates<TFormFimDeAnoTransferencias811>(QStringLiteral("TFormFimDeAnoTransferencias811")),
+        // creates<TFormFimDeAnoTransferencias818>(QStringLiteral("TFormFimDeAnoTransferencias818")),
+    };
+}
+
+// Created after the table, only in developer mode.
+CreationTable developerForms()
+{
+    return {
+        // creates<TFormDevelop>(QStringLiteral("TFormDevelop")),
+        // creates<TFormTestGrid>(QStringLiteral("TFormTestGrid")),
+    };
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ui::initResources();
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Contabilidade PelkoSNC - Angola"));
-    w.show();
-    return app.exec();
+    try {
+        ProgramBlock block(modulesAndForms(), developerForms());
+        return block.run();
+    } catch (const std::exception &e) {
+        // A failure while starting ends the program with one message
+        // instead of a crash.
+        Mensagem(QString::fromLocal8Bit(e.what()), ui::MessageType::Error, ui::Button::Ok);
+        return 1;
+    }
 }

@@ -1,0 +1,116 @@
+#include "core/helpers/ui_helpers.h"
+
+#include "core/id/tid.h"
+#include "core/main_window/form1.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace
+{
+
+ui::Sound beepDoTipo(ui::MessageType type)
+{
+    switch (type) {
+    case ui::MessageType::Warning:
+    case ui::MessageType::Confirmation:
+        return ui::Sound::BeepWarning;
+    case ui::MessageType::Error:
+        return ui::Sound::BeepError;
+    case ui::MessageType::Information:
+        return ui::Sound::BeepInformation;
+    case ui::MessageType::Custom:
+        break;
+    }
+    return ui::Sound::BeepDefault;
+}
+
+} // namespace
+
+ui::ModalResult MensagemBotaoDefeito(const QString &text, ui::MessageType type, ui::Buttons buttons,
+                                     const QString &caption, ui::Button defaultButton)
+{
+    ui::interaction().play(beepDoTipo(type));
+    ui::MessageRequest request;
+    request.owner = QApplication::activeWindow();
+    request.text = text;
+    request.type = type;
+    request.buttons = buttons;
+    request.caption = caption;
+    request.defaultButton = defaultButton;
+    return ui::interaction().message(request);
+}
+
+ui::ModalResult Mensagem(const QString &text, ui::MessageType type, ui::Buttons buttons, const QString &caption)
+{
+    return MensagemBotaoDefeito(text, type, buttons, caption, ui::Button::None);
+}
+
+void SomOk()
+{
+    ui::interaction().play(ui::Sound::Ok);
+}
+
+void SomErro()
+{
+    ui::interaction().play(ui::Sound::Error);
+}
+
+void SomAlerta()
+{
+    ui::interaction().play(ui::Sound::Alert);
+}
+
+void BeepErro()
+{
+    ui::interaction().play(ui::Sound::BeepError);
+}
+
+void BeepAviso()
+{
+    ui::interaction().play(ui::Sound::BeepWarning);
+}
+
+QPoint PosicaoCentrada(const QRect &reference, const QSize &dialog, bool belowToolBar, int dy,
+                       bool referenceIsMainWindow, bool showToolBar, bool showSideBar)
+{
+    // Integer division truncates toward zero, also for a dialog larger
+    // than its reference.
+    int top = reference.top() + (reference.height() - dialog.height()) / 2;
+    int left = reference.left() + (reference.width() - dialog.width()) / 2;
+    if (belowToolBar) {
+        if (!referenceIsMainWindow) {
+            top += 30;
+        } else {
+            top += showToolBar ? 30 : 6;
+            if (showSideBar && dialog.width() < reference.width())
+                left += 91;
+        }
+    }
+    return {left, top + dy};
+}
+
+void CentrarJanela(QWidget *dialog, const QWidget *reference, bool belowToolBar, int dy)
+{
+    if (!dialog || !reference)
+        return;
+    const bool principal = qobject_cast<const TForm1 *>(reference) != nullptr;
+    const bool barra = ID ? ID->MostrarBarraFerramentas : true;
+    const bool lateral = ID ? ID->MostrarMenuLateral : true;
+    dialog->move(PosicaoCentrada(reference->frameGeometry(), dialog->frameGeometry().size(), belowToolBar, dy,
+                                 principal, barra, lateral));
+}
+
+void BloquearDesenho(QWidget *form)
+{
+    if (form)
+        form->setUpdatesEnabled(false);
+}
+
+void DesbloquearDesenho(QWidget *form)
+{
+    if (!form)
+        return;
+    form->setUpdatesEnabled(true);
+    form->repaint();
+}

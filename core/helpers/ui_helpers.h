@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ui/interaction.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+// Sounds, the common message dialog, centring a dialog and the redraw
+// lock. Every sound and message goes through the interaction seam.
+
+// The common message dialog: the beep of its type first, then the
+// message, captioned with `caption` when one is given, over the active
+// window. Returns the button chosen.
+ui::ModalResult Mensagem(const QString &text, ui::MessageType type, ui::Buttons buttons,
+                         const QString &caption = QString());
+// The same with a default button.
+ui::ModalResult MensagemBotaoDefeito(const QString &text, ui::MessageType type, ui::Buttons buttons,
+                                     const QString &caption, ui::Button defaultButton);
+
+void SomOk();     // the program's own success sound
+void SomErro();   // the program's own error sound
+void SomAlerta(); // the desktop's default sound
+void BeepErro();
+void BeepAviso();
+
+// Where CentrarJanela puts a dialog of `dialog` size over a reference
+// window whose frame is `reference`. `referenceIsMainWindow`,
+// `showToolBar` and `showSideBar` are what the main window shows.
+QPoint PosicaoCentrada(const QRect &reference, const QSize &dialog, bool belowToolBar, int dy,
+                       bool referenceIsMainWindow, bool showToolBar, bool showSideBar);
+// Places `dialog` over `reference` (below its tool bar when asked) and
+// `dy` pixels lower, keeping its size. Nothing when either is missing.
+void CentrarJanela(QWidget *dialog, const QWidget *reference, bool belowToolBar, int dy);
+
+// Stops a window from repainting; nothing for a null window.
+void BloquearDesenho(QWidget *form);
+// Turns repainting on again and repaints the window with all its children.
+void DesbloquearDesenho(QWidget *form);

@@ -1,0 +1,181 @@
+#include "core/id/tid.h"
+#include "core/main_window/form1.h"
+#include "core/startup/program_block.h"
+#include "core/startup/tktop.h"
+#include "core/startup/tsplash_screen.h"
+#include "support/temp_program_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A stand-in for the developer windows: enough to see whether the block
+// creates them.
+class DeveloperWindow : public QWidget
+{
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(userData.isValid());
+        previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        if (previousDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", previousDataHome);
+    }
+
+    ProgramBlock::Options options() const { return {folder.path(), std::chrono::milliseconds(0)}; }
+    CreationTable modules() const { return {creates<TForm1>(QStringLiteral("TForm1"))}; }
+    CreationTable developer() const { return {creates<DeveloperWindow>(QStringLiteral("TFormDevelop"))}; }
+    void putMarker() const
+    {
+        QFile marker(folder.filePath(QStringLiteral("PelkoSNC.map")));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+
+    TempProgramFolder folder;
+    QTemporaryDir userData;
+    QByteArray previousDataHome;
+};
+
+} // namespace
+
+TEST_F(StartupTest, StartSetsUpTheMainWindowAndTheSplash)
+{
+    ProgramBlock block(modules(), developer(), options());
+    block.start();
+
+    ASSERT_NE(ID, nullptr);
+    EXPECT_EQ(ID->CodigoPrograma, QStringLiteral("PelkoSNC"));
+    EXPECT_EQ(ID->Build, 20150301);
+    EXPECT_EQ(ID->Versao, QStringLiteral("8.1.11"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("PelkoSNC"));
+
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(block.mainForm(), Form1);
+    EXPECT_EQ(ID->JanelaPrincipal, Form1);
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Contabilidade PelkoSNC - Angola"));
+    EXPECT_FALSE(Form1->SpTBXSubmenuUtilAvan->menuAction()->isVisible());
+    EXPECT_FALSE(Form1->SpTBXSeparatorUtilAvan->isVisible());
+    EXPECT_EQ(Form1->SpTBXSubmenuUtilAvan->title(), QStringLiteral("Avançado"));
+
+    TSplashScreen *splash = block.splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(splash->width(), 400);
+    EXPECT_EQ(splash->RzLabelPrograma->text(), QStringLiteral("Contabilidade PelkoSNC"));
+    EXPECT_EQ(splash->RzLabelACarregar->text(), QStringLiteral("Programa a carregar ..."));
+    EXPECT_EQ(splash->RzLabelCopyright->text(),
+              QStringLiteral("© %1 %2").arg(QDate::currentDate().year()).arg(TSplashScreen::TitularDireitos()));
+    EXPECT_TRUE(splash->TimerSplash->isActive());
+    EXPECT_EQ(splash->TimerSplash->interval(), 500);
+
+    // The timer closes the splash once the events flow.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash->isVisible(); }, 10000));
+}
+
+TEST_F(StartupTest, DeveloperWindowsExistOnlyWithTheMarker)
+{
+    for (const bool marker : {false, true}) {
+        if (marker)
+            putMarker();
+        ProgramBlock block(modules(), developer(), options());
+        block.start();
+        EXPECT_EQ(ID->ModoDevelop, marker);
+        EXPECT_EQ(block.object(QStringLiteral("TFormDevelop")) != nullptr, marker);
+        EXPECT_EQ(block.created().contains(QStringLiteral("TFormDevelop")), marker);
+    }
+}
+
+TEST_F(StartupTest, StopFreesTheSplashThenTheIdentityThenTheRestLastFirst)
+{
+    putMarker();
+    ProgramBlock block(modules(), developer(), options());
+    block.start();
+    EXPECT_EQ(block.created(), (QStringList{QStringLiteral("TForm1"), QStringLiteral("TFormDevelop")}));
+    block.stop();
+    EXPECT_EQ(block.stopOrder(), (QStringList{QStringLiteral("TSplashScreen"), QStringLiteral("TID"),
+                                              QStringLiteral("TFormDevelop"), QStringLiteral("TForm1")}));
+    EXPECT_EQ(ID, nullptr);
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(block.splash(), nullptr);
+}
+
+TEST_F(StartupTest, RunEndsWhenTheMainWindowCloses)
+{
+    putMarker();
+    const QString initial = QDir::currentPath();
+    ProgramBlock block(modules(), developer(), options());
+    // The developer window stays open: only the main window ends the loop.
+    // Showing the splash already lets events through, so wait for the
+    // main window to be up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!Form1 || !Form1->isVisible())
+            return;
+        closer.stop();
+        if (auto *w = qobject_cast<QWidget *>(block.object(QStringLiteral("TFormDevelop"))))
+            w->show();
+        Form1->close();
+    });
+    closer.start(10);
+    // A guard against a loop that would never end.
+    bool forced = false;
+    QTimer::singleShot(20000, qApp, [&] {
+        forced = true;
+        QCoreApplication::quit();
+    });
+    EXPECT_EQ(block.run(), 0);
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(block.stopOrder().value(0), QStringLiteral("TSplashScreen"));
+    EXPECT_EQ(block.stopOrder().value(1), QStringLiteral("TID"));
+    EXPECT_EQ(QDir::currentPath(), initial);
+}
+
+TEST(SplashScreen, ClickClosesIt)
+{
+    TSplashScreen splash;
+    splash.Titulo = QStringLiteral("Título");
+    splash.show();
+    ASSERT_TRUE(splash.isVisible());
+    QTest::mouseClick(splash.RzLabelACarregar, Qt::LeftButton);
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(KTop, TogglesStayOnTopWithoutHidingTheWindow)
+{
+    QWidget window;
+    window.show();
+    auto *top = new TKTop(&window);
+    EXPECT_TRUE(top->KTop());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    top->setKTop(false);
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    top->setKTop(true);
+    delete top; // going away turns it off
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+}
