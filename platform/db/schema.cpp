@@ -1,5 +1,7 @@
 #include "platform/db/schema.h"
 
+#include <sqlite3.h>
+
 namespace db {
 
 const FieldDef *TableDef::field(const QString &fieldName) const
@@ -94,14 +96,36 @@ QStringList createIndexSql(const TableDef &table, const QString &asName)
         }
         // Index names are unique per file; when a table is created under
         // another name its indexes follow it.
-        QString indexName = ix.name;
-        if (!asName.isEmpty() && asName != table.name)
-            indexName = asName + QLatin1Char('_') + ix.name;
+        const QString indexName = indexNameAs(table, ix.name, asName);
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                    .arg(ix.unique || ix.primary ? QStringLiteral("UNIQUE ") : QString(), quoted(indexName),
                         quoted(tableName), parts.join(QStringLiteral(", ")));
     }
     return out;
+}
+
+QString indexNameAs(const TableDef &table, const QString &indexName, const QString &asName)
+{
+    if (asName.isEmpty() || asName == table.name)
+        return indexName;
+    const QString prefix = table.name + QLatin1Char('_');
+    if (indexName.startsWith(prefix))
+        return asName + QLatin1Char('_') + indexName.mid(prefix.size());
+    return asName + QLatin1Char('_') + indexName;
+}
+
+static int compareCaseInsensitive(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const QString left = QString::fromUtf8(static_cast<const char *>(a), lengthA);
+    const QString right = QString::fromUtf8(static_cast<const char *>(b), lengthB);
+    const int c = left.compare(right, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int registerCaseInsensitiveCollation(sqlite3 *connection)
+{
+    return sqlite3_create_collation_v2(connection, CaseInsensitiveCollation, SQLITE_UTF8, nullptr,
+                                       &compareCaseInsensitive, nullptr);
 }
 
 QString cutToWidth(const FieldDef &field, const QString &value)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 // Declared database structure: tables, fields with types and widths, and
 // indexes. Declared once and used to create files, to build the
 // templates and to cut text to its column's width on writing.
@@ -33,6 +35,7 @@ struct FieldDef {
     int width = 0;            // Text only
     bool notNull = false;
     QString defaultSql;       // an SQL literal ("0", "''"), empty for none
+    int bits = 0;             // Integer only: 16, 32 or 64 as declared (0 = 64)
 };
 
 struct IndexDef {
@@ -57,7 +60,19 @@ struct TableDef {
 // (defaults to the declared one).
 QString createTableSql(const TableDef &table, const QString &asName = QString());
 // One "CREATE [UNIQUE] INDEX ..." per declared index, on the given name.
+// Under another name an index called "<table>_x" becomes "<asName>_x",
+// any other index name gets "<asName>_" in front.
 QStringList createIndexSql(const TableDef &table, const QString &asName = QString());
+
+// The index name that `indexName` of `table` takes when the table is
+// created as `asName` (see createIndexSql).
+QString indexNameAs(const TableDef &table, const QString &indexName, const QString &asName);
+
+// Registers the collation CaseInsensitiveCollation on a connection.
+// Every connection that writes a table with a case-insensitive index
+// needs it, and all must order alike: this is the one implementation.
+// Returns the SQLite result code.
+int registerCaseInsensitiveCollation(sqlite3 *connection);
 
 // SQL type name of a field type.
 QString sqlType(FieldType type);

@@ -1,0 +1,130 @@
+// The national general charts of the templates form proper trees: codes
+// are digits, a parent's code is the nearest existing prefix of its
+// children's, siblings have codes of one length, and every account's
+// type follows from its place in the tree.
+#include "schema_test_db.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct ChartCase {
+    const char *file;
+    const char *table;
+    const char *classes; // the one-digit class accounts the chart has
+};
+
+const ChartCase charts[] = {
+    {"Std_SNC_Firma000.abs", "PLA_GER", "12345678"},    {"Std_SNC_Firma000.abs", "PLA_GER_AO", "123456789"},
+    {"Std_SNC_Firma000.abs", "PLA_GER_MZ", "12345678"}, {"Std_SNC_Firma999.abs", "PLA_GER", "123456789"},
+    {"Std_SNC_Firma999.abs", "PLA_GER_PT", "12345678"},
+};
+
+struct Account {
+    QString type;
+    QString description;
+};
+
+QMap<QString, Account> readChart(const ChartCase &c)
+{
+    SchemaTestDb file(templatePath(c.file));
+    QMap<QString, Account> chart;
+    const auto rows = file.rows(QStringLiteral("SELECT PlaCon, PlaTip, PlaDes FROM \"%1\"").arg(c.table));
+    for (const auto &r : rows) {
+        EXPECT_FALSE(chart.contains(r[0].toString())) << "repeated " << r[0].toString().toStdString();
+        chart.insert(r[0].toString(), Account{r[1].toString(), r[2].toString()});
+    }
+    return chart;
+}
+
+QString nearestExistingPrefix(const QMap<QString, Account> &chart, const QString &code)
+{
+    for (qsizetype n = code.size() - 1; n > 0; --n)
+        if (chart.contains(code.left(n)))
+            return code.left(n);
+    return QString();
+}
+
+} // namespace
+
+TEST(SchemaCharts, EveryChartIsATreeWhoseTypesFollowIt)
+{
+    for (const auto &c : charts) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.table);
+        const auto chart = readChart(c);
+        ASSERT_FALSE(chart.isEmpty());
+
+        QString classes;
+        QHash<QString, QList<QString>> children;
+        for (auto it = chart.cbegin(); it != chart.cend(); ++it) {
+            const QString &code = it.key();
+            const std::string where = code.toStdString();
+            EXPECT_FALSE(code.isEmpty());
+            EXPECT_LE(code.size(), 15) << where;
+            for (QChar ch : code)
+                EXPECT_TRUE(ch.isDigit() && ch.unicode() < 128) << where;
+            EXPECT_FALSE(it->description.trimmed().isEmpty()) << where;
+            if (code.size() == 1) {
+                classes += code;
+                continue;
+            }
+            const QString parent = nearestExistingPrefix(chart, code);
+            ASSERT_FALSE(parent.isEmpty()) << where << " has no parent";
+            if (code.size() == 2) {
+                EXPECT_EQ(parent.size(), 1) << where;
+            }
+            children[parent] << code;
+        }
+        EXPECT_EQ(classes, QLatin1String(c.classes));
+
+        for (auto it = children.cbegin(); it != children.cend(); ++it)
+            for (const QString &child : it.value())
+                EXPECT_EQ(child.size(), it.value().first().size())
+                    << "siblings under " << it.key().toStdString() << " differ in length: " << child.toStdString();
+
+        for (auto it = chart.cbegin(); it != chart.cend(); ++it) {
+            const QString &code = it.key();
+            QString expected;
+            if (code.size() == 1)
+                expected = QStringLiteral("C");
+            else if (code.size() == 2)
+                expected = QStringLiteral("R");
+            else
+                expected = children.contains(code) ? QStringLiteral("I") : QStringLiteral("M");
+            EXPECT_EQ(it->type, expected) << code.toStdString();
+        }
+    }
+}
+
+TEST(SchemaCharts, AngolanLevelsOfTenOrMoreSiblingsHaveTwoDigits)
+{
+    const auto chart = readChart(charts[1]);
+    struct Expected {
+        const char *code;
+        const char *description;
+    };
+    for (const auto &e : {Expected{"4312", "Banco ___"}, Expected{"6801", "Reposição de provisões"},
+                          Expected{"6810", "Correcções relativas a exercícios anteriores"},
+                          Expected{"6819", "Transferência para resultados não operacionais"}, Expected{"75211", "Água"},
+                          Expected{"752321", "Estrangeira"}, Expected{"8201", "Vendas"},
+                          Expected{"8219", "Transferência para resultados líquidos"}}) {
+        ASSERT_TRUE(chart.contains(QLatin1String(e.code))) << e.code;
+        EXPECT_EQ(chart.value(QLatin1String(e.code)).description, QString::fromUtf8(e.description)) << e.code;
+    }
+    // Written without padding these would be read as children of 681 and 821.
+    EXPECT_FALSE(chart.contains(QStringLiteral("681")));
+    EXPECT_FALSE(chart.contains(QStringLiteral("821")));
+}
+
+TEST(SchemaCharts, SeedCompanyKeepsTheAngolanChartAsItsOwn)
+{
+    const auto angolan = readChart(charts[1]);
+    const auto seed = readChart(charts[3]);
+    EXPECT_EQ(seed.keys(), angolan.keys());
+    const auto portuguese = readChart(charts[0]);
+    EXPECT_EQ(readChart(charts[4]).keys(), portuguese.keys());
+}

@@ -1,0 +1,235 @@
+// The generated database templates hold every declared table with its
+// columns and indexes, the structure stamps and the rows other parts of
+// the program rely on.
+#include "core/schema/common_schema.h"
+#include "core/schema/company_schema.h"
+#include "core/schema/schema_tables.h"
+#include "schema_test_db.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <tuple>
+
+namespace
+{
+
+struct TemplateCase {
+    const char *file;
+    const QList<db::TableDef> &(*tables)();
+};
+
+const TemplateCase templates[] = {
+    {"Std_SNC_DbFirmas.abs", &commonTemplateTables},
+    {"Std_SNC_Firma000.abs", &companyTemplateTables},
+    {"Std_SNC_Firma999.abs", &angolanCompanyTables},
+};
+
+QString bareField(QString spec)
+{
+    spec = spec.trimmed();
+    if (spec.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive))
+        spec.chop(5);
+    return spec.trimmed();
+}
+
+bool inPrimaryIndex(const db::TableDef &t, const QString &field)
+{
+    for (const auto &ix : t.indexes)
+        if (ix.primary)
+            for (const QString &f : ix.fields)
+                if (bareField(f).compare(field, Qt::CaseInsensitive) == 0)
+                    return true;
+    return false;
+}
+
+} // namespace
+
+TEST(SchemaTemplates, IndexNamesAreUniqueInEachFileAndNameNoTable)
+{
+    for (const auto &tc : templates) {
+        QSet<QString> names;
+        for (const auto &t : tc.tables())
+            names << t.name.toLower();
+        for (const auto &t : tc.tables())
+            for (const auto &ix : t.indexes) {
+                // Tables and indexes share one name space in a file.
+                EXPECT_FALSE(names.contains(ix.name.toLower())) << tc.file << ": " << ix.name.toStdString();
+                names << ix.name.toLower();
+            }
+    }
+}
+
+TEST(SchemaTemplates, EveryDeclaredTableIsThereWithItsColumnsAndIndexes)
+{
+    for (const auto &tc : templates) {
+        SCOPED_TRACE(tc.file);
+        SchemaTestDb file(templatePath(tc.file));
+        const auto fileTables = file.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                         "AND name NOT LIKE 'sqlite_%'"));
+        EXPECT_EQ(fileTables.size(), tc.tables().size()) << "undeclared or missing tables";
+
+        for (const auto &t : tc.tables()) {
+            SCOPED_TRACE(t.name.toStdString());
+            const auto columns =
+                file.rows(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"), {t.name});
+            ASSERT_EQ(columns.size(), t.fields.size());
+            for (int i = 0; i < t.fields.size(); ++i) {
+                const auto &f = t.fields.at(i);
+                EXPECT_EQ(columns[i][0].toString(), f.name);
+                EXPECT_EQ(columns[i][1].toString(), db::sqlType(f.type));
+                if (inPrimaryIndex(t, f.name)) {
+                    EXPECT_EQ(columns[i][2].toInt(), 1) << f.name.toStdString() << " of a primary key may be NULL";
+                }
+            }
+
+            const auto indexes = file.rows(
+                QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c'"), {t.name});
+            EXPECT_EQ(indexes.size(), t.indexes.size());
+            for (const auto &ix : t.indexes) {
+                const auto found = file.rows(
+                    QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"), {t.name, ix.name});
+                ASSERT_EQ(found.size(), 1) << ix.name.toStdString();
+                EXPECT_EQ(found[0][0].toInt(), ix.unique || ix.primary ? 1 : 0) << ix.name.toStdString();
+                const auto keys = file.rows(
+                    QStringLiteral(
+                        "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                    {ix.name});
+                ASSERT_EQ(keys.size(), ix.fields.size()) << ix.name.toStdString();
+                for (int k = 0; k < ix.fields.size(); ++k) {
+                    const QString spec = ix.fields.at(k);
+                    EXPECT_EQ(keys[k][0].toString(), bareField(spec));
+                    EXPECT_EQ(keys[k][1].toInt(), spec.endsWith(QStringLiteral(" DESC")) ? 1 : 0);
+                    const auto *field = t.field(bareField(spec));
+                    const bool folded = ix.caseInsensitive && field && field->type == db::FieldType::Text;
+                    EXPECT_EQ(keys[k][2].toString(),
+                              folded ? QString::fromLatin1(db::CaseInsensitiveCollation) : QStringLiteral("BINARY"))
+                        << ix.name.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST(SchemaTemplates, StructureStampsAreCurrent)
+{
+    SchemaTestDb common(templatePath("Std_SNC_DbFirmas.abs"));
+    const auto control = common.rows(QStringLiteral("SELECT Version, Build FROM CONTROL"));
+    ASSERT_EQ(control.size(), 1);
+    EXPECT_EQ(control[0][0].toString(), QLatin1String(CommonStructureVersion));
+    EXPECT_EQ(control[0][1].toInt(), CommonStructureBuild);
+
+    for (const char *file : {"Std_SNC_Firma000.abs", "Std_SNC_Firma999.abs"}) {
+        SchemaTestDb company(templatePath(file));
+        const auto stamp = company.rows(QStringLiteral("SELECT PlaCtrFileVersion, PlaCtrFileBuild FROM PLA_Control"));
+        ASSERT_EQ(stamp.size(), 1) << file;
+        EXPECT_EQ(stamp[0][0].toString(), QLatin1String(CompanyStructureVersion)) << file;
+        EXPECT_EQ(stamp[0][1].toInt(), CompanyStructureBuild) << file;
+    }
+}
+
+TEST(SchemaTemplates, CommonTemplateHoldsTheRowsOthersRelyOn)
+{
+    SchemaTestDb common(templatePath("Std_SNC_DbFirmas.abs"));
+    const auto users = common.rows(
+        QStringLiteral("SELECT uNome, uChave, uIsSupervisor FROM Utilizadores ORDER BY uIsSupervisor DESC"));
+    ASSERT_EQ(users.size(), 2);
+    EXPECT_EQ(users[0], (QVariantList{QStringLiteral("SUPERVISOR"), QString(), qint64(1)}));
+    EXPECT_EQ(users[1], (QVariantList{QStringLiteral("NORMAL"), QString(), qint64(0)}));
+
+    EXPECT_EQ(common.rows(QStringLiteral("SELECT 1 FROM Tab_Diarios WHERE DiaCod IN (1, 30)")).size(), 2);
+    EXPECT_EQ(common.rows(QStringLiteral("SELECT * FROM TabRecOeP")).size(), 1);
+    EXPECT_GT(common.rows(QStringLiteral("SELECT 1 FROM Tab_Paises")).size(), 240);
+
+    // Rows as the structure upgrades leave them, so that a new file is
+    // already what an upgraded one would be.
+    const auto vat = common.rows(QStringLiteral("SELECT Q6_Codigo, Q6_Descritivo FROM TabIvaMes "
+                                                "WHERE Q6_Codigo BETWEEN 97 AND 104 ORDER BY Q6_Codigo"));
+    ASSERT_EQ(vat.size(), 8);
+    EXPECT_EQ(vat[0][1].toString(), QStringLiteral("Operações em Portugal por entidades da CEE"));
+    EXPECT_EQ(vat[7][1].toString(), QStringLiteral("Op. Alíneas A, B e C do Artigo 42º do CIVA"));
+    EXPECT_EQ(common.rows(QStringLiteral("SELECT Q6_ContasD FROM TabIvaMes WHERE Q6_Codigo = 40"))[0][0].toString(),
+              QString());
+    for (const auto &[table, field, text] :
+         {std::tuple{"TabIvaMes", "Q6_Descritivo", "Aquisições CEE - Imposto pelo declarante (Imposto)"},
+          std::tuple{"TabDemFun", "DF_Descritivo", "Custo das vendas e dos serviços prestados"},
+          std::tuple{"TabBalA04", "A4_Descritivo", "Reservas estatutárias"}})
+        EXPECT_EQ(
+            common.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, field), {QString::fromUtf8(text)})
+                .size(),
+            1)
+            << table;
+
+    // The seed company: a ten-digit tax number survives in both tables.
+    const auto company = common.rows(QStringLiteral("SELECT FirAnoCorr, FirContrib, FirPais FROM Firmas "
+                                                    "WHERE FirNumero = 999"));
+    ASSERT_EQ(company.size(), 1);
+    const auto year = common.rows(QStringLiteral("SELECT FAno, FContrib, FApagada FROM FirmasControl "
+                                                 "WHERE FNumero = 999"));
+    ASSERT_EQ(year.size(), 1);
+    EXPECT_EQ(year[0][0], company[0][0]);
+    EXPECT_EQ(year[0][1], company[0][1]);
+    EXPECT_GT(year[0][1].toLongLong(), qint64(std::numeric_limits<qint32>::max()));
+    EXPECT_EQ(year[0][2].toInt(), 0);
+}
+
+TEST(SchemaTemplates, MovementTypesPostToMovementAccountsOfTheSeedCompany)
+{
+    SchemaTestDb common(templatePath("Std_SNC_DbFirmas.abs"));
+    SchemaTestDb seed(templatePath("Std_SNC_Firma999.abs"));
+    const auto types = common.rows(
+        QStringLiteral("SELECT LanCodigo, LanConta1, LanContaIva1, LanPerIva1 FROM Tab_Lanca WHERE LanAuto = 1"));
+    ASSERT_FALSE(types.isEmpty());
+    for (const auto &row : types) {
+        QStringList accounts{row[1].toString()};
+        if (row[3].toInt() != 0)
+            accounts << row[2].toString();
+        for (const QString &account : accounts) {
+            const auto found = seed.rows(QStringLiteral("SELECT PlaTip FROM PLA_GER WHERE PlaCon = ?"), {account});
+            ASSERT_EQ(found.size(), 1) << "type " << row[0].toInt() << ": " << account.toStdString();
+            EXPECT_EQ(found[0][0].toString(), QStringLiteral("M")) << account.toStdString();
+        }
+    }
+}
+
+TEST(SchemaTemplates, ChartsStartWithZeroBalancesAndNoJournal)
+{
+    for (const auto &tc : {templates[1], templates[2]}) {
+        SchemaTestDb company(templatePath(tc.file));
+        EXPECT_TRUE(company.rows(QStringLiteral("SELECT 1 FROM PLA_MOV")).isEmpty()) << tc.file;
+        for (const auto &t : tc.tables()) {
+            QStringList nonZero;
+            for (const auto &f : t.fields)
+                if (f.type == db::FieldType::Money)
+                    nonZero << QStringLiteral("\"%1\" IS NOT 0").arg(f.name);
+            if (nonZero.isEmpty())
+                continue;
+            EXPECT_TRUE(company
+                            .rows(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2")
+                                      .arg(t.name, nonZero.join(QStringLiteral(" OR "))))
+                            .isEmpty())
+                << tc.file << " " << t.name.toStdString();
+        }
+    }
+}
+
+TEST(SchemaTemplates, UserNamesAreUniqueWithoutRegardToLetterCase)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("common.abs"));
+    ASSERT_TRUE(QFile::copy(templatePath("Std_SNC_DbFirmas.abs"), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    SchemaTestDb common(copy, false);
+    const QString insert = QStringLiteral("INSERT INTO Utilizadores (uNome, uIsSupervisor) VALUES (?, 0)");
+    struct Case {
+        const char *name;
+        int result;
+    };
+    for (const Case &c : {Case{"José", SQLITE_OK}, Case{"JOSÉ", SQLITE_CONSTRAINT}, Case{"josé", SQLITE_CONSTRAINT},
+                          Case{"JOSE", SQLITE_OK}, Case{"Supervisor", SQLITE_CONSTRAINT}})
+        EXPECT_EQ(common.exec(insert, {QString::fromUtf8(c.name)}), c.result) << c.name;
+}
