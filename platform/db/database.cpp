@@ -1,0 +1,336 @@
+#include "platform/db/database.h"
+
+#include "platform/db/sql_text.h"
+#include "platform/db/text_functions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace db
+{
+
+namespace
+{
+
+// Prepared statements kept for insert() and update(); beyond this many
+// the cache starts again.
+constexpr int StatementCacheLimit = 64;
+
+} // namespace
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+sqlite3 *Database::handle() const
+{
+    requireOpen();
+    return m_connection;
+}
+
+void Database::requireOpen() const
+{
+    if (!m_connection)
+        throw Error(Error::Kind::Other, QStringLiteral("A base de dados não está aberta."), m_fileName);
+}
+
+Error Database::errorFor(int rc) const
+{
+    if (!m_connection)
+        return Error::fromSqlite(rc, QString::fromUtf8(sqlite3_errstr(rc)), m_fileName);
+    int code = sqlite3_extended_errcode(m_connection);
+    // The connection's last code belongs to another call when they differ.
+    if ((code & 0xff) != (rc & 0xff))
+        code = rc;
+    return Error::fromSqlite(code, QString::fromUtf8(sqlite3_errmsg(m_connection)), m_fileName);
+}
+
+void Database::create(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw Error(Error::Kind::Other, QStringLiteral("O ficheiro já existe: %1").arg(path), path);
+    sqlite3 *connection = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &connection,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    // Writing the journal mode gives the file its header at once, so an
+    // empty new file is already recognisably a database.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(connection, "PRAGMA journal_mode=DELETE; PRAGMA user_version=0; VACUUM;", nullptr, nullptr,
+                          nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc));
+        const int code = connection ? sqlite3_extended_errcode(connection) : rc;
+        sqlite3_close_v2(connection);
+        throw Error::fromSqlite(code, message, path);
+    }
+    sqlite3_close_v2(connection);
+}
+
+void Database::open(const QString &path, OpenMode mode)
+{
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path);
+
+    PresenceLock presence = PresenceLock::acquire(path, mode);
+
+    const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    sqlite3 *connection = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc));
+        sqlite3_close_v2(connection);
+        if (!QFileInfo::exists(path))
+            throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path, rc);
+        throw Error::fromSqlite(rc, message, path);
+    }
+    m_connection = connection;
+    m_fileName = path;
+    m_mode = mode;
+    m_presence = std::move(presence);
+    try {
+        sqlite3_extended_result_codes(m_connection, 1);
+        sqlite3_busy_timeout(m_connection, m_busyTimeoutMs);
+        // A double-quoted name that matches no column must be an error, not
+        // quietly a text constant (an index on a mistyped field would
+        // otherwise index nothing).
+        sqlite3_db_config(m_connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_db_config(m_connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        registerTextFunctions(m_connection);
+        // Reading the schema proves the file is a database.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (mode != OpenMode::ReadOnly) {
+            scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+        exec(QStringLiteral("PRAGMA cache_size=-16384"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    m_statements.clear();
+    if (m_connection) {
+        // close_v2 waits for statements still alive elsewhere.
+        sqlite3_close_v2(m_connection);
+        m_connection = nullptr;
+    }
+    m_presence.release();
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_connection)
+        sqlite3_busy_timeout(m_connection, milliseconds);
+}
+
+qint64 Database::exec(const QString &sql, const QVariantMap &params)
+{
+    Statement statement(*this, sql);
+    statement.bindAll(params);
+    return statement.exec();
+}
+
+QList<QVariantMap> Database::query(const QString &sql, const QVariantMap &params)
+{
+    Statement statement(*this, sql);
+    statement.bindAll(params);
+    QList<QVariantMap> rows;
+    const int columns = statement.columnCount();
+    QStringList names;
+    for (int i = 0; i < columns; ++i)
+        names << statement.columnName(i);
+    while (statement.step()) {
+        QVariantMap row;
+        for (int i = 0; i < columns; ++i)
+            row.insert(names[i], statement.asVariant(i));
+        rows << row;
+    }
+    return rows;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantMap &params)
+{
+    Statement statement(*this, sql);
+    statement.bindAll(params);
+    if (!statement.step())
+        return QVariant();
+    QVariant value = statement.asVariant(0);
+    statement.reset();
+    return value;
+}
+
+void Database::execScript(const QString &script)
+{
+    requireOpen();
+    const QByteArray text = script.toUtf8();
+    const char *next = text.constData();
+    while (next && *next) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        int rc = sqlite3_prepare_v2(m_connection, next, -1, &stmt, &tail);
+        if (rc != SQLITE_OK)
+            throw errorFor(rc);
+        next = tail;
+        if (!stmt) // blanks or a comment
+            continue;
+        do
+            rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            const Error error = errorFor(rc);
+            sqlite3_finalize(stmt);
+            throw error;
+        }
+        sqlite3_finalize(stmt);
+    }
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(handle());
+}
+
+qint64 Database::changes() const
+{
+    return sqlite3_changes64(handle());
+}
+
+bool Database::inTransaction() const
+{
+    return m_connection && !sqlite3_get_autocommit(m_connection);
+}
+
+void Database::atomically(const std::function<void()> &work)
+{
+    const bool own = !inTransaction();
+    exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT pelko_atomic"));
+    try {
+        work();
+        exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE pelko_atomic"));
+    } catch (...) {
+        // SQLite may have rolled back already after some errors; the
+        // original error is the one that matters.
+        if (own) {
+            if (inTransaction())
+                sqlite3_exec(m_connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (inTransaction()) {
+            sqlite3_exec(m_connection, "ROLLBACK TO pelko_atomic; RELEASE pelko_atomic", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+Statement &Database::cachedStatement(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= StatementCacheLimit)
+            m_statements.clear();
+        it = m_statements.insert(sql, std::make_shared<Statement>(*this, sql));
+    }
+    return **it;
+}
+
+// --- declared structure ------------------------------------------------------
+
+void Database::registerSchema(const QList<TableDef> &tables)
+{
+    for (const auto &t : tables)
+        m_schema.insert(t.name.toCaseFolded(), t);
+}
+
+const TableDef *Database::tableDef(const QString &table) const
+{
+    const auto it = m_schema.constFind(table.toCaseFolded());
+    return it == m_schema.cend() ? nullptr : &it.value();
+}
+
+void Database::createTable(const TableDef &table, const QString &asName)
+{
+    atomically([&] {
+        exec(createTableSql(table, asName));
+        for (const QString &sql : createIndexSql(table, asName))
+            exec(sql);
+    });
+    TableDef created = table;
+    if (!asName.isEmpty()) {
+        created.name = asName;
+        for (auto &ix : created.indexes)
+            ix.name = indexNameAs(table, ix.name, asName);
+    }
+    m_schema.insert(created.name.toCaseFolded(), created);
+}
+
+QVariantMap Database::cutToDeclaredWidths(const QString &table, const QVariantMap &values) const
+{
+    const TableDef *def = tableDef(table);
+    if (!def)
+        return values;
+    QVariantMap out = values;
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const FieldDef *field = def->field(it.key());
+        if (field && field->type == FieldType::Text && field->width > 0 && it.value().typeId() == QMetaType::QString) {
+            const QString text = it.value().toString();
+            if (text.size() > field->width)
+                it.value() = cutToWidth(*field, text);
+        }
+    }
+    return out;
+}
+
+qint64 Database::insert(const QString &table, const QVariantMap &values)
+{
+    const QVariantMap cut = cutToDeclaredWidths(table, values);
+    QStringList columns, params;
+    int n = 0;
+    for (auto it = cut.cbegin(); it != cut.cend(); ++it, ++n) {
+        columns << quoteIdentifier(it.key());
+        params << QStringLiteral(":p%1").arg(n);
+    }
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(quoteIdentifier(table), columns.join(QStringLiteral(", ")),
+                                                     params.join(QStringLiteral(", ")));
+    Statement &statement = cachedStatement(sql);
+    int index = 1;
+    for (auto it = cut.cbegin(); it != cut.cend(); ++it)
+        statement.bind(index++, it.value());
+    statement.exec();
+    return lastInsertId();
+}
+
+bool Database::update(const QString &table, qint64 rowId, const QVariantMap &values)
+{
+    if (values.isEmpty())
+        return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = :id").arg(quoteIdentifier(table)),
+                      {{QStringLiteral(":id"), rowId}})
+            .isValid();
+    const QVariantMap cut = cutToDeclaredWidths(table, values);
+    QStringList sets;
+    int n = 0;
+    for (auto it = cut.cbegin(); it != cut.cend(); ++it, ++n)
+        sets << QStringLiteral("%1 = :p%2").arg(quoteIdentifier(it.key())).arg(n);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :rowid")
+                            .arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")));
+    Statement &statement = cachedStatement(sql);
+    int index = 1;
+    for (auto it = cut.cbegin(); it != cut.cend(); ++it)
+        statement.bind(index++, it.value());
+    statement.bind(index, rowId);
+    return statement.exec() > 0;
+}
+
+} // namespace db

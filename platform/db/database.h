@@ -1,0 +1,171 @@
+#pragma once
+
+#include "platform/db/error.h"
+#include "platform/db/open_mode.h"
+#include "platform/db/presence_lock.h"
+#include "platform/db/progress.h"
+#include "platform/db/schema.h"
+#include "platform/db/statement.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace db
+{
+
+// One SQLite connection to one database file.
+//
+// Opening never creates a file (create() does). While open, the file
+// carries a presence lock (see PresenceLock) so that an exclusive opening
+// is refused while another program, or another Database of this program,
+// has the file open, and a shared or read-only opening is refused while
+// someone has it exclusively.
+//
+// Every connection uses the rollback journal (never WAL, which does not
+// work on network folders), commits without waiting for the disk to
+// flush (synchronous NORMAL), waits up to the busy time-out for a lock
+// held by another connection, and knows the collation "PTCI" and the
+// function PTUPPER (text_functions.h).
+//
+// All errors throw db::Error. Single-threaded: a Database and its
+// statements are used by one thread at a time.
+class Database
+{
+public:
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Makes a new, empty database file; refuses an existing one. The file
+    // is closed afterwards: open it to use it.
+    static void create(const QString &path);
+
+    // Closes any file open here first. Throws NotFound for a missing
+    // file, ExclusiveRefused as told above, NotADatabase for a file that
+    // is not a database.
+    void open(const QString &path, OpenMode mode = OpenMode::Shared);
+    // Rolls back an open transaction. Statements still alive keep the
+    // connection until they go, but the presence lock is released.
+    void close();
+    bool isOpen() const { return m_connection != nullptr; }
+    const QString &fileName() const { return m_fileName; }
+    OpenMode mode() const { return m_mode; }
+
+    // How long a statement waits for another connection's lock before it
+    // fails with FileLocked. Kept across reopenings.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeoutMs; }
+
+    // --- statements -----------------------------------------------------
+    // One statement with named parameters; the number of rows changed.
+    qint64 exec(const QString &sql, const QVariantMap &params = {});
+    // All rows of a (small) result, each keyed by column name.
+    QList<QVariantMap> query(const QString &sql, const QVariantMap &params = {});
+    // First column of the first row; a null QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantMap &params = {});
+    // Several statements separated by ";" (a ";" inside quotes is text),
+    // run in order; rows of a SELECT are read and dropped.
+    void execScript(const QString &script);
+    qint64 lastInsertId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    qint64 changes() const;
+
+    // True while a transaction is open (see Transaction).
+    bool inTransaction() const;
+
+    // --- declared structure ----------------------------------------------
+    // Makes the declarations known to tableDef(), insert() and update().
+    void registerSchema(const QList<TableDef> &tables);
+    // The declaration of a table, or nullptr.
+    const TableDef *tableDef(const QString &table) const;
+    // Creates the table and its indexes, all or nothing, under `asName`
+    // when given (indexes renamed as createIndexSql does); the
+    // declaration becomes known under the created name.
+    void createTable(const TableDef &table, const QString &asName = QString());
+    // Writes a row, text cut to the declared widths; the new row id.
+    qint64 insert(const QString &table, const QVariantMap &values);
+    // Rewrites fields of the row with that row id, text cut to the
+    // declared widths; false when there is no such row.
+    bool update(const QString &table, qint64 rowId, const QVariantMap &values);
+    // The values with text longer than its declared width cut to it.
+    QVariantMap cutToDeclaredWidths(const QString &table, const QVariantMap &values) const;
+
+    // --- tables ------------------------------------------------------------
+    bool tableExists(const QString &table);
+    bool columnExists(const QString &table, const QString &column);
+    // Names of the indexes of a table made by CREATE INDEX.
+    QStringList indexNames(const QString &table);
+    // Drops a table with its indexes; false when it did not exist.
+    bool dropTable(const QString &table);
+    // Deletes every row.
+    void emptyTable(const QString &table);
+    // Renames a table; its indexes follow with names that stay unique in
+    // the file (an index "<old>_x" becomes "<new>_x", any other "<new>_x"
+    // too unless the new name's declaration names it).
+    void renameTable(const QString &from, const QString &to);
+    // Copies a table (structure, indexes, rows, AUTOINCREMENT counter) from
+    // another database into this one, under `asName` when given, all or
+    // nothing. Refuses when the target table exists. The source may be
+    // this very database. Works inside a transaction of this database.
+    void copyTableFrom(Database &source, const QString &table, const QString &asName = QString());
+    // The same from a file, opened read-only for the copy.
+    void copyTableFrom(const QString &sourceFile, const QString &table, const QString &asName = QString());
+    // Copies a table of this database into another file, opened shared
+    // for the copy.
+    void copyTableTo(const QString &table, const QString &targetFile, const QString &asName = QString());
+
+    // --- maintenance -----------------------------------------------------
+    // Problems found by SQLite's integrity check; empty when sound.
+    QStringList integrityCheck();
+    // Rebuilds the file without free space. The progress's total is an
+    // estimate; false when the progress cancelled (the file is then as
+    // it was). Not inside a transaction.
+    bool vacuum(const Progress &progress = {});
+    // Consistent copy of the whole database into `targetPath` through
+    // SQLite's backup API, written under a temporary name in the target's
+    // folder and renamed over the target only when complete (an existing
+    // target stays untouched on failure or cancel). Progress in pages;
+    // false when cancelled. Refused while the target is open anywhere.
+    bool snapshotTo(const QString &targetPath, const Progress &progress = {});
+
+    // --- for the rest of the layer -----------------------------------------
+    sqlite3 *handle() const;
+    // The error for an SQLite result code on this connection.
+    Error errorFor(int rc) const;
+
+private:
+    void requireOpen() const;
+    // Runs `work` all or nothing: in a transaction of its own, or inside a
+    // savepoint of the open one.
+    void atomically(const std::function<void()> &work);
+    Statement &cachedStatement(const QString &sql);
+    QString indexNameFor(const QString &table, const QString &previousTable, const QString &indexName, bool renaming);
+    bool indexExists(const QString &index);
+
+    sqlite3 *m_connection = nullptr;
+    QString m_fileName;
+    OpenMode m_mode = OpenMode::Shared;
+    int m_busyTimeoutMs = DefaultBusyTimeoutMs;
+    PresenceLock m_presence;
+    QHash<QString, TableDef> m_schema; // keyed by case-folded name
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
+};
+
+// Deletes a database file with its journal and lock side files. Refused
+// (ExclusiveRefused) while the file is open anywhere; NotFound when it
+// does not exist.
+void deleteDatabaseFile(const QString &path);
+
+} // namespace db

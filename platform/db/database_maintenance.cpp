@@ -1,0 +1,213 @@
+// Maintenance of a whole database file: integrity check, compaction,
+// snapshot copies and deletion.
+#include "platform/db/database.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db
+{
+
+namespace
+{
+
+const char *const SideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Virtual machine instructions between two progress calls, and roughly
+// how many a VACUUM spends per page of the file (measured on journal-like
+// tables with indexes); only the bar's pace depends on it.
+constexpr int VacuumStepInstructions = 1000;
+constexpr qint64 VacuumInstructionsPerPage = 700;
+
+// Pages copied per step of a snapshot.
+constexpr int SnapshotStepPages = 1024;
+
+struct ProgressContext {
+    const Progress *progress;
+    qint64 ticks = 0;
+    qint64 total = 0;
+    bool cancelled = false;
+};
+
+int vacuumProgress(void *data)
+{
+    auto *ctx = static_cast<ProgressContext *>(data);
+    ++ctx->ticks;
+    // Never report the end before it is reached.
+    const qint64 done = std::min(ctx->ticks * VacuumStepInstructions / VacuumInstructionsPerPage, ctx->total - 1);
+    if (!(*ctx->progress)(std::max<qint64>(done, 0), ctx->total)) {
+        ctx->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+void removeWithSideFiles(const QString &path)
+{
+    QFile::remove(path);
+    for (const char *suffix : SideSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+QStringList Database::integrityCheck()
+{
+    QStringList problems;
+    Statement statement(*this, QStringLiteral("PRAGMA integrity_check"));
+    while (statement.step())
+        problems << statement.asString(0);
+    if (problems.size() == 1 && problems.first() == QLatin1String("ok"))
+        problems.clear();
+    return problems;
+}
+
+bool Database::vacuum(const Progress &progress)
+{
+    requireOpen();
+    if (inTransaction())
+        throw Error(Error::Kind::Other,
+                    QStringLiteral("Não é possível compactar a base de dados durante uma transacção."), m_fileName);
+    if (!progress) {
+        exec(QStringLiteral("VACUUM"));
+        return true;
+    }
+    ProgressContext ctx{&progress};
+    // The pages in use: free pages cost the rebuild nothing.
+    ctx.total = std::max<qint64>(scalar(QStringLiteral("PRAGMA page_count")).toLongLong() -
+                                     scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong(),
+                                 1);
+    if (!progress(0, ctx.total))
+        return false;
+    sqlite3_progress_handler(m_connection, VacuumStepInstructions, &vacuumProgress, &ctx);
+    try {
+        exec(QStringLiteral("VACUUM"));
+    } catch (const Error &e) {
+        sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+        if (ctx.cancelled && (e.nativeCode() & 0xff) == SQLITE_INTERRUPT)
+            return false;
+        throw;
+    }
+    sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+    progress(ctx.total, ctx.total);
+    return true;
+}
+
+bool Database::snapshotTo(const QString &targetPath, const Progress &progress)
+{
+    requireOpen();
+    const QString absoluteTarget = QFileInfo(targetPath).absoluteFilePath();
+    // Replacing a file that a program has open would pull it from under it.
+    PresenceLock targetLock;
+    if (QFileInfo::exists(PresenceLock::lockFilePath(absoluteTarget)))
+        targetLock = PresenceLock::acquire(absoluteTarget, OpenMode::Exclusive);
+
+    QString tempPath;
+    {
+        QTemporaryFile temp(absoluteTarget + QStringLiteral(".XXXXXX.tmp"));
+        temp.setAutoRemove(false);
+        if (!temp.open())
+            throw Error(
+                Error::Kind::Other,
+                QStringLiteral("Não foi possível criar o ficheiro %1: %2").arg(temp.fileTemplate(), temp.errorString()),
+                absoluteTarget);
+        tempPath = temp.fileName();
+    }
+
+    sqlite3 *dest = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    bool cancelled = false;
+    int code = rc;
+    QString message;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(dest, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *backup = sqlite3_backup_init(dest, "main", m_connection, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            QElapsedTimer waited;
+            do {
+                rc = sqlite3_backup_step(backup, SnapshotStepPages);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    if (!waited.isValid())
+                        waited.start();
+                    if (waited.elapsed() > m_busyTimeoutMs)
+                        break;
+                    QThread::msleep(20);
+                    continue;
+                }
+                waited.invalidate();
+                if ((rc == SQLITE_OK || rc == SQLITE_DONE) && progress) {
+                    const qint64 total = sqlite3_backup_pagecount(backup);
+                    if (!progress(total - sqlite3_backup_remaining(backup), total)) {
+                        cancelled = true;
+                        break;
+                    }
+                }
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            const int finish = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE && finish != SQLITE_OK)
+                rc = finish;
+        }
+    }
+    if (rc != SQLITE_DONE && !cancelled) {
+        code = dest ? sqlite3_extended_errcode(dest) : rc;
+        if ((code & 0xff) != (rc & 0xff))
+            code = rc;
+        message = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            message = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(dest);
+
+    if (cancelled || rc != SQLITE_DONE) {
+        removeWithSideFiles(tempPath);
+        if (cancelled)
+            return false;
+        throw Error::fromSqlite(code, message, absoluteTarget);
+    }
+    if (!syncFile(tempPath) ||
+        std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(absoluteTarget).constData()) != 0) {
+        removeWithSideFiles(tempPath);
+        throw Error(Error::Kind::Other, QStringLiteral("Não foi possível gravar o ficheiro %1").arg(absoluteTarget),
+                    absoluteTarget);
+    }
+    return true;
+}
+
+void deleteDatabaseFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path);
+    PresenceLock lock = PresenceLock::acquire(path, OpenMode::Exclusive);
+    if (!QFile::remove(path))
+        throw Error(Error::Kind::Other, QStringLiteral("Não foi possível apagar o ficheiro %1").arg(path), path);
+    for (const char *suffix : SideSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
+    // Removed while still held, so nobody locks the old lock file after us.
+    QFile::remove(PresenceLock::lockFilePath(path));
+}
+
+} // namespace db
