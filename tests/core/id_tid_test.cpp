@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,15 +24,7 @@ protected:
     {
         ASSERT_TRUE(program.isValid());
         ASSERT_TRUE(userData.isValid());
-        previousDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
-    }
-    void TearDown() override
-    {
-        if (previousDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", previousDataHome);
+        dataHome = std::make_unique<ScopedEnv>("XDG_DATA_HOME", userData.path().toLocal8Bit());
     }
 
     std::unique_ptr<TID> create(int build = 20150301, const QString &version = QStringLiteral("8.1.11"))
@@ -58,7 +52,7 @@ protected:
 
     QTemporaryDir program;
     QTemporaryDir userData;
-    QByteArray previousDataHome;
+    std::unique_ptr<ScopedEnv> dataHome;
 };
 
 const QByteArray kProgramaSection = QByteArrayLiteral("[Programa]\n"

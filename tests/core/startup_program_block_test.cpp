@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -32,15 +34,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(userData.isValid());
-        previousDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
-    }
-    void TearDown() override
-    {
-        if (previousDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", previousDataHome);
+        dataHome = std::make_unique<ScopedEnv>("XDG_DATA_HOME", userData.path().toLocal8Bit());
     }
 
     ProgramBlock::Options options() const { return {folder.path(), std::chrono::milliseconds(0)}; }
@@ -54,7 +48,7 @@ protected:
 
     TempProgramFolder folder;
     QTemporaryDir userData;
-    QByteArray previousDataHome;
+    std::unique_ptr<ScopedEnv> dataHome;
 };
 
 } // namespace
