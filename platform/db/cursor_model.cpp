@@ -1,0 +1,155 @@
+#include "platform/db/cursor_model.h"
+
+#include <QSize>
+
+namespace db
+{
+
+CursorModel::CursorModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
+
+CursorModel::CursorModel(CursorBase &cursor, const QList<CursorColumn> &columns, QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    m_columns = columns;
+    setCursor(&cursor);
+}
+
+CursorModel::~CursorModel() = default;
+
+void CursorModel::setCursor(CursorBase *cursor)
+{
+    beginResetModel();
+    m_subscription.reset();
+    m_cursor = cursor;
+    if (m_cursor)
+        m_subscription = m_cursor->subscribe([this](CursorChange change) { onCursorChange(change); });
+    resolveColumns();
+    endResetModel();
+}
+
+void CursorModel::setColumns(const QList<CursorColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    resolveColumns();
+    endResetModel();
+}
+
+void CursorModel::resolveColumns()
+{
+    m_lastRow = -1;
+    m_lastValues.clear();
+    m_fieldColumns.clear();
+    for (const auto &c : m_columns)
+        m_fieldColumns << (m_cursor ? m_cursor->fieldIndex(c.field) : -1);
+}
+
+void CursorModel::onCursorChange(CursorChange change)
+{
+    switch (change) {
+    case CursorChange::RowSet:
+        beginResetModel();
+        resolveColumns();
+        endResetModel();
+        break;
+    case CursorChange::RowData:
+    case CursorChange::State: {
+        m_lastRow = -1;
+        const int row = rowOfRecNo(m_cursor->recNo());
+        if (row >= 0 && row < rowCount() && !m_columns.isEmpty())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        break;
+    }
+    case CursorChange::Scrolled:
+        break;
+    }
+}
+
+int CursorModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_cursor)
+        return 0;
+    return int(m_cursor->recordCount());
+}
+
+int CursorModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+const QList<QVariant> &CursorModel::rowValues(int row) const
+{
+    if (row != m_lastRow) {
+        m_lastValues = m_cursor->readRowAt(recNoOfRow(row));
+        m_lastRow = row;
+    }
+    return m_lastValues;
+}
+
+QString CursorModel::displayText(const QVariant &value, CursorColumn::Kind kind)
+{
+    if (value.isNull())
+        return QString();
+    switch (kind) {
+    case CursorColumn::Kind::Money:
+        return cursor_values::toMoney(value).toString();
+    case CursorColumn::Kind::Date: {
+        const QDate date = cursor_values::toDate(value);
+        return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    }
+    case CursorColumn::Kind::Integer:
+        return QString::number(cursor_values::toInteger(value));
+    case CursorColumn::Kind::Bool:
+        return QString();
+    case CursorColumn::Kind::Text:
+        break;
+    }
+    return cursor_values::toString(value);
+}
+
+QVariant CursorModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_cursor || !index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
+        return {};
+    const CursorColumn &column = m_columns[index.column()];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(column.alignment);
+    const int field = m_fieldColumns[index.column()];
+    if (field < 0)
+        return {};
+    const QList<QVariant> &values = rowValues(index.row());
+    const QVariant value = values.value(field);
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(value, column.kind);
+    case Qt::CheckStateRole:
+        if (column.kind == CursorColumn::Kind::Bool)
+            return cursor_values::toBool(value) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::EditRole:
+        return value;
+    default:
+        return {};
+    }
+}
+
+QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const CursorColumn &column = m_columns[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.caption;
+    case Qt::SizeHintRole:
+        return QSize(column.width, 0);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.alignment);
+    default:
+        return {};
+    }
+}
+
+} // namespace db

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/cursor_base.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace db
+{
+
+// A grid's column over a cursor field.
+struct CursorColumn {
+    enum class Kind { Text, Integer, Money, Date, Bool };
+
+    QString field;
+    QString caption;
+    int width = 80; // pixels
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Kind kind = Kind::Text;
+};
+
+// A table model over a Cursor or QueryCursor: one row per cursor row, read
+// on demand without moving the cursor; reset or updated on the cursor's
+// notifications. Which row is current is the views' business (see
+// rowOfRecNo / recNoOfRow). The cursor must outlive the model, or the
+// model must be detached with setCursor(nullptr).
+class CursorModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit CursorModel(QObject *parent = nullptr);
+    CursorModel(CursorBase &cursor, const QList<CursorColumn> &columns, QObject *parent = nullptr);
+    ~CursorModel() override;
+
+    void setCursor(CursorBase *cursor);
+    CursorBase *cursor() const { return m_cursor; }
+    void setColumns(const QList<CursorColumn> &columns);
+    const QList<CursorColumn> &columns() const { return m_columns; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Model row of a cursor record number (from 1) and back; -1 / 0 when
+    // there is none.
+    static int rowOfRecNo(qint64 recNo) { return recNo > 0 ? int(recNo - 1) : -1; }
+    static qint64 recNoOfRow(int row) { return row >= 0 ? row + 1 : 0; }
+
+    // The text shown for a stored value in a column of that kind.
+    static QString displayText(const QVariant &value, CursorColumn::Kind kind);
+
+private:
+    void onCursorChange(CursorChange change);
+    void resolveColumns();
+    const QList<QVariant> &rowValues(int row) const;
+
+    CursorBase *m_cursor = nullptr;
+    CursorBase::Subscription m_subscription;
+    QList<CursorColumn> m_columns;
+    QList<int> m_fieldColumns;
+    // The last row read, so that the columns of one row read it once.
+    mutable int m_lastRow = -1;
+    mutable QList<QVariant> m_lastValues;
+};
+
+} // namespace db

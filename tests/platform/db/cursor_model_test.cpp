@@ -1,0 +1,106 @@
+#include "db_test_files.h"
+
+#include "platform/db/cursor.h"
+#include "platform/db/cursor_model.h"
+#include "platform/db/cursor_query.h"
+#include "platform/db/database.h"
+
+#include <QSignalSpy>
+
+using db::Cursor;
+using db::CursorColumn;
+using db::CursorModel;
+using db::Database;
+
+namespace
+{
+
+class CursorModelTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        database.open(files.create("data.abs"));
+        database.execScript("CREATE TABLE Mov (Nint INTEGER, Des TEXT, Valor INTEGER, Dia TEXT, Ok INTEGER);"
+                            "INSERT INTO Mov VALUES (2, 'Segunda', 1234567, '2024-03-05', 1),"
+                            " (1, 'Primeira', -5000, NULL, 0), (3, 'Terceira', NULL, '2024-12-31', NULL)");
+        cursor.setTable("Mov");
+        cursor.setIndexFields({"Nint"});
+        cursor.open();
+    }
+
+    QList<CursorColumn> columns() const
+    {
+        return {{"Nint", "Nº", 40, Qt::AlignRight | Qt::AlignVCenter, CursorColumn::Kind::Integer},
+                {"Des", "Descrição", 200, Qt::AlignLeft | Qt::AlignVCenter, CursorColumn::Kind::Text},
+                {"Valor", "Valor", 90, Qt::AlignRight | Qt::AlignVCenter, CursorColumn::Kind::Money},
+                {"Dia", "Data", 80, Qt::AlignCenter, CursorColumn::Kind::Date},
+                {"Ok", "Conciliado", 30, Qt::AlignCenter, CursorColumn::Kind::Bool}};
+    }
+
+    DbFiles files;
+    Database database;
+    Cursor cursor{database};
+};
+
+} // namespace
+
+TEST_F(CursorModelTest, ShowsRowsInCursorOrderWithoutMovingIt)
+{
+    CursorModel model(cursor, columns());
+    cursor.setRecNo(2);
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.columnCount(), 5);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Descrição");
+
+    auto text = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
+    EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2), text(0, 3)}),
+              QStringList({"1", "Primeira", "-0,50", ""}));
+    EXPECT_EQ(QStringList({text(1, 2), text(1, 3)}), QStringList({"123,46", "05/03/2024"}));
+    EXPECT_EQ(text(2, 2), "");
+    EXPECT_EQ(model.data(model.index(1, 4), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(model.data(model.index(0, 4), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(cursor.recNo(), 2);
+    EXPECT_EQ(CursorModel::rowOfRecNo(cursor.recNo()), 1);
+    EXPECT_EQ(CursorModel::recNoOfRow(2), 3);
+}
+
+TEST_F(CursorModelTest, FollowsTheCursorsChanges)
+{
+    CursorModel model(cursor, columns());
+    QSignalSpy resets(&model, &CursorModel::modelReset);
+    QSignalSpy changed(&model, &CursorModel::dataChanged);
+
+    cursor.setRecNo(2);
+    cursor.edit();
+    cursor.setString("Des", "Editada");
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "Editada");
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 1);
+    cursor.post();
+
+    cursor.insert();
+    cursor.setInteger("Nint", 0);
+    cursor.setString("Des", "Zero");
+    cursor.post();
+    EXPECT_GE(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Zero");
+
+    cursor.close();
+    EXPECT_EQ(model.rowCount(), 0);
+
+    // A model over a query cursor, and one whose cursor went first.
+    auto query = std::make_unique<db::QueryCursor>(database);
+    query->setSql("SELECT Des, Valor FROM Mov WHERE Nint > :n ORDER BY Nint", {{"n", 1}});
+    query->open();
+    CursorModel queryModel(*query, columns());
+    EXPECT_EQ(queryModel.rowCount(), 2);
+    EXPECT_EQ(queryModel.data(queryModel.index(0, 1)).toString(), "Editada");
+    EXPECT_EQ(queryModel.data(queryModel.index(0, 0)).toString(), ""); // no such field in the query
+    queryModel.setCursor(nullptr);
+    query.reset();
+    EXPECT_EQ(queryModel.rowCount(), 0);
+}

@@ -1,0 +1,477 @@
+#include "db_test_files.h"
+
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+
+#include <tuple>
+#include <vector>
+
+using db::Cursor;
+using db::CursorChange;
+using db::CursorState;
+using db::Database;
+using db::Error;
+using db::FieldType;
+using db::TableDef;
+
+namespace
+{
+
+TableDef journalTable()
+{
+    TableDef t;
+    t.name = "Mov";
+    t.fields = {field("Mes", FieldType::Integer), field("Nint", FieldType::Integer),  field("Nome", FieldType::Text, 8),
+                field("Valor", FieldType::Money), field("Ativo", FieldType::Boolean), field("Dia", FieldType::Date),
+                field("Tipo", FieldType::Text, 1)};
+    t.fields[6].defaultSql = "'M'";
+    t.indexes = {index("ixMesNint", {"Mes", "Nint"}), index("ixNome", {"Nome"}, false, true)};
+    return t;
+}
+
+TableDef accountTable()
+{
+    TableDef t;
+    t.name = "Contas";
+    t.fields = {field("Conta", FieldType::Text, 15), field("Des", FieldType::Text, 30)};
+    db::IndexDef key = index("ixConta", {"Conta"}, true);
+    key.primary = true;
+    t.indexes = {key};
+    return t;
+}
+
+// (Mes, Nint, Nome) inserted out of order; rowids 1..7 in this order.
+const std::vector<std::tuple<int, int, QString>> JournalRows = {
+    {2, 5, "JOSÉ"}, {1, 3, "ana"}, {2, 1, "JOSE"}, {1, 3, "Bruno"}, {3, 2, "josefa"}, {1, 1, "carla"}, {2, 5, "Zé"},
+};
+
+class CursorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = files.create("data.abs");
+        database.open(path);
+        database.createTable(journalTable());
+        database.createTable(accountTable());
+        for (const auto &[mes, nint, nome] : JournalRows)
+            database.insert("Mov", {{"Mes", mes}, {"Nint", nint}, {"Nome", nome}, {"Valor", qint64(mes * 10000)}});
+    }
+
+    // "Mes/Nint/rowid" of every row, walking with first()/next().
+    static QStringList walk(Cursor &c)
+    {
+        QStringList out;
+        for (c.first(); !c.eof(); c.next())
+            out << QStringLiteral("%1/%2/%3").arg(c.asInteger("Mes")).arg(c.asInteger("nint")).arg(c.bookmark());
+        return out;
+    }
+
+    DbFiles files;
+    QString path;
+    Database database;
+};
+
+} // namespace
+
+TEST_F(CursorTest, WalksInIndexOrderWithTiesByRowidAndDescendingFields)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    EXPECT_EQ(walk(c), QStringList({"1/1/6", "1/3/2", "1/3/4", "2/1/3", "2/5/1", "2/5/7", "3/2/5"}));
+
+    c.setIndexFields({"Mes DESC", "Nint"});
+    EXPECT_EQ(walk(c), QStringList({"3/2/5", "2/1/3", "2/5/1", "2/5/7", "1/1/6", "1/3/2", "1/3/4"}));
+
+    // The order of a declared case-insensitive index.
+    c.setIndexName("ixNome");
+    QStringList names;
+    for (c.first(); !c.eof(); c.next())
+        names << c.asString("Nome");
+    EXPECT_EQ(names, QStringList({"ana", "Bruno", "carla", "JOSE", "josefa", "JOSÉ", "Zé"}));
+}
+
+TEST_F(CursorTest, NavigationFlagsAndRecordNumbers)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    EXPECT_TRUE(c.bof());
+    EXPECT_FALSE(c.eof());
+    EXPECT_EQ(c.recNo(), 1);
+    EXPECT_EQ(c.recordCount(), 7);
+
+    c.prior();
+    EXPECT_TRUE(c.bof());
+    EXPECT_EQ(c.recNo(), 1);
+    c.next();
+    EXPECT_FALSE(c.bof());
+    EXPECT_EQ(c.recNo(), 2);
+
+    EXPECT_EQ(c.moveBy(10), 5);
+    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(c.recNo(), 7);
+    c.next();
+    EXPECT_EQ(c.recNo(), 7);
+    EXPECT_EQ(c.moveBy(-3), -3);
+    EXPECT_FALSE(c.eof());
+    EXPECT_EQ(c.recNo(), 4);
+
+    c.last();
+    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(c.asString("Nome"), "josefa");
+    EXPECT_TRUE(c.setRecNo(2));
+    EXPECT_EQ(c.asString("Nome"), "ana");
+    EXPECT_FALSE(c.setRecNo(8));
+
+    const qint64 mark = c.bookmark();
+    c.first();
+    EXPECT_TRUE(c.gotoBookmark(mark));
+    EXPECT_EQ(c.recNo(), 2);
+    database.exec("DELETE FROM Mov WHERE rowid = :id", {{":id", mark}});
+    c.refresh();
+    EXPECT_FALSE(c.gotoBookmark(mark));
+    EXPECT_EQ(c.recordCount(), 6);
+}
+
+TEST_F(CursorTest, RangeAndFilterTakeBoundValues)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    c.setRange({"Mes"}, {2});
+    EXPECT_EQ(walk(c), QStringList({"2/1/3", "2/5/1", "2/5/7"}));
+
+    c.setFilter("Nome <> :nome", {{"nome", "Zé"}});
+    EXPECT_EQ(walk(c), QStringList({"2/1/3", "2/5/1"}));
+
+    c.clearRange();
+    // A value that would change the statement if it were pasted into it.
+    c.setFilter("Nome = :nome", {{"nome", "x' OR '1'='1"}});
+    EXPECT_TRUE(c.isEmpty());
+    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(c.recNo(), 0);
+
+    c.clearFilter();
+    EXPECT_EQ(c.recordCount(), 7);
+}
+
+TEST_F(CursorTest, FindKeyAndFindNearest)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+
+    struct Case {
+        QVariantList key;
+        bool exact;   // findKey's result
+        qint64 recNo; // where findNearest lands
+        bool eof;     // findNearest past the end
+    };
+    const Case cases[] = {
+        {{1}, true, 1, false},        {{1, 3}, true, 2, false}, {{2, 5}, true, 5, false}, {{2, 2}, false, 5, false},
+        {{2, 0}, false, 4, false},    {{0}, false, 1, false},   {{3, 2}, true, 7, false}, {{3, 3}, false, 7, true},
+        {{"2", "5"}, true, 5, false}, {{9}, false, 7, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(QVariant(k.key).toStringList().join('/').toStdString());
+        c.setRecNo(3);
+        EXPECT_EQ(c.findKey(k.key), k.exact);
+        EXPECT_EQ(c.recNo(), k.exact ? k.recNo : 3); // a miss stays put
+        c.setRecNo(3);
+        c.findNearest(k.key);
+        EXPECT_EQ(c.recNo(), k.recNo);
+        EXPECT_EQ(c.eof(), k.eof);
+    }
+
+    // Descending fields search in their own direction.
+    c.setIndexFields({"Mes DESC", "Nint DESC"});
+    c.findNearest({2, 4});
+    EXPECT_EQ(c.asInteger("Mes"), 2);
+    EXPECT_EQ(c.asInteger("Nint"), 1);
+}
+
+TEST_F(CursorTest, LocateCaseInsensitiveKeepsAccents)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+
+    struct Case {
+        QString value;
+        db::LocateOptions options;
+        QString found; // empty: not found
+    };
+    const Case cases[] = {
+        {"josé", {true, false}, "JOSÉ"},   {"josé", {false, false}, ""},    {"JOSE", {false, false}, "JOSE"},
+        {"jos", {true, true}, "JOSE"},     {"JOSÉ", {false, true}, "JOSÉ"}, {"jos", {true, false}, ""},
+        {"BRUNO", {true, false}, "Bruno"}, {"ze", {true, false}, ""},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.value.toStdString());
+        c.first();
+        EXPECT_EQ(c.locate({"Nome"}, {k.value}, k.options), !k.found.isEmpty());
+        EXPECT_EQ(c.asString("Nome"), k.found.isEmpty() ? QString("carla") : k.found);
+    }
+    // Several fields, first match in index order.
+    EXPECT_TRUE(c.locate({"Mes", "Nint"}, {2, 5}));
+    EXPECT_EQ(c.bookmark(), 1);
+}
+
+TEST_F(CursorTest, TypedGettersAndFieldNames)
+{
+    database.insert("Mov", {{"Mes", 4}, {"Nint", 1}, {"Nome", "x"}, {"Ativo", true}, {"Dia", QDate(2024, 2, 29)}});
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes"});
+    c.open();
+    c.last();
+    EXPECT_TRUE(c.asBool("ATIVO"));
+    EXPECT_EQ(c.asDate("dia"), QDate(2024, 2, 29));
+    EXPECT_TRUE(c.isNull("Valor"));
+    EXPECT_EQ(c.asMoney("Valor"), Money());
+    EXPECT_EQ(c.asString("Tipo"), "M"); // the column's default
+    c.first();
+    EXPECT_EQ(c.asMoney("Valor"), Money::fromUnits(1));
+    EXPECT_EQ(errorKindOf([&] { c.asString("NoSuchField"); }), Error::Kind::Other);
+}
+
+TEST_F(CursorTest, InsertPostsIntoIndexPlaceWithDefaultsAndCutText)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    c.last();
+    c.insert();
+    EXPECT_EQ(c.state(), CursorState::Insert);
+    EXPECT_EQ(c.asString("Tipo"), "M");
+    c.setInteger("Mes", 1);
+    c.setInteger("Nint", 2);
+    c.setString("Nome", "Nome comprido demais");
+    c.setMoney("Valor", Money::fromCents(-1234));
+    c.setDate("Dia", QDate(2024, 3, 1));
+    c.post();
+    EXPECT_EQ(c.state(), CursorState::Browse);
+    EXPECT_EQ(c.recordCount(), 8);
+    EXPECT_EQ(c.recNo(), 2);
+    EXPECT_EQ(c.asString("Nome"), "Nome com");
+    EXPECT_EQ(c.asMoney("Valor"), Money::fromCents(-1234));
+    EXPECT_EQ(c.asString("Tipo"), "M");
+    EXPECT_EQ(database.scalar("SELECT Nome FROM Mov WHERE rowid = :id", {{":id", c.bookmark()}}).toString(),
+              "Nome com");
+
+    // Cancel of an insert leaves the row that was current.
+    c.insert();
+    c.setInteger("Mes", 9);
+    c.cancel();
+    EXPECT_EQ(c.recordCount(), 8);
+    EXPECT_EQ(c.asString("Nome"), "Nome com");
+}
+
+TEST_F(CursorTest, EditOfKeyMovesTheRowAndCancelRestores)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    c.edit();
+    c.setString("Nome", "mudado");
+    EXPECT_EQ(c.asString("Nome"), "mudado");
+    c.cancel();
+    EXPECT_EQ(c.asString("Nome"), "carla");
+
+    c.edit();
+    c.setInteger("Mes", 3);
+    c.setInteger("Nint", 9);
+    c.post();
+    EXPECT_EQ(c.recNo(), 7);
+    EXPECT_EQ(c.bookmark(), 6);
+    EXPECT_EQ(walk(c), QStringList({"1/3/2", "1/3/4", "2/1/3", "2/5/1", "2/5/7", "3/2/5", "3/9/6"}));
+
+    // Moving while editing posts the change, as the grids expect.
+    c.first();
+    c.edit();
+    c.setString("Nome", "Ana");
+    c.next();
+    EXPECT_EQ(c.state(), CursorState::Browse);
+    EXPECT_EQ(database.scalar("SELECT Nome FROM Mov WHERE rowid = 2").toString(), "Ana");
+}
+
+TEST_F(CursorTest, RemoveKeepsACurrentRow)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.setRange({"Mes"}, {2});
+    c.open();
+    c.setRecNo(2);
+    c.remove(); // the next row becomes current
+    EXPECT_EQ(c.bookmark(), 7);
+    EXPECT_EQ(c.recNo(), 2);
+    c.remove(); // the last one: the previous row becomes current
+    EXPECT_EQ(c.bookmark(), 3);
+    c.remove();
+    EXPECT_TRUE(c.isEmpty());
+    EXPECT_TRUE(c.eof() && c.bof());
+    EXPECT_EQ(errorKindOf([&] { c.remove(); }), Error::Kind::Other);
+    EXPECT_EQ(database.scalar("SELECT count(*) FROM Mov").toLongLong(), 4);
+}
+
+TEST_F(CursorTest, DuplicateKeyKeepsTheInsert)
+{
+    database.insert("Contas", {{"Conta", "111"}, {"Des", "Caixa"}});
+    Cursor c(database);
+    c.setTable("Contas");
+    c.setIndexName("ixConta");
+    c.open();
+    c.insert();
+    c.setString("Conta", "111");
+    EXPECT_EQ(errorKindOf([&] { c.post(); }), Error::Kind::DuplicateKey);
+    EXPECT_EQ(c.state(), CursorState::Insert);
+    c.setString("Conta", "112");
+    c.post();
+    EXPECT_EQ(c.recordCount(), 2);
+    EXPECT_EQ(c.recNo(), 2);
+}
+
+TEST_F(CursorTest, OptimisticChecksAgainstAnotherConnection)
+{
+    Database other;
+    other.open(path);
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+
+    // Changed by the other program between edit and post.
+    c.edit();
+    c.setString("Nome", "meu");
+    other.exec("UPDATE Mov SET Nome = 'outro' WHERE rowid = 6");
+    EXPECT_EQ(errorKindOf([&] { c.post(); }), Error::Kind::RecordChanged);
+    EXPECT_EQ(c.state(), CursorState::Edit);
+    c.cancel();
+    EXPECT_EQ(database.scalar("SELECT Nome FROM Mov WHERE rowid = 6").toString(), "outro");
+
+    // A fresh edit reads the stored row and posts.
+    c.edit();
+    EXPECT_EQ(c.asString("Nome"), "outro");
+    c.setString("Nome", "meu");
+    c.post();
+    EXPECT_EQ(other.scalar("SELECT Nome FROM Mov WHERE rowid = 6").toString(), "meu");
+
+    // Changed since read, then removed here.
+    c.next();
+    other.exec("UPDATE Mov SET Valor = 1 WHERE rowid = :id", {{":id", c.bookmark()}});
+    EXPECT_EQ(errorKindOf([&] { c.remove(); }), Error::Kind::RecordChanged);
+
+    // Deleted by the other program: edit, remove and post all say so.
+    const qint64 gone = c.bookmark();
+    other.exec("DELETE FROM Mov WHERE rowid = :id", {{":id", gone}});
+    EXPECT_EQ(errorKindOf([&] { c.edit(); }), Error::Kind::RecordDeleted);
+    EXPECT_EQ(errorKindOf([&] { c.remove(); }), Error::Kind::RecordDeleted);
+    c.next();
+    c.edit();
+    other.exec("DELETE FROM Mov WHERE rowid = :id", {{":id", c.bookmark()}});
+    c.setString("Nome", "x");
+    EXPECT_EQ(errorKindOf([&] { c.post(); }), Error::Kind::RecordDeleted);
+    c.cancel();
+    c.refresh();
+    EXPECT_EQ(c.recordCount(), 5);
+}
+
+TEST_F(CursorTest, DetailFollowsMaster)
+{
+    database.exec("CREATE TABLE Firmas (FirNumero INTEGER, FirNome TEXT)");
+    database.exec("CREATE TABLE FirmasControl (FNumero INTEGER, FAno INTEGER)");
+    database.exec("INSERT INTO Firmas VALUES (1, 'A'), (2, 'B'), (3, 'C')");
+    database.exec("INSERT INTO FirmasControl VALUES (1, 2022), (2, 2023), (1, 2024), (1, 2023)");
+
+    Cursor master(database), detail(database);
+    master.setTable("Firmas");
+    master.setIndexFields({"FirNumero"});
+    detail.setTable("FirmasControl");
+    detail.setIndexFields({"FNumero", "FAno DESC"});
+    detail.setMaster(master, {"FirNumero"}, {"FNumero"});
+    detail.open();
+    EXPECT_TRUE(detail.isEmpty()); // master closed
+
+    master.open();
+    auto years = [&] {
+        QStringList out;
+        for (detail.first(); !detail.eof(); detail.next())
+            out << detail.asString("FAno");
+        return out;
+    };
+    EXPECT_EQ(years(), QStringList({"2024", "2023", "2022"}));
+    master.next();
+    EXPECT_EQ(years(), QStringList({"2023"}));
+    master.next();
+    EXPECT_TRUE(detail.isEmpty());
+
+    // A new detail row belongs to the current master.
+    detail.insert();
+    detail.setInteger("FAno", 2025);
+    detail.post();
+    EXPECT_EQ(detail.asInteger("FNumero"), 3);
+    EXPECT_EQ(detail.recordCount(), 1);
+
+    // With the master's controls disabled the detail waits for the enable.
+    master.disableControls();
+    master.first();
+    EXPECT_EQ(detail.recordCount(), 1);
+    master.enableControls();
+    EXPECT_EQ(detail.recordCount(), 3);
+}
+
+TEST_F(CursorTest, NotificationsAndNestedDisable)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    std::vector<CursorChange> heard;
+    auto subscription = c.subscribe([&](CursorChange change) { heard.push_back(change); });
+    c.open();
+    EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowSet}));
+
+    heard.clear();
+    c.next();
+    c.next();
+    c.first();
+    c.first(); // no move, nothing said
+    EXPECT_EQ(heard, std::vector<CursorChange>(3, CursorChange::Scrolled));
+
+    heard.clear();
+    c.edit();
+    c.setString("Nome", "z");
+    c.cancel();
+    EXPECT_EQ(heard, std::vector<CursorChange>(
+                         {CursorChange::State, CursorChange::RowData, CursorChange::State, CursorChange::RowData}));
+
+    heard.clear();
+    c.disableControls();
+    c.disableControls();
+    for (c.first(); !c.eof(); c.next()) {
+        c.edit();
+        c.setMoney("Valor", Money::fromUnits(5));
+        c.post();
+    }
+    c.enableControls();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(c.controlsDisabled());
+    c.enableControls();
+    EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowSet}));
+    EXPECT_EQ(database.scalar("SELECT sum(Valor) FROM Mov").toLongLong(), 7 * 50000);
+
+    // A dropped subscription hears nothing more.
+    heard.clear();
+    subscription.reset();
+    c.last();
+    EXPECT_TRUE(heard.empty());
+}
