@@ -38,9 +38,6 @@ QByteArray pattern(qsizetype size)
     return b;
 }
 
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace
 
 TEST(HelpersFileCopy, CopiesInBlocksCountingUpOrDown)

@@ -29,9 +29,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 class IniFileTest : public ::testing::Test
 {
 protected:
