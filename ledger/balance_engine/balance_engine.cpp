@@ -1,0 +1,149 @@
+#include "ledger/balance_engine/balance_engine.h"
+
+#include "core/charts/chart.h"
+#include "ledger/balance_engine/chart_posting.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace
+{
+
+constexpr int MaxAncestors = MaxRollUpLimit;
+
+} // namespace
+
+// The statements of one chart, prepared when first needed: one update per
+// balance column for the account, and one for its ancestors that picks the
+// existing accumulating ones by code in a single pass.
+class BalanceEngine::ChartPoster
+{
+public:
+    ChartPoster(db::Database &db, Chart chart)
+        : m_db(db), m_chart(chart), m_widths(chartWidths(chart)), m_find(db, findAccountTypeSql(chart)),
+          m_insert(db, insertAccountSql(chart))
+    {
+    }
+
+    Chart chart() const { return m_chart; }
+    int codeWidth() const { return m_widths.code; }
+
+    std::optional<QString> typeOf(const QString &code)
+    {
+        m_find.bind(1, code);
+        std::optional<QString> type;
+        if (m_find.step())
+            type = m_find.asString(0);
+        m_find.reset();
+        return type;
+    }
+
+    void open(const QString &code, const QString &type, const QString &description)
+    {
+        m_insert.bind(1, type).bind(2, code).bind(3, description.left(m_widths.description)).exec();
+    }
+
+    void post(const QString &code, bool debit, int period, Money amount, int rollUpLimit)
+    {
+        const int column = period * 2 + (debit ? 0 : 1);
+        db::Statement &account = accountUpdate(column, debit, period);
+        account.bind(1, amount).bind(2, code).exec();
+
+        int count = 0;
+        for (QString p = ParentAccount(code, rollUpLimit); !p.isEmpty(); p = ParentAccount(p, rollUpLimit))
+            m_ancestorCodes[count++] = p;
+        if (count == 0)
+            return;
+        db::Statement &ancestors = ancestorUpdate(column, debit, period);
+        ancestors.bind(1, amount).bind(2, MovementType);
+        for (int i = 0; i < MaxAncestors; ++i) {
+            if (i < count)
+                ancestors.bind(3 + i, m_ancestorCodes[i]);
+            else
+                ancestors.bindNull(3 + i);
+        }
+        ancestors.exec();
+    }
+
+private:
+    db::Statement &accountUpdate(int column, bool debit, int period)
+    {
+        auto &slot = m_accountUpdates[column];
+        if (!slot) {
+            const ChartInfo &c = chartInfo(m_chart);
+            const QString col = balanceColumn(m_chart, debit, period);
+            // An empty column counts as 0 and ends holding a value.
+            slot = std::make_unique<db::Statement>(
+                m_db, QStringLiteral("UPDATE %1 SET %3 = COALESCE(%3, 0) + ?1 WHERE %2 = ?2 COLLATE BINARY")
+                          .arg(QLatin1String(c.table), QLatin1String(c.codeField), col));
+        }
+        return *slot;
+    }
+
+    db::Statement &ancestorUpdate(int column, bool debit, int period)
+    {
+        auto &slot = m_ancestorUpdates[column];
+        if (!slot) {
+            const ChartInfo &c = chartInfo(m_chart);
+            const QString col = balanceColumn(m_chart, debit, period);
+            QStringList codes;
+            for (int i = 0; i < MaxAncestors; ++i)
+                codes << QStringLiteral("?%1").arg(3 + i);
+            // Missing ancestors and movement accounts are passed over.
+            slot = std::make_unique<db::Statement>(
+                m_db, QStringLiteral("UPDATE %1 SET %4 = COALESCE(%4, 0) + ?1 "
+                                     "WHERE %2 COLLATE BINARY IN (%5) AND %3 IS NOT ?2")
+                          .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
+                               codes.join(QStringLiteral(", "))));
+        }
+        return *slot;
+    }
+
+    db::Database &m_db;
+    Chart m_chart;
+    ChartWidths m_widths;
+    db::Statement m_find;
+    db::Statement m_insert;
+    std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_accountUpdates;
+    std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_ancestorUpdates;
+    std::array<QString, MaxAncestors> m_ancestorCodes;
+};
+
+BalanceEngine::BalanceEngine(db::Database &db, int rollUpLimit) : m_rollUpLimit(clampRollUpLimit(rollUpLimit))
+{
+    for (Chart chart : AllCharts)
+        m_charts[int(chart) - 1] = std::make_unique<ChartPoster>(db, chart);
+}
+
+BalanceEngine::~BalanceEngine() = default;
+
+PostingResult BalanceEngine::IntegrarMovimento(const JournalLine &line, bool reverse, bool withAna, bool withCus,
+                                               const QString &autoDesc)
+{
+    PostingResult result;
+    // The period names the column: refuse a bad one before anything,
+    // an opened account included, is written.
+    if (line.MovMes < 0 || line.MovMes >= PeriodColumns) {
+        result.events.append({PostingEventKind::InvalidPeriod, Chart::Geral, QString::number(line.MovMes)});
+        return result;
+    }
+    const Money amount = reverse ? -line.MovValor : line.MovValor;
+    const struct {
+        Chart chart;
+        bool wanted;
+        const QString &code;
+    } targets[] = {{Chart::Geral, true, line.MovCon},
+                   {Chart::Analitico, withAna, line.MovAna},
+                   {Chart::Custos, withCus, line.MovCus}};
+    for (const auto &target : targets) {
+        if (!target.wanted || target.code.isEmpty())
+            continue;
+        ChartPoster &poster = *m_charts[int(target.chart) - 1];
+        if (acceptsAmount(poster, target.chart, target.code, autoDesc, poster.codeWidth(), result.events))
+            poster.post(target.code, line.MovDeb, line.MovMes, amount, m_rollUpLimit);
+    }
+    return result;
+}

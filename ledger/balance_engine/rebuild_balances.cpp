@@ -1,0 +1,222 @@
+#include "ledger/balance_engine/rebuild_balances.h"
+
+#include "core/charts/chart.h"
+#include "core/charts/chart_rows.h"
+#include "core/charts/limpar_acumulados_planos.h"
+#include "core/charts/roll_up.h"
+#include "core/charts/step_progress.h"
+#include "ledger/balance_engine/balance_engine.h"
+#include "ledger/balance_engine/chart_posting.h"
+#include "ledger/balance_engine/journal_line.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/ui/progress.h"
+
+#include <QHash>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace
+{
+
+QString journalSql()
+{
+    return QStringLiteral("SELECT rowid, %1 FROM PLA_MOV ORDER BY %2")
+        .arg(QLatin1String(JournalLineColumns), QLatin1String(JournalOrder));
+}
+
+qint64 journalLineCount(db::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong();
+}
+
+bool validPeriod(int period)
+{
+    return period >= 0 && period < PeriodColumns;
+}
+
+// One chart held in memory for the fast rebuild: every account with its
+// type and 32 running sums, and, per code met in the journal, what a line
+// on that code does. The plans are dropped whenever an account is opened,
+// so that each plan always describes the chart as it now stands.
+class MemoryChart
+{
+public:
+    MemoryChart(db::Database &db, Chart chart, int rollUpLimit)
+        : m_db(db), m_chart(chart), m_rollUpLimit(rollUpLimit), m_widths(chartWidths(chart)),
+          m_insert(db, insertAccountSql(chart))
+    {
+        const ChartInfo &c = chartInfo(chart);
+        db::Statement select(db,
+                             QStringLiteral("SELECT rowid, %2, %3 FROM %1")
+                                 .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField)));
+        while (select.step())
+            add(select.asInteger(0), select.asString(1), select.asString(2));
+    }
+
+    std::optional<QString> typeOf(const QString &code) const
+    {
+        const auto it = m_index.constFind(code);
+        if (it == m_index.cend())
+            return std::nullopt;
+        return m_accounts[*it].type;
+    }
+
+    void open(const QString &code, const QString &type, const QString &description)
+    {
+        m_insert.bind(1, type).bind(2, code).bind(3, description.left(m_widths.description)).exec();
+        add(m_db.lastInsertId(), code, type);
+        m_plans.clear();
+    }
+
+    void post(const QString &code, bool debit, int period, qint64 amount, const QString &autoDesc,
+              QList<PostingEvent> &events)
+    {
+        auto it = m_plans.constFind(code);
+        if (it == m_plans.cend()) {
+            // First line on this code since the chart last changed: the
+            // engine's own steps, on the accounts in memory.
+            const bool accepted = acceptsAmount(*this, m_chart, code, autoDesc, m_widths.code, events);
+            it = m_plans.insert(code, accepted ? postingPlan(code) : Plan{events.constLast().kind, {}});
+            if (!accepted)
+                return;
+        } else if (it->refusal) {
+            // The chart is unchanged since the plan was made: nothing is
+            // opened again, the refusal alone repeats.
+            events.append({*it->refusal, m_chart, code});
+            return;
+        }
+        const int column = period * 2 + (debit ? 0 : 1);
+        for (int account : it->targets)
+            m_accounts[account].sums[column] += amount;
+    }
+
+    qint64 accountCount() const { return qint64(m_accounts.size()); }
+
+    void write(StepProgress &steps)
+    {
+        const ChartInfo &c = chartInfo(m_chart);
+        db::Statement update(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :row")
+                                       .arg(QLatin1String(c.table), balanceColumnList(m_chart, QStringLiteral("%1 = ?"),
+                                                                                      QStringLiteral(", "))));
+        const int row = update.parameterIndex("row");
+        for (const Account &account : m_accounts) {
+            for (int i = 0; i < 2 * PeriodColumns; ++i)
+                update.bindInteger(i + 1, account.sums[i]);
+            update.bind(row, account.rowId).exec();
+            steps.advance();
+        }
+    }
+
+private:
+    struct Account {
+        qint64 rowId;
+        QString type;
+        std::array<qint64, 2 * PeriodColumns> sums{};
+    };
+    struct Plan {
+        std::optional<PostingEventKind> refusal; // Missing or NotMovement
+        std::vector<int> targets;                // the account, then its accumulating ancestors
+    };
+
+    void add(qint64 rowId, const QString &code, const QString &type)
+    {
+        m_index.insert(code, int(m_accounts.size()));
+        m_accounts.push_back({rowId, type, {}});
+    }
+
+    Plan postingPlan(const QString &code) const
+    {
+        Plan plan;
+        plan.targets.push_back(m_index.value(code));
+        for (QString p = ParentAccount(code, m_rollUpLimit); !p.isEmpty(); p = ParentAccount(p, m_rollUpLimit)) {
+            const auto it = m_index.constFind(p);
+            if (it != m_index.cend() && m_accounts[*it].type != MovementType)
+                plan.targets.push_back(*it);
+        }
+        return plan;
+    }
+
+    db::Database &m_db;
+    Chart m_chart;
+    int m_rollUpLimit;
+    ChartWidths m_widths;
+    db::Statement m_insert;
+    std::vector<Account> m_accounts;
+    QHash<QString, int> m_index;
+    QHash<QString, Plan> m_plans;
+};
+
+} // namespace
+
+bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents, ui::Progress *clearing,
+                     ui::Progress *posting)
+{
+    LimparAcumuladosPlanos(db, clearing);
+
+    BalanceEngine engine(db, rollUpLimit);
+    StepProgress steps(posting, journalLineCount(db));
+    if (posting)
+        posting->processEvents();
+    db::Statement lines(db, journalSql());
+    while (lines.step()) {
+        const PostingResult result =
+            engine.IntegrarMovimento(journalLineFrom(lines, 1), false, true, true, AutoOpenedDescription);
+        steps.advance();
+        if (!result.isClean() && onEvents && !onEvents(lines.asInteger(0), result))
+            return false;
+    }
+    steps.finish();
+    return true;
+}
+
+bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents, ui::Progress *clearing,
+                         ui::Progress *posting)
+{
+    const int limit = clampRollUpLimit(rollUpLimit);
+    std::array<std::unique_ptr<MemoryChart>, 3> charts;
+    for (Chart chart : AllCharts)
+        charts[int(chart) - 1] = std::make_unique<MemoryChart>(db, chart, limit);
+
+    bool complete = true;
+    {
+        StepProgress steps(posting, journalLineCount(db));
+        if (posting)
+            posting->processEvents();
+        db::Statement lines(db, journalSql());
+        PostingResult result;
+        while (lines.step()) {
+            const JournalLine line = journalLineFrom(lines, 1);
+            result.events.clear();
+            if (!validPeriod(line.MovMes)) {
+                result.events.append({PostingEventKind::InvalidPeriod, Chart::Geral, QString::number(line.MovMes)});
+            } else {
+                const qint64 amount = line.MovValor.raw();
+                const QString *codes[] = {&line.MovCon, &line.MovAna, &line.MovCus};
+                for (int i = 0; i < 3; ++i)
+                    if (!codes[i]->isEmpty())
+                        charts[i]->post(*codes[i], line.MovDeb, line.MovMes, amount, AutoOpenedDescription,
+                                        result.events);
+            }
+            steps.advance();
+            if (!result.isClean() && onEvents && !onEvents(lines.asInteger(0), result)) {
+                // What was posted up to here is written, as the line by
+                // line rebuild would have left it.
+                complete = false;
+                break;
+            }
+        }
+        steps.finish();
+    }
+
+    qint64 accounts = 0;
+    for (const auto &chart : charts)
+        accounts += chart->accountCount();
+    StepProgress steps(clearing, accounts);
+    for (const auto &chart : charts)
+        chart->write(steps);
+    steps.finish();
+    return complete;
+}

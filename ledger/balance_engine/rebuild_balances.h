@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ledger/balance_engine/posting_result.h"
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace db
+{
+class Database;
+}
+namespace ui
+{
+class Progress;
+}
+
+// Told of every journal line whose posting met something unusual, in
+// journal order, with the line's row id in PLA_MOV. Returning false ends
+// the pass after that line: the lines after it are not posted.
+using LineEventsHandler = std::function<bool(qint64 rowId, const PostingResult &result)>;
+
+// Journal order: by period and internal number, then in the order the
+// lines were written.
+inline constexpr const char *JournalOrder = "MovMes, MovNint, rowid";
+
+// Rebuilds the balances of the three charts from the journal:
+// LimparAcumuladosPlanos, then IntegrarMovimento for every line in journal
+// order, with both the analytic and the cost-centre charts and
+// "* ABERTO AUTOMATICAMENTE *" for the accounts it opens. `clearing` and
+// `posting` (either may be null) follow the two passes. Works inside the
+// caller's transaction; true when every line was posted.
+bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents,
+                     ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr);
+
+// The same rebuild computed in memory: one pass over the journal in
+// journal order adds every line to its accounts, then each account of the
+// three charts is written once. Columns, opened accounts and the events of
+// every line are those of RebuildBalances.
+bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents,
+                         ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr);
