@@ -1,0 +1,39 @@
+#include "core/database/document_totals.h"
+
+#include "core/helpers/rounding.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+
+namespace
+{
+
+// Every line of the document counts, whether or not it names an account
+// of the chart; a line without a side counts as a credit.
+const QString kQueryLanca = QStringLiteral(
+    "SELECT MovMes AS \"Mês\", MovNint AS NInt,"
+    " COALESCE(SUM(CASE WHEN MovDeb THEN COALESCE(MovValor, 0) ELSE 0 END), 0) AS TotDebitos,"
+    " COALESCE(SUM(CASE WHEN MovDeb THEN 0 ELSE COALESCE(MovValor, 0) END), 0) AS TotCreditos,"
+    " COALESCE(SUM(CASE WHEN MovDeb THEN -COALESCE(MovValor, 0) ELSE COALESCE(MovValor, 0) END), 0) AS PorLancar"
+    " FROM PLA_MOV WHERE MovMes = :ParMes AND MovNint = :ParNint GROUP BY MovMes, MovNint");
+
+} // namespace
+
+bool DocumentTotals::porLancarVisivel() const
+{
+    return !Arredondar(2, PorLancar).isZero();
+}
+
+DocumentTotals computeDocumentTotals(db::Database &database, int mes, qint64 nint)
+{
+    db::Statement query(database, kQueryLanca);
+    query.bind(":ParMes", mes);
+    query.bind(":ParNint", nint);
+    DocumentTotals totals;
+    if (!query.step())
+        return totals;
+    totals.hasRows = true;
+    totals.TotDebitos = query.asMoney(QStringLiteral("TotDebitos"));
+    totals.TotCreditos = query.asMoney(QStringLiteral("TotCreditos"));
+    totals.PorLancar = query.asMoney(QStringLiteral("PorLancar"));
+    return totals;
+}

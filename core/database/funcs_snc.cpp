@@ -1,0 +1,272 @@
+#include "core/database/funcs_snc.h"
+
+#include "core/database/program_paths.h"
+#include "core/database/structure_upgrade.h"
+#include "core/database/tdm.h"
+#include "core/database/wait_popup.h"
+#include "core/helpers/debug_trace.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/schema/common_schema.h"
+#include "core/schema/company_schema.h"
+#include "platform/ui/progress.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <initializer_list>
+#include <stdexcept>
+
+namespace
+{
+
+TDM &dm()
+{
+    if (!DM)
+        throw std::logic_error("database module not created");
+    return *DM;
+}
+
+QString mensagemDe(const std::exception &e)
+{
+    if (const auto *dbError = dynamic_cast<const db::Error *>(&e))
+        return dbError->message();
+    return QString::fromUtf8(e.what());
+}
+
+void avisarErroDeAbertura(const QString &qual, const DbConnection &connection, const std::exception &e,
+                          const QString &caption)
+{
+    Mensagem(QStringLiteral("Não foi possível abrir a base de dados %1:\r\n\r\n%2\r\n\r\nMensagem de erro:\r\n\r\n%3")
+                 .arg(qual, QDir::toNativeSeparators(connection.resolvedFileName()), mensagemDe(e)),
+             ui::MessageType::Error, ui::Button::Ok, caption);
+}
+
+// The stamp of a file through its one-row control table.
+int carimbo(db::Cursor &control, const char *field)
+{
+    control.open();
+    const int build = control.isEmpty() ? 0 : int(control.asInteger(QLatin1String(field)));
+    control.close();
+    return build;
+}
+
+void abrirEActivar(std::initializer_list<db::Cursor *> dataSets)
+{
+    for (db::Cursor *dataSet : dataSets) {
+        if (!dataSet->isOpen())
+            dataSet->open();
+        dataSet->enableControls();
+    }
+}
+
+bool actualizarComum(DbConnection &comum)
+{
+    TDM &m = dm();
+    bool ok = false;
+    {
+        WaitPopupGuard popup(400, QStringLiteral("A actualizar os ficheiros comuns"));
+        try {
+            comum.Disconnect();
+            comum.setExclusive(true);
+            comum.Connect();
+            // The template is only a source of tables: read only, so that
+            // an installation folder without write access serves too.
+            m.DatabaseUpdate.Disconnect();
+            m.DatabaseUpdate.setDatabaseFileName(QLatin1String(kModeloComum));
+            m.DatabaseUpdate.setMode(db::OpenMode::ReadOnly);
+            m.DatabaseUpdate.Connect();
+            ActualizarBaseComum(comum.database(), m.DatabaseUpdate.database(),
+                                NaPastaDoPrograma(QLatin1String(kScriptActualizacaoComum)));
+            ok = true;
+        } catch (const std::exception &e) {
+            Mensagem(TextoErroActualizacaoComum(mensagemDe(e)), ui::MessageType::Error, ui::Button::Ok);
+        }
+        m.DatabaseUpdate.Disconnect();
+        comum.Disconnect();
+        comum.setExclusive(false);
+    }
+    return ok;
+}
+
+} // namespace
+
+QString TextoErroActualizacaoComum(const QString &mensagemDeErro)
+{
+    return QStringLiteral("Não foi possível actualizar a base de dados comum\r\n\r\nMensagem de erro:\r\n\r\n") +
+           mensagemDeErro;
+}
+
+QString TextoErroActualizacaoFirma(const QString &mensagemDeErro)
+{
+    return QStringLiteral("Não foi possível actualizar a base de dados da firma\r\n\r\nMensagem de erro:\r\n\r\n") +
+           mensagemDeErro;
+}
+
+bool OpenComunTables(int firmaActual)
+{
+    TDM &m = dm();
+    DbConnection &comum = m.DatabaseComum;
+    // Several programs may share the file: SQLite's rollback journal (the
+    // data layer never uses WAL) serves every mode, so the network
+    // setting needs nothing more here.
+    const auto ligar = [&comum] {
+        try {
+            comum.Connect();
+            return true;
+        } catch (const db::Error &e) {
+            avisarErroDeAbertura(QStringLiteral("comum"), comum, e,
+                                 QStringLiteral(" Erro ao abrir os ficheiros comuns"));
+            return false;
+        }
+    };
+    if (!ligar())
+        return false;
+
+    int build = 0;
+    try {
+        build = carimbo(m.tbCONTROL, "Build");
+    } catch (const db::Error &e) {
+        avisarErroDeAbertura(QStringLiteral("comum"), comum, e, QStringLiteral(" Erro ao abrir os ficheiros comuns"));
+        comum.Disconnect();
+        return false;
+    }
+    if (build < CommonStructureBuild) {
+        if (!actualizarComum(comum))
+            return false;
+        if (!ligar())
+            return false;
+    }
+
+    try {
+        // TODO: tbTabLan, tbTabDia, tbTabIvaAno, tbTabIvaMes and tbTabPaises
+        // join these when the reference tables have their data sets.
+        abrirEActivar({&m.tbFirmas, &m.tbFirCtr, &m.tbUsers});
+        m.tbFirmas.first();
+        if (firmaActual >= 0 && m.tbFirmas.findKey({firmaActual}))
+            m.tbFirCtr.findKey({firmaActual, m.tbFirmas.asInteger(QStringLiteral("FirAnoCorr"))});
+    } catch (const db::Error &e) {
+        avisarErroDeAbertura(QStringLiteral("comum"), comum, e, QStringLiteral(" Erro ao abrir os ficheiros comuns"));
+        comum.Disconnect();
+        return false;
+    }
+    DebugTrace(QStringLiteral("OpenComunTables"));
+    return true;
+}
+
+bool OpenFirmaDatabase(bool exclusivo)
+{
+    DbConnection &firma = dm().DatabaseFirma;
+    firma.Disconnect();
+    firma.setExclusive(exclusivo);
+    try {
+        firma.Connect();
+        return true;
+    } catch (const db::Error &e) {
+        if (e.kind() == db::Error::Kind::ExclusiveRefused || e.kind() == db::Error::Kind::FileLocked)
+            Mensagem(QString::fromUtf8(kTextoAcessoExclusivo), ui::MessageType::Error, ui::Button::Ok,
+                     QString::fromUtf8(kCaptionAcessoExclusivo));
+        else
+            avisarErroDeAbertura(QStringLiteral("da firma"), firma, e, QStringLiteral(" Erro ao abrir a firma"));
+        return false;
+    }
+}
+
+bool OpenFirmaTables(bool exclusivo)
+{
+    if (!OpenFirmaDatabase(exclusivo))
+        return false;
+    TDM &m = dm();
+    DbConnection &firma = m.DatabaseFirma;
+
+    int build = 0;
+    try {
+        build = carimbo(m.tbPlaCONTROL, "PlaCtrFileBuild");
+    } catch (const db::Error &e) {
+        avisarErroDeAbertura(QStringLiteral("da firma"), firma, e, QStringLiteral(" Erro ao abrir a firma"));
+        firma.Disconnect();
+        return false;
+    }
+    if (build < CompanyStructureBuild) {
+        WaitPopupGuard popup(400, QStringLiteral("A actualizar os ficheiros da firma"));
+        // The upgrade needs the file for itself.
+        if (!exclusivo && !OpenFirmaDatabase(true)) {
+            firma.setExclusive(exclusivo);
+            return false;
+        }
+        try {
+            ui::NoProgress progress;
+            ActualizarBaseFirma(firma.database(), &progress);
+        } catch (const std::exception &e) {
+            Mensagem(TextoErroActualizacaoFirma(mensagemDe(e)), ui::MessageType::Error, ui::Button::Ok);
+            firma.Disconnect();
+            firma.setExclusive(exclusivo);
+            return false;
+        }
+        if (!exclusivo && !OpenFirmaDatabase(false))
+            return false;
+    }
+
+    try {
+        // TODO: the balance engine's posting cursors tbPlaGerLanca,
+        // tbPlaAnaLanca and tbPlaCusLanca join these with the engine.
+        abrirEActivar(
+            {&m.tbPlaGer, &m.tbPlaAna, &m.tbPlaCus, &m.tbPlaMov, &m.tbSelPlaGer, &m.tbSelPlaAna, &m.tbSelPlaCus});
+    } catch (const db::Error &e) {
+        avisarErroDeAbertura(QStringLiteral("da firma"), firma, e, QStringLiteral(" Erro ao abrir a firma"));
+        firma.Disconnect();
+        return false;
+    }
+    DebugTrace(QStringLiteral("OpenFirmaTables"));
+    return true;
+}
+
+bool OpenAllTables(int firmaActual)
+{
+    if (!OpenComunTables(firmaActual))
+        return false;
+    return OpenFirmaTables(false);
+}
+
+void CloseAllTables()
+{
+    TDM &m = dm();
+    m.DatabaseComum.Disconnect();
+    m.DatabaseFirma.Disconnect();
+    DebugTrace(QStringLiteral("CloseAllTables"));
+}
+
+void TablesEnableControls(bool on)
+{
+    TDM &m = dm();
+    // TODO: tbTabLan, tbTabDia, tbTabIvaAno, tbTabIvaMes and tbTabPaises
+    // take their place after tbUsers when they exist.
+    for (db::Cursor *dataSet : {&m.tbFirmas, &m.tbFirCtr, &m.tbUsers, &m.tbPlaGer, &m.tbPlaAna, &m.tbPlaCus,
+                                &m.tbPlaMov, &m.tbSelPlaGer, &m.tbSelPlaAna, &m.tbSelPlaCus}) {
+        if (on)
+            dataSet->enableControls();
+        else
+            dataSet->disableControls();
+    }
+    DebugTrace(QString());
+}
+
+bool OpenAnoAnterior(int firmaActual, int anoActual)
+{
+    DbConnection &novoAno = dm().DbNovoAno;
+    const QString ficheiro = FicheiroFirmaAno(firmaActual, anoActual - 1);
+    if (!QFileInfo(NaPastaDoPrograma(ficheiro)).isFile())
+        return false;
+    novoAno.Disconnect();
+    novoAno.setDatabaseFileName(ficheiro);
+    novoAno.setMode(db::OpenMode::Shared);
+    try {
+        novoAno.Connect();
+        // TODO(cursors): open tbNovoPlaGer on PLA_GER in PlaCon order.
+        BuildDaBaseFirma(novoAno.database()); // proves the file is a company file
+    } catch (const db::Error &) {
+        // The report dialogs that asked decide what to tell the user.
+        novoAno.Disconnect();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,105 @@
+#include "core/database/seed_files.h"
+
+#include "core/database/program_paths.h"
+#include "core/helpers/file_copy.h"
+#include "core/startup/tsplash_screen.h"
+#include "platform/ui/interaction.h"
+#include "platform/ui/progress.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace
+{
+
+struct Seed {
+    const char *ficheiro;
+    const char *modelo;
+};
+
+constexpr Seed kSeeds[] = {
+    {kFicheiroComum, kModeloComum},
+    {kFicheiroFirmaVazia, kModeloFirmaVazia},
+    {"UserDB/999/SNC_Firma999_2010.abs", kModeloFirma999},
+};
+
+constexpr const char *kPastas[] = {"UserDB", "UserDB/000", "UserDB/999"};
+
+void esconderJanelaDeAbertura()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TSplashScreen *>(w))
+            w->hide();
+}
+
+} // namespace
+
+QString TextoModeloEmFalta(const QString &nomeDoModelo)
+{
+    return QStringLiteral("Não foi possível inicializar o programa porque um\r\nficheiro do sistema não foi "
+                          "encontrado.\r\n\r\nFicheiro não encontrado:  ") +
+           nomeDoModelo;
+}
+
+SeedResult SemearFicheirosIniciais(const QString &programFolder)
+{
+    SeedResult result;
+    const QDir programa(programFolder);
+    for (const char *pasta : kPastas) {
+        if (!programa.mkpath(QLatin1String(pasta))) {
+            result.status = SeedResult::Status::Failed;
+            result.ficheiro = QLatin1String(pasta);
+            result.erro = QStringLiteral("Não foi possível criar a pasta \"%1\".")
+                              .arg(QDir::toNativeSeparators(programa.filePath(QLatin1String(pasta))));
+            return result;
+        }
+    }
+    for (const Seed &seed : kSeeds) {
+        const QString destino = programa.filePath(QLatin1String(seed.ficheiro));
+        if (QFileInfo::exists(destino))
+            continue;
+        const QString modelo = programa.filePath(QLatin1String(seed.modelo));
+        if (!QFileInfo(modelo).isFile()) {
+            result.status = SeedResult::Status::MissingTemplate;
+            result.ficheiro = QFileInfo(modelo).fileName();
+            return result;
+        }
+        try {
+            ui::NoProgress progress;
+            CopiarFicheiroComProgresso(modelo, destino, progress, false);
+        } catch (const FileCopyError &e) {
+            result.status = SeedResult::Status::Failed;
+            result.ficheiro = QLatin1String(seed.ficheiro);
+            result.erro = QString::fromUtf8(e.what());
+            return result;
+        }
+        result.copiados << QLatin1String(seed.ficheiro);
+    }
+    return result;
+}
+
+bool PrepararPastaDeDados(const QString &programFolder)
+{
+    const SeedResult result = SemearFicheirosIniciais(programFolder);
+    if (result.ok())
+        return true;
+    esconderJanelaDeAbertura();
+    ui::MessageRequest request;
+    request.owner = nullptr;
+    request.type = ui::MessageType::Error;
+    request.buttons = ui::Button::Ok;
+    request.caption = QString::fromUtf8(kCaptionModeloEmFalta);
+    request.system = true;
+    if (result.status == SeedResult::Status::MissingTemplate) {
+        request.text = TextoModeloEmFalta(result.ficheiro);
+    } else {
+        request.caption = QStringLiteral("Erro de Acesso à Pasta de Dados do Programa");
+        request.text = QStringLiteral("Não foi possível inicializar o programa porque a pasta de\r\ndados não pôde "
+                                      "ser preparada.\r\n\r\nMensagem de erro:\r\n\r\n") +
+                       result.erro;
+    }
+    ui::interaction().message(request);
+    return false;
+}

@@ -1,0 +1,155 @@
+#include "core/database/program_paths.h"
+#include "core/database/seed_files.h"
+#include "core/database/tdm.h"
+#include "core/id/tid.h"
+#include "support/scoped_env.h"
+#include "support/scripted_interaction.h"
+#include "support/temp_program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QStringList kSeeds{QStringLiteral("UserDB/SNC_DbFirmas.abs"), QStringLiteral("UserDB/000/SNC_Firma000.abs"),
+                         QStringLiteral("UserDB/999/SNC_Firma999_2010.abs")};
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(DatabaseFolders, SettingsValuesBecomeProgramPaths)
+{
+    struct Case {
+        const char *value;
+        const char *expected;
+    } cases[] = {
+        {"UserDB", "/opt/pelko/UserDB"},   {"Dados\\2024", "/opt/pelko/Dados/2024"},
+        {"/srv/dados", "/srv/dados"},      {"\\srv\\dados", "/srv/dados"},
+        {"D:\\Dados", "D:/Dados"},         {"d:Dados", "d:Dados"},
+        {"1:Dados", "/opt/pelko/1:Dados"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ResolverPastaDeDefinicao(QString::fromUtf8(c.value), QStringLiteral("/opt/pelko")),
+                  QString::fromUtf8(c.expected))
+            << c.value;
+}
+
+TEST(DatabaseFolders, CompanyYearFileNames)
+{
+    EXPECT_EQ(FicheiroFirmaAno(1, 2010), QStringLiteral("UserDB/001/SNC_Firma001_2010.abs"));
+    EXPECT_EQ(FicheiroFirmaAno(999, 2009), QStringLiteral("UserDB/999/SNC_Firma999_2009.abs"));
+    EXPECT_EQ(FicheiroFirmaAno(1234, 99), QStringLiteral("UserDB/1234/SNC_Firma1234_0099.abs"));
+}
+
+TEST(DatabaseSeed, FirstRunSeedsTheDataFolderAndASecondRunCopiesNothing)
+{
+    TempProgramFolder program;
+    ASSERT_TRUE(program.isValid());
+
+    const SeedResult first = SemearFicheirosIniciais(program.path());
+    ASSERT_TRUE(first.ok()) << first.erro.toStdString();
+    EXPECT_EQ(first.copiados, kSeeds);
+    for (const char *folder : {"UserDB", "UserDB/000", "UserDB/999"})
+        EXPECT_TRUE(QFileInfo(program.filePath(QLatin1String(folder))).isDir()) << folder;
+    const char *templates[] = {"Std_SNC_DbFirmas.abs", "Std_SNC_Firma000.abs", "Std_SNC_Firma999.abs"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bytesOf(program.filePath(kSeeds[i])),
+                  bytesOf(program.filePath(QStringLiteral("System/Data/") + QLatin1String(templates[i]))));
+    // Nothing but the seeds: no temporary copy left behind.
+    EXPECT_EQ(QDir(program.filePath(QStringLiteral("UserDB"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("SNC_DbFirmas.abs")});
+
+    // A seed in use is never overwritten.
+    QFile changed(program.filePath(kSeeds[1]));
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    changed.write("dados do utilizador");
+    changed.close();
+
+    const SeedResult second = SemearFicheirosIniciais(program.path());
+    EXPECT_TRUE(second.ok());
+    EXPECT_TRUE(second.copiados.isEmpty());
+    EXPECT_EQ(bytesOf(program.filePath(kSeeds[1])), QByteArray("dados do utilizador"));
+}
+
+TEST(DatabaseSeed, MissingTemplateStopsAfterTheSeedsBeforeItWithTheSystemMessage)
+{
+    TempProgramFolder program;
+    ASSERT_TRUE(QFile::remove(program.filePath(QStringLiteral("System/Data/Std_SNC_Firma999.abs"))));
+    ScriptedInteractionGuard scripted;
+
+    EXPECT_FALSE(PrepararPastaDeDados(program.path()));
+
+    EXPECT_TRUE(QFileInfo::exists(program.filePath(kSeeds[0])));
+    EXPECT_TRUE(QFileInfo::exists(program.filePath(kSeeds[1])));
+    EXPECT_FALSE(QFileInfo::exists(program.filePath(kSeeds[2])));
+    ASSERT_EQ(scripted->messages.size(), 1u);
+    const ui::MessageRequest &shown = scripted->messages.front();
+    EXPECT_EQ(shown.text, QStringLiteral("Não foi possível inicializar o programa porque um\r\nficheiro do sistema não "
+                                         "foi encontrado.\r\n\r\nFicheiro não encontrado:  Std_SNC_Firma999.abs"));
+    EXPECT_EQ(shown.caption, QStringLiteral("Erro de Acesso à Pasta do Sistema do Programa"));
+    EXPECT_EQ(shown.type, ui::MessageType::Error);
+    EXPECT_EQ(shown.buttons, ui::Buttons(ui::Button::Ok));
+    EXPECT_TRUE(shown.system);
+    EXPECT_EQ(shown.owner, nullptr);
+}
+
+// The module as the start-up creates it: the identity object's folders
+// come from the settings, the data folder is seeded, and a missing
+// template stops the creation.
+class DatabaseModuleCreation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(userData.isValid());
+        dataHome = std::make_unique<ScopedEnv>("XDG_DATA_HOME", userData.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        id.reset();
+        dataHome.reset();
+    }
+
+    TempProgramFolder program;
+    QTemporaryDir userData;
+    std::unique_ptr<ScopedEnv> dataHome;
+    std::unique_ptr<TID> id;
+    ScriptedInteractionGuard scripted;
+};
+
+TEST_F(DatabaseModuleCreation, ResolvesTheFoldersAndSeedsTheDataFolder)
+{
+    id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
+    {
+        TDM module;
+        EXPECT_EQ(DM, &module);
+        EXPECT_FALSE(module.BasesLigadasNoArranque);
+    }
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_EQ(id->PastaDados, id->PastaPrograma + QStringLiteral("/UserDB"));
+    EXPECT_EQ(id->PastaSistema, id->PastaPrograma + QStringLiteral("/System"));
+    EXPECT_EQ(id->PastaFicheiros, id->PastaPrograma + QStringLiteral("/User"));
+    for (const QString &seed : kSeeds)
+        EXPECT_TRUE(QFileInfo::exists(program.filePath(seed))) << seed.toStdString();
+    EXPECT_TRUE(scripted->messages.empty());
+}
+
+TEST_F(DatabaseModuleCreation, MissingTemplateStopsTheStart)
+{
+    ASSERT_TRUE(QFile::remove(program.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs"))));
+    id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
+    EXPECT_THROW(TDM module, ArranqueInterrompido);
+    EXPECT_EQ(DM, nullptr);
+    ASSERT_EQ(scripted->messages.size(), 1u);
+    EXPECT_TRUE(scripted->messages.front().text.endsWith(QStringLiteral("Std_SNC_DbFirmas.abs")));
+}
+
+} // namespace
