@@ -1,3 +1,9 @@
+#include "core/app_module/tapp.h"
+#include "core/dialogs/form_a_calcular.h"
+#include "core/dialogs/form_a_processar.h"
+#include "core/dialogs/form_apagar_item.h"
+#include "core/dialogs/form_aviso_red.h"
+#include "core/dialogs/form_mapas_margens_lib.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
 #include "core/startup/program_block.h"
@@ -16,10 +22,10 @@ namespace
 CreationTable modulesAndForms()
 {
     return {
-        // creates<TAPP>(QStringLiteral("TAPP")),
+        creates<TAPP>(QStringLiteral("TAPP")),
         // creates<TDM>(QStringLiteral("TDM")),
         creates<TForm1>(QStringLiteral("TForm1")),
-        // creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
+        creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
         // creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
         // creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
         // creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
@@ -42,10 +48,10 @@ CreationTable modulesAndForms()
         // creates<TFormLancamentosOpcoes>(QStringLiteral("TFormLancamentosOpcoes")),
         // creates<TFormLancamentosFiltrar>(QStringLiteral("TFormLancamentosFiltrar")),
         // creates<TFormExportarATD>(QStringLiteral("TFormExportarATD")),
-        // creates<TFormACalcular>(QStringLiteral("TFormACalcular")),
-        // creates<TFormAProcessar>(QStringLiteral("TFormAProcessar")),
-        // creates<TFormAvisoRed>(QStringLiteral("TFormAvisoRed")),
-        // creates<TFormApagarItem>(QStringLiteral("TFormApagarItem")),
+        creates<TFormACalcular>(QStringLiteral("TFormACalcular")),
+        creates<TFormAProcessar>(QStringLiteral("TFormAProcessar")),
+        creates<TFormAvisoRed>(QStringLiteral("TFormAvisoRed")),
+        creates<TFormApagarItem>(QStringLiteral("TFormApagarItem")),
         // creates<TFormApagarItemSeguro>(QStringLiteral("TFormApagarItemSeguro")),
         // creates<TFormMapaTeste>(QStringLiteral("TFormMapaTeste")),
         // creates<TFormMapaPlanos>(QStringLiteral("TFormMapaPlanos")),

@@ -1,0 +1,57 @@
+#include "core/dialogs/enter_muda_foco.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace
+{
+
+class FiltroEnter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+            return false;
+        if (tecla->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto *w = qobject_cast<QWidget *>(alvo);
+        if (!w || !qobject_cast<QDialog *>(w->window()))
+            return false;
+        QWidget *campo = w;
+        // The line edit inside a spin or combo box stands for its box.
+        if (qobject_cast<QLineEdit *>(w) && w->parentWidget() &&
+            (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) || qobject_cast<QComboBox *>(w->parentWidget())))
+            campo = w->parentWidget();
+        if (auto *combo = qobject_cast<QComboBox *>(campo); combo && combo->view() && combo->view()->isVisible())
+            return false;
+        if (!qobject_cast<QLineEdit *>(campo) && !qobject_cast<QAbstractSpinBox *>(campo) &&
+            !qobject_cast<QComboBox *>(campo))
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+void InstalarEnterMudaFoco()
+{
+    static FiltroEnter *filtro = nullptr;
+    if (filtro || !qApp)
+        return;
+    filtro = new FiltroEnter(qApp);
+    qApp->installEventFilter(filtro);
+}

@@ -1,0 +1,92 @@
+#include "core/main_window/enderecos_fabricante.h"
+
+#include "core/id/tid.h"
+#include "platform/text/ini_file.h"
+
+#include <QUrlQuery>
+
+const QString kChaveServidorFabricante = QStringLiteral("Servidor do fabricante.......");
+const QString kChaveEmailSuporte = QStringLiteral("E-mail de suporte............");
+const QString kChaveNumeroInstalacao = QStringLiteral("Número da instalação.........");
+
+namespace
+{
+
+const QString kSeccao = QStringLiteral("Sistema e Interface");
+
+QString definicao(const QString &chave, const QString &defeito)
+{
+    if (!FicheiroConfiguracao)
+        return defeito;
+    const QString v = FicheiroConfiguracao->readString(kSeccao, chave, defeito).trimmed();
+    return v.isEmpty() ? defeito : v;
+}
+
+} // namespace
+
+QString ServidorFabricante()
+{
+    return definicao(kChaveServidorFabricante, QStringLiteral("https://www.tremonvalde.pt"));
+}
+
+QString EmailSuporte()
+{
+    return definicao(kChaveEmailSuporte, QStringLiteral("suporte@tremonvalde.pt"));
+}
+
+QString NumeroInstalacao()
+{
+    return FicheiroConfiguracao ? FicheiroConfiguracao->readString(kSeccao, kChaveNumeroInstalacao).trimmed()
+                                : QString();
+}
+
+QUrl UrlFabricante(const QString &caminho)
+{
+    QString base = ServidorFabricante();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + caminho);
+}
+
+QUrl UrlMailSuporte(int tag, const QString &email, const QString &numeroInstalacao)
+{
+    QString assunto;
+    QString corpo;
+    switch (tag) {
+    case 71:
+        assunto = QStringLiteral("Suporte PelkoSNC #");
+        corpo = QStringLiteral("DESCRIÇÃO: ");
+        break;
+    case 72:
+        assunto = QStringLiteral("Sugestão PelkoSNC #");
+        corpo = QStringLiteral("DESCRIÇÃO: ");
+        break;
+    case 73:
+        assunto = QStringLiteral("Assinar PelkoSNC #");
+        corpo = QStringLiteral("Subscrever lista: PelkoSNC");
+        break;
+    case 74:
+        assunto = QStringLiteral("Remover PelkoSNC #");
+        corpo = QStringLiteral("Remover da lista: PelkoSNC");
+        break;
+    default:
+        return QUrl();
+    }
+    // Built as a query so that "#" and the accents are encoded and the
+    // number and the body reach the mail program.
+    QUrlQuery consulta;
+    consulta.addQueryItem(QStringLiteral("Subject"), assunto + numeroInstalacao);
+    consulta.addQueryItem(QStringLiteral("Body"), corpo);
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(email);
+    url.setQuery(consulta);
+    return url;
+}
+
+QUrl UrlTopicoAjuda(const QString &ficheiroAjuda, const QString &topico)
+{
+    QUrl url = QUrl::fromLocalFile(ficheiroAjuda);
+    url.setFragment(topico);
+    return url;
+}

@@ -1,0 +1,109 @@
+// The help menu: the help file, the update check, remote support, web
+// pages, mail to the maker and the about box.
+#include "core/helpers/file_check.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "core/main_window/registo_opcoes.h"
+
+#include <QUrl>
+
+void TForm1::AjudaNaoDisponivel(int tag)
+{
+    ui::MessageRequest pedido;
+    pedido.owner = nullptr;
+    pedido.text = QStringLiteral("Opção não disponível");
+    pedido.type = ui::MessageType::Warning;
+    pedido.buttons = ui::Button::Ok;
+    pedido.caption = QStringLiteral("Tag: ") + QString::number(tag);
+    pedido.system = true;
+    ui::interaction().message(pedido);
+}
+
+void TForm1::AbrirTopicoAjuda(const QString &topico)
+{
+    if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
+        return;
+    ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
+}
+
+void TForm1::MenuAjuda(int tag)
+{
+    QUrl url;
+    switch (tag) {
+    case 11:
+        AbrirTopicoAjuda(QStringLiteral("Apresentacao"));
+        return;
+    case 51: {
+        // The update check answers -1 when it has started an installer
+        // that needs the program closed.
+        const std::optional<int> r = ExecutarOpcaoRegistada(QStringLiteral("ProcurarActualizacao"));
+        if (!r)
+            AjudaNaoDisponivel(tag);
+        else if (*r == -1)
+            close();
+        return;
+    }
+    case 52:
+        if (!ExecutarOpcaoRegistada(QStringLiteral("TAcessoRemoto")))
+            AjudaNaoDisponivel(tag);
+        return;
+    case 55:
+        url = UrlFabricante(QStringLiteral("/suporte/helpsnc/index.html"));
+        break;
+    case 56:
+        url = UrlFabricante(QStringLiteral("/documentos/PelkoSNC.pdf"));
+        break;
+    case 61:
+        url = QUrl(QStringLiteral("https://www.portaldasfinancas.gov.pt/"));
+        break;
+    case 62:
+        url = QUrl(QStringLiteral("https://www.occ.pt/"));
+        break;
+    case 63:
+        url = QUrl(QStringLiteral("https://www.seg-social.pt/"));
+        break;
+    case 64:
+        url = QUrl(QStringLiteral("https://diariodarepublica.pt/"));
+        break;
+    case 66:
+        url = UrlFabricante(QStringLiteral("/"));
+        break;
+    case 67:
+        url = UrlFabricante(QStringLiteral("/pelkosnc/upsnc.htm"));
+        break;
+    case 68:
+        url = UrlFabricante(QStringLiteral("/suporte/"));
+        break;
+    case 69:
+        url = UrlFabricante(QStringLiteral("/links.htm"));
+        break;
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+        url = UrlMailSuporte(tag, EmailSuporte(), NumeroInstalacao());
+        break;
+    case 81:
+        if (MAIN_TOOLBAR->isHidden()) {
+            ui::interaction().play(ui::Sound::BeepDefault);
+            return;
+        }
+        if (!OpcaoRegistada(QStringLiteral("TFormAbout"))) {
+            AjudaNaoDisponivel(tag);
+            return;
+        }
+        PaginaGuardada = PaginaActiva();
+        MostrarPagina(TAB_CLEAN);
+        ExecutarOpcaoRegistada(QStringLiteral("TFormAbout"));
+        MostrarPagina(PaginaGuardada);
+        return;
+    default:
+        AjudaNaoDisponivel(tag);
+        return;
+    }
+    if (!ligacoesExternas().AbrirUrl(url))
+        Mensagem(QStringLiteral("Não foi possível abrir:\n") + url.toString(), ui::MessageType::Error, ui::Button::Ok);
+}

@@ -1,0 +1,44 @@
+#include "core/main_window/ligacoes_externas.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace
+{
+
+std::unique_ptr<LigacoesExternas> &instalada()
+{
+    static std::unique_ptr<LigacoesExternas> actual;
+    return actual;
+}
+
+} // namespace
+
+bool LigacoesDesktop::AbrirUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+QString LigacoesDesktop::ProcurarPrograma(const QString &nome)
+{
+    return QStandardPaths::findExecutable(nome);
+}
+
+bool LigacoesDesktop::IniciarPrograma(const QString &programa, const QStringList &argumentos)
+{
+    return QProcess::startDetached(programa, argumentos);
+}
+
+LigacoesExternas &ligacoesExternas()
+{
+    static LigacoesDesktop desktop;
+    return instalada() ? *instalada() : static_cast<LigacoesExternas &>(desktop);
+}
+
+std::unique_ptr<LigacoesExternas> instalarLigacoesExternas(std::unique_ptr<LigacoesExternas> substituta)
+{
+    std::unique_ptr<LigacoesExternas> anterior = std::move(instalada());
+    instalada() = std::move(substituta);
+    return anterior;
+}

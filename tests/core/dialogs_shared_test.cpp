@@ -1,0 +1,306 @@
+#include "core/dialogs/enter_muda_foco.h"
+#include "core/dialogs/form_a_calcular.h"
+#include "core/dialogs/form_a_processar.h"
+#include "core/dialogs/form_apagar_item.h"
+#include "core/dialogs/form_aviso_red.h"
+#include "core/dialogs/form_mapas_margens_lib.h"
+#include "core/dialogs/resultado_modal.h"
+#include "main_window_fixture.h"
+#include "platform/text/ini_file.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace
+{
+
+using ui::ModalResult;
+
+class DialogosTest : public ProgramaTemporario
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaTemporario::SetUp();
+        janela.resize(800, 600);
+        ID->JanelaPrincipal = &janela;
+    }
+    QWidget janela;
+};
+
+bool entregueDuranteProgresso(int maximo, int valor)
+{
+    TFormAProcessar dialogo;
+    dialogo.Maximo1 = maximo;
+    dialogo.Mostrar();
+    QCoreApplication::processEvents();
+    bool entregue = false;
+    QMetaObject::invokeMethod(
+        qApp, [&entregue] { entregue = true; }, Qt::QueuedConnection);
+    dialogo.Progresso(valor, 1);
+    const bool resultado = entregue;
+    dialogo.Espera = 0;
+    dialogo.Fechar();
+    return resultado;
+}
+
+} // namespace
+
+TEST_F(DialogosTest, RedWarningComesBackCleanAfterACustomisedConfirmation)
+{
+    TFormAvisoRed aviso;
+    aviso.Confirmar = true;
+    aviso.resize(500, 420);
+    aviso.Tag = 7;
+    aviso.LabelTitle2->setText(QStringLiteral("ANO JÁ EXISTENTE"));
+    aviso.LabelTitle3->setVisible(false);
+    aviso.AdicionarLinha(QStringLiteral("<b>linha</b>"));
+    aviso.MoverCorpo(90);
+
+    respostas->dialogs.push_back([](QDialog &d) {
+        auto &a = static_cast<TFormAvisoRed &>(d);
+        a.show();
+        EXPECT_TRUE(a.btnOK->isHidden());
+        EXPECT_FALSE(a.btnConfirmar->isHidden());
+        EXPECT_FALSE(a.btnAbortar->isHidden());
+        EXPECT_EQ(a.focusWidget(), a.btnAbortar);
+        EXPECT_EQ(a.size(), QSize(500, 420));
+        QTest::keyClick(&a, Qt::Key_Escape);
+        return a.result();
+    });
+    EXPECT_EQ(aviso.Mostrar(), ModalResult::No);
+    EXPECT_TRUE(respostas->heard(ui::Sound::BeepWarning));
+
+    respostas->dialogs.push_back([](QDialog &d) {
+        auto &a = static_cast<TFormAvisoRed &>(d);
+        a.show();
+        EXPECT_EQ(a.size(), QSize(300, 300));
+        EXPECT_EQ(a.Tag, 0);
+        EXPECT_EQ(a.LabelTitle1->text(), QStringLiteral("Atenção"));
+        EXPECT_EQ(a.LabelTitle2->text(), QStringLiteral("Aviso Importante"));
+        EXPECT_EQ(a.LabelTitle3->text(), QStringLiteral("Leia com atenção"));
+        EXPECT_FALSE(a.LabelTitle3->isHidden());
+        EXPECT_TRUE(a.LinhasMemo().isEmpty());
+        EXPECT_EQ(a.TopoCorpo(), 50);
+        EXPECT_FALSE(a.btnOK->isHidden());
+        EXPECT_TRUE(a.btnConfirmar->isHidden());
+        EXPECT_TRUE(a.btnAbortar->isHidden());
+        a.btnOK->click();
+        return a.result();
+    });
+    EXPECT_EQ(aviso.Mostrar(), ModalResult::Ok);
+}
+
+TEST_F(DialogosTest, RedWarningIsYesOnlyWhenConfirmed)
+{
+    TFormAvisoRed aviso;
+    aviso.Confirmar = true;
+    respostas->dialogs.push_back([](QDialog &d) {
+        static_cast<TFormAvisoRed &>(d).btnConfirmar->click();
+        return d.result();
+    });
+    EXPECT_EQ(aviso.Mostrar(), ModalResult::Yes);
+    EXPECT_FALSE(aviso.Confirmar);
+    // Closed without a button (no answer queued): not a confirmation.
+    aviso.Confirmar = true;
+    EXPECT_NE(aviso.Mostrar(), ModalResult::Yes);
+}
+
+TEST_F(DialogosTest, DeleteConfirmationAnswersAndResets)
+{
+    TFormApagarItem apagar;
+    EXPECT_EQ(apagar.JanelaReferencia, &janela);
+    QWidget outra;
+    const struct {
+        int tecla; // 0: the "&Apagar" button
+        ModalResult esperado;
+    } casos[] = {{Qt::Key_Escape, ModalResult::No}, {0, ModalResult::Yes}};
+    for (const auto &c : casos) {
+        apagar.LabelItem->setText(QStringLiteral("2111"));
+        apagar.LabelDesc->setText(QStringLiteral("Clientes c/c"));
+        apagar.LabelQuestion->setText(QStringLiteral("Deseja apagar esta conta ?"));
+        apagar.resize(600, apagar.height());
+        apagar.Tag = 3;
+        apagar.JanelaReferencia = &outra;
+        respostas->dialogs.push_back([&c](QDialog &d) {
+            auto &a = static_cast<TFormApagarItem &>(d);
+            a.show();
+            EXPECT_EQ(a.focusWidget(), a.btnSair);
+            if (c.tecla)
+                QTest::keyClick(&a, Qt::Key(c.tecla));
+            else
+                a.btnApagar->click();
+            return a.result();
+        });
+        EXPECT_EQ(apagar.Mostrar(), c.esperado);
+        EXPECT_EQ(apagar.LabelQuestion->text(), QStringLiteral("Deseja apagar este registo ?"));
+        EXPECT_TRUE(apagar.LabelItem->text().isEmpty());
+        EXPECT_TRUE(apagar.LabelDesc->text().isEmpty());
+        EXPECT_EQ(apagar.width(), 400);
+        EXPECT_EQ(apagar.Tag, 0);
+        EXPECT_EQ(apagar.JanelaReferencia, &janela);
+    }
+}
+
+TEST(AProcessar, StepIsAHundredthOfTheMaximumAtLeastOne)
+{
+    const std::pair<int, int> casos[] = {{50, 1}, {99, 1}, {100, 1}, {250, 2}, {1099, 10}, {1100, 11}, {5000, 50}};
+    for (const auto &[maximo, passo] : casos)
+        EXPECT_EQ(TFormAProcessar::PassoDoMaximo(maximo), passo) << maximo;
+}
+
+TEST_F(DialogosTest, ProgressLetsEventsThroughOnlyForStepsAboveTen)
+{
+    EXPECT_FALSE(entregueDuranteProgresso(1099, 10));
+    EXPECT_TRUE(entregueDuranteProgresso(5000, 50));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(DialogosTest, ProgressMovesOnlyAtMultiplesOfTheStep)
+{
+    TFormAProcessar dialogo;
+    dialogo.Trabalho1 = QStringLiteral("Contas");
+    dialogo.Maximo1 = 250;
+    dialogo.Trabalho2 = QStringLiteral("Movimentos");
+    dialogo.Maximo2 = 5000;
+    dialogo.Mostrar();
+    EXPECT_EQ(dialogo.height(), 180);
+    EXPECT_TRUE(dialogo.Progresso(7, 1));
+    EXPECT_EQ(dialogo.ProgressJob1->value(), 0);
+    EXPECT_TRUE(dialogo.Progresso(8, 1));
+    EXPECT_EQ(dialogo.ProgressJob1->value(), 8);
+    EXPECT_TRUE(dialogo.Progresso(149, 2));
+    EXPECT_EQ(dialogo.ProgressJob2->value(), 0);
+    EXPECT_TRUE(dialogo.Progresso(150, 2));
+    EXPECT_EQ(dialogo.ProgressJob2->value(), 150);
+    dialogo.Espera = 0;
+    dialogo.Fechar();
+}
+
+TEST_F(DialogosTest, ProgressDialogResetsWhenItCloses)
+{
+    TFormAProcessar dialogo;
+    dialogo.Trabalho1 = QStringLiteral("Um");
+    dialogo.Maximo1 = 300;
+    dialogo.Maximo2 = 700;
+    dialogo.LabelTitulo->setText(QStringLiteral("A Compactar"));
+    dialogo.LabelAguarde->setText(QStringLiteral("espere"));
+    dialogo.Mostrar();
+    EXPECT_EQ(dialogo.height(), 140);
+    EXPECT_EQ(dialogo.Passo1, 3);
+    dialogo.Espera = 0;
+    dialogo.Fechar();
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_TRUE(respostas->heard(ui::Sound::BeepWarning));
+    EXPECT_TRUE(dialogo.Trabalho1.isEmpty());
+    EXPECT_TRUE(dialogo.Trabalho2.isEmpty());
+    EXPECT_EQ(dialogo.Maximo1, 100);
+    EXPECT_EQ(dialogo.Maximo2, 100);
+    EXPECT_EQ(dialogo.Espera, 1000);
+    EXPECT_EQ(dialogo.LabelTitulo->text(), QStringLiteral("A Processar"));
+    EXPECT_EQ(dialogo.LabelAguarde->text(), QStringLiteral("... aguarde por favor ..."));
+}
+
+TEST_F(DialogosTest, PopupsCloseWhenTheirCallerFails)
+{
+    TFormACalcular calcular;
+    TFormAProcessar processar;
+    try {
+        EsperaACalcular espera(QStringLiteral("A Carregar o programa"), 400);
+        EXPECT_TRUE(calcular.isVisible());
+        EXPECT_EQ(calcular.width(), 400);
+        ProgressoAProcessar progresso(QStringLiteral("Trabalho"), 10);
+        processar.Espera = 0;
+        EXPECT_TRUE(processar.isVisible());
+        throw std::runtime_error("falhou");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(calcular.isVisible());
+    EXPECT_EQ(calcular.RzLabelACalcular->text(), QStringLiteral("A Calcular"));
+    EXPECT_EQ(calcular.width(), 172);
+    EXPECT_FALSE(processar.isVisible());
+    EXPECT_TRUE(processar.Trabalho1.isEmpty());
+}
+
+TEST_F(DialogosTest, MarginsAreWrittenOnlyWhenAValueChanged)
+{
+    TFormMapasMargensLIB margens;
+    ID->MargemSuperior = 12;
+    ID->MargemInferior = 14;
+
+    const QByteArray antes = bytesIni();
+    const ino_t inode = inodeIni();
+    respostas->dialogs.push_back([](QDialog &d) {
+        auto &m = static_cast<TFormMapasMargensLIB &>(d);
+        m.show();
+        EXPECT_EQ(m.MargemSup->value(), 12);
+        EXPECT_EQ(m.MargemInf->value(), 14);
+        EXPECT_EQ(m.focusWidget(), m.btnSair);
+        m.btnGravar->click();
+        return m.result();
+    });
+    ui::interaction().showModal(margens);
+    EXPECT_EQ(bytesIni(), antes);
+    EXPECT_EQ(inodeIni(), inode);
+
+    respostas->dialogs.push_back([](QDialog &d) {
+        auto &m = static_cast<TFormMapasMargensLIB &>(d);
+        m.show();
+        m.MargemDir->setValue(5);
+        m.btnGravar->click();
+        return m.result();
+    });
+    ui::interaction().showModal(margens);
+    EXPECT_EQ(ID->MargemDireita, 5);
+    const QString s = QStringLiteral("Mapas");
+    EXPECT_EQ(FicheiroConfiguracao->readInteger(s, QStringLiteral("Margem direita nos mapas....."), -1), 5);
+    EXPECT_EQ(FicheiroConfiguracao->readInteger(s, QStringLiteral("Margem superior nos mapas...."), -1), 12);
+    EXPECT_EQ(FicheiroConfiguracao->readInteger(s, QStringLiteral("Margem inferior nos mapas...."), -1), 14);
+
+    // "&Sair" keeps what is stored.
+    respostas->dialogs.push_back([](QDialog &d) {
+        auto &m = static_cast<TFormMapasMargensLIB &>(d);
+        m.show();
+        m.MargemEsq->setValue(1);
+        m.btnSair->click();
+        return m.result();
+    });
+    ui::interaction().showModal(margens);
+    EXPECT_EQ(ID->MargemEsquerda, 10);
+}
+
+TEST(MapasMargens, RangesOfTheFourMargins)
+{
+    TFormMapasMargensLIB margens;
+    const std::pair<QSpinBox *, int> casos[] = {
+        {margens.MargemSup, 50}, {margens.MargemEsq, 20}, {margens.MargemDir, 20}, {margens.MargemInf, 50}};
+    for (const auto &[campo, maximo] : casos) {
+        EXPECT_EQ(campo->minimum(), 0) << campo->objectName().toStdString();
+        EXPECT_EQ(campo->maximum(), maximo) << campo->objectName().toStdString();
+    }
+}
+
+TEST_F(DialogosTest, EnterMovesTheFocusLikeTab)
+{
+    InstalarEnterMudaFoco();
+    InstalarEnterMudaFoco();
+    TFormMapasMargensLIB margens;
+    margens.show();
+    QApplication::setActiveWindow(&margens);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&margens));
+    margens.MargemSup->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), margens.MargemEsq);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), margens.MargemDir);
+    // On a button Enter still presses it.
+    margens.btnSair->setFocus();
+    QTest::keyClick(margens.btnSair, Qt::Key_Return);
+    EXPECT_FALSE(margens.isVisible());
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/app_module/tapp.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/frame_principal.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "core/main_window/registo_opcoes.h"
+#include "main_window_fixture.h"
+
+#include <QFrame>
+#include <QStackedWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A frame that records what the main window asks of it.
+class FrameGravador : public QWidget, public IFramePrincipal
+{
+public:
+    using QWidget::QWidget;
+    bool PedidoDaJanela(PedidoFrame pedido, int valor) override
+    {
+        pedidos.emplace_back(pedido, valor);
+        return true;
+    }
+    bool recebeu(PedidoFrame pedido, int valor) const
+    {
+        for (const auto &p : pedidos)
+            if (p.first == pedido && p.second == valor)
+                return true;
+        return false;
+    }
+    std::vector<std::pair<PedidoFrame, int>> pedidos;
+};
+
+// Records the pages and programs handed to the desktop.
+class LigacoesGravadas : public LigacoesExternas
+{
+public:
+    bool AbrirUrl(const QUrl &url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    QString ProcurarPrograma(const QString &nome) override
+    {
+        return instalados.contains(nome) ? QStringLiteral("/usr/bin/") + nome : QString();
+    }
+    bool IniciarPrograma(const QString &programa, const QStringList &) override
+    {
+        iniciados << programa;
+        return true;
+    }
+    std::vector<QUrl> urls;
+    QStringList instalados;
+    QStringList iniciados;
+};
+
+// A main window with the application module, recording frames on the pages
+// that hold one, and the desktop replaced by a recorder.
+class JanelaPrincipalTest : public ProgramaTemporario
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaTemporario::SetUp();
+        auto gravadas = std::make_unique<LigacoesGravadas>();
+        ligacoes = gravadas.get();
+        anteriores = instalarLigacoesExternas(std::move(gravadas));
+        if (comFrames())
+            for (const int p : kPaginasComFrame)
+                RegistarFrame(p, [this, p](QWidget *pagina) {
+                    auto *f = new FrameGravador(pagina);
+                    frames[p] = f;
+                    return f;
+                });
+        app = std::make_unique<TAPP>();
+        form = std::make_unique<TForm1>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app.reset();
+        for (const int p : kPaginasComFrame)
+            RegistarFrame(p, {});
+        for (const QString &nome : registados)
+            RegistarOpcao(nome, {});
+        instalarLigacoesExternas(std::move(anteriores));
+        ProgramaTemporario::TearDown();
+    }
+    virtual bool comFrames() const { return true; }
+
+    // Registers a dialog that records its opening and the window's state
+    // while it is open.
+    void registarDialogo(const QString &nome, int resultado = 0)
+    {
+        registados << nome;
+        RegistarOpcao(nome, [this, nome, resultado] {
+            abertos << nome;
+            paginaDuranteDialogo = form->PaginaActiva();
+            lateralDuranteDialogo = !form->MAIN_DockPanel->isHidden();
+            return resultado;
+        });
+    }
+    FrameGravador *frame(int pagina) const { return frames.count(pagina) ? frames.at(pagina) : nullptr; }
+    void mostrarComoComFirmaAberta()
+    {
+        // What opening a company does: tool bar and side bar in view.
+        form->MAIN_TOOLBAR->setVisible(true);
+        form->MAIN_DockPanel->setVisible(true);
+    }
+
+    static constexpr int kPaginasComFrame[] = {0, 1, 2, 3, 4, 9};
+    std::unique_ptr<TAPP> app;
+    std::unique_ptr<TForm1> form;
+    std::map<int, FrameGravador *> frames;
+    LigacoesGravadas *ligacoes = nullptr;
+    std::unique_ptr<LigacoesExternas> anteriores;
+    QStringList registados;
+    QStringList abertos;
+    int paginaDuranteDialogo = -1;
+    bool lateralDuranteDialogo = false;
+};
