@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/report/rendered_report.h"
+#include "platform/report/table_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace report
+{
+
+enum class ExportFormat { Pdf, Xlsx, Csv, Html, Text };
+
+// "PDF (*.pdf)" and the like, for the file chooser.
+QString exportFilter(ExportFormat format);
+QString exportExtension(ExportFormat format); // "pdf"
+QString exportCaption(ExportFormat format);   // "Documento PDF"
+
+// The export's bytes. PDF draws the pages; the others are tables of the
+// printed bands (`rows`). Throws report::Error.
+QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows = ExportRows::Report);
+
+// Writes the export to `path`, asking before replacing a file and never
+// leaving a truncated one. False when the user keeps the old file; throws
+// report::Error when it cannot be written.
+bool exportReport(const RenderedReport &report, ExportFormat format, const QString &path,
+                  ExportRows rows = ExportRows::Report, QWidget *owner = nullptr);
+
+} // namespace report

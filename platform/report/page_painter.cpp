@@ -1,0 +1,146 @@
+#include "platform/report/page_painter.h"
+
+#include "platform/report/error.h"
+#include "platform/report/renderer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace report
+{
+
+namespace
+{
+
+QPageLayout paperOf(const RenderedPage &page)
+{
+    return QPageLayout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void drawFrame(QPainter &painter, const QRectF &r, int sides, double widthPx, const QColor &color)
+{
+    if (sides == FrameNone)
+        return;
+    QPen pen(color, std::max(widthPx, 0.5));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    if (sides & FrameTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (sides & FrameBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (sides & FrameLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (sides & FrameRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPointF origin)
+{
+    const double fontScale = pxPerMm * 25.4 / painter.device()->logicalDpiY();
+    auto toPx = [&](const QRectF &mm) {
+        return QRectF(origin.x() + mm.x() * pxPerMm, origin.y() + mm.y() * pxPerMm, mm.width() * pxPerMm,
+                      mm.height() * pxPerMm);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const DrawItem &item : page.items) {
+        const QRectF r = toPx(item.rect);
+        switch (item.kind) {
+        case DrawItem::Kind::Line: {
+            QPen pen(item.frameColor, std::max(item.frameWidth * pxPerMm, 0.5));
+            painter.setPen(pen);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case DrawItem::Kind::Rect:
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            drawFrame(painter, r, item.frame, item.frameWidth * pxPerMm, item.frameColor);
+            break;
+        case DrawItem::Kind::Text: {
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            if (!item.text.isEmpty()) {
+                QFont font = item.font;
+                font.setPointSizeF(item.font.pointSizeF() * fontScale);
+                painter.setFont(font);
+                painter.setPen(item.color);
+                int flags = static_cast<int>(item.align);
+                if (item.wordWrap)
+                    flags |= Qt::TextWordWrap;
+                const QRectF inner = r.adjusted(kTextPadding * pxPerMm, 0, -kTextPadding * pxPerMm, 0);
+                painter.save();
+                painter.setClipRect(r, Qt::IntersectClip);
+                painter.drawText(inner, flags, item.text);
+                painter.restore();
+            }
+            drawFrame(painter, r, item.frame, item.frameWidth * pxPerMm, item.frameColor);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void printReport(const RenderedReport &report, QPrinter &printer)
+{
+    if (report.pages.empty())
+        return;
+    printer.setFullPage(true);
+    const int count = static_cast<int>(report.pages.size());
+    int from = 1, to = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
+    }
+    if (from > to)
+        return;
+    printer.setPageLayout(paperOf(report.pages[from - 1]));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    for (int i = from; i <= to; ++i) {
+        if (i > from) {
+            printer.setPageLayout(paperOf(report.pages[i - 1]));
+            printer.newPage();
+        }
+        paintPage(painter, report.pages[i - 1], printer.resolution() / 25.4);
+    }
+    painter.end();
+}
+
+QByteArray pdfDocument(const RenderedReport &report)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        writer.setTitle(report.title);
+        writer.setCreator(QCoreApplication::applicationName());
+        if (!report.pages.empty())
+            writer.setPageLayout(paperOf(report.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw Error(QStringLiteral("Não foi possível criar o documento PDF."));
+        for (size_t i = 0; i < report.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(paperOf(report.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, report.pages[i], writer.resolution() / 25.4);
+        }
+        painter.end();
+    }
+    return bytes;
+}
+
+} // namespace report

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/report/rendered_report.h"
+
+#include <QByteArray>
+#include <QPointF>
+
+class QPainter;
+class QPrinter;
+
+namespace report
+{
+
+// Draws a page with its top-left paper corner at `origin`, `pxPerMm`
+// device pixels to the millimetre. Fonts keep their point sizes in
+// proportion, whatever the device's resolution.
+void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPointF origin = {});
+
+// Prints the pages in the printer's page range (all when it has none).
+void printReport(const RenderedReport &report, QPrinter &printer);
+
+// The report as a PDF document.
+QByteArray pdfDocument(const RenderedReport &report);
+
+} // namespace report

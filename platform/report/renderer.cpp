@@ -1,0 +1,686 @@
+#include "platform/report/renderer.h"
+
+#include "platform/report/number_format.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace report
+{
+
+namespace
+{
+
+// The device text is measured on: 720 dpi, so that heights are precise.
+constexpr double kMeasureDpi = 720.0;
+
+QImage &measureDevice()
+{
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
+        return i;
+    }();
+    return image;
+}
+
+QString keyString(const Value &v)
+{
+    return v.isNumber() ? QString::number(v.asMoney().raw()) : v.toDisplay();
+}
+
+struct Accumulator {
+    Value sum;
+    std::int64_t count = 0;
+    Value min, max;
+
+    void add(const Value &v)
+    {
+        ++count;
+        if (v.isNull())
+            return;
+        sum = sum + v;
+        if (min.isNull() || Value::compare(v, min) < 0)
+            min = v;
+        if (max.isNull() || Value::compare(v, max) > 0)
+            max = v;
+    }
+
+    Value get(const QString &function, const Value &pending, bool hasPending) const
+    {
+        Accumulator a = *this;
+        if (hasPending)
+            a.add(pending);
+        if (function == QLatin1String("SUM"))
+            return a.sum.isNull() ? Value::fromInt(0) : a.sum;
+        if (function == QLatin1String("COUNT"))
+            return Value::fromInt(a.count);
+        return function == QLatin1String("MIN") ? a.min : a.max;
+    }
+};
+
+struct Slot {
+    const Expr *call = nullptr;
+    const BandDef *target = nullptr;
+    const DataBlock *block = nullptr;
+    Accumulator report, page;
+    std::vector<Accumulator> groups;
+};
+
+struct Placement {
+    const DataBlock *block = nullptr;
+    int level = -1; // group bands
+};
+
+struct ActiveData {
+    const DataSet *dataSet;
+    QString name; // lower case
+};
+
+class Renderer final : public Scope
+{
+public:
+    explicit Renderer(const RenderInput &input) : m_in(input), m_layout(*input.layout)
+    {
+        for (const auto &s : m_layout.styles)
+            m_styles.insert(s.name.toLower(), s);
+        for (const auto &s : input.styleSheet) {
+            auto it = m_styles.find(s.name.toLower());
+            if (it == m_styles.end())
+                m_styles.insert(s.name.toLower(), s);
+            else
+                it->overlay(s);
+        }
+        for (const auto &page : m_layout.pages)
+            for (const auto &block : page.blocks) {
+                for (size_t l = 0; l < block.groupHeaders.size(); ++l) {
+                    m_placement.insert(block.groupHeaders[l], {&block, static_cast<int>(l)});
+                    if (block.groupFooters[l])
+                        m_placement.insert(block.groupFooters[l], {&block, static_cast<int>(l)});
+                }
+                m_placement.insert(block.master, {&block, -1});
+                for (const BandDef *d : block.details)
+                    m_placement.insert(d, {&block, -1});
+            }
+        collectAggregates();
+    }
+
+    RenderedReport run()
+    {
+        bool usesTotalPages = false;
+        forEachExpression([&](const Expr &e, SourcePos) {
+            visit(e, [&](const Expr &x) {
+                usesTotalPages |= x.type == Expr::Type::Reference && x.dataSet.isEmpty() &&
+                                  x.name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0;
+            });
+        });
+        if (usesTotalPages) {
+            // The first pass only counts the pages.
+            pass();
+            m_totalPages = static_cast<int>(m_out.pages.size());
+        }
+        pass();
+        m_out.title = m_layout.name;
+        return std::move(m_out);
+    }
+
+    Value reference(const Expr &ref) override
+    {
+        if (!ref.dataSet.isEmpty()) {
+            const auto ds = m_in.dataSets.constFind(ref.dataSet.toLower());
+            if (ds == m_in.dataSets.constEnd())
+                throw Error(QStringLiteral("Conjunto de dados desconhecido \"%1\".").arg(ref.dataSet));
+            const int column = ds.value()->fieldIndex(ref.name);
+            if (column < 0)
+                throw Error(QStringLiteral("Campo desconhecido \"%1\" em \"%2\".").arg(ref.name, ref.dataSet));
+            const int row = m_cursor.value(ref.dataSet.toLower(), 0);
+            if (row >= ds.value()->rowCount())
+                return Value();
+            return Value::fromVariant(ds.value()->value(row, column));
+        }
+        const QString lower = ref.name.toLower();
+        if (lower == QLatin1String("page"))
+            return Value::fromInt(m_pageNumber);
+        if (lower == QLatin1String("totalpages"))
+            return Value::fromInt(m_totalPages);
+        if (lower == QLatin1String("date"))
+            return Value::fromDate(m_in.today);
+        if (lower == QLatin1String("time"))
+            return Value::fromText(m_in.now.toString(QStringLiteral("HH:mm")));
+        if (lower == QLatin1String("line"))
+            return Value::fromInt(m_line);
+        for (auto it = m_active.rbegin(); it != m_active.rend(); ++it) {
+            const int column = it->dataSet->fieldIndex(ref.name);
+            if (column >= 0) {
+                const int row = m_cursor.value(it->name, 0);
+                return row < it->dataSet->rowCount() ? Value::fromVariant(it->dataSet->value(row, column)) : Value();
+            }
+        }
+        if (m_in.variables && m_in.variables->contains(ref.name))
+            return m_in.variables->value(ref.name);
+        throw Error(QStringLiteral("Nome desconhecido \"%1\".").arg(ref.name));
+    }
+
+    Value aggregate(const Expr &call) override
+    {
+        const int index = m_slotOf.value(&call, -1);
+        if (index < 0)
+            throw Error(QStringLiteral("%1 fora de uma banda.").arg(call.name));
+        const Slot &slot = m_slots[index];
+        const bool hasPending = m_pendingBand == slot.target && m_pendingBand == m_band;
+        const Value pending = hasPending ? m_pending[index] : Value();
+        if (m_band && !call.running) {
+            switch (m_band->type) {
+            case BandType::GroupHeader:
+            case BandType::GroupFooter: {
+                const Placement p = m_placement.value(m_band);
+                if (p.block == slot.block)
+                    return slot.groups[p.level].get(call.name, pending, hasPending);
+                break;
+            }
+            case BandType::PageFooter:
+                return slot.page.get(call.name, pending, hasPending);
+            default:
+                break;
+            }
+        }
+        return slot.report.get(call.name, pending, hasPending);
+    }
+
+private:
+    using ExprVisitor = std::function<void(const Expr &, SourcePos)>;
+
+    void forEachExpression(const ExprVisitor &f, const BandDef &band) const
+    {
+        for (const ExprPtr &e : {band.visible, band.startNewPage, band.condition})
+            if (e)
+                f(*e, band.pos);
+        for (const ObjectDef &o : band.objects) {
+            if (o.visible)
+                f(*o.visible, o.pos);
+            for (const auto &h : o.highlights)
+                f(*h.condition, h.pos);
+            for (const auto &part : o.text.parts)
+                if (part.expr)
+                    f(*part.expr, o.pos);
+        }
+    }
+
+    void forEachExpression(const ExprVisitor &f) const
+    {
+        for (const auto &page : m_layout.pages) {
+            if (page.visible)
+                f(*page.visible, page.pos);
+            for (const auto &band : page.bands)
+                forEachExpression(f, *band);
+        }
+    }
+
+    // Finds every SUM, COUNT, MIN and MAX and the data band it reads.
+    void collectAggregates()
+    {
+        for (const auto &page : m_layout.pages)
+            for (const auto &band : page.bands)
+                forEachExpression(
+                    [&](const Expr &root, SourcePos pos) {
+                        visit(root, [&](const Expr &e) {
+                            if (e.isAggregate())
+                                addSlot(e, page, *band, pos);
+                        });
+                    },
+                    *band);
+    }
+
+    void addSlot(const Expr &call, const PageDef &page, const BandDef &host, SourcePos pos)
+    {
+        Slot slot;
+        slot.call = &call;
+        if (!call.band.isEmpty()) {
+            for (const auto &block : page.blocks) {
+                if (block.master->name.compare(call.band, Qt::CaseInsensitive) == 0)
+                    slot.target = block.master;
+                for (const BandDef *d : block.details)
+                    if (d->name.compare(call.band, Qt::CaseInsensitive) == 0)
+                        slot.target = d;
+            }
+            if (!slot.target)
+                throw Error(QStringLiteral("%1: banda de dados desconhecida \"%2\".").arg(call.name, call.band), pos)
+                    .withSource(m_layout.source);
+        } else if (host.type == BandType::MasterData || host.type == BandType::DetailData) {
+            slot.target = &host;
+        } else if (m_placement.contains(&host)) {
+            slot.target = m_placement.value(&host).block->master;
+        } else if (!page.blocks.empty()) {
+            slot.target = page.blocks.front().master;
+        } else {
+            throw Error(QStringLiteral("%1 sem banda de dados na página.").arg(call.name), pos)
+                .withSource(m_layout.source);
+        }
+        slot.block = m_placement.value(slot.target).block;
+        slot.groups.resize(slot.block->groupHeaders.size());
+        m_slotOf.insert(&call, static_cast<int>(m_slots.size()));
+        m_slotsOfBand[slot.target].push_back(static_cast<int>(m_slots.size()));
+        m_slots.push_back(std::move(slot));
+    }
+
+    void pass()
+    {
+        m_out = RenderedReport();
+        m_pageNumber = 0;
+        m_cursor.clear();
+        m_printed.clear();
+        for (Slot &s : m_slots) {
+            s.report = s.page = Accumulator();
+            std::fill(s.groups.begin(), s.groups.end(), Accumulator());
+        }
+        for (const PageDef &page : m_layout.pages) {
+            m_pageDef = &page;
+            m_band = nullptr;
+            if (page.visible && !evaluateAt(*page.visible, page.pos).truthy())
+                continue;
+            startPage(true);
+            for (const DataBlock &block : page.blocks)
+                runBlock(block);
+            if (page.summary)
+                place(*page.summary);
+            finishPage();
+        }
+    }
+
+    Value evaluateAt(const Expr &e, SourcePos pos)
+    {
+        try {
+            return evaluate(e, *this);
+        } catch (const Error &err) {
+            throw err.at(pos);
+        }
+    }
+
+    void startPage(bool firstOfPageDef)
+    {
+        ++m_pageNumber;
+        RenderedPage page;
+        page.pageSize = m_pageDef->pageSize;
+        page.orientation = m_pageDef->orientation;
+        page.size = m_pageDef->sizeMm();
+        m_out.pages.push_back(std::move(page));
+        for (Slot &s : m_slots)
+            s.page = Accumulator();
+        m_y = m_pageDef->margins.top();
+        m_limit = m_pageDef->sizeMm().height() - m_pageDef->margins.bottom() -
+                  (m_pageDef->pageFooter ? m_pageDef->pageFooter->height : 0);
+        m_pageBody = false;
+        if (firstOfPageDef && m_pageDef->reportTitle)
+            place(*m_pageDef->reportTitle, true);
+        if (m_pageDef->pageHeader)
+            place(*m_pageDef->pageHeader, true);
+        if (m_pageDef->columnHeader)
+            place(*m_pageDef->columnHeader, true);
+    }
+
+    void finishPage()
+    {
+        if (const BandDef *footer = m_pageDef->pageFooter) {
+            const BandDef *saved = m_band;
+            m_band = footer;
+            Prepared p = prepare(*footer);
+            if (p.visible)
+                emitBand(*footer, p, m_pageDef->sizeMm().height() - m_pageDef->margins.bottom() - footer->height);
+            m_band = saved;
+        }
+    }
+
+    struct Prepared {
+        bool visible = false;
+        double height = 0;
+        std::vector<DrawItem> items; // rects relative to the band's top-left corner
+    };
+
+    StyleDef styleNamed(const QString &name, SourcePos pos) const
+    {
+        if (name.isEmpty())
+            return StyleDef();
+        const auto it = m_styles.constFind(name.toLower());
+        if (it == m_styles.constEnd())
+            throw Error(QStringLiteral("Estilo desconhecido \"%1\".").arg(name), pos);
+        return it.value();
+    }
+
+    Prepared prepare(const BandDef &band)
+    {
+        Prepared p;
+        if (band.visible && !evaluateAt(*band.visible, band.pos).truthy())
+            return p;
+        p.visible = true;
+        p.height = band.height;
+        for (const ObjectDef &o : band.objects) {
+            if (o.visible && !evaluateAt(*o.visible, o.pos).truthy())
+                continue;
+            StyleDef style = styleNamed(o.styleName, o.pos);
+            style.overlay(o.own);
+            for (const Highlight &h : o.highlights)
+                if (evaluateAt(*h.condition, h.pos).truthy()) {
+                    style.overlay(styleNamed(h.style, h.pos));
+                    break;
+                }
+            const Look look = Look::resolve(style);
+            DrawItem item;
+            item.rect = o.rect;
+            item.font = look.font;
+            item.color = look.color;
+            item.fill = look.fill;
+            item.frame = look.frame;
+            item.frameWidth = look.frameWidth;
+            item.frameColor = look.frameColor;
+            switch (o.kind) {
+            case ObjectDef::Kind::Line:
+                item.kind = DrawItem::Kind::Line;
+                item.frameWidth = o.own.frameWidth.value_or(0.2);
+                item.frameColor = o.own.color.value_or(look.color);
+                break;
+            case ObjectDef::Kind::Rect:
+                item.kind = DrawItem::Kind::Rect;
+                break;
+            case ObjectDef::Kind::Text:
+                item.kind = DrawItem::Kind::Text;
+                item.align = o.align;
+                item.wordWrap = o.wordWrap;
+                fillText(item, o);
+                if (o.canGrow) {
+                    const double needed = measureTextHeight(item.font, o.rect.width(), item.text, o.align, o.wordWrap);
+                    if (needed > o.rect.height()) {
+                        item.rect.setHeight(needed);
+                        p.height = std::max(p.height, o.rect.y() + needed);
+                    }
+                }
+                break;
+            }
+            p.items.push_back(std::move(item));
+        }
+        return p;
+    }
+
+    void fillText(DrawItem &item, const ObjectDef &o)
+    {
+        QString text;
+        for (const auto &part : o.text.parts) {
+            if (!part.expr) {
+                text += part.literal;
+                continue;
+            }
+            const Value v = evaluateAt(*part.expr, o.pos);
+            text += formatValue(v, o.format, o.dateFormat);
+            if (o.text.isSingleExpression()) {
+                item.value = v;
+                if (v.isNumber())
+                    item.decimals = !o.format.isEmpty()            ? patternDecimals(o.format)
+                                    : v.kind() == Value::Kind::Int ? 0
+                                                                   : 2;
+            }
+        }
+        if (text.isEmpty())
+            item.value = Value(); // a blank zero stays blank in the exports
+        item.text = text;
+    }
+
+    void emitBand(const BandDef &band, const Prepared &p, double top)
+    {
+        const bool pageBand = band.type == BandType::PageHeader || band.type == BandType::ColumnHeader ||
+                              band.type == BandType::PageFooter;
+        RenderedBand rb;
+        rb.type = band.type;
+        rb.page = static_cast<int>(m_out.pages.size()) - 1;
+        rb.repeated = pageBand && m_printed.contains(&band);
+        m_printed.insert(&band);
+        const int index = static_cast<int>(m_out.bands.size());
+        m_out.bands.push_back(rb);
+        const QPointF origin(m_pageDef->margins.left(), top);
+        for (DrawItem item : p.items) {
+            item.rect.translate(origin);
+            item.band = index;
+            m_out.pages.back().items.push_back(std::move(item));
+        }
+    }
+
+    // Places a band at the current position, on a new page when it does
+    // not fit (or asks for one). False when it is hidden.
+    bool place(const BandDef &band, bool pageTop = false)
+    {
+        const BandDef *saved = m_band;
+        m_band = &band;
+        Prepared p = prepare(band);
+        if (p.visible && !pageTop) {
+            const bool newPage = band.startNewPage && m_pageBody && evaluateAt(*band.startNewPage, band.pos).truthy();
+            if (newPage || (m_pageBody && m_y + p.height > m_limit + 1e-6)) {
+                finishPage();
+                startPage(false);
+                m_band = &band;
+                p = prepare(band);
+            }
+        }
+        if (p.visible) {
+            emitBand(band, p, m_y);
+            m_y += p.height;
+            if (!pageTop)
+                m_pageBody = true;
+        }
+        m_band = saved;
+        return p.visible;
+    }
+
+    const DataSet *dataSetFor(const BandDef &band)
+    {
+        if (band.dataSet.isEmpty())
+            return nullptr;
+        const auto it = m_in.dataSets.constFind(band.dataSet.toLower());
+        if (it == m_in.dataSets.constEnd())
+            throw Error(QStringLiteral("O conjunto de dados \"%1\" não foi fornecido ao mapa.").arg(band.dataSet),
+                        band.pos);
+        return it.value().get();
+    }
+
+    void setRow(const BandDef &band, int row, int line)
+    {
+        if (!band.dataSet.isEmpty())
+            m_cursor.insert(band.dataSet.toLower(), row);
+        m_line = line;
+    }
+
+    void placeData(const BandDef &band)
+    {
+        const auto bandSlots = m_slotsOfBand.value(&band);
+        m_pending.assign(m_slots.size(), Value());
+        const BandDef *saved = m_band;
+        m_band = &band;
+        for (int index : bandSlots) {
+            const Slot &s = m_slots[index];
+            m_pending[index] = s.call->args.empty() ? Value::fromInt(1) : evaluateAt(*s.call->args[0], band.pos);
+        }
+        m_band = saved;
+        m_pendingBand = &band;
+        const bool placed = place(band);
+        m_pendingBand = nullptr;
+        if (!placed)
+            return;
+        for (int index : bandSlots) {
+            Slot &s = m_slots[index];
+            s.report.add(m_pending[index]);
+            s.page.add(m_pending[index]);
+            for (Accumulator &g : s.groups)
+                g.add(m_pending[index]);
+        }
+    }
+
+    void runBlock(const DataBlock &block)
+    {
+        const BandDef &master = *block.master;
+        const DataSet *ds = dataSetFor(master);
+        const int rows = ds ? ds->rowCount() : 1;
+        if (ds)
+            m_active.push_back({ds, master.dataSet.toLower()});
+        const int levels = static_cast<int>(block.groupHeaders.size());
+        std::vector<Value> previous(levels);
+        auto footers = [&](int downTo) {
+            for (int l = levels - 1; l >= downTo; --l)
+                if (block.groupFooters[l])
+                    place(*block.groupFooters[l]);
+        };
+        for (int row = 0; row < rows; ++row) {
+            setRow(master, row, row + 1);
+            std::vector<Value> keys(levels);
+            for (int l = 0; l < levels; ++l) {
+                const BandDef *header = block.groupHeaders[l];
+                const BandDef *saved = m_band;
+                m_band = header;
+                keys[l] = evaluateAt(*header->condition, header->pos);
+                m_band = saved;
+            }
+            int changed = 0;
+            if (row > 0) {
+                changed = levels;
+                for (int l = 0; l < levels; ++l)
+                    if (Value::compare(keys[l], previous[l]) != 0 || keys[l].kind() != previous[l].kind()) {
+                        changed = l;
+                        break;
+                    }
+                if (changed < levels) {
+                    // Footers see the last row of the group that ends.
+                    setRow(master, row - 1, row);
+                    footers(changed);
+                    setRow(master, row, row + 1);
+                }
+            }
+            for (int l = changed; l < levels; ++l) {
+                for (int index : slotsOfBlock(block))
+                    std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(), Accumulator());
+                place(*block.groupHeaders[l]);
+            }
+            placeData(master);
+            for (const BandDef *detail : block.details)
+                runDetail(master, *detail);
+            previous = std::move(keys);
+        }
+        if (rows > 0)
+            footers(0);
+        if (ds)
+            m_active.pop_back();
+    }
+
+    std::vector<int> slotsOfBlock(const DataBlock &block) const
+    {
+        std::vector<int> out;
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            if (m_slots[i].block == &block)
+                out.push_back(static_cast<int>(i));
+        return out;
+    }
+
+    void runDetail(const BandDef &master, const BandDef &detail)
+    {
+        const DataSet *ds = dataSetFor(detail);
+        std::vector<int> rows;
+        if (detail.masterFields.isEmpty()) {
+            rows.resize(ds->rowCount());
+            std::iota(rows.begin(), rows.end(), 0);
+        } else {
+            const DataSet *masterSet = dataSetFor(master);
+            if (!masterSet)
+                throw Error(QStringLiteral("A banda de detalhe precisa de uma banda principal com dados."), detail.pos);
+            const int masterRow = m_cursor.value(master.dataSet.toLower(), 0);
+            QStringList key;
+            for (const QString &f : detail.masterFields) {
+                const int column = masterSet->fieldIndex(f);
+                if (column < 0)
+                    throw Error(QStringLiteral("Campo desconhecido \"%1\" em \"%2\".").arg(f, master.dataSet),
+                                detail.pos);
+                key << keyString(Value::fromVariant(masterSet->value(masterRow, column)));
+            }
+            rows = detailIndex(detail, *ds).value(key.join(QChar(0x1f)));
+        }
+        m_active.push_back({ds, detail.dataSet.toLower()});
+        const int savedLine = m_line;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            setRow(detail, rows[i], static_cast<int>(i) + 1);
+            placeData(detail);
+        }
+        m_line = savedLine;
+        m_active.pop_back();
+    }
+
+    const QHash<QString, std::vector<int>> &detailIndex(const BandDef &detail, const DataSet &ds)
+    {
+        auto it = m_detailIndex.find(&detail);
+        if (it != m_detailIndex.end())
+            return it.value();
+        std::vector<int> columns;
+        for (const QString &f : detail.detailFields) {
+            const int column = ds.fieldIndex(f);
+            if (column < 0)
+                throw Error(QStringLiteral("Campo desconhecido \"%1\" em \"%2\".").arg(f, detail.dataSet), detail.pos);
+            columns.push_back(column);
+        }
+        QHash<QString, std::vector<int>> index;
+        for (int r = 0; r < ds.rowCount(); ++r) {
+            QStringList key;
+            for (int c : columns)
+                key << keyString(Value::fromVariant(ds.value(r, c)));
+            index[key.join(QChar(0x1f))].push_back(r);
+        }
+        return m_detailIndex.insert(&detail, std::move(index)).value();
+    }
+
+    const RenderInput &m_in;
+    const Layout &m_layout;
+    QHash<QString, StyleDef> m_styles;
+    QHash<const BandDef *, Placement> m_placement;
+    std::vector<Slot> m_slots;
+    QHash<const Expr *, int> m_slotOf;
+    QHash<const BandDef *, std::vector<int>> m_slotsOfBand;
+    QHash<const BandDef *, QHash<QString, std::vector<int>>> m_detailIndex;
+
+    RenderedReport m_out;
+    const PageDef *m_pageDef = nullptr;
+    const BandDef *m_band = nullptr; // the band whose expressions are evaluated
+    QSet<const BandDef *> m_printed;
+    std::vector<ActiveData> m_active;
+    QHash<QString, int> m_cursor; // data set (lower case) -> current row
+    std::vector<Value> m_pending; // this row's aggregate values, by slot
+    const BandDef *m_pendingBand = nullptr;
+    int m_pageNumber = 0;
+    int m_totalPages = 0;
+    int m_line = 0;
+    double m_y = 0;
+    double m_limit = 0;
+    bool m_pageBody = false;
+};
+
+} // namespace
+
+double measureTextHeight(const QFont &font, double widthMm, const QString &text, Qt::Alignment align, bool wordWrap)
+{
+    const double pxPerMm = kMeasureDpi / 25.4;
+    const QFontMetricsF metrics(font, &measureDevice());
+    const double width = std::max(1.0, (widthMm - 2 * kTextPadding) * pxPerMm);
+    int flags = static_cast<int>(align);
+    if (wordWrap)
+        flags |= Qt::TextWordWrap;
+    const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e7), flags, text.isEmpty() ? QStringLiteral(" ") : text);
+    return r.height() / pxPerMm;
+}
+
+RenderedReport render(const RenderInput &input)
+{
+    try {
+        return Renderer(input).run();
+    } catch (const Error &e) {
+        throw e.source().isEmpty() ? e.withSource(input.layout->source) : e;
+    }
+}
+
+} // namespace report

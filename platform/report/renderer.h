@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/report/data_set.h"
+#include "platform/report/layout.h"
+#include "platform/report/rendered_report.h"
+#include "platform/report/variables.h"
+
+#include <QDate>
+#include <QHash>
+#include <QTime>
+
+#include <memory>
+#include <vector>
+
+namespace report
+{
+
+struct RenderInput {
+    const Layout *layout = nullptr;
+    // Styles of a style sheet, replacing the attributes they set in the
+    // layout's styles of the same name.
+    std::vector<StyleDef> styleSheet;
+    const ReportVariables *variables = nullptr;
+    // By name, lower case.
+    QHash<QString, std::shared_ptr<const DataSet>> dataSets;
+    QDate today = QDate::currentDate();
+    QTime now = QTime::currentTime();
+};
+
+// Paginates the layout over its data once into pages of draw items.
+// Throws report::Error with the layout's file, line and column when an
+// expression cannot be evaluated or a data set is missing.
+RenderedReport render(const RenderInput &input);
+
+// Height in mm a text needs in a box `widthMm` wide, as the pages draw it.
+double measureTextHeight(const QFont &font, double widthMm, const QString &text, Qt::Alignment align, bool wordWrap);
+
+// Inner horizontal margin of text boxes, mm.
+constexpr double kTextPadding = 0.5;
+
+} // namespace report

@@ -1,0 +1,207 @@
+#include "platform/report/report.h"
+
+#include "platform/report/renderer.h"
+#include "platform/report/report_designer.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/interaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace report
+{
+
+namespace
+{
+
+std::optional<QString> readText(const QString &path, std::optional<Error> &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = Error(QStringLiteral("Não foi possível abrir o ficheiro: %1").arg(file.errorString()), {}, path);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::clear()
+{
+    m_layout.reset();
+    m_text.clear();
+    m_fileName.clear();
+    m_styleSheet.clear();
+    m_prepared.reset();
+}
+
+bool Report::loadFromFile(const QString &path)
+{
+    clear();
+    m_fileName = path;
+    const auto text = readText(path, m_error);
+    if (!text)
+        return false;
+    return loadFromText(*text, path);
+}
+
+bool Report::loadFromText(const QString &text, const QString &source)
+{
+    m_prepared.reset();
+    m_layout.reset();
+    m_text = text;
+    if (!source.isEmpty())
+        m_fileName = source;
+    try {
+        m_layout = std::make_unique<Layout>(readLayout(text, source.isEmpty() ? m_fileName : source));
+        m_error.reset();
+        return true;
+    } catch (const Error &e) {
+        m_error = e;
+        return false;
+    }
+}
+
+bool Report::loadStyleSheet(const QString &path)
+{
+    m_styleSheet.clear();
+    m_prepared.reset();
+    const auto text = readText(path, m_error);
+    if (!text)
+        return false;
+    try {
+        m_styleSheet = readStyleSheet(*text, path);
+        return true;
+    } catch (const Error &e) {
+        m_error = e;
+        return false;
+    }
+}
+
+QStringList Report::pageNames() const
+{
+    QStringList out;
+    if (m_layout)
+        for (const auto &p : m_layout->pages)
+            out << p.name;
+    return out;
+}
+
+bool Report::setPageMargins(const QString &page, const QMarginsF &millimetres)
+{
+    PageDef *p = m_layout ? m_layout->page(page) : nullptr;
+    if (!p)
+        return false;
+    p->margins = millimetres;
+    m_prepared.reset();
+    return true;
+}
+
+std::optional<QMarginsF> Report::pageMargins(const QString &page) const
+{
+    const PageDef *p = m_layout ? m_layout->page(page) : nullptr;
+    return p ? std::optional<QMarginsF>(p->margins) : std::nullopt;
+}
+
+void Report::setPaper(const QPageSize &size, QPageLayout::Orientation orientation, const QMarginsF &margins)
+{
+    if (!m_layout)
+        return;
+    for (auto &p : m_layout->pages) {
+        p.pageSize = size;
+        p.orientation = orientation;
+        p.margins = margins;
+    }
+    m_prepared.reset();
+}
+
+void Report::setDataSet(const QString &name, std::shared_ptr<const DataSet> dataSet)
+{
+    m_dataSets.insert(name.toLower(), {name, std::move(dataSet)});
+    m_prepared.reset();
+}
+
+void Report::removeDataSet(const QString &name)
+{
+    m_dataSets.remove(name.toLower());
+    m_prepared.reset();
+}
+
+QStringList Report::dataSetNames() const
+{
+    QStringList out;
+    for (const auto &entry : m_dataSets)
+        out << entry.first;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+bool Report::prepare()
+{
+    m_prepared.reset();
+    if (!m_layout) {
+        if (!m_error)
+            m_error = Error(QStringLiteral("Não há nenhum mapa carregado."));
+        return false;
+    }
+    RenderInput input;
+    input.layout = m_layout.get();
+    input.styleSheet = m_styleSheet;
+    input.variables = &m_variables;
+    for (auto it = m_dataSets.cbegin(); it != m_dataSets.cend(); ++it)
+        input.dataSets.insert(it.key(), it.value().second);
+    if (m_today)
+        input.today = *m_today;
+    try {
+        m_prepared = std::make_unique<RenderedReport>(render(input));
+        m_error.reset();
+        return true;
+    } catch (const Error &e) {
+        m_error = e;
+        return false;
+    }
+}
+
+const RenderedReport &Report::prepared() const
+{
+    static const RenderedReport empty;
+    return m_prepared ? *m_prepared : empty;
+}
+
+bool Report::exportTo(ExportFormat format, const QString &path, ExportRows rows, QWidget *owner)
+{
+    m_error.reset();
+    if (!m_prepared && !prepare())
+        return false;
+    try {
+        return exportReport(*m_prepared, format, path, rows, owner);
+    } catch (const Error &e) {
+        m_error = e;
+        return false;
+    }
+}
+
+int Report::showPreview(QWidget *parent)
+{
+    if (!m_prepared && !prepare()) {
+        ui::MessageRequest request;
+        request.owner = parent;
+        request.type = ui::MessageType::Error;
+        request.text = QStringLiteral("Não foi possível preparar o mapa.\r\n\r\n") + errorText();
+        ui::interaction().message(request);
+        return 0;
+    }
+    ReportPreview preview(*this, parent);
+    return ui::interaction().showModal(preview);
+}
+
+int Report::showDesigner(QWidget *parent)
+{
+    ReportDesigner designer(*this, parent);
+    return ui::interaction().showModal(designer);
+}
+
+} // namespace report

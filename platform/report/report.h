@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/report/data_set.h"
+#include "platform/report/error.h"
+#include "platform/report/exports.h"
+#include "platform/report/layout.h"
+#include "platform/report/rendered_report.h"
+#include "platform/report/variables.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMarginsF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace report
+{
+
+// One report: a layout loaded from its file, the variables and data sets
+// it reads, an optional style sheet; prepared into pages once and then
+// shown, printed or exported.
+class Report
+{
+public:
+    Report();
+    ~Report();
+    Report(const Report &) = delete;
+    Report &operator=(const Report &) = delete;
+
+    // Empties the layout and the style sheet; variables and data sets stay.
+    void clear();
+    // The report is emptied first; false when the file is missing or
+    // cannot be read (lastError() says where).
+    bool loadFromFile(const QString &path);
+    bool loadFromText(const QString &text, const QString &source = {});
+    bool isLoaded() const { return m_layout != nullptr; }
+    QString fileName() const { return m_fileName; }
+    QString layoutText() const { return m_text; }
+    Layout *layout() { return m_layout.get(); }
+
+    // The last failure of loading, preparing or exporting.
+    const std::optional<Error> &lastError() const { return m_error; }
+    QString errorText() const { return m_error ? m_error->text() : QString(); }
+
+    ReportVariables &variables() { return m_variables; }
+    const ReportVariables &variables() const { return m_variables; }
+
+    bool loadStyleSheet(const QString &path);
+    void clearStyleSheet() { m_styleSheet.clear(); }
+
+    QStringList pageNames() const;
+    // False when the layout has no page of that name.
+    bool setPageMargins(const QString &page, const QMarginsF &millimetres);
+    std::optional<QMarginsF> pageMargins(const QString &page) const;
+    // Paper and margins for every page (the preview's page set-up).
+    void setPaper(const QPageSize &size, QPageLayout::Orientation orientation, const QMarginsF &margins);
+
+    // Kept for the callers; every report knows its page count after one
+    // pagination, so a second pass changes nothing.
+    void setDoublePass(bool on) { m_doublePass = on; }
+    bool doublePass() const { return m_doublePass; }
+
+    void setDataSet(const QString &name, std::shared_ptr<const DataSet> dataSet);
+    void removeDataSet(const QString &name);
+    void clearDataSets() { m_dataSets.clear(); }
+    QStringList dataSetNames() const;
+
+    // The day [Date] shows (today unless set).
+    void setToday(const QDate &day) { m_today = day; }
+
+    // Paginates; false on failure (lastError()).
+    bool prepare();
+    bool isPrepared() const { return m_prepared != nullptr; }
+    const RenderedReport &prepared() const;
+
+    // Exports the prepared report (preparing it first when needed). False
+    // when it was not written: the user kept an existing file, or an error
+    // (lastError()).
+    bool exportTo(ExportFormat format, const QString &path, ExportRows rows = ExportRows::Report,
+                  QWidget *owner = nullptr);
+
+    // The modal preview; a report that cannot be prepared is reported to
+    // the user instead. Returns the dialog's result.
+    int showPreview(QWidget *parent = nullptr);
+    // The modal designer on the layout text, with a live preview.
+    int showDesigner(QWidget *parent = nullptr);
+
+private:
+    std::unique_ptr<Layout> m_layout;
+    QString m_text;
+    QString m_fileName;
+    std::vector<StyleDef> m_styleSheet;
+    ReportVariables m_variables;
+    QHash<QString, std::pair<QString, std::shared_ptr<const DataSet>>> m_dataSets; // lower-case name
+    std::unique_ptr<RenderedReport> m_prepared;
+    std::optional<Error> m_error;
+    std::optional<QDate> m_today;
+    bool m_doublePass = false;
+};
+
+} // namespace report

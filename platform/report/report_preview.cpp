@@ -1,0 +1,259 @@
+#include "platform/report/report_preview.h"
+
+#include "platform/report/page_painter.h"
+#include "platform/report/page_view.h"
+#include "platform/report/report.h"
+#include "platform/ui/interaction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report
+{
+
+namespace
+{
+
+void showError(QWidget *owner, const QString &text)
+{
+    ui::MessageRequest request;
+    request.owner = owner;
+    request.type = ui::MessageType::Error;
+    request.text = text;
+    ui::interaction().message(request);
+}
+
+} // namespace
+
+ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent), m_report(report)
+{
+    setWindowTitle(report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização")
+                                                     : QStringLiteral("Pré-visualização - ") + report.prepared().title);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(900, 1000);
+    m_exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    auto *bar = new QToolBar(this);
+    bar->addAction(QStringLiteral("&Imprimir"), this, &ReportPreview::print);
+    bar->addAction(QStringLiteral("&Configurar página"), this, &ReportPreview::pageSetup);
+    auto *exportButton = new QToolButton(bar);
+    exportButton->setText(QStringLiteral("&Exportar"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto *exportMenu = new QMenu(exportButton);
+    for (ExportFormat f :
+         {ExportFormat::Pdf, ExportFormat::Xlsx, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text})
+        exportMenu->addAction(exportCaption(f), this, [this, f] { exportAs(f); });
+    exportButton->setMenu(exportMenu);
+    bar->addWidget(exportButton);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("|<"), this, [this] { showPage(0); })->setToolTip(QStringLiteral("Primeira página"));
+    bar->addAction(QStringLiteral("<"), this, [this] { showPage(currentPage() - 1); })
+        ->setToolTip(QStringLiteral("Página anterior"));
+    m_pageBox = new QSpinBox(bar);
+    m_pageBox->setMinimum(1);
+    bar->addWidget(m_pageBox);
+    m_pageCount = new QLabel(bar);
+    bar->addWidget(m_pageCount);
+    bar->addAction(QStringLiteral(">"), this, [this] { showPage(currentPage() + 1); })
+        ->setToolTip(QStringLiteral("Página seguinte"));
+    bar->addAction(QStringLiteral(">|"), this, [this] { showPage(pageCount() - 1); })
+        ->setToolTip(QStringLiteral("Última página"));
+    bar->addSeparator();
+    m_zoomBox = new QComboBox(bar);
+    m_zoomBox->addItem(QStringLiteral("Largura da página"), 0.0);
+    for (int z : {50, 75, 100, 125, 150, 200, 300})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    m_zoomBox->setCurrentIndex(3);
+    bar->addWidget(m_zoomBox);
+    bar->addSeparator();
+    m_findEdit = new QLineEdit(bar);
+    m_findEdit->setPlaceholderText(QStringLiteral("Procurar texto"));
+    m_findEdit->setMaximumWidth(180);
+    bar->addWidget(m_findEdit);
+    bar->addAction(QStringLiteral("&Procurar"), this, [this] {
+        if (!findNext(m_findEdit->text())) {
+            ui::MessageRequest request;
+            request.owner = this;
+            request.type = ui::MessageType::Information;
+            request.text = QStringLiteral("O texto \"%1\" não foi encontrado.").arg(m_findEdit->text());
+            ui::interaction().message(request);
+        }
+    });
+    bar->addAction(QStringLiteral("&Fechar"), this, &QDialog::accept);
+
+    m_view = new PageView;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) {
+        if (value - 1 != currentPage())
+            showPage(value - 1);
+    });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int) {
+        const double z = m_zoomBox->currentData().toDouble();
+        if (z > 0)
+            m_view->setZoom(z);
+        else
+            fitWidth();
+    });
+    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findNext(m_findEdit->text()); });
+    refresh();
+}
+
+int ReportPreview::pageCount() const
+{
+    return static_cast<int>(m_report.prepared().pages.size());
+}
+
+int ReportPreview::currentPage() const
+{
+    return m_view->page();
+}
+
+void ReportPreview::showPage(int index)
+{
+    if (pageCount() == 0)
+        return;
+    m_view->setPage(index);
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setValue(m_view->page() + 1);
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    m_view->setZoom(zoom);
+}
+
+double ReportPreview::zoom() const
+{
+    return m_view->zoom();
+}
+
+void ReportPreview::refresh()
+{
+    m_view->setReport(&m_report.prepared());
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setMaximum(std::max(1, pageCount()));
+    m_pageBox->setValue(1);
+    m_pageCount->setText(QStringLiteral(" de %1 ").arg(pageCount()));
+    m_foundPage = m_foundItem = -1;
+}
+
+void ReportPreview::fitWidth()
+{
+    if (pageCount() == 0)
+        return;
+    const double widthMm = m_report.prepared().pages[currentPage()].size.width();
+    const double available = m_scroll->viewport()->width() - 30;
+    m_view->setZoom(available / (widthMm * logicalDpiX() / 25.4));
+}
+
+bool ReportPreview::findNext(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const auto &pages = m_report.prepared().pages;
+    const int count = static_cast<int>(pages.size());
+    int page = m_foundPage < 0 ? currentPage() : m_foundPage;
+    int item = m_foundPage < 0 ? 0 : m_foundItem + 1;
+    for (int visited = 0; visited <= count; ++visited) {
+        const auto &items = pages[page].items;
+        for (; item < static_cast<int>(items.size()); ++item)
+            if (items[item].kind == DrawItem::Kind::Text && items[item].text.contains(text, Qt::CaseInsensitive)) {
+                m_foundPage = page;
+                m_foundItem = item;
+                showPage(page);
+                m_view->setHighlight(items[item].rect);
+                m_scroll->ensureVisible(0, qRound(items[item].rect.center().y() * m_view->pixelsPerMm()));
+                return true;
+            }
+        page = (page + 1) % count;
+        item = 0;
+    }
+    m_foundPage = m_foundItem = -1;
+    return false;
+}
+
+void ReportPreview::exportAs(ExportFormat format)
+{
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Save;
+    request.owner = this;
+    request.caption = QStringLiteral("Exportar mapa");
+    const QString base = m_report.prepared().title.isEmpty() ? QStringLiteral("Mapa") : m_report.prepared().title;
+    request.directory = QDir(m_exportFolder).filePath(base + QLatin1Char('.') + exportExtension(format));
+    request.filter = exportFilter(format);
+    QString path = ui::interaction().chooseFile(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + exportExtension(format);
+    m_exportFolder = QFileInfo(path).absolutePath();
+    try {
+        exportReport(m_report.prepared(), format, path, ExportRows::Report, this);
+    } catch (const Error &e) {
+        showError(this, e.text());
+    }
+}
+
+void ReportPreview::print()
+{
+    if (pageCount() == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    const RenderedPage &first = m_report.prepared().pages.front();
+    printer.setPageLayout(QPageLayout(first.pageSize, first.orientation, QMarginsF()));
+    printer.setDocName(m_report.prepared().title);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pageCount());
+    if (ui::interaction().showModal(dialog) != QDialog::Accepted)
+        return;
+    try {
+        printReport(m_report.prepared(), printer);
+    } catch (const Error &e) {
+        showError(this, e.text());
+    }
+}
+
+void ReportPreview::pageSetup()
+{
+    if (pageCount() == 0 || !m_report.layout() || m_report.layout()->pages.empty())
+        return;
+    const PageDef &page = m_report.layout()->pages.front();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(page.pageSize, page.orientation, page.margins, QPageLayout::Millimeter));
+    QPageSetupDialog dialog(&printer, this);
+    if (ui::interaction().showModal(dialog) != QDialog::Accepted)
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    m_report.setPaper(chosen.pageSize(), chosen.orientation(), chosen.margins(QPageLayout::Millimeter));
+    if (!m_report.prepare())
+        showError(this, QStringLiteral("Não foi possível preparar o mapa.\r\n\r\n") + m_report.errorText());
+    refresh();
+}
+
+} // namespace report

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/report/exports.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+
+namespace report
+{
+
+class PageView;
+class Report;
+
+// The modal preview of a prepared report: pages with zoom and
+// navigation, find, print with page set-up, exports.
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ReportPreview(Report &report, QWidget *parent = nullptr);
+
+    int pageCount() const;
+    int currentPage() const; // 0-based
+    void showPage(int index);
+    void setZoom(double zoom);
+    double zoom() const;
+
+    // Finds the next box holding `text` (ignoring case) after the last
+    // one found, across pages; false when there is none.
+    bool findNext(const QString &text);
+
+    // Asks for a file name and writes the export there.
+    void exportAs(ExportFormat format);
+    void print();
+    void pageSetup();
+
+private:
+    void refresh();
+    void fitWidth();
+
+    Report &m_report;
+    PageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageCount = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+    QLineEdit *m_findEdit = nullptr;
+    int m_foundPage = -1;
+    int m_foundItem = -1;
+    QString m_exportFolder;
+};
+
+} // namespace report

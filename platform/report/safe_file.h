@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace report
+{
+
+enum class Overwrite { Ask, Allow };
+
+// Asks whether an existing file may be replaced (through the interaction
+// seam). True when the file does not exist or the user answers Yes.
+bool confirmOverwrite(const QString &path, QWidget *owner = nullptr);
+
+// Writes `bytes` to a temporary file in the target's folder and renames it
+// over the target only when every byte was written, so a failure never
+// leaves a truncated file nor loses the old one. False when the file
+// exists and the user does not want it replaced; throws report::Error when
+// the file cannot be written.
+bool writeFileSafely(const QString &path, const QByteArray &bytes, Overwrite overwrite = Overwrite::Ask,
+                     QWidget *owner = nullptr);
+
+} // namespace report

@@ -1,0 +1,248 @@
+#include "report_fixtures.h"
+
+#include "platform/report/renderer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report_fixtures;
+
+namespace
+{
+
+const QString kListing = smallPage(QStringLiteral(R"(
+    <band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">Empresa [FirmaNome]</text></band>
+    <band type="columnHeader" height="10">
+      <text x="0" y="0" w="40" h="10">Conta</text>
+      <text x="40" y="0" w="40" h="10" align="right">Valor</text>
+    </band>
+    <band type="masterData" name="Linhas" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="40" h="10">[frxMapas."Conta"]</text>
+      <text x="40" y="0" w="40" h="10" align="right" format="#.##0,00">[frxMapas."Valor"]</text>
+    </band>
+    <band type="summary" height="10">
+      <text x="0" y="0" w="40" h="10">Total geral</text>
+      <text x="40" y="0" w="40" h="10" align="right" format="#.##0,00">[SUM(frxMapas."Valor")]</text>
+    </band>
+    <band type="pageFooter" height="10">
+      <text x="0" y="0" w="40" h="10">Página [Page] de [TotalPages]</text>
+      <text x="40" y="0" w="20" h="10" align="right" format="#.##0,00">[SUM(frxMapas."Valor", Linhas)]</text>
+      <text x="60" y="0" w="20" h="10" align="right" format="#.##0,00">[SUM(frxMapas."Valor", Linhas, Running)]</text>
+    </band>)"));
+
+// Rows "C1".."Cn" of 1.000,10 x i.
+std::shared_ptr<MemoryDataSet> listingRows(int count)
+{
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Valor")});
+    for (int i = 1; i <= count; ++i)
+        rows->addRow({QStringLiteral("C%1").arg(i), QVariant::fromValue(money("1000.10") * i)});
+    return rows;
+}
+
+QString amount(std::int64_t tenThousandths)
+{
+    return Money::fromRaw(tenThousandths).toString(2);
+}
+
+struct ListingCase {
+    int rows;
+    int pages;
+    int summaryPage; // 1-based
+};
+
+class ListingPagination : public ::testing::TestWithParam<ListingCase>
+{
+};
+
+TEST_P(ListingPagination, RepeatsHeadersCountsPagesAndTotalsEachPage)
+{
+    const ListingCase c = GetParam();
+    auto r = loaded(kListing);
+    r->variables().set(QStringLiteral("FirmaNome"), QStringLiteral("'Sapataria O''Neill'"));
+    r->setDataSet(QStringLiteral("frxMapas"), listingRows(c.rows));
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    const RenderedReport &out = r->prepared();
+    ASSERT_EQ(static_cast<int>(out.pages.size()), c.pages);
+
+    int row = 1;
+    for (int p = 0; p < c.pages; ++p) {
+        const QStringList t = texts(out.pages[p]);
+        SCOPED_TRACE(t.join(QLatin1Char('|')).toStdString());
+        ASSERT_GE(t.size(), 5);
+        // Every page: page header, then column header, rows, footer last.
+        EXPECT_EQ(t[0], QStringLiteral("Empresa Sapataria O'Neill"));
+        EXPECT_EQ(t[1], QStringLiteral("Conta"));
+        EXPECT_EQ(t[2], QStringLiteral("Valor"));
+        std::int64_t pageSum = 0;
+        int onPage = 0;
+        for (int i = 3; i + 2 < t.size(); i += 2) {
+            if (!t[i].startsWith(QLatin1Char('C')))
+                break;
+            EXPECT_EQ(t[i], QStringLiteral("C%1").arg(row));
+            EXPECT_EQ(t[i + 1], amount(10001000LL * row));
+            pageSum += 10001000LL * row;
+            ++row;
+            ++onPage;
+        }
+        EXPECT_LE(onPage, 5);
+        EXPECT_EQ(t[t.size() - 3], QStringLiteral("Página %1 de %2").arg(p + 1).arg(c.pages));
+        EXPECT_EQ(t[t.size() - 2], amount(pageSum));
+        EXPECT_EQ(t.last(), amount(10001000LL * (row - 1) * row / 2)); // carried to the next page
+        const bool summaryHere = t.contains(QStringLiteral("Total geral"));
+        EXPECT_EQ(summaryHere, p + 1 == c.summaryPage);
+    }
+    EXPECT_EQ(row, c.rows + 1);
+    const QStringList all = allTexts(out);
+    const int at = static_cast<int>(all.indexOf(QStringLiteral("Total geral")));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(all[at + 1], amount(10001000LL * c.rows * (c.rows + 1) / 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ListingPagination,
+                         ::testing::Values(ListingCase{12, 3, 3},  // 5 + 5 + 2, the summary fits
+                                           ListingCase{15, 4, 4},  // full pages: the summary goes on its own
+                                           ListingCase{5, 2, 2},   // one full page
+                                           ListingCase{0, 1, 1})); // no rows: headers and a zero total
+
+TEST(GroupPagination, GroupFootersCloseEachGroupWithItsOwnSums)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="groupHeader" condition='frxMapas."Classe"' startNewPage="[Uma classe por pagina]" height="10">
+      <text x="0" y="0" w="80" h="10">Classe [frxMapas."Classe"]</text>
+    </band>
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="40" h="10">[Line]: [frxMapas."Conta"]</text>
+    </band>
+    <band type="groupFooter" height="10">
+      <text x="0" y="0" w="80" h="10">Total [frxMapas."Classe"]: [SUM(frxMapas."Valor")] em [COUNT()] linhas</text>
+    </band>
+    <band type="summary" height="10"><text x="0" y="0" w="80" h="10">Geral: [SUM(frxMapas."Valor")]</text></band>)")));
+    auto rows = std::make_shared<MemoryDataSet>(
+        QStringList{QStringLiteral("Classe"), QStringLiteral("Conta"), QStringLiteral("Valor")});
+    rows->addRow({1, QStringLiteral("11"), QVariant::fromValue(money("0.10"))});
+    rows->addRow({1, QStringLiteral("12"), QVariant::fromValue(money("0.20"))});
+    rows->addRow({2, QStringLiteral("21"), QVariant::fromValue(money("-5"))});
+    rows->addRow({6, QStringLiteral("61"), QVariant::fromValue(money("1234.5"))});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+
+    for (bool newPage : {false, true}) {
+        r->variables().set(QStringLiteral("Uma classe por pagina"), newPage);
+        ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+        const QStringList expected{QStringLiteral("Classe 1"),
+                                   QStringLiteral("1: 11"),
+                                   QStringLiteral("2: 12"),
+                                   QStringLiteral("Total 1: 0,30 em 2 linhas"),
+                                   QStringLiteral("Classe 2"),
+                                   QStringLiteral("3: 21"),
+                                   QStringLiteral("Total 2: -5,00 em 1 linhas"),
+                                   QStringLiteral("Classe 6"),
+                                   QStringLiteral("4: 61"),
+                                   QStringLiteral("Total 6: 1.234,50 em 1 linhas"),
+                                   QStringLiteral("Geral: 1.229,80")};
+        EXPECT_EQ(allTexts(r->prepared()), expected);
+        ASSERT_EQ(r->prepared().pages.size(), newPage ? 3u : 2u);
+        if (newPage) {
+            EXPECT_EQ(texts(r->prepared().pages[1]).first(), QStringLiteral("Classe 2"));
+        }
+    }
+}
+
+TEST(DetailPagination, DetailRowsFollowTheirMasterRowByKey)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="Contas" height="5">
+      <text x="0" y="0" w="80" h="5">[Contas."Conta"] [Contas."Nome"]</text>
+    </band>
+    <band type="detailData" dataSet="Movimentos" masterFields="Conta" detailFields="Conta" height="5">
+      <text x="5" y="0" w="75" h="5" format="#.##0,00">[Movimentos."Valor"]</text>
+    </band>)")));
+    auto accounts = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Nome")});
+    accounts->addRow({QStringLiteral("11"), QStringLiteral("Caixa")});
+    accounts->addRow({QStringLiteral("12"), QStringLiteral("Depósitos")});
+    accounts->addRow({QStringLiteral("21"), QStringLiteral("Clientes")});
+    auto moves = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Valor")});
+    moves->addRow({QStringLiteral("21"), QVariant::fromValue(money("3"))});
+    moves->addRow({QStringLiteral("11"), QVariant::fromValue(money("1"))});
+    moves->addRow({QStringLiteral("11"), QVariant::fromValue(money("2"))});
+    r->setDataSet(QStringLiteral("Contas"), accounts);
+    r->setDataSet(QStringLiteral("Movimentos"), moves);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    EXPECT_EQ(allTexts(r->prepared()),
+              (QStringList{QStringLiteral("11 Caixa"), QStringLiteral("1,00"), QStringLiteral("2,00"),
+                           QStringLiteral("12 Depósitos"), QStringLiteral("21 Clientes"), QStringLiteral("3,00")}));
+}
+
+TEST(StylePagination, StyleSheetHighlightAndVisibilityShapeTheRows)
+{
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("Estilo.fs3"));
+    {
+        QFile f(sheet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"(<styleSheet name="Teste"><style name="Titulo" color="#0000FF" fill="#EEEEEE"/></styleSheet>)");
+    }
+    auto r = loaded(smallPage(QStringLiteral(R"L(
+    <band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10" style="Titulo">Mapa</text></band>
+    <band type="masterData" dataSet="frxMapas" height="10" visible='frxMapas."Valor" &lt;&gt; 0'>
+      <text x="0" y="0" w="80" h="10" format="#.##0,00;(#.##0,00)">[frxMapas."Valor"]<highlight condition='frxMapas."Valor" &lt; 0' style="Negativo"/></text>
+    </band>)L")));
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Valor")});
+    for (const char *v : {"10", "0", "-7.5"})
+        rows->addRow({QVariant::fromValue(money(v))});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+
+    ASSERT_TRUE(r->prepare());
+    const auto &layoutOnly = r->prepared().pages.front().items;
+    ASSERT_EQ(layoutOnly.size(), 3u); // the zero row is hidden
+    EXPECT_EQ(layoutOnly[0].color, QColor(QStringLiteral("#FF0000")));
+    EXPECT_EQ(layoutOnly[0].font.pointSizeF(), 10.0);
+    EXPECT_EQ(layoutOnly[1].color, QColor(Qt::black));
+    EXPECT_EQ(layoutOnly[2].text, QStringLiteral("(7,50)"));
+    EXPECT_EQ(layoutOnly[2].color, QColor(QStringLiteral("#C00000")));
+
+    ASSERT_TRUE(r->loadStyleSheet(sheet)) << r->errorText().toStdString();
+    ASSERT_TRUE(r->prepare());
+    const auto &styled = r->prepared().pages.front().items.front();
+    EXPECT_EQ(styled.color, QColor(QStringLiteral("#0000FF")));
+    EXPECT_EQ(styled.fill, QColor(QStringLiteral("#EEEEEE")));
+    EXPECT_EQ(styled.font.pointSizeF(), 10.0); // what the sheet leaves alone stays
+    EXPECT_TRUE(styled.font.bold());
+}
+
+TEST(GrowPagination, WrappedTextGrowsItsBandAndPushesTheNextOne)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="5">
+      <text x="0" y="0" w="30" h="5" wordWrap="true" canGrow="true">[frxMapas."Texto"]</text>
+    </band>)")));
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Texto")});
+    rows->addRow({QStringLiteral("um texto bastante comprido que não cabe numa só linha da caixa")});
+    rows->addRow({QStringLiteral("curto")});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    ASSERT_TRUE(r->prepare());
+    const auto &items = r->prepared().pages.front().items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_GT(items[0].rect.height(), 10.0);
+    EXPECT_DOUBLE_EQ(items[1].rect.top(), items[0].rect.bottom());
+    EXPECT_DOUBLE_EQ(items[1].rect.height(), 5.0);
+}
+
+TEST(DataPagination, MissingDataSetAndUnknownNamesAreErrorsAtTheirElement)
+{
+    auto r = loaded(kListing);
+    r->variables().set(QStringLiteral("FirmaNome"), QStringLiteral("'Firma'"));
+    ASSERT_FALSE(r->prepare());
+    EXPECT_EQ(r->errorText(), QStringLiteral("\"teste.fr3\", linha 11, coluna 5: O conjunto de dados \"frxMapas\" "
+                                             "não foi fornecido ao mapa."));
+
+    auto unknown = loaded(kListing); // FirmaNome is not set
+    unknown->setDataSet(QStringLiteral("frxMapas"), listingRows(1));
+    ASSERT_FALSE(unknown->prepare());
+    EXPECT_EQ(unknown->errorText(),
+              QStringLiteral("\"teste.fr3\", linha 6, coluna 41: Nome desconhecido \"FirmaNome\"."));
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/report/data_set.h"
+#include "platform/report/report.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Small helpers shared by the report layer's tests.
+namespace report_fixtures
+{
+
+inline Money money(const char *text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+// Texts of a page's text boxes in the order they were placed.
+inline QStringList texts(const report::RenderedPage &page)
+{
+    QStringList out;
+    for (const auto &item : page.items)
+        if (item.kind == report::DrawItem::Kind::Text)
+            out << item.text;
+    return out;
+}
+
+inline QStringList allTexts(const report::RenderedReport &r)
+{
+    QStringList out;
+    for (const auto &page : r.pages)
+        out << texts(page);
+    return out;
+}
+
+// A report loaded from `xml`; the test fails on a load error.
+inline std::unique_ptr<report::Report> loaded(const QString &xml)
+{
+    auto r = std::make_unique<report::Report>();
+    if (!r->loadFromText(xml, QStringLiteral("teste.fr3")))
+        ADD_FAILURE() << r->errorText().toStdString();
+    r->setToday(QDate(2024, 3, 5));
+    return r;
+}
+
+// A 100 x 100 mm page with 10 mm margins: page header, column header and
+// footer of 10 mm leave room for exactly five 10 mm rows.
+inline QString smallPage(const QString &bands)
+{
+    return QStringLiteral(R"(<report name="Teste">
+  <style name="Titulo" color="#FF0000" size="10" bold="true"/>
+  <style name="Negativo" color="#C00000"/>
+  <page name="Page1" width="100" height="100" left="10" top="10" right="10" bottom="10">
+)") + bands +
+           QStringLiteral("\n  </page>\n</report>\n");
+}
+
+} // namespace report_fixtures
