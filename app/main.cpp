@@ -4,6 +4,7 @@
 #include "core/dialogs/form_apagar_item.h"
 #include "core/dialogs/form_aviso_red.h"
 #include "core/dialogs/form_mapas_margens_lib.h"
+#include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
 #include "core/startup/program_block.h"
@@ -23,7 +24,7 @@ CreationTable modulesAndForms()
 {
     return {
         creates<TAPP>(QStringLiteral("TAPP")),
-        // creates<TDM>(QStringLiteral("TDM")),
+        creates<TDM>(QStringLiteral("TDM")),
         creates<TForm1>(QStringLiteral("TForm1")),
         creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
         // creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
@@ -103,6 +104,9 @@ int main(int argc, char **argv)
     try {
         ProgramBlock block(modulesAndForms(), developerForms());
         return block.run();
+    } catch (const ArranqueInterrompido &) {
+        // The database module has already said why the program cannot start.
+        return 1;
     } catch (const std::exception &e) {
         // A failure while starting ends the program with one message
         // instead of a crash.
