@@ -76,39 +76,6 @@ void requireColumnOfType(db::Database &db, const char *table, const char *column
                         .arg(QLatin1String(column), QLatin1String(table), type.toString(), QLatin1String(sqlType)));
 }
 
-// Copies a table of the template (structure, indexes and rows) into the
-// file, reading the template through its own connection so that the copy
-// belongs to the upgrade's transaction. db::Database::copyTableFrom needs
-// the source to have had an AUTOINCREMENT table, which the template never
-// has; the template's tables carry no such counter either.
-void copyTableOfTemplate(db::Database &target, db::Database &source, const QString &table)
-{
-    const QList<QVariantMap> objects =
-        source.query(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE tbl_name = :t COLLATE NOCASE AND sql IS "
-                                    "NOT NULL AND type IN ('table', 'index') ORDER BY type DESC"),
-                     {{QStringLiteral(":t"), table}});
-    if (objects.isEmpty() || objects.constFirst().value(QStringLiteral("type")).toString() != QLatin1String("table"))
-        throw Error(Error::Kind::Other, QStringLiteral("A tabela %1 não existe em %2").arg(table, source.fileName()),
-                    source.fileName());
-    target.exec(objects.constFirst().value(QStringLiteral("sql")).toString());
-
-    db::Statement read(source, QStringLiteral("SELECT * FROM %1").arg(db::quoteIdentifier(table)));
-    const int columns = read.columnCount();
-    QStringList marks;
-    for (int i = 0; i < columns; ++i)
-        marks << QStringLiteral("?");
-    db::Statement write(
-        target,
-        QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(db::quoteIdentifier(table), marks.join(QStringLiteral(", "))));
-    while (read.step()) {
-        for (int i = 0; i < columns; ++i)
-            write.bind(i + 1, read.asVariant(i));
-        write.exec();
-    }
-    for (qsizetype i = 1; i < objects.size(); ++i)
-        target.exec(objects.at(i).value(QStringLiteral("sql")).toString());
-}
-
 QString readScript(const QString &path)
 {
     QFile file(path);
@@ -148,7 +115,7 @@ void commonStep(db::Database &comum, db::Database &modelo, int step)
     case 20091210:
         for (const char *table : {"TabBalA04", "TabDemA03", "TabDemI05", "TabRecOeP"})
             if (!comum.tableExists(QLatin1String(table)))
-                copyTableOfTemplate(comum, modelo, QLatin1String(table));
+                comum.copyTableFrom(modelo, QLatin1String(table));
         break;
     case 20100312:
         rewriteFirst(comum, "TabDemFun", "DF_Descritivo", "DF_Ordem",

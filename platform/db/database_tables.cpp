@@ -120,10 +120,11 @@ void Database::copyTableFrom(Database &source, const QString &table, const QStri
         throw Error(Error::Kind::Other, QStringLiteral("A tabela %1 não existe em %2").arg(table, source.fileName()),
                     source.fileName());
     const QString sourceName = objects.first().value(QStringLiteral("name")).toString();
-    const QVariant sequence =
-        source.scalar(QStringLiteral("SELECT seq FROM sqlite_master m JOIN sqlite_sequence s ON s.name = m.name "
-                                     "WHERE m.type = 'table' AND m.name = :t"),
-                      {{TableParam, sourceName}});
+    // sqlite_sequence exists only in a file that has had an AUTOINCREMENT table.
+    QVariant sequence;
+    if (source.tableExists(QStringLiteral("sqlite_sequence")))
+        sequence = source.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :t"),
+                                 {{TableParam, sourceName}});
 
     // Read through the source's own connection rather than ATTACH: SQLite
     // cannot detach a file inside a transaction, and the copy must be able

@@ -98,9 +98,13 @@ std::unique_ptr<Interaction> installInteraction(std::unique_ptr<Interaction> rep
 
 ModalResult DesktopInteraction::message(const MessageRequest &request)
 {
+    // Texts keep the CR LF pairs the program writes; a message box wants
+    // plain line feeds.
+    QString text = request.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(iconFor(request.type),
-                    request.caption.isEmpty() ? standardCaption(request.type) : request.caption,
-                    request.text, QMessageBox::NoButton, request.owner);
+                    request.caption.isEmpty() ? standardCaption(request.type) : request.caption, text,
+                    QMessageBox::NoButton, request.owner);
     for (const auto &b : kButtons)
         if (request.buttons.testFlag(b.button)) {
             QPushButton *pb = box.addButton(b.standard);
@@ -123,7 +127,9 @@ QString DesktopInteraction::chooseFile(const FileRequest &request)
     case FileRequest::Kind::Open:
         return QFileDialog::getOpenFileName(request.owner, request.caption, request.directory, request.filter);
     case FileRequest::Kind::Save:
-        return QFileDialog::getSaveFileName(request.owner, request.caption, request.directory, request.filter);
+        // Whoever saves asks before replacing a file, through this seam.
+        return QFileDialog::getSaveFileName(request.owner, request.caption, request.directory, request.filter,
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
     case FileRequest::Kind::Folder:
         return QFileDialog::getExistingDirectory(request.owner, request.caption, request.directory);
     }

@@ -65,6 +65,19 @@ TEST_F(TableOperations, CopyBetweenFilesBringsRowsIndexesAndCounter)
     EXPECT_EQ(errorKindOf([&] { target.copyTableFrom(sourcePath, "NoSuchTable"); }), Error::Kind::Other);
 }
 
+TEST_F(TableOperations, CopyFromAFileThatNeverHadARowCounter)
+{
+    // A file without AUTOINCREMENT tables has no sqlite_sequence at all.
+    Database plain;
+    const QString plainPath = files.create("plain.abs");
+    plain.open(plainPath);
+    plain.exec("CREATE TABLE TabRecOeP (RO_Codigo INTEGER, RO_Texto TEXT)");
+    plain.exec("INSERT INTO TabRecOeP VALUES (1, 'um')");
+    plain.close();
+    target.copyTableFrom(plainPath, "TabRecOeP");
+    EXPECT_EQ(target.scalar("SELECT RO_Texto FROM TabRecOeP WHERE RO_Codigo = 1").toString(), "um");
+}
+
 TEST_F(TableOperations, ACopyUnderAnotherNameInTheSameFileGetsIndexesOfItsOwn)
 {
     source.copyTableFrom(source, "TabBalCon", "AO_TabBalCon");
