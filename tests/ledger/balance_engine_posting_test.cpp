@@ -249,8 +249,25 @@ TEST_P(PostingTest, ChangesExactlyTheExpectedColumnsAndReportsEveryEvent)
     EXPECT_EQ(changesBetween(before, file.snapshot()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PostingTest, ::testing::ValuesIn(postingCases()),
-                         [](const auto &info) { return "case" + std::to_string(info.index); });
+// Cases are named after their description, so a failure says which one.
+void PrintTo(const PostingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PostingTest, ::testing::ValuesIn(postingCases()), [](const auto &info) {
+    std::string name;
+    bool upper = true;
+    for (const char *p = info.param.name; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+});
 
 TEST(PostingEvents, TextsFollowTheCodeLetterForLetter)
 {
