@@ -1,5 +1,7 @@
 #include "core/main_window/form1.h"
 
+#include "core/charts/roll_up.h"
+
 #include "core/app_module/tapp.h"
 #include "core/database/tdm.h"
 #include "core/helpers/debug_trace.h"
@@ -229,7 +231,8 @@ void TForm1::LerOpcoesLancamentos()
     ReflexoesContrapartidas = opcao(QStringLiteral("Reflexões nas contrapartidas."), true);
     if (!ini->keyExists(kPlanoGeral, kTamanhoIntermedias))
         ini->writeInteger(kPlanoGeral, kTamanhoIntermedias, 10);
-    TamanhoMaximoIntermedias = int(ini->readInteger(kPlanoGeral, kTamanhoIntermedias, 10));
+    // The balance engine cannot roll up with a limit outside 1..15.
+    TamanhoMaximoIntermedias = clampRollUpLimit(int(ini->readInteger(kPlanoGeral, kTamanhoIntermedias, 10)));
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
