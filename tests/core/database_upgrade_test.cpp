@@ -125,9 +125,10 @@ TEST_F(DatabaseUpgrade, CommonStepsRunByTheFileStamp)
                   c.corrected ? 8 : 0);
         EXPECT_EQ(value(d, "SELECT A4_Descritivo FROM TabBalA04").toString(),
                   c.corrected ? QStringLiteral("Reservas estatutárias") : QStringLiteral("Reservas estatuárias"));
-        if (c.corrected)
+        if (c.corrected) {
             EXPECT_EQ(value(d, "SELECT Q6_Descritivo FROM TabIvaMes WHERE Q6_Codigo = 103").toString(),
                       QStringLiteral("Op. F e G Nº 3 do Art. 3º e A e B Nº 2 do Art. 4º"));
+        }
     }
 }
 

@@ -273,8 +273,9 @@ RebuildRun rebuildOnce(decltype(&RebuildBalances) rebuild, const JournalFixture 
     transaction.commit();
     run.charts = file.snapshot();
     EXPECT_EQ(posting.maximum, qint64(f.lines.size()));
-    if (run.complete)
+    if (run.complete) {
         EXPECT_EQ(posting.position, qint64(f.lines.size()));
+    }
     return run;
 }
 
@@ -294,8 +295,9 @@ TEST(BalanceProperties, FastRebuildEqualsLineByLinePostingOnAJournalWithUnusualL
         for (const char *text :
              {"Conta aberta automaticamente", "Conta não existente", "A conta não é de movimento",
               "Conta analítica aberta", "Centro de Custo aberto", "O Centro de Custo não é de", "Período inválido"})
-            if (stopAfter < 0)
+            if (stopAfter < 0) {
                 EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
+            }
     }
 }
 

@@ -26,8 +26,9 @@ TEST(CodePage, EncodesAndDecodesPortugueseLetters)
         const text::Encoded e = text::encode(c.text, c.page);
         EXPECT_EQ(e.bytes, c.bytes) << text::codePageName(c.page) << " " << c.text.toStdString();
         EXPECT_EQ(e.replaced, c.replaced) << c.text.toStdString();
-        if (c.replaced == 0)
+        if (c.replaced == 0) {
             EXPECT_EQ(text::decode(c.bytes, c.page), c.text);
+        }
     }
 }
 
