@@ -79,7 +79,7 @@ public:
     int TipoDisco = 0;
     QString NomeUtilizador;
     int NumeroUtilizador = 0;
-    QString ChaveUtilizador; // as stored: a one-way hash, never the key itself
+    QString ChaveUtilizador; // kept empty: no key material stays in memory after the login
     int Posto = 0;
     bool Supervisor = false;
     bool VersaoRede = true;

@@ -53,9 +53,10 @@ QList<TableDef> buildCommonTables()
     }
 
     // User names differ in more than letter case ("José" and "JOSÉ" are
-    // the same user).
+    // the same user). The access key is kept as an Argon2id hash string,
+    // hence the width.
     tables << TableDef{"Utilizadores",
-                       {text("uNome", 20), text("uChave", 20), int16("uNivel"), text("uPosto", 8), text("uAcessos", 50),
+                       {text("uNome", 20), text("uChave", 128), int16("uNivel"), text("uPosto", 8), text("uAcessos", 50),
                         boolean("uIsSupervisor")},
                        {primaryIndex("ixUNome", {"uNome"}, true)}};
 

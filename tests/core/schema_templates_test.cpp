@@ -138,8 +138,13 @@ TEST(SchemaTemplates, CommonTemplateHoldsTheRowsOthersRelyOn)
     const auto users = common.rows(
         QStringLiteral("SELECT uNome, uChave, uIsSupervisor FROM Utilizadores ORDER BY uIsSupervisor DESC"));
     ASSERT_EQ(users.size(), 2);
-    EXPECT_EQ(users[0], (QVariantList{QStringLiteral("SUPERVISOR"), QString(), qint64(1)}));
-    EXPECT_EQ(users[1], (QVariantList{QStringLiteral("NORMAL"), QString(), qint64(0)}));
+    EXPECT_EQ(users[0].at(0), QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(users[0].at(2), qint64(1));
+    EXPECT_EQ(users[1].at(0), QStringLiteral("NORMAL"));
+    EXPECT_EQ(users[1].at(2), qint64(0));
+    // Their keys are hashes (of an empty key), never the key itself.
+    for (const auto &user : users)
+        EXPECT_TRUE(user.at(1).toString().startsWith(QLatin1String("$argon2id$")));
 
     EXPECT_EQ(common.rows(QStringLiteral("SELECT 1 FROM Tab_Diarios WHERE DiaCod IN (1, 30)")).size(), 2);
     EXPECT_EQ(common.rows(QStringLiteral("SELECT * FROM TabRecOeP")).size(), 1);

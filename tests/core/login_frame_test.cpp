@@ -1,0 +1,214 @@
+#include "core/app_module/tapp.h"
+#include "core/database/program_paths.h"
+#include "core/database/tdm.h"
+#include "core/login/caixas_bloqueio.h"
+#include "core/login/frame_login.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/frame_principal.h"
+
+#include "login_test_support.h"
+#include "main_window_support.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class LoginFrameTest : public ProgramaTemporario
+{
+protected:
+    void SetUp() override
+    {
+        ProgramaTemporario::SetUp();
+        app = std::make_unique<TAPP>();
+        dm = std::make_unique<TDM>();
+        RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *p) { return new TFrameLogin(p); });
+        RegistarFrame(TForm1::TAB_FIRMAS, [this](QWidget *p) { return firmas = new FrameGravador(p); });
+        RegistarCaixasBloqueio([this](bool activas) { caixas << activas; });
+        form = std::make_unique<TForm1>();
+        frame = FrameLogin;
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        app.reset();
+        RegistarFrame(TForm1::TAB_LOGIN, {});
+        RegistarFrame(TForm1::TAB_FIRMAS, {});
+        RegistarCaixasBloqueio({});
+        ProgramaTemporario::TearDown();
+    }
+
+    void entrar(const QString &nome, const QString &chave)
+    {
+        frame->RzEditUserName->setText(nome);
+        frame->RzEditPassword->setText(chave);
+        frame->ButtonLogin->click();
+    }
+
+    std::unique_ptr<TAPP> app;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TForm1> form;
+    TFrameLogin *frame = nullptr;
+    FrameGravador *firmas = nullptr;
+    QList<bool> caixas;
+};
+
+TEST_F(LoginFrameTest, TheEmptyFormLogsInAsNormalAndOpensTheCompanies)
+{
+    frame->RzDateDataTrab->setDate(QDate(2014, 3, 5));
+    frame->ButtonLogin->click();
+
+    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_EQ(ID->NomeUtilizador, QStringLiteral("NORMAL"));
+    EXPECT_EQ(ID->NumeroUtilizador, 1);
+    EXPECT_EQ(ID->Posto, 1);
+    EXPECT_FALSE(ID->Supervisor);
+    EXPECT_TRUE(ID->ChaveUtilizador.isEmpty());
+    EXPECT_EQ(ID->DataTrabalho.date(), QDate(2014, 3, 5));
+    EXPECT_EQ(form->SpStatusUser->text(), QStringLiteral("U:1 P:1"));
+    EXPECT_EQ(form->SpStatusUser->toolTip(), QStringLiteral("Utilizador = NORMAL\rPosto # 1 = ") + ID->NomeComputador);
+    EXPECT_EQ(form->SpStatusData->text(), QStringLiteral("05/03/2014"));
+    EXPECT_FALSE(form->SpStatusOutlookBar->isHidden());
+    EXPECT_TRUE(dm->tbFirmas.isOpen());
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
+    EXPECT_TRUE(firmas->recebeu(PedidoFrame::Aba, 1));
+    EXPECT_EQ(caixas, QList<bool>{false});
+    EXPECT_FALSE(CaixasBloqueioActivas());
+}
+
+TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
+{
+    entrar(QString(), QString());
+    ASSERT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
+    form->MostrarPagina(TForm1::TAB_LANCAMENTOS);
+
+    frame->RzEditUserName->setText(QStringLiteral("x"));
+    frame->RzEditPassword->setText(QStringLiteral("Y"));
+    form->ExecutarOpcao(198);
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
+    EXPECT_TRUE(frame->RzEditUserName->text().isEmpty());
+    EXPECT_TRUE(frame->RzEditPassword->text().isEmpty());
+
+    entrar(QStringLiteral("supervisor"), QString());
+    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
+    EXPECT_FALSE(form->MAIN_TOOLBAR->isHidden());
+    EXPECT_TRUE(ID->Supervisor);
+    EXPECT_EQ(ID->NomeUtilizador, QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(form->SpStatusUser->text(), QStringLiteral("U:2 P:1 *"));
+    EXPECT_TRUE(CaixasBloqueioActivas());
+
+    // A change of working date comes back the same way; the rights
+    // follow whoever logs in.
+    form->ExecutarOpcao(199);
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
+    entrar(QStringLiteral("Normal"), QString());
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
+    EXPECT_EQ(caixas, (QList<bool>{false, true, false}));
+    EXPECT_FALSE(CaixasBloqueioActivas());
+}
+
+TEST_F(LoginFrameTest, UnknownUsersAndWrongKeysStayOnTheLoginPage)
+{
+    GravarUtilizadores(
+        pasta.filePath(QLatin1String(kFicheiroComum)),
+        {{QStringLiteral("NORMAL"), QString(), false}, {QStringLiteral("SUPERVISOR"), QStringLiteral("chefe"), true}});
+    const std::tuple<const char *, const char *, const char *> casos[] = {
+        {"Rui", "", "Esse Utilizador não existe."},
+        {" ", "", "Esse Utilizador não existe."},
+        {"Supervisor", "", "A Chave de Acesso está errada."},
+        {"Supervisor", "chefa", "A Chave de Acesso está errada."},
+    };
+    for (const auto &[nome, chave, texto] : casos) {
+        SCOPED_TRACE(nome);
+        respostas->clear();
+        entrar(QString::fromUtf8(nome), QString::fromUtf8(chave));
+        ASSERT_EQ(respostas->messages.size(), 1u);
+        const ui::MessageRequest &m = respostas->messages.back();
+        EXPECT_EQ(m.text, QString::fromUtf8(texto));
+        EXPECT_EQ(m.caption, QStringLiteral(" Inicio de Sessão"));
+        EXPECT_EQ(m.type, ui::MessageType::Error);
+        EXPECT_TRUE(m.system);
+        EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
+        EXPECT_TRUE(ID->NomeUtilizador.isEmpty());
+    }
+    EXPECT_TRUE(caixas.isEmpty());
+
+    respostas->clear();
+    entrar(QStringLiteral("SUPERVISOR"), QStringLiteral("CHEFE"));
+    EXPECT_TRUE(respostas->messages.empty());
+    EXPECT_EQ(ID->NomeUtilizador, QStringLiteral("SUPERVISOR"));
+}
+
+TEST_F(LoginFrameTest, ACommonFileHeldExclusivelyByAnotherProgramRestrictsAccess)
+{
+    OutroPrograma outro;
+    ASSERT_EQ(outro.iniciar(pasta.filePath(QLatin1String(kFicheiroComum)), QStringLiteral("exclusive")),
+              QStringLiteral("open"));
+
+    frame->ButtonLogin->click();
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    const ui::MessageRequest &m = respostas->messages.back();
+    EXPECT_EQ(m.caption, QStringLiteral(" Acesso restricto"));
+    EXPECT_EQ(m.type, ui::MessageType::Warning);
+    EXPECT_EQ(m.text, QStringLiteral("Está outro utilizador a usar o programa em \"modo exclusivo\".\r\n\r\n"
+                                     "1) Está outro utilizador ou processo a aceder ao programa em\r\n"
+                                     "     modo exclusivo (por exemplo, manutenção de ficheiros).\r\n\r\n"
+                                     "Aguarde que o outro utilizador acabe o processo exclusivo\r\n"
+                                     "e tente novamente, ou saia de um dos programas."));
+    EXPECT_FALSE(dm->DatabaseComum.Connected());
+    EXPECT_FALSE(dm->DatabaseFirma.Connected());
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
+    EXPECT_TRUE(ID->NomeUtilizador.isEmpty());
+
+    outro.parar();
+    respostas->clear();
+    frame->ButtonLogin->click();
+    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
+}
+
+TEST_F(LoginFrameTest, TheKeyIsUpperCaseAsTypedAndTheFieldsHoldTwentyCharacters)
+{
+    QTest::keyClicks(frame->RzEditPassword, QStringLiteral("abc1"));
+    EXPECT_EQ(frame->RzEditPassword->text(), QStringLiteral("ABC1"));
+    EXPECT_EQ(frame->RzEditPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(frame->RzEditPassword->maxLength(), 20);
+    EXPECT_EQ(frame->RzEditUserName->maxLength(), 20);
+}
+
+TEST_F(LoginFrameTest, RepairingTheViewTurnsEverythingOnAndWritesIt)
+{
+    ID->MostrarMenuLateral = false;
+    ID->MostrarBarraFerramentas = false;
+    form->MAIN_TOOLBAR->setVisible(true);
+    form->MAIN_DockPanel->setVisible(true);
+
+    frame->SeleccionarOpcao(901);
+    EXPECT_TRUE(ID->MostrarMenuLateral);
+    EXPECT_TRUE(ID->MostrarAbas);
+    EXPECT_TRUE(ID->MostrarBarraFerramentas);
+    EXPECT_TRUE(form->MAIN_TOOLBAR->isHidden());
+    EXPECT_TRUE(form->MAIN_DockPanel->isHidden());
+    const QString ini = QString::fromUtf8(bytesIni());
+    for (const char *chave :
+         {"Mostrar menu lateral.........=1", "Mostrar barra de ferramentas.=1", "Mostrar abas nas janelas.....=1"})
+        EXPECT_TRUE(ini.contains(QString::fromUtf8(chave))) << chave;
+
+    frame->SeleccionarOpcao(999);
+    EXPECT_EQ(ID->TemaActivo, 99);
+    EXPECT_FALSE(frame->ItemTemaTremonvalde->isChecked());
+    frame->SeleccionarOpcao(913);
+    EXPECT_EQ(ID->TemaActivo, 13);
+    EXPECT_TRUE(frame->ItemTemaTremonvalde->isChecked());
+}
+
+} // namespace
