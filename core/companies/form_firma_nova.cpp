@@ -1,0 +1,354 @@
+#include "core/companies/form_firma_nova.h"
+
+#include "core/companies/trabalho_a_processar.h"
+#include "core/database/tdm.h"
+#include "core/dialogs/resultado_modal.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/radio_group.h"
+#include "core/main_window/registo_opcoes.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFormFirmaNova *FormFirmaNova = nullptr;
+
+namespace
+{
+
+QVariant valorContribuinte(const QString &texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+} // namespace
+
+TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormFirmaNova"));
+    setWindowTitle(QStringLiteral("Gestão de Firmas"));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    auto *cabecalho = new QLabel(QStringLiteral("Abertura de nova Firma"), this);
+    cabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
+    layout->addWidget(cabecalho);
+
+    auto *dados = new QGroupBox(QStringLiteral("Dados da nova Firma"), this);
+    auto *formDados = new QFormLayout(dados);
+    EditFirmaNum = new QSpinBox(dados);
+    EditFirmaNum->setObjectName(QStringLiteral("EditFirmaNum"));
+    EditFirmaNum->setRange(0, 999);
+    EditFirmaAno = new QSpinBox(dados);
+    EditFirmaAno->setObjectName(QStringLiteral("EditFirmaAno"));
+    EditFirmaAno->setRange(1980, 2100);
+    formDados->addRow(QStringLiteral("Firma Nº"), EditFirmaNum);
+    formDados->addRow(QStringLiteral("Ano inicial"), EditFirmaAno);
+    EditFirmaNum->installEventFilter(this);
+    EditFirmaAno->installEventFilter(this);
+
+    NxPanelDetalhes = new QWidget(dados);
+    NxPanelDetalhes->setObjectName(QStringLiteral("NxPanelDetalhes"));
+    auto *formDetalhes = new QFormLayout(NxPanelDetalhes);
+    const auto campo = [this, formDetalhes](QLineEdit *&edit, const char *nome, const QString &rotulo, const char *f,
+                                            int largura) {
+        edit = new QLineEdit(NxPanelDetalhes);
+        edit->setObjectName(QLatin1String(nome));
+        edit->setMaxLength(largura);
+        formDetalhes->addRow(rotulo, edit);
+        const QString nomeCampo = QLatin1String(f);
+        connect(edit, &QLineEdit::textEdited, this, [this, nomeCampo](const QString &texto) {
+            DefinirCampo(nomeCampo,
+                         nomeCampo == QLatin1String("FirContrib") ? valorContribuinte(texto) : QVariant(texto));
+        });
+    };
+    campo(EditNome, "EditNome", QStringLiteral("Nome"), "FirNome", 50);
+    campo(EditMorada, "EditMorada", QStringLiteral("Morada"), "FirMorada", 50);
+    campo(EditLocal, "EditLocal", QStringLiteral("Local"), "FirLocal", 50);
+    campo(EditContrib, "EditContrib", QStringLiteral("Contribuinte"), "FirContrib", 15);
+    campo(EditCRCde, "EditCRCde", QStringLiteral("C. R. C. de"), "FirCrcLoc", 30);
+    campo(EditCRCnum, "EditCRCnum", QStringLiteral("Nº"), "FirCrcNum", 10);
+    campo(EditCodPostal, "EditCodPostal", QStringLiteral("Cód. Postal"), "FirCodPostal", 8);
+    campo(EditContacto, "EditContacto", QStringLiteral("Contacto"), "FirContacto", 30);
+    campo(EditTel, "EditTel", QStringLiteral("Tel."), "FirTelefone", 20);
+    campo(EditMovel, "EditMovel", QStringLiteral("Móvel"), "FirTelemovel", 20);
+    campo(EditPais, "EditPais", QStringLiteral("País"), "FirPais", 2);
+    EditContrib->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,15}")), this));
+    EditMemoAno = new QPlainTextEdit(NxPanelDetalhes);
+    EditMemoAno->setObjectName(QStringLiteral("EditMemoAno"));
+    formDetalhes->addRow(QStringLiteral("Obs."), EditMemoAno);
+    formDados->addRow(NxPanelDetalhes);
+    layout->addWidget(dados);
+
+    auto *plano = new QGroupBox(QStringLiteral("Plano de Contas da nova Firma"), this);
+    auto *formPlano = new QFormLayout(plano);
+    ComboBoxPais = new QComboBox(plano);
+    ComboBoxPais->setObjectName(QStringLiteral("ComboBoxPais"));
+    ComboBoxPais->addItems({QStringLiteral("Portugal"), QStringLiteral("Angola"), QStringLiteral("Moçambique")});
+    formPlano->addRow(QStringLiteral("Plano de contas base de"), ComboBoxPais);
+    RadioGroupPlano = new TRadioGroup(QString(),
+                                      {QStringLiteral("Plano de Contas normal"),
+                                       QStringLiteral("Plano de Contas vazio (só contas de razão)"),
+                                       QStringLiteral("Plano de Contas igual ao da Firma Número")},
+                                      0, plano);
+    RadioGroupPlano->setObjectName(QStringLiteral("RadioGroupPlano"));
+    RadioGroupPlano->SetItemIndex(0);
+    formPlano->addRow(RadioGroupPlano);
+    EditCopiaFirma = new QSpinBox(plano);
+    EditCopiaFirma->setObjectName(QStringLiteral("EditCopiaFirma"));
+    EditCopiaFirma->setRange(1, 999);
+    EditCopiaFirma->setValue(999);
+    EditCopiaAno = new QSpinBox(plano);
+    EditCopiaAno->setObjectName(QStringLiteral("EditCopiaAno"));
+    EditCopiaAno->setRange(1980, 2100);
+    EditCopiaAno->setValue(2010);
+    auto *copia = new QHBoxLayout;
+    copia->addWidget(EditCopiaFirma);
+    copia->addWidget(new QLabel(QStringLiteral("Ano"), plano));
+    copia->addWidget(EditCopiaAno);
+    formPlano->addRow(copia);
+    connect(RadioGroupPlano, &TRadioGroup::itemSeleccionado, this,
+            [this](int, int indice) { RadioGroupPlanoChanging(indice); });
+    RadioGroupPlanoChanging(0);
+    layout->addWidget(plano);
+
+    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    btnSair->installEventFilter(this);
+    btnGravar->setAutoDefault(false);
+    btnSair->setAutoDefault(false);
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnSair, &QPushButton::clicked, this, [this] { Terminar(ui::ModalResult::No); });
+    connect(btnAjuda, &QPushButton::clicked, this, [this] { btnAjudaClick(); });
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAjuda);
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnSair);
+    layout->addLayout(botoes);
+
+    if (!FormFirmaNova)
+        FormFirmaNova = this;
+}
+
+TFormFirmaNova::~TFormFirmaNova()
+{
+    if (FormFirmaNova == this)
+        FormFirmaNova = nullptr;
+}
+
+ui::ModalResult TFormFirmaNova::Mostrar()
+{
+    FormShow();
+    m_terminado = false;
+    return ResultadoModal(ui::interaction().showModal(*this));
+}
+
+void TFormFirmaNova::FormShow()
+{
+    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, false, 0);
+    m_ratoSobreSair = false;
+    m_terminado = false;
+    for (QSpinBox *s : {EditFirmaNum, EditFirmaAno}) {
+        s->setEnabled(true);
+        s->setFocusPolicy(Qt::StrongFocus);
+    }
+    EditFirmaAno->setValue(QDate::currentDate().year());
+    for (QLineEdit *e : {EditNome, EditMorada, EditLocal, EditContrib, EditCRCde, EditCRCnum, EditCodPostal,
+                         EditContacto, EditTel, EditMovel, EditPais})
+        e->clear();
+    EditMemoAno->clear();
+    NxPanelDetalhes->setVisible(false);
+    NxPanelDetalhes->setEnabled(true);
+    btnGravar->setEnabled(false);
+    ComboBoxPais->setCurrentIndex(1);
+    EditFirmaNum->setFocus();
+}
+
+void TFormFirmaNova::EditFirmaNumExit()
+{
+    if (m_ratoSobreSair || m_terminado || !EditFirmaNum->isEnabled())
+        return;
+    const int numero = EditFirmaNum->value();
+    if (numero == 0) {
+        Terminar(ui::ModalResult::No);
+        return;
+    }
+    if (DM && DM->tbFirmas.isOpen() && DM->tbFirmas.locate({QStringLiteral("FirNumero")}, {numero})) {
+        BeepErro();
+        if (MensagemBotaoDefeito(TextoFirmaJaExiste(DM->tbFirmas.asString(QStringLiteral("FirNome"))),
+                                 ui::MessageType::Warning, ui::Button::Yes | ui::Button::No, QString(),
+                                 ui::Button::No) != ui::ModalResult::Yes) {
+            EditFirmaNum->setFocus();
+            return;
+        }
+    }
+    EditFirmaNum->setEnabled(false);
+    EditFirmaNum->setFocusPolicy(Qt::NoFocus);
+    EditFirmaAno->setFocus();
+}
+
+void TFormFirmaNova::EditFirmaAnoExit()
+{
+    if (m_ratoSobreSair || m_terminado || !EditFirmaAno->isEnabled() || EditFirmaNum->isEnabled() || !DM)
+        return;
+    const int numero = EditFirmaNum->value();
+    const int ano = EditFirmaAno->value();
+    if (ano == 0) {
+        EditFirmaNum->setEnabled(true);
+        EditFirmaNum->setFocusPolicy(Qt::StrongFocus);
+        EditFirmaNum->setFocus();
+        BeepAviso();
+        return;
+    }
+    if (ano <= 1980) {
+        EditFirmaAno->setFocus();
+        BeepErro();
+        return;
+    }
+    db::Cursor &firmas = DM->tbFirmas;
+    const bool existe = firmas.isOpen() && firmas.locate({QStringLiteral("FirNumero")}, {numero});
+    if (existe && AnoAbertoExiste(DM->DatabaseComum.database(), numero, ano)) {
+        Mensagem(TextoAnoJaAberto(firmas.asString(QStringLiteral("FirNome"))), ui::MessageType::Error, ui::Button::Ok);
+        EditFirmaAno->setFocus();
+        return;
+    }
+    NxPanelDetalhes->setVisible(true);
+    try {
+        if (existe) {
+            NxPanelDetalhes->setEnabled(false);
+            firmas.edit();
+            EditNome->setText(firmas.asString(QStringLiteral("FirNome")));
+            RadioGroupPlano->setFocus();
+        } else {
+            NxPanelDetalhes->setEnabled(true);
+            if (!firmas.isOpen())
+                firmas.open();
+            firmas.insert();
+            EditNome->setFocus();
+        }
+    } catch (const db::Error &e) {
+        DM->TableEditError(e, QStringLiteral("tbFirmas"));
+        return;
+    }
+    EditFirmaAno->setEnabled(false);
+    EditFirmaAno->setFocusPolicy(Qt::NoFocus);
+    btnGravar->setEnabled(true);
+}
+
+void TFormFirmaNova::RadioGroupPlanoChanging(int novo)
+{
+    EditCopiaFirma->setEnabled(novo == 2);
+    EditCopiaAno->setEnabled(novo == 2);
+}
+
+void TFormFirmaNova::DefinirCampo(const QString &campo, const QVariant &valor)
+{
+    if (!DM || DM->tbFirmas.state() == db::CursorState::Browse)
+        return;
+    DM->tbFirmas.setValue(campo, valor);
+}
+
+void TFormFirmaNova::btnGravarClick()
+{
+    if (!DM || !btnGravar->isEnabled())
+        return;
+    PedidoFirmaNova pedido;
+    pedido.numero = EditFirmaNum->value();
+    pedido.ano = EditFirmaAno->value();
+    pedido.pais = PaisPlano(qBound(0, ComboBoxPais->currentIndex(), 2));
+    pedido.conteudo = ConteudoPlano(qBound(0, RadioGroupPlano->ItemIndex(), 2));
+    pedido.copiaFirma = EditCopiaFirma->value();
+    pedido.copiaAno = EditCopiaAno->value();
+    pedido.observacoes = EditMemoAno->toPlainText();
+
+    ResultadoFirmaNova r;
+    {
+        const bool vazio = pedido.conteudo == ConteudoPlano::Vazio;
+        ProgressoAProcessar progresso(
+            vazio ? QStringLiteral("Preparação do novo Plano de Contas - Passo 1") : QString(), 100,
+            vazio ? QStringLiteral("Preparação do novo Plano de Contas - Passo 2") : QString(), 100);
+        TrabalhoAProcessar passo1(progresso, 1);
+        TrabalhoAProcessar passo2(progresso, 2);
+        DM->CompactarSilencioso = vazio;
+        r = GravarFirmaNova(DM->DatabaseComum.database(), DM->tbFirmas, pedido, vazio ? &passo1 : nullptr,
+                            vazio ? &passo2 : nullptr);
+        DM->CompactarSilencioso = false;
+    }
+    using Estado = ResultadoFirmaNova::Estado;
+    switch (r.estado) {
+    case Estado::AnoJaExiste:
+        Mensagem(QString::fromUtf8(kTextoFirmaAnoExiste), ui::MessageType::Error, ui::Button::Ok,
+                 QString::fromUtf8(kCaptionErroAbertura));
+        Terminar(ui::ModalResult::No);
+        return;
+    case Estado::OrigemEmFalta:
+        Mensagem(TextoOrigemEmFalta(QDir::toNativeSeparators(r.erro)), ui::MessageType::Error, ui::Button::Ok);
+        EditCopiaFirma->setFocus();
+        return;
+    case Estado::Falhou:
+        Mensagem(QStringLiteral("Não foi possível abrir a nova firma. Nada foi gravado.\r\n\r\nMensagem de "
+                                "erro:\r\n\r\n") +
+                     r.erro,
+                 ui::MessageType::Error, ui::Button::Ok, QString::fromUtf8(kCaptionErroAbertura));
+        Terminar(ui::ModalResult::No);
+        return;
+    case Estado::Gravada:
+        break;
+    }
+    if (r.ficheiroAproveitado)
+        Mensagem(TextoFicheiroAproveitado(), ui::MessageType::Warning, ui::Button::Ok);
+    DM->tbFirCtr.refresh();
+    DM->tbFirmas.locate({QStringLiteral("FirNumero")}, {pedido.numero});
+    Terminar(ui::ModalResult::Yes);
+}
+
+void TFormFirmaNova::btnAjudaClick()
+{
+    if (OpcaoRegistada(QStringLiteral("Ajuda:Firmas_Seleccao")))
+        ExecutarOpcaoRegistada(QStringLiteral("Ajuda:Firmas_Seleccao"));
+}
+
+void TFormFirmaNova::Terminar(ui::ModalResult resultado)
+{
+    m_terminado = true;
+    done(CodigoModal(resultado));
+}
+
+void TFormFirmaNova::reject()
+{
+    Terminar(ui::ModalResult::No);
+}
+
+bool TFormFirmaNova::eventFilter(QObject *objecto, QEvent *evento)
+{
+    if (objecto == btnSair) {
+        if (evento->type() == QEvent::Enter)
+            btnSairMouseEnter();
+        else if (evento->type() == QEvent::Leave)
+            btnSairMouseLeave();
+    } else if (evento->type() == QEvent::FocusOut) {
+        if (objecto == EditFirmaNum)
+            EditFirmaNumExit();
+        else if (objecto == EditFirmaAno)
+            EditFirmaAnoExit();
+    }
+    return QDialog::eventFilter(objecto, evento);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/companies/criacao_firma.h"
+#include "platform/ui/interaction.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class TRadioGroup;
+
+// "Gestão de Firmas": a new company, or a further year of an existing one.
+// The number and the year are accepted in turn as the user leaves each
+// field; then the company's details (for a new company) and the chart
+// are chosen and "&Gravar" writes everything. The new year is not opened.
+class TFormFirmaNova : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormFirmaNova(QWidget *parent = nullptr);
+    ~TFormFirmaNova() override;
+
+    QSpinBox *EditFirmaNum = nullptr;
+    QSpinBox *EditFirmaAno = nullptr;
+    QWidget *NxPanelDetalhes = nullptr;
+    QLineEdit *EditNome = nullptr;
+    QLineEdit *EditMorada = nullptr;
+    QLineEdit *EditLocal = nullptr;
+    QLineEdit *EditContrib = nullptr;
+    QLineEdit *EditCRCde = nullptr;
+    QLineEdit *EditCRCnum = nullptr;
+    QLineEdit *EditCodPostal = nullptr;
+    QLineEdit *EditContacto = nullptr;
+    QLineEdit *EditTel = nullptr;
+    QLineEdit *EditMovel = nullptr;
+    QLineEdit *EditPais = nullptr;
+    QPlainTextEdit *EditMemoAno = nullptr;
+    QComboBox *ComboBoxPais = nullptr;
+    TRadioGroup *RadioGroupPlano = nullptr;
+    QSpinBox *EditCopiaFirma = nullptr;
+    QSpinBox *EditCopiaAno = nullptr;
+    QPushButton *btnGravar = nullptr;
+    QPushButton *btnSair = nullptr;
+    QPushButton *btnAjuda = nullptr;
+
+    // Prepares the dialog as FormShow does and shows it modally through
+    // the interaction seam.
+    ui::ModalResult Mostrar();
+
+    void FormShow();
+    void EditFirmaNumExit();
+    void EditFirmaAnoExit();
+    void RadioGroupPlanoChanging(int novo);
+    void btnGravarClick();
+    void btnSairMouseEnter() { m_ratoSobreSair = true; }
+    void btnSairMouseLeave() { m_ratoSobreSair = false; }
+    void btnAjudaClick();
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *objecto, QEvent *evento) override;
+
+private:
+    void Terminar(ui::ModalResult resultado);
+    void DefinirCampo(const QString &campo, const QVariant &valor);
+
+    bool m_ratoSobreSair = false;
+    bool m_terminado = false;
+};
+
+extern TFormFirmaNova *FormFirmaNova;

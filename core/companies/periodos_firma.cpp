@@ -1,0 +1,62 @@
+#include "core/companies/periodos_firma.h"
+
+#include "platform/db/cursor_base.h"
+
+namespace
+{
+
+constexpr std::array<int, 16> kDiasNaoBissexto = {31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 31, 31};
+
+} // namespace
+
+const QStringList &NomesMeses()
+{
+    static const QStringList nomes = {
+        QStringLiteral("Abertura"), QStringLiteral("Janeiro"),        QStringLiteral("Fevereiro"),
+        QStringLiteral("Março"),    QStringLiteral("Abril"),          QStringLiteral("Maio"),
+        QStringLiteral("Junho"),    QStringLiteral("Julho"),          QStringLiteral("Agosto"),
+        QStringLiteral("Setembro"), QStringLiteral("Outubro"),        QStringLiteral("Novembro"),
+        QStringLiteral("Dezembro"), QStringLiteral("Regularizações"), QStringLiteral("Encerramento"),
+    };
+    return nomes;
+}
+
+int DiasPeriodosNaoBissexto(int periodo)
+{
+    return periodo >= 0 && periodo < int(kDiasNaoBissexto.size()) ? kDiasNaoBissexto[std::size_t(periodo)] : 31;
+}
+
+int DiasPeriodos(int periodo)
+{
+    return periodo == 2 ? 29 : DiasPeriodosNaoBissexto(periodo);
+}
+
+QString FormatarContribuinte(const QString &contribuinte)
+{
+    if (contribuinte.size() != 9)
+        return contribuinte;
+    return contribuinte.left(3) + QLatin1Char('.') + contribuinte.mid(3, 3) + QLatin1Char('.') + contribuinte.mid(6, 3);
+}
+
+QString CampoBloqueio(int periodo)
+{
+    return QStringLiteral("FBL%1").arg(periodo, 2, 10, QLatin1Char('0'));
+}
+
+BloqueiosAno LerBloqueios(const db::CursorBase &anos)
+{
+    BloqueiosAno b;
+    if (!anos.isOpen() || anos.isEmpty())
+        return b;
+    b.ano = anos.asBool(QStringLiteral("FBLANO"));
+    for (int p = 0; p < PeriodosDoAno; ++p)
+        b.periodos[std::size_t(p)] = anos.asBool(CampoBloqueio(p));
+    return b;
+}
+
+bool PeriodoBloqueado(const BloqueiosAno &bloqueios, int periodo)
+{
+    if (bloqueios.ano)
+        return true;
+    return periodo >= 0 && periodo < PeriodosDoAno && bloqueios.periodos[std::size_t(periodo)];
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace db
+{
+class CursorBase;
+}
+
+// Periods of a company-year: 0 the opening, 1 to 12 the months, 13 the
+// adjustments, 14 the closing (15 exists in the charts' columns only).
+inline constexpr int PeriodosDoAno = 15;
+
+// The names of the fifteen periods, by period.
+const QStringList &NomesMeses();
+
+// The last day of a period: February with 28 days, and with 29 for the
+// largest day the entry screen accepts. Periods outside the months have 31.
+int DiasPeriodosNaoBissexto(int periodo);
+int DiasPeriodos(int periodo);
+
+// The tax number as the main window shows it: nine characters become
+// "123.456.789", any other text stays as it is.
+QString FormatarContribuinte(const QString &contribuinte);
+
+// The period locks of a year (FirmasControl FBLANO and FBL00 to FBL14).
+struct BloqueiosAno {
+    bool ano = false;
+    std::array<bool, PeriodosDoAno> periodos{};
+};
+
+// The locks of the current FirmasControl row of a data set.
+BloqueiosAno LerBloqueios(const db::CursorBase &anos);
+
+// Whether entries of `periodo` are locked: the year lock, or the lock of
+// the period (the year lock alone for a period outside 0 to 14).
+bool PeriodoBloqueado(const BloqueiosAno &bloqueios, int periodo);
+
+// The names of the lock fields, by period.
+QString CampoBloqueio(int periodo);

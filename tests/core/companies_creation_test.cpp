@@ -1,0 +1,176 @@
+#include "companies_fixture.h"
+#include "core/database/program_paths.h"
+#include "platform/db/database.h"
+
+#include <QFile>
+
+namespace
+{
+
+using CompanyCreation = CompaniesTest;
+
+QStringList charts(db::Database &d)
+{
+    QStringList t;
+    for (const char *n : {"PLA_GER", "PLA_GER_PT", "PLA_GER_AO", "PLA_GER_MZ"})
+        if (d.tableExists(QLatin1String(n)))
+            t << QLatin1String(n);
+    return t;
+}
+
+TEST_F(CompanyCreation, EachCountryGetsItsChartAsPlaGerAndKeepsTheOtherTwoUnderTheirNames)
+{
+    struct Caso {
+        PaisPlano pais;
+        const char *origem; // the template table whose rows become PLA_GER
+        QStringList tabelas;
+    };
+    const Caso casos[] = {
+        {PaisPlano::Portugal, "PLA_GER", {"PLA_GER", "PLA_GER_AO", "PLA_GER_MZ"}},
+        {PaisPlano::Angola, "PLA_GER_AO", {"PLA_GER", "PLA_GER_PT", "PLA_GER_MZ"}},
+        {PaisPlano::Mocambique, "PLA_GER_MZ", {"PLA_GER", "PLA_GER_PT", "PLA_GER_AO"}},
+    };
+    int numero = 1;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.origem);
+        ASSERT_EQ(criar(numero, 2024, c.pais).estado, ResultadoFirmaNova::Estado::Gravada);
+        db::Database modelo;
+        modelo.open(path(kModeloFirmaVazia), db::OpenMode::ReadOnly);
+        db::Database novo;
+        novo.open(path(FicheiroFirmaAno(numero, 2024)), db::OpenMode::ReadOnly);
+        QStringList esperadas = c.tabelas;
+        esperadas.sort();
+        QStringList obtidas = charts(novo);
+        obtidas.sort();
+        EXPECT_EQ(obtidas, esperadas);
+        const auto codigos = [](db::Database &d, const QString &t) {
+            QStringList r;
+            for (const QVariantMap &row : d.query(QStringLiteral("SELECT PlaCon FROM ") + t + " ORDER BY PlaCon"))
+                r << row.value(QStringLiteral("PlaCon")).toString();
+            return r;
+        };
+        EXPECT_EQ(codigos(novo, QStringLiteral("PLA_GER")), codigos(modelo, QLatin1String(c.origem)));
+        // The chart's unique code index works under its new name.
+        const QString conta = novo.scalar(QStringLiteral("SELECT PlaCon FROM PLA_GER LIMIT 1")).toString();
+        novo.close();
+        novo.open(path(FicheiroFirmaAno(numero, 2024)), db::OpenMode::Exclusive);
+        EXPECT_THROW(novo.exec(QStringLiteral("INSERT INTO PLA_GER (PlaCon) VALUES (:c)"), {{"c", conta}}), db::Error);
+        EXPECT_EQ(contar(comum(),
+                         QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = :n AND FAno = 2024 "
+                                        "AND FMes = 0 AND FApagada = 0 AND FContrib = 123456789"),
+                         {{"n", numero}}),
+                  1);
+        ++numero;
+    }
+}
+
+TEST_F(CompanyCreation, EmptyChartKeepsOnlyLedgerAndClassAccounts)
+{
+    ASSERT_EQ(criar(5, 2024, PaisPlano::Angola, ConteudoPlano::Vazio).estado, ResultadoFirmaNova::Estado::Gravada);
+    db::Database novo;
+    novo.open(path(FicheiroFirmaAno(5, 2024)), db::OpenMode::ReadOnly);
+    EXPECT_GT(contar(novo, QStringLiteral("SELECT COUNT(*) FROM PLA_GER")), 0);
+    EXPECT_EQ(contar(novo, QStringLiteral("SELECT COUNT(*) FROM PLA_GER WHERE PlaTip NOT IN ('R', 'C')")), 0);
+}
+
+TEST_F(CompanyCreation, ChartCopiedFromAnotherCompanyArrivesWithZeroBalances)
+{
+    // Give the source's chart a balance first.
+    edit(path(FicheiroFirmaAno(999, 2010)),
+         [](db::Database &d) { d.exec(QStringLiteral("UPDATE PLA_GER SET PLADEB3 = 1230000, PLACRE7 = 50000")); });
+    ASSERT_EQ(criar(6, 2024, PaisPlano::Portugal, ConteudoPlano::Normal).estado, ResultadoFirmaNova::Estado::Gravada);
+    db::Cursor &firmas = module->tbFirmas;
+    firmas.insert();
+    firmas.setValue(QStringLiteral("FirNome"), QStringLiteral("Copiada"));
+    PedidoFirmaNova pedido;
+    pedido.numero = 7;
+    pedido.ano = 2024;
+    pedido.conteudo = ConteudoPlano::CopiaDeFirma;
+    pedido.copiaFirma = 999;
+    pedido.copiaAno = 2010;
+    ASSERT_EQ(GravarFirmaNova(comum(), firmas, pedido).estado, ResultadoFirmaNova::Estado::Gravada);
+
+    db::Database novo;
+    novo.open(path(FicheiroFirmaAno(7, 2024)), db::OpenMode::ReadOnly);
+    db::Database origem;
+    origem.open(path(FicheiroFirmaAno(999, 2010)), db::OpenMode::ReadOnly);
+    EXPECT_EQ(contar(novo, QStringLiteral("SELECT COUNT(*) FROM PLA_GER")),
+              contar(origem, QStringLiteral("SELECT COUNT(*) FROM PLA_GER")));
+    QString soma = QStringLiteral("SELECT COUNT(*) FROM PLA_GER WHERE 0");
+    for (int p = 0; p < 16; ++p)
+        soma += QStringLiteral(" OR PLADEB%1 <> 0 OR PLACRE%1 <> 0").arg(p);
+    EXPECT_EQ(contar(novo, soma), 0);
+}
+
+TEST_F(CompanyCreation, DeletedYearIsRevivedInsteadOfAddingASecondRow)
+{
+    ASSERT_EQ(criar(8, 2024).estado, ResultadoFirmaNova::Estado::Gravada);
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FApagada = 1, FMes = 7 WHERE FNumero = 8"));
+    db::deleteDatabaseFile(path(FicheiroFirmaAno(8, 2024)));
+
+    ASSERT_EQ(criar(8, 2024).estado, ResultadoFirmaNova::Estado::Gravada);
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 8")), 1);
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 8 AND FApagada = 0 "
+                                             "AND FMes = 0")),
+              1);
+    EXPECT_TRUE(existe(FicheiroFirmaAno(8, 2024)));
+}
+
+TEST_F(CompanyCreation, ExistingYearAndMissingCopySourceAreRefusedWithoutWriting)
+{
+    ASSERT_EQ(criar(9, 2024).estado, ResultadoFirmaNova::Estado::Gravada);
+    EXPECT_EQ(criar(9, 2024).estado, ResultadoFirmaNova::Estado::AnoJaExiste);
+
+    db::Cursor &firmas = module->tbFirmas;
+    firmas.insert();
+    PedidoFirmaNova pedido;
+    pedido.numero = 10;
+    pedido.ano = 2024;
+    pedido.conteudo = ConteudoPlano::CopiaDeFirma;
+    pedido.copiaFirma = 44;
+    pedido.copiaAno = 2001;
+    EXPECT_EQ(GravarFirmaNova(comum(), firmas, pedido).estado, ResultadoFirmaNova::Estado::OrigemEmFalta);
+    firmas.cancel();
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 10")), 0);
+    EXPECT_FALSE(existe(FicheiroFirmaAno(10, 2024)));
+}
+
+TEST_F(CompanyCreation, MissingTemplateLeavesNoFileAndNoRows)
+{
+    ASSERT_TRUE(QFile::remove(path(kModeloFirmaVazia)));
+    const ResultadoFirmaNova r = criar(11, 2024, PaisPlano::Portugal);
+    EXPECT_EQ(r.estado, ResultadoFirmaNova::Estado::Falhou);
+    EXPECT_FALSE(r.erro.isEmpty());
+    EXPECT_FALSE(existe(FicheiroFirmaAno(11, 2024)));
+    EXPECT_TRUE(QDir(path(QStringLiteral("UserDB/011"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 11")), 0);
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 11")), 0);
+}
+
+TEST_F(CompanyCreation, FailureWritingTheRowsRemovesTheFileItMade)
+{
+    // Another program writing the common file makes the rows' transaction fail.
+    db::Database outro;
+    outro.open(path(kFicheiroComum), db::OpenMode::Shared);
+    outro.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    comum().setBusyTimeout(50);
+    const ResultadoFirmaNova r = criar(12, 2024);
+    outro.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(r.estado, ResultadoFirmaNova::Estado::Falhou);
+    EXPECT_FALSE(existe(FicheiroFirmaAno(12, 2024)));
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 12")), 0);
+}
+
+TEST_F(CompanyCreation, AFileAlreadyOnDiskIsReusedUnchanged)
+{
+    QDir().mkpath(path(QStringLiteral("UserDB/013")));
+    ASSERT_TRUE(QFile::copy(path(FicheiroFirmaAno(999, 2010)), path(FicheiroFirmaAno(13, 2024))));
+    const QByteArray antes = bytesOf(path(FicheiroFirmaAno(13, 2024)));
+    const ResultadoFirmaNova r = criar(13, 2024, PaisPlano::Portugal, ConteudoPlano::Vazio);
+    EXPECT_EQ(r.estado, ResultadoFirmaNova::Estado::Gravada);
+    EXPECT_TRUE(r.ficheiroAproveitado);
+    EXPECT_EQ(bytesOf(path(FicheiroFirmaAno(13, 2024))), antes);
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 13")), 1);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "companies_fixture.h"
+#include "core/companies/frame_firmas.h"
+#include "core/database/program_paths.h"
+#include "core/dialogs/form_apagar_item_seguro.h"
+#include "core/dialogs/form_aviso_red.h"
+#include "core/dialogs/resultado_modal.h"
+#include "core/id/tid.h"
+#include "core/main_window/radio_group.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace
+{
+
+class CompanyMaintenance : public CompaniesTest
+{
+protected:
+    void SetUp() override
+    {
+        CompaniesTest::SetUp();
+        ASSERT_EQ(criar(1, 2024).estado, ResultadoFirmaNova::Estado::Gravada);
+        id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
+        lancarMovimentos();
+        frame = std::make_unique<TFrameFirmas>();
+        escolher(1, 2024);
+        frame->SpTBXRadioGroupMeses->SetItemIndex(3);
+        scripted->clear();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        id.reset();
+        CompaniesTest::TearDown();
+    }
+
+    // Lines in periods 2 to 4 on two movement accounts, posted into the charts.
+    void lancarMovimentos()
+    {
+        edit(path(FicheiroFirmaAno(1, 2024)), [this](db::Database &d) {
+            for (const QVariantMap &r :
+                 d.query(QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' ORDER BY PlaCon LIMIT 2")))
+                contas << r.value(QStringLiteral("PlaCon")).toString();
+            ASSERT_EQ(contas.size(), 2);
+            BalanceEngine motor(d);
+            qint64 nint = 0;
+            for (int mes = 2; mes <= 4; ++mes)
+                for (int i = 0; i < 2; ++i) {
+                    ++nint;
+                    d.exec(
+                        QStringLiteral("INSERT INTO PLA_MOV (MovMes, MovNint, MovDiario, MovCon, MovDeb, MovValor) "
+                                       "VALUES (:m, :n, 1, :c, :d, :v)"),
+                        {{"m", mes}, {"n", nint}, {"c", contas.at(i)}, {"d", i == 0}, {"v", qlonglong(mes * 10000)}});
+                    motor.IntegrarMovimento(*readJournalLine(d, d.lastInsertId()), false, true, true,
+                                            AutoOpenedDescription);
+                }
+        });
+    }
+
+    // The confirming red warning and the safe delete confirmation, answered.
+    void confirmarTudo()
+    {
+        scripted->dialogs.push_back([](QDialog &) { return CodigoModal(ui::ModalResult::Yes); });
+        scripted->dialogs.push_back([](QDialog &d) {
+            auto &seguro = dynamic_cast<TFormApagarItemSeguro &>(d);
+            seguro.CheckBoxConfirmar->setChecked(true);
+            EXPECT_TRUE(seguro.btnApagar->isEnabled());
+            seguro.btnApagar->click();
+            return d.result();
+        });
+    }
+
+    // Each movement account's column of a period equals its remaining lines.
+    void esperarSaldosIguaisAsLinhas()
+    {
+        db::Database d;
+        d.open(path(FicheiroFirmaAno(1, 2024)), db::OpenMode::ReadOnly);
+        for (const QString &conta : contas)
+            for (int mes = 0; mes < 16; ++mes)
+                for (const bool debito : {true, false}) {
+                    const qint64 coluna = d.scalar(QStringLiteral("SELECT %1%2 FROM PLA_GER WHERE PlaCon = :c")
+                                                       .arg(debito ? "PLADEB" : "PLACRE")
+                                                       .arg(mes),
+                                                   {{"c", conta}})
+                                              .toLongLong();
+                    const qint64 linhas =
+                        d.scalar(QStringLiteral("SELECT COALESCE(SUM(MovValor), 0) FROM PLA_MOV WHERE "
+                                                "MovCon = :c AND MovMes = :m AND MovDeb = :d"),
+                                 {{"c", conta}, {"m", mes}, {"d", debito}})
+                            .toLongLong();
+                    EXPECT_EQ(coluna, linhas) << conta.toStdString() << " " << mes << " " << debito;
+                }
+    }
+
+    qint64 linhasDoDiario()
+    {
+        db::Database d;
+        d.open(path(FicheiroFirmaAno(1, 2024)), db::OpenMode::ReadOnly);
+        return contar(d, QStringLiteral("SELECT COUNT(*) FROM PLA_MOV"));
+    }
+
+    std::unique_ptr<TID> id;
+    std::unique_ptr<TFrameFirmas> frame;
+    QStringList contas;
+};
+
+TEST_F(CompanyMaintenance, NonSupervisorIsRefusedAndNothingChanges)
+{
+    id->Supervisor = false;
+    const QByteArray antes = bytesOf(path(FicheiroFirmaAno(1, 2024)));
+    for (const int tag : {10, 20, 30, 40, 50, 90}) {
+        SCOPED_TRACE(tag);
+        scripted->clear();
+        frame->btnManutencaoClick(tag);
+        ASSERT_EQ(scripted->shownDialogs.size(), 1u);
+        EXPECT_EQ(scripted->shownDialogs.front().className, QStringLiteral("TFormAvisoRed"));
+        EXPECT_TRUE(scripted->messages.empty());
+    }
+    EXPECT_TRUE(existe(FicheiroFirmaAno(1, 2024)));
+    EXPECT_EQ(linhasDoDiario(), 6);
+    EXPECT_EQ(bytesOf(path(FicheiroFirmaAno(1, 2024))), antes);
+}
+
+TEST_F(CompanyMaintenance, DeletingTheMonthRebuildsBalancesFromTheRemainingLinesAndReopensShared)
+{
+    id->Supervisor = true;
+    confirmarTudo();
+    frame->btnManutencaoClick(10);
+    EXPECT_TRUE(scripted->messages.empty()) << scripted->lastMessage().toStdString();
+    EXPECT_EQ(linhasDoDiario(), 4);
+    {
+        db::Database d;
+        d.open(path(FicheiroFirmaAno(1, 2024)), db::OpenMode::ReadOnly);
+        EXPECT_EQ(contar(d, QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovMes = 3")), 0);
+    }
+    esperarSaldosIguaisAsLinhas();
+    EXPECT_TRUE(module->DatabaseFirma.Connected());
+    EXPECT_EQ(module->DatabaseFirma.mode(), db::OpenMode::Shared);
+}
+
+TEST_F(CompanyMaintenance, DeletingTheYearsEntriesEmptiesTheJournalAndZeroesBalances)
+{
+    id->Supervisor = true;
+    confirmarTudo();
+    frame->btnManutencaoClick(20);
+    EXPECT_EQ(linhasDoDiario(), 0);
+    esperarSaldosIguaisAsLinhas();
+    EXPECT_EQ(module->DatabaseFirma.mode(), db::OpenMode::Shared);
+}
+
+TEST_F(CompanyMaintenance, DeclinedConfirmationChangesNothing)
+{
+    id->Supervisor = true;
+    scripted->dialogs.push_back([](QDialog &) { return CodigoModal(ui::ModalResult::Yes); });
+    // The safe confirmation closed without ticking the box.
+    frame->btnManutencaoClick(10);
+    EXPECT_EQ(linhasDoDiario(), 6);
+    EXPECT_EQ(module->DatabaseFirma.mode(), db::OpenMode::Shared);
+}
+
+TEST_F(CompanyMaintenance, DeletingAYearHeldByAnotherProgramDeletesNothing)
+{
+    id->Supervisor = true;
+    QProcess outro;
+    outro.start(QStringLiteral(PELKO_HELPER_db_hold), {path(FicheiroFirmaAno(1, 2024)), QStringLiteral("shared")});
+    ASSERT_TRUE(outro.waitForStarted(10000));
+    while (!outro.canReadLine())
+        ASSERT_TRUE(outro.waitForReadyRead(10000));
+    ASSERT_EQ(QString::fromUtf8(outro.readLine()).trimmed(), QStringLiteral("open"));
+
+    confirmarTudo();
+    frame->btnManutencaoClick(30);
+    outro.closeWriteChannel();
+    outro.waitForFinished(10000);
+
+    EXPECT_TRUE(existe(FicheiroFirmaAno(1, 2024)));
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT FApagada FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024")),
+              0);
+    EXPECT_TRUE(scripted->lastMessage().contains(QString::fromUtf8(kTextoAcessoExclusivo)));
+    EXPECT_TRUE(module->DatabaseFirma.Connected());
+}
+
+TEST_F(CompanyMaintenance, DeletingTheLastLiveYearOffersToRemoveTheCompany)
+{
+    id->Supervisor = true;
+    confirmarTudo();
+    scripted->answers.push_back(ui::ModalResult::Yes);
+    frame->btnManutencaoClick(30);
+    EXPECT_FALSE(existe(FicheiroFirmaAno(1, 2024)));
+    EXPECT_FALSE(QFileInfo::exists(path(FicheiroFirmaAno(1, 2024)) + QStringLiteral("-lock")));
+    EXPECT_EQ(scripted->lastMessage(), QStringLiteral("Deseja apagar a firma da lista de firmas ?"));
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 1")), 0);
+}
+
+TEST_F(CompanyMaintenance, CountsOfLinesAndDocumentsPerPeriod)
+{
+    frame->Executar(21);
+    ASSERT_EQ(frame->DBGridEhStatusMov->rowCount(), 3);
+    EXPECT_EQ(frame->DBGridEhStatusMov->item(0, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(frame->DBGridEhStatusMov->horizontalHeaderItem(1)->text(), QStringLiteral("Movimentos"));
+    frame->Executar(22);
+    const QString primeira = frame->DBGridEhStatusMov->item(0, 1)->text();
+    frame->Executar(22);
+    EXPECT_EQ(frame->DBGridEhStatusMov->item(0, 1)->text(), primeira);
+    EXPECT_EQ(primeira, QStringLiteral("2"));
+    EXPECT_EQ(frame->DBGridEhStatusMov->horizontalHeaderItem(1)->text(), QStringLiteral("Documentos"));
+}
+
+TEST_F(CompanyMaintenance, EditingDataEnablesBothButtonsAndCancelRestoresTheStoredValues)
+{
+    frame->SeleccionarAba(2);
+    ASSERT_EQ(frame->AbaActiva(), 2);
+    EXPECT_FALSE(frame->btnGravarDados->isEnabled());
+    frame->EditNome->setText(QStringLiteral("Outro nome"));
+    emit frame->EditNome->textEdited(frame->EditNome->text());
+    EXPECT_TRUE(frame->btnGravarDados->isEnabled());
+    EXPECT_TRUE(frame->btnCancelarDados->isEnabled());
+    frame->GravarDados(2);
+    EXPECT_EQ(frame->EditNome->text(), QStringLiteral("Firma"));
+    EXPECT_FALSE(frame->btnGravarDados->isEnabled());
+    // Only a supervisor may change the locks.
+    EXPECT_FALSE(frame->DBCheckBoxBloquearAno->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "companies_fixture.h"
+#include "core/companies/abertura_firma.h"
+#include "core/companies/periodos_firma.h"
+#include "core/database/program_paths.h"
+
+#include <QDir>
+#include <QProcess>
+
+namespace
+{
+
+// Another copy of the program holding a file (the helper db_hold).
+class OutroPrograma
+{
+public:
+    ~OutroPrograma()
+    {
+        if (m_p.state() == QProcess::NotRunning)
+            return;
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(10000))
+            m_p.kill();
+        m_p.waitForFinished(10000);
+    }
+    QString abrir(const QString &ficheiro, const QString &modo)
+    {
+        m_p.start(QStringLiteral(PELKO_HELPER_db_hold), {ficheiro, modo});
+        if (!m_p.waitForStarted(10000))
+            return QStringLiteral("not started");
+        while (!m_p.canReadLine())
+            if (!m_p.waitForReadyRead(10000))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(m_p.readLine()).trimmed();
+    }
+
+private:
+    QProcess m_p;
+};
+
+class CompanyOpening : public CompaniesTest
+{
+protected:
+    void SetUp() override
+    {
+        CompaniesTest::SetUp();
+        ASSERT_EQ(criar(1, 2024).estado, ResultadoFirmaNova::Estado::Gravada);
+        ASSERT_EQ(criar(1, 2023).estado, ResultadoFirmaNova::Estado::Gravada);
+        RegistarOuvintePeriodo(QStringLiteral("teste"), [this](const PreparacaoPeriodo &p) { avisos << p; });
+    }
+    void TearDown() override
+    {
+        RegistarOuvintePeriodo(QStringLiteral("teste"), {});
+        CompaniesTest::TearDown();
+    }
+    QList<PreparacaoPeriodo> avisos;
+};
+
+TEST_F(CompanyOpening, APresentFileOpensAndSetsTheContextAndTheStoredChoice)
+{
+    escolher(1, 2023);
+    ContextoFirma c;
+    ASSERT_EQ(AbrirFirmaAno(3, 0, c), 1);
+    EXPECT_EQ(c.FirmaActual, 1);
+    EXPECT_EQ(c.AnoActual, 2023);
+    EXPECT_EQ(c.MesActual, 3);
+    EXPECT_EQ(c.ContribuinteFirma, QStringLiteral("123.456.789"));
+    EXPECT_EQ(module->DatabaseFirma.DatabaseFileName(), FicheiroFirmaAno(1, 2023));
+    EXPECT_TRUE(module->DatabaseFirma.Connected());
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT FirMesCorr * 10000 + FirAnoCorr FROM Firmas WHERE FirNumero = 1")),
+              3 * 10000 + 2023);
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT FMes FROM FirmasControl WHERE FNumero = 1 AND FAno = 2023")), 3);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.at(0).ficheiroAberto);
+    EXPECT_EQ(avisos.at(0).dataLancamento, QStringLiteral("/03/2023"));
+}
+
+TEST_F(CompanyOpening, AFileThatCannotBeOpenedLeavesThePreviousContextAndConnection)
+{
+    escolher(1, 2024);
+    ContextoFirma c;
+    ASSERT_EQ(AbrirFirmaAno(5, 0, c), 1);
+    const ContextoFirma antes = c;
+    avisos.clear();
+
+    OutroPrograma outro;
+    ASSERT_EQ(outro.abrir(path(FicheiroFirmaAno(1, 2023)), QStringLiteral("exclusive")), QStringLiteral("open"));
+    escolher(1, 2023);
+    EXPECT_EQ(AbrirFirmaAno(2, 0, c), 0);
+    EXPECT_EQ(c, antes);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(scripted->lastMessage(), QString::fromUtf8(kTextoAcessoExclusivo));
+    EXPECT_EQ(module->DatabaseFirma.DatabaseFileName(), FicheiroFirmaAno(1, 2024));
+    EXPECT_TRUE(module->DatabaseFirma.Connected());
+    // Nothing of the refused choice was stored.
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT FMes FROM FirmasControl WHERE FNumero = 1 AND FAno = 2023")), 0);
+}
+
+TEST_F(CompanyOpening, MissingFileDecisionTable)
+{
+    struct Caso {
+        const char *nome;
+        bool apagado;
+        ui::ModalResult resposta;
+        int anosDepois;
+        int firmasDepois;
+    };
+    const Caso casos[] = {
+        {"deleted year: warning only", true, ui::ModalResult::Ok, 2, 1},
+        {"answer No keeps the rows", false, ui::ModalResult::No, 2, 1},
+        {"answer Yes with another year removes the year only", false, ui::ModalResult::Yes, 1, 1},
+        {"answer Yes on the only year removes the company too", false, ui::ModalResult::Yes, 0, 0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int ano = caso.anosDepois == 0 ? 2023 : 2024;
+        if (existe(FicheiroFirmaAno(1, ano)))
+            db::deleteDatabaseFile(path(FicheiroFirmaAno(1, ano)));
+        comum().exec(QStringLiteral("UPDATE FirmasControl SET FApagada = :a WHERE FNumero = 1 AND FAno = :y"),
+                     {{"a", caso.apagado}, {"y", ano}});
+        module->tbFirCtr.refresh();
+        escolher(1, ano);
+        scripted->clear();
+        scripted->answers.push_back(caso.resposta);
+        ContextoFirma c;
+        EXPECT_EQ(AbrirFirmaAno(1, 0, c), 0);
+        EXPECT_EQ(c.FirmaActual, -1);
+        ASSERT_EQ(scripted->messages.size(), 1u);
+        const ui::MessageRequest &m = scripted->messages.front();
+        if (caso.apagado) {
+            EXPECT_EQ(m.text, TextoAnoApagado());
+        } else {
+            const QString caminho =
+                QDir::toNativeSeparators(QFileInfo(path(FicheiroFirmaAno(1, ano))).absoluteFilePath());
+            EXPECT_EQ(m.text, TextoFicheiroEmFalta(caminho));
+            EXPECT_EQ(m.defaultButton, ui::Button::No);
+        }
+        EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 1")),
+                  caso.anosDepois);
+        EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 1")),
+                  caso.firmasDepois);
+        comum().exec(QStringLiteral("UPDATE FirmasControl SET FApagada = 0 WHERE FNumero = 1"));
+        module->tbFirCtr.refresh();
+    }
+}
+
+TEST_F(CompanyOpening, LocksOfTheYearAndOfThePeriodReachTheEntryScreen)
+{
+    escolher(1, 2024);
+    ContextoFirma c;
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FBL03 = 1 WHERE FNumero = 1 AND FAno = 2024"));
+    module->tbFirCtr.refresh();
+    escolher(1, 2024);
+    ASSERT_EQ(AbrirFirmaAno(3, 0, c), 1);
+    ASSERT_EQ(AbrirFirmaAno(4, 1, c), 1);
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FBLANO = 1 WHERE FNumero = 1 AND FAno = 2024"));
+    module->tbFirCtr.refresh();
+    escolher(1, 2024);
+    ASSERT_EQ(AbrirFirmaAno(4, 1, c), 1);
+    ASSERT_EQ(avisos.size(), 3);
+    EXPECT_TRUE(avisos.at(0).bloqueado);
+    EXPECT_FALSE(avisos.at(1).bloqueado);
+    EXPECT_FALSE(avisos.at(1).ficheiroAberto);
+    EXPECT_TRUE(avisos.at(2).bloqueado);
+}
+
+TEST(CompanyPeriods, LockEvaluation)
+{
+    BloqueiosAno soMarco;
+    soMarco.periodos[3] = true;
+    BloqueiosAno ano;
+    ano.ano = true;
+    for (int p = 0; p < 16; ++p) {
+        EXPECT_EQ(PeriodoBloqueado(soMarco, p), p == 3) << p;
+        EXPECT_TRUE(PeriodoBloqueado(ano, p)) << p;
+    }
+}
+
+TEST(CompanyPeriods, DaysTaxNumberAndOldFolder)
+{
+    const std::pair<int, std::pair<int, int>> dias[] = {{0, {31, 31}}, {2, {28, 29}}, {4, {30, 30}}, {13, {31, 31}}};
+    for (const auto &[p, d] : dias) {
+        EXPECT_EQ(DiasPeriodosNaoBissexto(p), d.first) << p;
+        EXPECT_EQ(DiasPeriodos(p), d.second) << p;
+    }
+    EXPECT_EQ(FormatarContribuinte(QStringLiteral("123456789")), QStringLiteral("123.456.789"));
+    EXPECT_EQ(FormatarContribuinte(QStringLiteral("12345")), QStringLiteral("12345"));
+    EXPECT_EQ(FormatarContribuinte(QStringLiteral("1234567890")), QStringLiteral("1234567890"));
+    EXPECT_EQ(PastaAnoAntigo(QStringLiteral("C:\\Pelko\\\\User"), 7, 2009), QStringLiteral("C:/Pelko/User/007/2009/"));
+    EXPECT_EQ(PastaAnoAntigo(QStringLiteral("\\\\srv\\User\\"), 7, 2009), QStringLiteral("//srv/User/007/2009/"));
+}
+
+TEST_F(CompanyOpening, JournalStandsOnTheLastLineOfThePeriodOrAnEarlierOne)
+{
+    edit(path(FicheiroFirmaAno(1, 2024)), [](db::Database &d) {
+        for (int mes = 2; mes <= 5; ++mes)
+            for (int n = 1; n <= 2; ++n)
+                d.exec(QStringLiteral("INSERT INTO PLA_MOV (MovMes, MovNint, MovCon) VALUES (:m, :n, 'x')"),
+                       {{"m", mes}, {"n", n}});
+    });
+    escolher(1, 2024);
+    ContextoFirma c;
+    ASSERT_EQ(AbrirFirmaAno(0, 0, c), 1);
+    db::Cursor &diario = module->tbPlaMov;
+    const std::tuple<int, int, int> casos[] = {{3, 3, 2}, {12, 5, 2}, {2, 2, 2}, {0, 2, 1}};
+    for (const auto &[periodo, mes, nint] : casos) {
+        PosicionarDiario(diario, periodo);
+        EXPECT_EQ(diario.asInteger(QStringLiteral("MovMes")), mes) << periodo;
+        EXPECT_EQ(diario.asInteger(QStringLiteral("MovNint")), nint) << periodo;
+    }
+}
+
+} // namespace
