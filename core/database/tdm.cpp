@@ -28,6 +28,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
     define(tbFirCtr, DatabaseComum, "FirmasControl", {QStringLiteral("FNumero"), QStringLiteral("FAno DESC")});
     define(tbUsers, DatabaseComum, "Utilizadores", {QStringLiteral("uNome COLLATE PTCI")});
     define(tbCONTROL, DatabaseComum, "CONTROL", {});
+    define(tbSelTabLan, DatabaseComum, "Tab_Lanca", {QStringLiteral("LanCodigo")});
     define(tbPlaGer, DatabaseFirma, "PLA_GER", {QStringLiteral("PlaCon")});
     define(tbPlaAna, DatabaseFirma, "PLA_ANA", {QStringLiteral("AnaCon")});
     define(tbPlaCus, DatabaseFirma, "PLA_CUS", {QStringLiteral("CusCon")});

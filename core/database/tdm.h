@@ -53,6 +53,7 @@ public:
     db::Cursor tbFirCtr{DatabaseComum.handle()};  // the years of tbFirmas's company, newest first
     db::Cursor tbUsers{DatabaseComum.handle()};   // Utilizadores by uNome
     db::Cursor tbCONTROL{DatabaseComum.handle()}; // the structure stamp
+    db::Cursor tbSelTabLan{DatabaseComum.handle()}; // Tab_Lanca by LanCodigo, for the account picker
     // Data sets of the company-year database.
     db::Cursor tbPlaGer{DatabaseFirma.handle()};    // PLA_GER by PlaCon, browsed and edited
     db::Cursor tbPlaAna{DatabaseFirma.handle()};    // PLA_ANA by AnaCon
