@@ -11,6 +11,7 @@ PACKAGES=(
   libzip-dev libshp-dev libxml2-dev libxml2-utils libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils
+  ledger
   python3
 )
 

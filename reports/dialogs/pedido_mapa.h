@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+// What a query-driven report dialog asks to print: the report's name
+// (its layout), the query file's name when it differs, the query's
+// parameters and the dialog's own variables, in the order they are set.
+// A text variable is a QString (handed over quoted), a number an integer,
+// a flag a bool.
+struct PedidoMapa {
+    QString nomeMapa;
+    QString nomeQuery; // empty: the report's name
+    bool doublePass = false;
+    QList<QPair<QString, QVariant>> parametros;
+    QList<QPair<QString, QVariant>> variaveis;
+
+    QString query() const { return nomeQuery.isEmpty() ? nomeMapa : nomeQuery; }
+    QVariant parametro(const QString &nome) const;
+    QVariant variavel(const QString &nome) const;
+};
+
+class QWidget;
+
+// Prints a query-driven report: the layout must exist (outside developer
+// mode) and so must the query file; the query runs with its parameters,
+// then the runner prepares the layout, the dialog's variables follow
+// under " Opções deste mapa" and the preview opens. False when it stopped
+// (the user has been told why).
+bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner = nullptr);
