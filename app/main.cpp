@@ -6,8 +6,19 @@
 #include "core/dialogs/form_mapas_margens_lib.h"
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
+#include "core/companies/form_firma_nova.h"
+#include "core/companies/frame_firmas.h"
+#include "core/companies/manutencao_firma.h"
+#include "core/dialogs/form_apagar_item_seguro.h"
+#include "ledger/balance_engine/balance_engine.h"
+#include "core/login/frame_login.h"
 #include "core/main_window/form1.h"
 #include "core/startup/program_block.h"
+#include "reports/dialogs/form_mapa_balancetes.h"
+#include "ledger/charts/form_lancamentos_sel_conta.h"
+#include "ledger/charts/form_plano_inserir.h"
+#include "ledger/charts/frame_planos.h"
+#include "core/users/form_tab_users.h"
 
 #include <QApplication>
 
@@ -31,14 +42,14 @@ CreationTable modulesAndForms()
         // creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
         // creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
         // creates<TFormManuCopiarAngola>(QStringLiteral("TFormManuCopiarAngola")),
-        // creates<TFormPlanoAnaInserir>(QStringLiteral("TFormPlanoAnaInserir")),
-        // creates<TFormPlanoCusInserir>(QStringLiteral("TFormPlanoCusInserir")),
-        // creates<TFormPlanoGerInserir>(QStringLiteral("TFormPlanoGerInserir")),
+        creates<TFormPlanoAnaInserir>(QStringLiteral("TFormPlanoAnaInserir")),
+        creates<TFormPlanoCusInserir>(QStringLiteral("TFormPlanoCusInserir")),
+        creates<TFormPlanoGerInserir>(QStringLiteral("TFormPlanoGerInserir")),
         // creates<TFormPlanosSaldosEvo>(QStringLiteral("TFormPlanosSaldosEvo")),
-        // creates<TFormFirmaNova>(QStringLiteral("TFormFirmaNova")),
+        creates<TFormFirmaNova>(QStringLiteral("TFormFirmaNova")),
         // creates<TFormLancamentosEmendar>(QStringLiteral("TFormLancamentosEmendar")),
         // creates<TFormLancamentosApagar>(QStringLiteral("TFormLancamentosApagar")),
-        // creates<TFormLancamentosSelConta>(QStringLiteral("TFormLancamentosSelConta")),
+        creates<TFormLancamentosSelConta>(QStringLiteral("TFormLancamentosSelConta")),
         // creates<TFormTabDiaInserir>(QStringLiteral("TFormTabDiaInserir")),
         // creates<TFormTabMovInserir>(QStringLiteral("TFormTabMovInserir")),
         // creates<TFormPoc2sncImportarPlano>(QStringLiteral("TFormPoc2sncImportarPlano")),
@@ -53,10 +64,10 @@ CreationTable modulesAndForms()
         creates<TFormAProcessar>(QStringLiteral("TFormAProcessar")),
         creates<TFormAvisoRed>(QStringLiteral("TFormAvisoRed")),
         creates<TFormApagarItem>(QStringLiteral("TFormApagarItem")),
-        // creates<TFormApagarItemSeguro>(QStringLiteral("TFormApagarItemSeguro")),
+        creates<TFormApagarItemSeguro>(QStringLiteral("TFormApagarItemSeguro")),
         // creates<TFormMapaTeste>(QStringLiteral("TFormMapaTeste")),
         // creates<TFormMapaPlanos>(QStringLiteral("TFormMapaPlanos")),
-        // creates<TFormMapaBalancetes>(QStringLiteral("TFormMapaBalancetes")),
+        creates<TFormMapaBalancetes>(QStringLiteral("TFormMapaBalancetes")),
         // creates<TFormMapaExtractos>(QStringLiteral("TFormMapaExtractos")),
         // creates<TFormMapaDiarios>(QStringLiteral("TFormMapaDiarios")),
         // creates<TFormMapaIvaMes>(QStringLiteral("TFormMapaIvaMes")),
@@ -79,7 +90,7 @@ CreationTable modulesAndForms()
         // creates<TFormIndexar>(QStringLiteral("TFormIndexar")),
         // creates<TFormManuApagarMov>(QStringLiteral("TFormManuApagarMov")),
         // creates<TFormManuMoverRenumerar>(QStringLiteral("TFormManuMoverRenumerar")),
-        // creates<TFormTabUsers>(QStringLiteral("TFormTabUsers")),
+        creates<TFormTabUsers>(QStringLiteral("TFormTabUsers")),
         // creates<TFormFimDeAnoNovo>(QStringLiteral("TFormFimDeAnoNovo")),
         // creates<TFormFimDeAnoSaldos>(QStringLiteral("TFormFimDeAnoSaldos")),
         // creates<TFormFimDeAnoTransferencias811>(QStringLiteral("TFormFimDeAnoTransferencias811")),
@@ -101,6 +112,17 @@ CreationTable developerForms()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    RegistarFrameFirmas();
+    // The companies frame reposts journal lines through the ledger's engine.
+    RegistarIntegracaoMovimentos([](db::Database &firma, int limite) -> IntegrarLinha {
+        auto motor = std::make_shared<BalanceEngine>(firma, limite);
+        return [motor, &firma](qint64 linha) {
+            const auto movimento = readJournalLine(firma, linha);
+            return !movimento || !motor->IntegrarMovimento(*movimento, false, true, true, AutoOpenedDescription).isClean();
+        };
+    });
+    RegistarFramePlanos();
+    RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *pagina) { return new TFrameLogin(pagina); });
     try {
         ProgramBlock block(modulesAndForms(), developerForms());
         return block.run();
