@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFrameFirmas *FrameFirmas = nullptr;
 
 const QStringList TFrameFirmas::kAbas = {QStringLiteral("Firmas"), QStringLiteral("Seleccionar Firma"),
@@ -209,6 +211,10 @@ QWidget *TFrameFirmas::CriarAbaSeleccao()
                            this);
         DBGridEhFirmas->setModel(m_modeloFirmas);
         DBGridEhFirmasAnos->setModel(m_modeloAnos);
+        for (auto [grelha, modelo] : {std::pair<QTableView *, db::CursorModel *>{DBGridEhFirmas, m_modeloFirmas},
+                                      {DBGridEhFirmasAnos, m_modeloAnos}})
+            for (int c = 0; c < modelo->columns().size(); ++c)
+                grelha->setColumnWidth(c, modelo->columns().at(c).width);
     }
     for (QTableView *g : {DBGridEhFirmas, DBGridEhFirmasAnos}) {
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -227,6 +233,12 @@ QWidget *TFrameFirmas::CriarAbaSeleccao()
 
     SpTBXRadioGroupMeses = new TRadioGroup(QStringLiteral(" Mês "), NomesMeses(), 0, aba);
     SpTBXRadioGroupMeses->setObjectName(QStringLiteral("SpTBXRadioGroupMeses"));
+    // The radio items give up their width in the narrow side bar; here the
+    // longest period name must show whole.
+    int largura = 0;
+    for (const QString &nome : NomesMeses())
+        largura = std::max(largura, SpTBXRadioGroupMeses->fontMetrics().horizontalAdvance(nome));
+    SpTBXRadioGroupMeses->setMinimumWidth(largura + 48);
     grelha->addWidget(SpTBXRadioGroupMeses, 1, 2, 3, 1);
 
     auto *info = new QGridLayout;

@@ -143,8 +143,6 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
     switch (role) {
     case Qt::DisplayRole:
         return column.caption;
-    case Qt::SizeHintRole:
-        return QSize(column.width, 0);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.alignment);
     default:

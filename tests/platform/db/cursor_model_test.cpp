@@ -5,7 +5,9 @@
 #include "platform/db/cursor_query.h"
 #include "platform/db/database.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 
 using db::Cursor;
 using db::CursorColumn;
@@ -52,6 +54,10 @@ TEST_F(CursorModelTest, ShowsRowsInCursorOrderWithoutMovingIt)
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 5);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Descrição");
+    // A grid over the model shows its column captions.
+    QTableView view;
+    view.setModel(&model);
+    EXPECT_GT(view.horizontalHeader()->sizeHint().height(), 0);
 
     auto text = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
     EXPECT_EQ(QStringList({text(0, 0), text(0, 1), text(0, 2), text(0, 3)}),
