@@ -138,9 +138,8 @@ bool OpenComunTables(int firmaActual)
     }
 
     try {
-        // TODO: tbTabLan, tbTabDia, tbTabIvaAno, tbTabIvaMes and tbTabPaises
-        // join these when the reference tables have their data sets.
-        abrirEActivar({&m.tbFirmas, &m.tbFirCtr, &m.tbUsers});
+        abrirEActivar({&m.tbFirmas, &m.tbFirCtr, &m.tbUsers, &m.tbTabLan, &m.tbTabDia, &m.tbTabIvaAno, &m.tbTabIvaMes,
+                       &m.tbTabPaises});
         m.tbFirmas.first();
         if (firmaActual >= 0 && m.tbFirmas.findKey({firmaActual}))
             m.tbFirCtr.findKey({firmaActual, m.tbFirmas.asInteger(QStringLiteral("FirAnoCorr"))});
@@ -238,10 +237,9 @@ void CloseAllTables()
 void TablesEnableControls(bool on)
 {
     TDM &m = dm();
-    // TODO: tbTabLan, tbTabDia, tbTabIvaAno, tbTabIvaMes and tbTabPaises
-    // take their place after tbUsers when they exist.
-    for (db::Cursor *dataSet : {&m.tbFirmas, &m.tbFirCtr, &m.tbUsers, &m.tbPlaGer, &m.tbPlaAna, &m.tbPlaCus,
-                                &m.tbPlaMov, &m.tbSelPlaGer, &m.tbSelPlaAna, &m.tbSelPlaCus}) {
+    for (db::Cursor *dataSet : {&m.tbFirmas, &m.tbFirCtr, &m.tbUsers, &m.tbTabLan, &m.tbTabDia, &m.tbTabIvaAno,
+                                &m.tbTabIvaMes, &m.tbTabPaises, &m.tbPlaGer, &m.tbPlaAna, &m.tbPlaCus, &m.tbPlaMov,
+                                &m.tbSelPlaGer, &m.tbSelPlaAna, &m.tbSelPlaCus}) {
         if (on)
             dataSet->enableControls();
         else
@@ -261,8 +259,8 @@ bool OpenAnoAnterior(int firmaActual, int anoActual)
     novoAno.setMode(db::OpenMode::Shared);
     try {
         novoAno.Connect();
-        // TODO(cursors): open tbNovoPlaGer on PLA_GER in PlaCon order.
         BuildDaBaseFirma(novoAno.database()); // proves the file is a company file
+        dm().tbNovoPlaGer.open();
     } catch (const db::Error &) {
         // The report dialogs that asked decide what to tell the user.
         novoAno.Disconnect();

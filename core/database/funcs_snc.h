@@ -30,8 +30,9 @@ bool OpenAllTables(int firmaActual = -1);
 // Disconnects the common and the company connection.
 void CloseAllTables();
 
-// Connects DbNovoAno to the previous year's file of the company. False,
-// without a message, when that file is missing or cannot be opened.
+// Connects DbNovoAno to the previous year's file of the company and opens
+// its general chart tbNovoPlaGer. False, without a message, when that file
+// is missing or cannot be opened.
 bool OpenAnoAnterior(int firmaActual, int anoActual);
 
 // Enables (on) or disables the change notifications of the module's

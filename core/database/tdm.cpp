@@ -29,6 +29,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
     define(tbUsers, DatabaseComum, "Utilizadores", {QStringLiteral("uNome COLLATE PTCI")});
     define(tbCONTROL, DatabaseComum, "CONTROL", {});
     define(tbSelTabLan, DatabaseComum, "Tab_Lanca", {QStringLiteral("LanCodigo")});
+    define(tbTabPaises, DatabaseComum, "Tab_Paises", {QStringLiteral("PaisSigla COLLATE PTCI")});
     define(tbPlaGer, DatabaseFirma, "PLA_GER", {QStringLiteral("PlaCon")});
     define(tbPlaAna, DatabaseFirma, "PLA_ANA", {QStringLiteral("AnaCon")});
     define(tbPlaCus, DatabaseFirma, "PLA_CUS", {QStringLiteral("CusCon")});
@@ -38,6 +39,46 @@ TDM::TDM(QObject *parent) : QObject(parent)
     define(tbSelPlaCus, DatabaseFirma, "PLA_CUS", {QStringLiteral("CusCon")});
     define(tbPlaCONTROL, DatabaseFirma, "PLA_Control", {});
     tbFirCtr.setMaster(tbFirmas, {QStringLiteral("FirNumero")}, {QStringLiteral("FNumero")});
+
+    define(tbTabLan, DatabaseComum, "Tab_Lanca", {QStringLiteral("LanCodigo")});
+    define(tbTabDia, DatabaseComum, "Tab_Diarios", {QStringLiteral("DiaCod")});
+    define(tbTabIvaMes, DatabaseComum, "TabIvaMes", {QStringLiteral("Q6_Codigo")});
+    define(tbTabIvaAno, DatabaseComum, "TabIvaAno", {QStringLiteral("AL_Quadro"), QStringLiteral("AL_Codigo")});
+    define(tbTabBalCon, DatabaseComum, "TabBalCon", {QStringLiteral("BC_Ordem")});
+    define(tbTabFluxos, DatabaseComum, "TabFluxos", {QStringLiteral("FC_Ordem")});
+    define(tbTabDemFun, DatabaseComum, "TabDemFun", {QStringLiteral("DF_Ordem")});
+    define(tbTabDemNat, DatabaseComum, "TabDemNat", {QStringLiteral("DN_Ordem")});
+    define(tbTabBalA04, DatabaseComum, "TabBalA04", {QStringLiteral("A4_Ordem")});
+    define(tbTabDemA03, DatabaseComum, "TabDemA03", {QStringLiteral("A3_Ordem")});
+    define(tbTabDemI05, DatabaseComum, "TabDemI05", {QStringLiteral("I5_Ordem")});
+    define(tbTabAutoTit, DatabaseComum, "Tab_AutoTit", {QStringLiteral("AT_Codigo")});
+    define(tbTabAutoDet, DatabaseComum, "Tab_AutoDet", {QStringLiteral("AD_Codigo")});
+    define(tbTabRecOeP, DatabaseComum, "TabRecOeP", {});
+    define(tbPlaGerAOouMZ, DatabaseFirma, "PLA_GER_AO", {QStringLiteral("PlaCon")});
+    define(tbConverte, DatabaseFirma, "POC_Converte", {QStringLiteral("PlaConV7")});
+    define(tbNovoPlaGer, DbNovoAno, "PLA_GER", {QStringLiteral("PlaCon")});
+    define(tbNovoPlaAna, DbNovoAno, "PLA_ANA", {QStringLiteral("AnaCon")});
+    define(tbNovoPlaCus, DbNovoAno, "PLA_CUS", {QStringLiteral("CusCon")});
+    define(tbNovoPlaMov, DbNovoAno, "PLA_MOV", {QStringLiteral("MovMes"), QStringLiteral("MovNint")});
+
+    // Names by which the error handlers choose their messages, and the
+    // Tags by which the mirrors find their tables.
+    const std::pair<db::CursorBase *, const char *> nomes[] = {
+        {&tbFirmas, "tbFirmas"},         {&tbFirCtr, "tbFirCtr"},
+        {&tbUsers, "tbUsers"},           {&tbCONTROL, "tbCONTROL"},
+        {&tbSelTabLan, "tbSelTabLan"},   {&tbTabPaises, "tbTabPaises"},
+        {&tbTabRecOeP, "tbTabRecOeP"},   {&tbPlaGer, "tbPlaGer"},
+        {&tbPlaAna, "tbPlaAna"},         {&tbPlaCus, "tbPlaCus"},
+        {&tbPlaMov, "tbPlaMov"},         {&tbSelPlaGer, "tbSelPlaGer"},
+        {&tbSelPlaAna, "tbSelPlaAna"},   {&tbSelPlaCus, "tbSelPlaCus"},
+        {&tbPlaCONTROL, "tbPlaCONTROL"}, {&tbPlaGerAOouMZ, "tbPlaGerAOouMZ"},
+        {&tbConverte, "tbConverte"},     {&tbNovoPlaGer, "tbNovoPlaGer"},
+        {&tbNovoPlaAna, "tbNovoPlaAna"}, {&tbNovoPlaCus, "tbNovoPlaCus"},
+        {&tbNovoPlaMov, "tbNovoPlaMov"},
+    };
+    for (const auto &[dataSet, nome] : nomes)
+        registar(*dataSet, QLatin1String(nome));
+    ligarNotificacoes();
 
     DM = this;
     if (!DataModuleCreate()) {
@@ -49,6 +90,9 @@ TDM::TDM(QObject *parent) : QObject(parent)
 TDM::~TDM()
 {
     DataModuleDestroy();
+    // Closing the data sets below must not reach handlers of a module
+    // that is going away.
+    m_subscriptions.clear();
     // Cursors go before their connections.
     for (DbConnection *connection : {&DatabaseComum, &DatabaseFirma, &DbNovoAno, &DatabaseUpdate})
         connection->Disconnect();

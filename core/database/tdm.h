@@ -1,15 +1,24 @@
 #pragma once
 
+#include "core/database/barra_progresso.h"
+#include "core/database/calculated_fields.h"
 #include "core/database/db_connection.h"
 #include "core/database/document_totals.h"
+#include "core/database/documento_corrente.h"
+#include "core/database/mirror_queries.h"
 #include "core/database/table_error_handlers.h"
 #include "platform/db/cursor.h"
+#include "platform/db/cursor_query.h"
+#include "platform/types/money.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 // Thrown by the database module's creation when the program cannot start
 // (a template of the installation is missing). The user has been told
@@ -49,11 +58,44 @@ public:
     db::Database &MEMORY();
 
     // Data sets of the common database.
-    db::Cursor tbFirmas{DatabaseComum.handle()};  // Firmas by FirNumero
-    db::Cursor tbFirCtr{DatabaseComum.handle()};  // the years of tbFirmas's company, newest first
-    db::Cursor tbUsers{DatabaseComum.handle()};   // Utilizadores by uNome
-    db::Cursor tbCONTROL{DatabaseComum.handle()}; // the structure stamp
+    db::Cursor tbFirmas{DatabaseComum.handle()};    // Firmas by FirNumero
+    db::Cursor tbFirCtr{DatabaseComum.handle()};    // the years of tbFirmas's company, newest first
+    db::Cursor tbUsers{DatabaseComum.handle()};     // Utilizadores by uNome
+    db::Cursor tbCONTROL{DatabaseComum.handle()};   // the structure stamp
     db::Cursor tbSelTabLan{DatabaseComum.handle()}; // Tab_Lanca by LanCodigo, for the account picker
+    db::Cursor tbTabPaises{DatabaseComum.handle()}; // Tab_Paises by PaisSigla, case-insensitive
+    // Reference and definition tables, edited by the tables frame; the
+    // mirror queries below show them.
+    db::Cursor tbTabLan{DatabaseComum.handle()};    // Tab_Lanca by LanCodigo
+    db::Cursor tbTabDia{DatabaseComum.handle()};    // Tab_Diarios by DiaCod
+    db::Cursor tbTabIvaMes{DatabaseComum.handle()}; // TabIvaMes by Q6_Codigo
+    db::Cursor tbTabIvaAno{DatabaseComum.handle()}; // TabIvaAno by AL_Quadro, AL_Codigo
+    db::Cursor tbTabBalCon{DatabaseComum.handle()}; // the definition tables by their order number
+    db::Cursor tbTabFluxos{DatabaseComum.handle()};
+    db::Cursor tbTabDemFun{DatabaseComum.handle()};
+    db::Cursor tbTabDemNat{DatabaseComum.handle()};
+    db::Cursor tbTabBalA04{DatabaseComum.handle()};
+    db::Cursor tbTabDemA03{DatabaseComum.handle()};
+    db::Cursor tbTabDemI05{DatabaseComum.handle()};
+    db::Cursor tbTabAutoTit{DatabaseComum.handle()}; // Tab_AutoTit by AT_Codigo
+    db::Cursor tbTabAutoDet{DatabaseComum.handle()}; // Tab_AutoDet by AD_Codigo
+    db::Cursor tbTabRecOeP{DatabaseComum.handle()};  // one row
+    // The read-only mirrors of the tables above (the fixed queries of
+    // mirror_queries.h), kept in step with them by MEM_mdsDataChange and
+    // MEM_tbAfterChanges.
+    db::QueryCursor mQ_TabLan{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabDia{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabIvaMes{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabIvaAno{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabBalCon{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabFluxos{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabDemFun{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabDemNat{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabBalA04{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabDemA03{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabDemI05{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabAutoTit{DatabaseComum.handle()};
+    db::QueryCursor mQ_TabAutoDet{DatabaseComum.handle()}; // the lines of one group: parameter P_Codigo
     // Data sets of the company-year database.
     db::Cursor tbPlaGer{DatabaseFirma.handle()};    // PLA_GER by PlaCon, browsed and edited
     db::Cursor tbPlaAna{DatabaseFirma.handle()};    // PLA_ANA by AnaCon
@@ -63,6 +105,15 @@ public:
     db::Cursor tbSelPlaAna{DatabaseFirma.handle()};
     db::Cursor tbSelPlaCus{DatabaseFirma.handle()};
     db::Cursor tbPlaCONTROL{DatabaseFirma.handle()}; // the structure stamp
+    // The national chart kept in a company file, for a new company: the
+    // table is PLA_GER_AO unless the caller points it at PLA_GER_MZ.
+    db::Cursor tbPlaGerAOouMZ{DatabaseFirma.handle()};
+    db::Cursor tbConverte{DatabaseFirma.handle()}; // POC_Converte by PlaConV7
+    // Another year's file of the company (DbNovoAno).
+    db::Cursor tbNovoPlaGer{DbNovoAno.handle()}; // PLA_GER by PlaCon
+    db::Cursor tbNovoPlaAna{DbNovoAno.handle()}; // PLA_ANA by AnaCon
+    db::Cursor tbNovoPlaCus{DbNovoAno.handle()}; // PLA_CUS by CusCon
+    db::Cursor tbNovoPlaMov{DbNovoAno.handle()}; // PLA_MOV in journal order
 
     // While set, the compaction progress of the company file goes to the
     // two-job progress dialog.
@@ -89,10 +140,105 @@ public:
     int ParMes = -1;
     qint64 ParNint = -1;
 
+    // --- names and Tags of the data sets ------------------------------------
+    // The name a data set has in the module ("tbTabDia"); empty for one
+    // that is not the module's.
+    QString NomeDoDataSet(const db::CursorBase &dataSet) const;
+    // The Tag of an editable table (2011 ... 2092) or of a mirror's data
+    // source (1011 ... 1092); 0 when it has none.
+    int Tag(const db::CursorBase &dataSet) const;
+    db::QueryCursor *EspelhoDoTag(int tagFonte);
+    db::Cursor *TabelaDoTag(int tagTabela);
+
+    // --- editing through the shared error handlers ----------------------------
+    // Edit, post and delete a row of one of the module's tables; errors
+    // are told to the user through the handlers above and retried or
+    // cancelled as the user answers. False when the operation did not
+    // happen. After a post or a delete the mirror of the table follows it
+    // (MEM_tbAfterChanges).
+    bool Editar(db::Cursor &table);
+    bool Gravar(db::Cursor &table);
+    bool Apagar(db::Cursor &table);
+
+    // --- mirrors ------------------------------------------------------------------
+    // A mirror's current row changed: the editable table is put on the
+    // same row.
+    void MEM_mdsDataChange(int tagFonte);
+    // After a post or delete on a table with Tag 2011-2014, 2091 or 2092:
+    // its mirror is read again and put on the row the table stands on.
+    void MEM_tbAfterChanges(int tagTabela);
+    // The automated-entry groups' mirror moved: the group table follows,
+    // the lines' mirror is opened on the group, and the header of the
+    // lines is rebuilt.
+    void mdsTabAutoTitDataChange();
+    // "  Detalhes do lançamento Nº ...  ::  ...  ::", the header the tables
+    // frame shows above the group's lines.
+    QString CabecalhoDetalhesAuto;
+
+    // --- calculated fields ----------------------------------------------------------
+    // TotalDebitos and TotalCreditos of the current row of tbPlaGer or
+    // tbPlaGerAOouMZ.
+    TotaisDaConta tbPlaGerCalcFields(const db::CursorBase &chart) const;
+
+    // --- companies and journal ------------------------------------------------------
+    void dsFirmasDataChange();
+    void dsFirCtrDataChange();
+    // The journal's current row changed; `linhasMudaram` when rows were
+    // written or deleted rather than only scrolled.
+    void dsPlaMovDataChange(bool linhasMudaram = false);
+    // The totals of the document under tbPlaMov's current row, with its
+    // journal and date (see DocumentoCorrente).
+    const DocumentTotals &CalcularTotaisDocumento();
+    // Re-reads the totals when the journal stands on another document
+    // (or always, with `forcar`), then the account descriptions of the
+    // current line.
+    void ActualizarDocumentoCorrente(bool forcar = false);
+    const DocumentoCorrente &DocumentoActual() const { return m_documento; }
+    // Whether the main window shows the journal entries page; by default
+    // asks the main window. Tests set their own.
+    std::function<bool()> PaginaDeLancamentosVisivel;
+
+    // --- progress of repair and compaction ----------------------------------------------
+    // Each takes the engine's progress and moves its bar; never cancels.
+    // Pass them as db::Progress: [](qint64 d, qint64 t) { return
+    // DM->DatabaseFirmaRepairProgress(d, t); }.
+    bool DatabaseComumRepairProgress(qint64 done, qint64 total);
+    bool DatabaseComumCompactProgress(qint64 done, qint64 total);
+    bool DatabaseFirmaRepairProgress(qint64 done, qint64 total);
+    bool DatabaseFirmaCompactProgress(qint64 done, qint64 total);
+
+signals:
+    // For the companies frame's period radio group (never negative), and
+    // to close its status query.
+    void PeriodoDaFirma(int mes);
+    void FecharQueryStatus();
+    // The tables frame's editing controls of a definition table, after its
+    // mirror moved (Tags 1015-1020).
+    void ControlosDeDefinicao(const ControlosDefinicao &controlos);
+    void CabecalhoDetalhesAutoMudou(const QString &texto);
+    // The entry screen's document panel: totals (with journal and date)
+    // read again, and the account descriptions of the current line.
+    void TotaisDocumentoCalculados();
+    void DescricoesDocumentoActualizadas();
+    // The bars of the maintenance dialog and the two-job progress dialog.
+    void ProgressoDeManutencao(BarraDeProgresso barra, int percentagem);
+
 private:
+    struct DataSetInfo {
+        QString name;
+        int tag = 0;
+    };
+    void registar(db::CursorBase &dataSet, const QString &name, int tag = 0);
+    void ligarNotificacoes();
+    bool mostraLancamentos() const;
+
+    QHash<const db::CursorBase *, DataSetInfo> m_dataSets;
+    DocumentoCorrente m_documento;
     DocumentTotals m_totais;
     std::unique_ptr<QTemporaryDir> m_memoryFolder;
     db::Database m_memory;
+    // Last: they go before the data sets they watch.
+    std::vector<db::CursorBase::Subscription> m_subscriptions;
 };
 
 // The one database module; null outside its lifetime.

@@ -1,5 +1,6 @@
 #include "ledger/charts/grelha_plano.h"
 
+#include "core/database/calculated_fields.h"
 #include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 
@@ -46,14 +47,7 @@ QString ModeloPlano::tipoDaLinha(int row) const
 
 Money ModeloPlano::totalDaLinha(int row, bool debito) const
 {
-    const QList<QVariant> valores = cursor()->readRowAt(recNoOfRow(row));
-    Money total;
-    for (int p = 0; p < PeriodColumns; ++p) {
-        const int campo = cursor()->fieldIndex(balanceColumn(m_chart, debito, p));
-        if (campo >= 0)
-            total += db::cursor_values::toMoney(valores.value(campo));
-    }
-    return total;
+    return SomaDosPeriodos(*cursor(), cursor()->readRowAt(recNoOfRow(row)), m_chart, debito);
 }
 
 QVariant ModeloPlano::data(const QModelIndex &index, int role) const

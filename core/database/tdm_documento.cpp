@@ -1,0 +1,94 @@
+#include "core/database/tdm.h"
+
+#include "core/main_window/form1.h"
+
+namespace
+{
+
+// One description of a reference row, read by its code; empty when the
+// code names nothing (or the file is not open).
+QString descricao(DbConnection &connection, const QString &sql, const QVariant &codigo)
+{
+    if (!connection.Connected())
+        return QString();
+    const QVariant valor = connection.database().scalar(sql, {{QStringLiteral(":Codigo"), codigo}});
+    return valor.toString();
+}
+
+QString semEspacosAEsquerda(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+} // namespace
+
+void TDM::dsFirmasDataChange()
+{
+    if (!tbFirmas.isOpen())
+        return;
+    const qint64 mes = tbFirmas.isEmpty() ? 0 : tbFirmas.asInteger(QStringLiteral("FirMesCorr"));
+    emit PeriodoDaFirma(int(std::max<qint64>(mes, 0)));
+    emit FecharQueryStatus();
+}
+
+void TDM::dsFirCtrDataChange()
+{
+    if (!tbFirCtr.isOpen())
+        return;
+    const qint64 mes = tbFirCtr.isEmpty() ? 0 : tbFirCtr.asInteger(QStringLiteral("FMes"));
+    emit PeriodoDaFirma(int(std::max<qint64>(mes, 0)));
+    emit FecharQueryStatus();
+}
+
+bool TDM::mostraLancamentos() const
+{
+    if (PaginaDeLancamentosVisivel)
+        return PaginaDeLancamentosVisivel();
+    return Form1 && Form1->PaginaActiva() == TForm1::TAB_LANCAMENTOS;
+}
+
+void TDM::dsPlaMovDataChange(bool linhasMudaram)
+{
+    if (tbPlaMov.isOpen() && mostraLancamentos())
+        ActualizarDocumentoCorrente(linhasMudaram);
+}
+
+const DocumentTotals &TDM::CalcularTotaisDocumento()
+{
+    const bool temLinha = tbPlaMov.isOpen() && (!tbPlaMov.isEmpty() || tbPlaMov.state() == db::CursorState::Insert);
+    const auto campo = [&](const char *nome) { return temLinha ? tbPlaMov.asInteger(QLatin1String(nome)) : 0; };
+    CalcularTotaisDocumento(int(campo("MovMes")), campo("MovNint"));
+    m_documento.MovDia = int(campo("MovDia"));
+    m_documento.MovMes = int(campo("MovMes"));
+    m_documento.DescricaoDiario = descricao(
+        DatabaseComum, QStringLiteral("SELECT DiaDes FROM Tab_Diarios WHERE DiaCod = :Codigo"), campo("MovDiario"));
+    emit TotaisDocumentoCalculados();
+    return m_totais;
+}
+
+void TDM::ActualizarDocumentoCorrente(bool forcar)
+{
+    if (!tbPlaMov.isOpen())
+        return;
+    const bool temLinha = !tbPlaMov.isEmpty() || tbPlaMov.state() == db::CursorState::Insert;
+    const int mes = temLinha ? int(tbPlaMov.asInteger(QStringLiteral("MovMes"))) : 0;
+    const qint64 nint = temLinha ? tbPlaMov.asInteger(QStringLiteral("MovNint")) : 0;
+    // Rows written or deleted may have changed the totals of the very
+    // document the journal stands on.
+    if (!tbPlaMov.controlsDisabled() && (forcar || mes != ParMes || nint != ParNint))
+        CalcularTotaisDocumento();
+
+    const auto codigo = [&](const char *nome) {
+        return temLinha ? QVariant(tbPlaMov.asString(QLatin1String(nome))) : QVariant(QString());
+    };
+    m_documento.DescricaoGer = semEspacosAEsquerda(descricao(
+        DatabaseFirma, QStringLiteral("SELECT PlaDes FROM PLA_GER WHERE PlaCon = :Codigo"), codigo("MovCon")));
+    m_documento.DescricaoAna = semEspacosAEsquerda(descricao(
+        DatabaseFirma, QStringLiteral("SELECT AnaDes FROM PLA_ANA WHERE AnaCon = :Codigo"), codigo("MovAna")));
+    m_documento.DescricaoCus = semEspacosAEsquerda(descricao(
+        DatabaseFirma, QStringLiteral("SELECT CusDes FROM PLA_CUS WHERE CusCon = :Codigo"), codigo("MovCus")));
+    emit DescricoesDocumentoActualizadas();
+}
