@@ -1,0 +1,185 @@
+#include "ledger/journal/gravar_linha.h"
+
+#include "core/schema/company_schema.h"
+#include "core/schema/schema_tables.h"
+#include "ledger/journal/conta_movimento.h"
+#include "ledger/journal/divisao_iva.h"
+#include "ledger/journal/movimento_automatico.h"
+#include "ledger/journal/relatorio_erro.h"
+#include "ledger/journal/verificar_documento.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace
+{
+
+const QString kInsercao = QStringLiteral(
+    "INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovDia, MovDiario, MovNint, MovDes, MovDesCod, "
+    "MovDeb, MovValor, MovTipo, MovErro, MovDataLan, MovSysDate) VALUES (:MovCon, :MovAna, :MovCus, :MovMes, "
+    ":MovDia, :MovDiario, :MovNint, :MovDes, :MovDesCod, :MovDeb, :MovValor, :MovTipo, 0, :MovDataLan, '')");
+
+// Text longer than its column is cut to the declared width, as every
+// other write of the journal does.
+QString cortado(const char *campo, const QString &texto)
+{
+    static const db::TableDef *movimentos = findTable(companyTables(), QStringLiteral("PLA_MOV"));
+    const db::FieldDef *f = movimentos ? movimentos->field(QLatin1String(campo)) : nullptr;
+    return f ? db::cutToWidth(*f, texto) : texto;
+}
+
+MensagemLancamento aviso(const QString &texto)
+{
+    return MensagemLancamento{texto, ui::MessageType::Warning, QString(), true};
+}
+
+} // namespace
+
+GravacaoLancamentos::GravacaoLancamentos(db::Database &firma, db::Database &comum, int rollUpLimit)
+    : m_firma(firma), m_comum(comum), m_motor(firma, rollUpLimit), m_verificador(firma)
+{
+}
+
+GravacaoLancamentos::~GravacaoLancamentos() = default;
+
+qint64 GravacaoLancamentos::escreverLinha(const LinhaLancamento &linha, PostingResult &eventos)
+{
+    if (!m_insercao)
+        m_insercao = std::make_unique<db::Statement>(m_firma, kInsercao);
+    db::Statement &s = *m_insercao;
+
+    db::Transaction transaccao(m_firma);
+    s.bind(":MovCon", cortado("MovCon", linha.MovCon));
+    s.bind(":MovAna", cortado("MovAna", linha.MovAna));
+    s.bind(":MovCus", cortado("MovCus", linha.MovCus));
+    s.bind(":MovMes", linha.MovMes);
+    s.bind(":MovDia", linha.MovDia);
+    s.bind(":MovDiario", linha.MovDiario);
+    s.bind(":MovNint", linha.MovNint);
+    s.bind(":MovDes", cortado("MovDes", linha.MovDes));
+    s.bind(":MovDesCod", linha.MovDesCod);
+    s.bind(":MovDeb", linha.MovDeb());
+    s.bind(":MovValor", linha.MovValor);
+    s.bind(":MovTipo", linha.MovTipo());
+    s.bind(":MovDataLan", linha.MovDataLan);
+    s.exec();
+    const qint64 id = m_firma.lastInsertId();
+
+    // The engine reads the line as stored, so that a cut account code
+    // posts where the journal says.
+    LinhaLancamento gravada = linha;
+    gravada.MovCon = cortado("MovCon", linha.MovCon);
+    gravada.MovAna = cortado("MovAna", linha.MovAna);
+    gravada.MovCus = cortado("MovCus", linha.MovCus);
+    eventos = m_motor.IntegrarMovimento(gravada.paraMotor(), false, true, true, AutoOpenedDescription);
+    // Any event refuses the line, even an account opened on the spot:
+    // the opening goes with the rest.
+    if (!eventos.isClean()) {
+        transaccao.rollback();
+        return 0;
+    }
+    // The document's error flag goes with the line, so that no commit
+    // leaves the journal with a stale flag.
+    m_verificador.VerificarDocumento(gravada.MovMes, gravada.MovNint);
+    transaccao.commit();
+    return id;
+}
+
+ResultadoGravacao GravacaoLancamentos::GravarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
+{
+    ResultadoGravacao r;
+    r.idLinha = escreverLinha(linha, r.eventos);
+    if (r.idLinha == 0) {
+        r.mensagens << MensagemLancamento{RelatorioErro(relatorio_gravacao::Cabecalho, r.eventos.lastText(),
+                                                        relatorio_gravacao::Faixa, relatorio_gravacao::Rodape),
+                                          ui::MessageType::Error, QString(), false};
+        return r;
+    }
+    r.linhaGravada = true;
+    gravarContrapartidas(linha, opcoes, r);
+    return r;
+}
+
+void GravacaoLancamentos::gravarContrapartidas(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
+                                               ResultadoGravacao &r)
+{
+    if (linha.MovDesCod <= 0)
+        return;
+    const std::optional<MovimentoAutomatico> movimento = LerMovimentoAutomatico(m_comum, linha.MovDesCod);
+    if (!movimento || !movimento->LanAuto)
+        return;
+
+    const bool debito = !linha.MovDeb();
+    auto gravar = [&](const QString &conta, Money valor) {
+        if (const qint64 id =
+                GravarContrapartida(linha, conta, debito, valor, opcoes.ReflexoesContrapartidas, r.mensagens))
+            r.idsContrapartidas << id;
+    };
+
+    if (movimento->LanPerIva1 != 0) {
+        if (movimento->LanConta1.isEmpty() || movimento->LanContaIva1.isEmpty())
+            return;
+        // A rate below 0 is no rate a split can use (at -100 it would
+        // divide by zero): the code is treated as misconfigured.
+        if (movimento->LanPerIva1 < 0 || !ContaDeMovimento(m_firma, Chart::Geral, movimento->LanConta1) ||
+            !ContaDeMovimento(m_firma, Chart::Geral, movimento->LanContaIva1)) {
+            r.mensagens << aviso(AvisoMovimentoAutomatico);
+            return;
+        }
+        const DivisaoIva partes = DividirIva(linha.MovValor, movimento->LanPerIva1, movimento->LanIva50);
+        gravar(movimento->LanConta1, partes.base);
+        gravar(movimento->LanContaIva1, partes.iva);
+        return;
+    }
+
+    if (movimento->LanConta1.isEmpty())
+        return;
+    if (!ContaDeMovimento(m_firma, Chart::Geral, movimento->LanConta1)) {
+        r.mensagens << aviso(AvisoMovimentoAutomatico);
+        return;
+    }
+    gravar(movimento->LanConta1, linha.MovValor);
+}
+
+qint64 GravacaoLancamentos::GravarContrapartida(const LinhaLancamento &linha, const QString &conta, bool debito,
+                                                Money valor, bool reflexoes, QList<MensagemLancamento> &mensagens)
+{
+    LinhaLancamento c = linha;
+    c.MovCon = conta;
+    c.MovAna.clear();
+    c.MovCus.clear();
+    c.MovValor = valor;
+    c.Lado = debito ? LadoLinha::Debito : LadoLinha::Credito;
+    if (reflexoes) {
+        // The defaults are taken as they stand: one that does not exist
+        // is opened by the engine, and so the counterpart is refused.
+        db::Statement conta_(m_firma, QStringLiteral("SELECT PlaAna, PlaCus FROM PLA_GER WHERE PlaCon = :conta "
+                                                     "LIMIT 1"));
+        conta_.bind(":conta", conta);
+        if (conta_.step()) {
+            c.MovAna = conta_.asString(0);
+            c.MovCus = conta_.asString(1);
+        }
+    }
+
+    PostingResult eventos;
+    const qint64 id = escreverLinha(c, eventos);
+    if (id != 0)
+        return id;
+    // Both messages come after the rollback, so no lock is held while the
+    // user reads them.
+    mensagens << MensagemLancamento{CabecalhoErroIntegracao + eventos.lastText(), ui::MessageType::Error,
+                                    TituloErroLancamento, false};
+    mensagens << MensagemLancamento{RelatorioErro(relatorio_contrapartida::Cabecalho, eventos.lastText(),
+                                                  relatorio_contrapartida::Faixa, relatorio_contrapartida::Rodape),
+                                    ui::MessageType::Error, QString(), false};
+    return 0;
+}
+
+ResultadoLancamento GravacaoLancamentos::LancarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
+{
+    ResultadoLancamento r;
+    r.gravacao = GravarLinha(linha, opcoes);
+    r.apos = AposGravar(m_firma, m_verificador, linha, opcoes);
+    return r;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/charts/roll_up.h"
+#include "ledger/balance_engine/balance_engine.h"
+#include "ledger/balance_engine/posting_result.h"
+#include "ledger/journal/apos_gravar.h"
+#include "ledger/journal/linha_lancamento.h"
+#include "ledger/journal/mensagem_lancamento.h"
+#include "ledger/journal/opcoes_lancamentos.h"
+#include "ledger/journal/verificar_documento.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace db
+{
+class Database;
+class Statement;
+} // namespace db
+
+// The warning of a counterpart group that names missing accounts or
+// accounts that do not take amounts.
+inline const QString AvisoMovimentoAutomatico =
+    QStringLiteral("O movimento automático refere contas não\r\nexistentes ou que não são de movimento.\r\n\r\n"
+                   "Movimento automático sem efeito !");
+// The first of the two messages of a refused counterpart (the engine's
+// text follows it) and its caption.
+inline const QString CabecalhoErroIntegracao =
+    QStringLiteral("Ocorreu o seguinte erro na integração do movimento:\r\n \r\n");
+inline const QString TituloErroLancamento = QStringLiteral(" Erro no lançamento");
+
+// The outcome of posting one typed line and its counterparts.
+struct ResultadoGravacao {
+    bool linhaGravada = false;       // the typed line was committed
+    qint64 idLinha = 0;              // its row id in PLA_MOV
+    PostingResult eventos;           // the engine's events for the typed line
+    QList<qint64> idsContrapartidas; // the counterparts committed, in order
+    // What the screen shows, in order (MostrarMensagens).
+    QList<MensagemLancamento> mensagens;
+};
+
+struct ResultadoLancamento {
+    ResultadoGravacao gravacao;
+    ResultadoAposGravar apos;
+};
+
+// Posts typed journal lines into a company-year file.
+//
+// Each line, and then each of its automatic counterparts, is written in a
+// transaction of its own together with its balances (the balance
+// engine, analytic and cost-centre charts on) and its document's error
+// flag (VerificarDocumento): any event of the engine,
+// even an account opened on the spot, rolls it all back and gives the
+// error report. A database error rolls back the open transaction and
+// propagates (db::Error); what was committed before it stays.
+//
+// `firma` is the company-year file, `comum` the common file holding the
+// movement codes (Tab_Lanca). Both must stay open on the same files for
+// the object's lifetime (make one per opened company-year): its prepared
+// statements and the engine's are kept between lines.
+class GravacaoLancamentos
+{
+public:
+    GravacaoLancamentos(db::Database &firma, db::Database &comum, int rollUpLimit = DefaultRollUpLimit);
+    ~GravacaoLancamentos();
+    GravacaoLancamentos(const GravacaoLancamentos &) = delete;
+    GravacaoLancamentos &operator=(const GravacaoLancamentos &) = delete;
+
+    // Writes the typed line (already validated), then, when its movement
+    // code asks for it, the automatic counterparts on the opposite side:
+    // the whole value to LanConta1, or with a VAT rate its net part to
+    // LanConta1 and its VAT part to LanContaIva1 (DividirIva).
+    ResultadoGravacao GravarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
+
+    // Writes one counterpart of `linha` (its period, day, journal,
+    // number, description, movement code and date) to `conta` with its
+    // own side and value. With `reflexoes` the account's default analytic
+    // account and cost centre go with it. Returns the new row id, or 0
+    // when refused (the two messages are appended to `mensagens`).
+    qint64 GravarContrapartida(const LinhaLancamento &linha, const QString &conta, bool debito, Money valor,
+                               bool reflexoes, QList<MensagemLancamento> &mensagens);
+
+    // GravarLinha followed by AposGravar: the whole road of one line.
+    ResultadoLancamento LancarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
+
+private:
+    // Inserts the row and posts it, in one transaction; the new row id,
+    // or 0 with `eventos` filled when the engine refused it.
+    qint64 escreverLinha(const LinhaLancamento &linha, PostingResult &eventos);
+    void gravarContrapartidas(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
+                              ResultadoGravacao &resultado);
+
+    db::Database &m_firma;
+    db::Database &m_comum;
+    BalanceEngine m_motor;
+    VerificadorDocumentos m_verificador;
+    std::unique_ptr<db::Statement> m_insercao;
+};
