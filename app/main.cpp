@@ -18,6 +18,9 @@
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
+#include "ledger/entry/form_lancamentos_sem_contrib.h"
+#include "ledger/entry/form_tab_paises.h"
+#include "ledger/entry/frame_lancamentos.h"
 #include "core/users/form_tab_users.h"
 
 #include <QApplication>
@@ -39,7 +42,7 @@ CreationTable modulesAndForms()
         creates<TForm1>(QStringLiteral("TForm1")),
         creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
         // creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
-        // creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
+        creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
         // creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
         // creates<TFormManuCopiarAngola>(QStringLiteral("TFormManuCopiarAngola")),
         creates<TFormPlanoAnaInserir>(QStringLiteral("TFormPlanoAnaInserir")),
@@ -54,7 +57,7 @@ CreationTable modulesAndForms()
         // creates<TFormTabMovInserir>(QStringLiteral("TFormTabMovInserir")),
         // creates<TFormPoc2sncImportarPlano>(QStringLiteral("TFormPoc2sncImportarPlano")),
         // creates<TFormPoc2sncImportarMov>(QStringLiteral("TFormPoc2sncImportarMov")),
-        // creates<TFormTabPaises>(QStringLiteral("TFormTabPaises")),
+        creates<TFormTabPaises>(QStringLiteral("TFormTabPaises")),
         // creates<TFormTabLanAutoGrupo>(QStringLiteral("TFormTabLanAutoGrupo")),
         // creates<TFormTabLanAutoLinha>(QStringLiteral("TFormTabLanAutoLinha")),
         // creates<TFormLancamentosOpcoes>(QStringLiteral("TFormLancamentosOpcoes")),
@@ -122,6 +125,7 @@ int main(int argc, char **argv)
         };
     });
     RegistarFramePlanos();
+    RegistarFrameLancamentos();
     RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *pagina) { return new TFrameLogin(pagina); });
     try {
         ProgramBlock block(modulesAndForms(), developerForms());

@@ -1,0 +1,203 @@
+#include "ledger/entry/form_lancamentos_sem_contrib.h"
+
+#include "core/database/tdm.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/main_window/form1.h"
+#include "ledger/entry/form_tab_paises.h"
+#include "platform/db/cursor.h"
+#include "platform/db/error.h"
+#include "platform/db/statement.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormLancamentosSemContrib *FormLancamentosSemContrib = nullptr;
+
+bool PedirContribuinte(const QString &conta, const QString &contribuinte)
+{
+    return (conta.startsWith(QLatin1String("2111")) || conta.startsWith(QLatin1String("2211"))) &&
+           contribuinte.trimmed().isEmpty();
+}
+
+QString PaisAoSairDoContribuinte(const QString &contribuinte, const QString &pais)
+{
+    if (contribuinte.isEmpty())
+        return QString();
+    if (pais.isEmpty())
+        return QStringLiteral("PT");
+    return pais;
+}
+
+TFormLancamentosSemContrib::TFormLancamentosSemContrib(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormLancamentosSemContrib"));
+    setWindowTitle(QStringLiteral(" Lançamentos ..."));
+    auto *layout = new QVBoxLayout(this);
+    LabelTitulo = new QLabel(QStringLiteral("Número de Contribuinte não preenchido"), this);
+    QFont f = LabelTitulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    LabelTitulo->setFont(f);
+    layout->addWidget(LabelTitulo);
+    LabelDescricao = new QLabel(this);
+    LabelDescricao->setObjectName(QStringLiteral("LabelDescricao"));
+    layout->addWidget(LabelDescricao);
+
+    GroupBoxClientes = new QGroupBox(QStringLiteral(" Clientes e Fornecedores "), this);
+    auto *grelha = new QGridLayout(GroupBoxClientes);
+    EditContrib = new QLineEdit(GroupBoxClientes);
+    EditContrib->setObjectName(QStringLiteral("EditContrib"));
+    EditContrib->setMaxLength(12);
+    auto *labelContrib = new QLabel(QStringLiteral("&Número de Contribuinte"), GroupBoxClientes);
+    labelContrib->setBuddy(EditContrib);
+    EditPais = new QComboBox(GroupBoxClientes);
+    EditPais->setObjectName(QStringLiteral("EditPais"));
+    EditPais->setMaxVisibleItems(10);
+    auto *labelPais = new QLabel(QStringLiteral("&País"), GroupBoxClientes);
+    labelPais->setBuddy(EditPais);
+    btnTabPaises = new QToolButton(GroupBoxClientes);
+    btnTabPaises->setObjectName(QStringLiteral("btnTabPaises"));
+    btnTabPaises->setToolTip(QStringLiteral("Tabela de Países"));
+    btnTabPaises->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    grelha->addWidget(labelContrib, 0, 0);
+    grelha->addWidget(EditContrib, 0, 1, 1, 2);
+    grelha->addWidget(labelPais, 1, 0);
+    grelha->addWidget(EditPais, 1, 1);
+    grelha->addWidget(btnTabPaises, 1, 2);
+    layout->addWidget(GroupBoxClientes);
+
+    btnContinuar = new QPushButton(QStringLiteral("&Continuar"), this);
+    btnContinuar->setObjectName(QStringLiteral("btnContinuar"));
+    btnContinuar->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnContinuar);
+    layout->addLayout(botoes);
+
+    EditContrib->installEventFilter(this);
+    connect(btnTabPaises, &QToolButton::clicked, this, &TFormLancamentosSemContrib::btnTabPaisesClick);
+    // "&Continuar" is also the Cancel button: Escape closes as it does.
+    connect(btnContinuar, &QPushButton::clicked, this, &TFormLancamentosSemContrib::btnContinuarClick);
+    FormLancamentosSemContrib = this;
+}
+
+TFormLancamentosSemContrib::~TFormLancamentosSemContrib()
+{
+    if (FormLancamentosSemContrib == this)
+        FormLancamentosSemContrib = nullptr;
+}
+
+db::Cursor &TFormLancamentosSemContrib::conta() const
+{
+    return DM->tbSelPlaGer;
+}
+
+int TFormLancamentosSemContrib::Mostrar()
+{
+    if (!FormShow())
+        return QDialog::Rejected;
+    const int r = ui::interaction().showModal(*this);
+    FormClose();
+    return r;
+}
+
+void TFormLancamentosSemContrib::carregarPaises(const QString &pais)
+{
+    EditPais->clear();
+    EditPais->addItem(QString(), QString());
+    db::Statement q(DM->DatabaseComum.database(),
+                    QStringLiteral("SELECT PaisSigla, PaisNome FROM Tab_Paises ORDER BY PaisSigla COLLATE PTCI"));
+    while (q.step()) {
+        const QString sigla = q.asString(0);
+        EditPais->addItem(sigla + QStringLiteral("  ") + q.asString(1), sigla);
+    }
+    escolherPais(pais);
+}
+
+QString TFormLancamentosSemContrib::paisEscolhido() const
+{
+    return EditPais->currentData().toString();
+}
+
+void TFormLancamentosSemContrib::escolherPais(const QString &pais)
+{
+    int i = EditPais->findData(pais);
+    if (i < 0 && !pais.isEmpty()) {
+        // A code the table no longer holds is kept as it is stored.
+        EditPais->addItem(pais, pais);
+        i = EditPais->count() - 1;
+    }
+    EditPais->setCurrentIndex(std::max(i, 0));
+}
+
+bool TFormLancamentosSemContrib::FormShow()
+{
+    if (Form1)
+        CentrarJanela(this, Form1, true, 0);
+    db::Cursor &c = conta();
+    // An account that cannot be written now leaves the line to go on
+    // without its tax number (the user has been told why).
+    if (!DM->Editar(c))
+        return false;
+    LabelDescricao->setText(c.asString(QStringLiteral("PlaDes")).trimmed());
+    EditContrib->setText(c.asString(QStringLiteral("PlaContrib")));
+    carregarPaises(c.asString(QStringLiteral("PlaPais")));
+    EditContrib->setFocus();
+    return true;
+}
+
+void TFormLancamentosSemContrib::EditContribExit()
+{
+    escolherPais(PaisAoSairDoContribuinte(EditContrib->text(), paisEscolhido()));
+}
+
+void TFormLancamentosSemContrib::btnTabPaisesClick()
+{
+    const QString pais = paisEscolhido();
+    if (FormTabPaises)
+        FormTabPaises->Mostrar();
+    carregarPaises(pais);
+}
+
+void TFormLancamentosSemContrib::btnContinuarClick()
+{
+    reject();
+}
+
+void TFormLancamentosSemContrib::passarParaConta()
+{
+    db::Cursor &c = conta();
+    if (c.asString(QStringLiteral("PlaContrib")) != EditContrib->text())
+        c.setString(QStringLiteral("PlaContrib"), EditContrib->text());
+    if (c.asString(QStringLiteral("PlaPais")) != paisEscolhido())
+        c.setString(QStringLiteral("PlaPais"), paisEscolhido());
+}
+
+void TFormLancamentosSemContrib::FormClose()
+{
+    db::Cursor &c = conta();
+    if (c.state() == db::CursorState::Browse)
+        return;
+    // What was typed is stored however the dialog was closed.
+    if (EditContrib->hasFocus())
+        EditContribExit();
+    passarParaConta();
+    if (!DM->Gravar(c))
+        c.cancel();
+}
+
+bool TFormLancamentosSemContrib::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditContrib && event->type() == QEvent::FocusOut)
+        EditContribExit();
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace db
+{
+class Cursor;
+}
+
+// Whether typing the general account `conta` must ask for its tax number:
+// customer and supplier accounts ("2111...", "2211...") whose tax number
+// is empty or blank.
+bool PedirContribuinte(const QString &conta, const QString &contribuinte);
+
+// The country a customer or supplier account gets when its tax number is
+// left: none without a number, "PT" when a number has no country yet.
+QString PaisAoSairDoContribuinte(const QString &contribuinte, const QString &pais);
+
+// Asks for the tax number and the country of the general account under the
+// database module's lookup cursor of the general chart, and stores them
+// there whichever way the dialog is closed.
+class TFormLancamentosSemContrib : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLancamentosSemContrib(QWidget *parent = nullptr);
+    ~TFormLancamentosSemContrib() override;
+
+    QLabel *LabelTitulo = nullptr;
+    QLabel *LabelDescricao = nullptr;
+    QGroupBox *GroupBoxClientes = nullptr;
+    QLineEdit *EditContrib = nullptr;
+    QComboBox *EditPais = nullptr;
+    QToolButton *btnTabPaises = nullptr;
+    QPushButton *btnContinuar = nullptr;
+
+    // Shows the dialog modally through the interaction seam.
+    int Mostrar();
+
+    // Handlers.
+    // Puts the account's row in edit state; false when it cannot be
+    // edited (the user has been told).
+    bool FormShow();
+    void EditContribExit();
+    void btnTabPaisesClick();
+    void btnContinuarClick();
+    void FormClose();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    db::Cursor &conta() const;
+    // Fills the country list from the countries table, keeping `pais`.
+    void carregarPaises(const QString &pais);
+    QString paisEscolhido() const;
+    void escolherPais(const QString &pais);
+    // Copies the fields into the account's edit buffer.
+    void passarParaConta();
+};
+
+extern TFormLancamentosSemContrib *FormLancamentosSemContrib;

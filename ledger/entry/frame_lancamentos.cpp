@@ -1,0 +1,470 @@
+#include "ledger/entry/frame_lancamentos.h"
+
+#include "core/companies/abertura_firma.h"
+#include "core/database/tdm.h"
+#include "core/helpers/debug_trace.h"
+#include "core/helpers/file_check.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "ledger/entry/contexto_lancamentos.h"
+#include "ledger/entry/modelo_lancamentos.h"
+#include "ledger/journal/dias_periodo.h"
+#include "platform/db/cursor.h"
+#include "platform/db/statement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrameLancamentos *FrameLancamentos = nullptr;
+
+const QString TFrameLancamentos::kDialogoFiltrar = QStringLiteral("TFormLancamentosFiltrar");
+const QString TFrameLancamentos::kDialogoEmendar = QStringLiteral("TFormLancamentosEmendar");
+const QString TFrameLancamentos::kDialogoApagar = QStringLiteral("TFormLancamentosApagar");
+const QString TFrameLancamentos::kDialogoOpcoes = QStringLiteral("TFormLancamentosOpcoes");
+
+namespace
+{
+
+const QString kTextoBloqueado =
+    QStringLiteral("O Mês seleccionado está bloqueado. Não pode fazer lançamentos neste Mês.");
+
+} // namespace
+
+using namespace entrada;
+
+void RegistarFrameLancamentos()
+{
+    RegistarFrame(TForm1::TAB_LANCAMENTOS, [](QWidget *pagina) { return new TFrameLancamentos(pagina); });
+    RegistarOuvintePeriodo(QStringLiteral("TFrameLancamentos"), [](const PreparacaoPeriodo &p) {
+        if (FrameLancamentos)
+            FrameLancamentos->AplicarPeriodo(p);
+    });
+}
+
+TFrameLancamentos::TFrameLancamentos(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrameLancamentos"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TabControlLancamentos = new QTabWidget(this);
+    TabControlLancamentos->setObjectName(QStringLiteral("TabControlLancamentos"));
+    TabControlLancamentos->addTab(new QWidget, QString());
+    TabControlLancamentos->setTabEnabled(0, false);
+    TabControlLancamentos->addTab(criarAbaNormais(), QStringLiteral("Lançamentos Normais"));
+    PaginaAutomatizados = new QWidget;
+    PaginaAutomatizados->setObjectName(QStringLiteral("PaginaAutomatizados"));
+    new QVBoxLayout(PaginaAutomatizados);
+    TabControlLancamentos->addTab(PaginaAutomatizados, QStringLiteral("Lançamentos Automatizados"));
+    TabControlLancamentos->setCurrentIndex(1);
+    layout->addWidget(TabControlLancamentos);
+    FrameLancamentos = this;
+}
+
+TFrameLancamentos::~TFrameLancamentos()
+{
+    m_diario.reset();
+    if (FrameLancamentos == this)
+        FrameLancamentos = nullptr;
+}
+
+// --- building ---------------------------------------------------------------
+
+QLineEdit *TFrameLancamentos::criarCampoComSelector(const char *nome, int tamanho, int tag, const QString &dica)
+{
+    auto *campo = new QLineEdit;
+    campo->setObjectName(QLatin1String(nome));
+    campo->setMaxLength(tamanho);
+    QAction *botao =
+        campo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    botao->setToolTip(dica);
+    connect(botao, &QAction::triggered, this, [this, tag] { Protegido([&] { EditSelPropertiesButtonClick(tag); }); });
+    return campo;
+}
+
+QWidget *TFrameLancamentos::criarNovoDocumento()
+{
+    auto *corpo = new QWidget;
+    auto *grelha = new QGridLayout(corpo);
+    grelha->setContentsMargins(4, 4, 4, 4);
+
+    EditDat = new QSpinBox;
+    EditDat->setObjectName(QStringLiteral("EditDat"));
+    EditDat->setRange(1, 31);
+    EditDat->setValue(31);
+    LabelDataLanca = new QLabel;
+    LabelDataLanca->setObjectName(QStringLiteral("LabelDataLanca"));
+    auto *data = new QWidget;
+    auto *dataLayout = new QHBoxLayout(data);
+    dataLayout->setContentsMargins(0, 0, 0, 0);
+    dataLayout->addWidget(EditDat);
+    dataLayout->addWidget(LabelDataLanca);
+
+    EditInt = new QSpinBox;
+    EditInt->setObjectName(QStringLiteral("EditInt"));
+    EditInt->setRange(0, 999999999);
+    EditDia = new QComboBox;
+    EditDia->setObjectName(QStringLiteral("EditDia"));
+    EditGer = criarCampoComSelector("EditGer", 15, 4, QStringLiteral("Mostrar Plano de Contas (Ctrl+Enter)"));
+    EditVal = new QLineEdit;
+    EditVal->setObjectName(QStringLiteral("EditVal"));
+    EditVal->setAlignment(Qt::AlignRight);
+    setValor(Money());
+    EditDes = criarCampoComSelector("EditDes", 30, 6, QStringLiteral("Mostrar Códigos de Movimentos (Ctrl+Enter)"));
+    EditAna = criarCampoComSelector("EditAna", 15, 7, QStringLiteral("Mostrar Plano de Contas (Ctrl+Enter)"));
+    EditCus = criarCampoComSelector("EditCus", 15, 8, QStringLiteral("Mostrar Centros de Custo (Ctrl+Enter)"));
+    EditDC = new QComboBox;
+    EditDC->setObjectName(QStringLiteral("EditDC"));
+    EditDC->addItems({QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("+"), QStringLiteral("-")});
+    EditDC->setCurrentIndex(-1);
+
+    m_campos = {data, EditInt, EditDia, EditGer, EditVal, EditDes, EditAna, EditCus, EditDC};
+    const char *legendas[9] = {"Data",      "Nº Interno",      "Diário",          "Conta Geral", "Valor",
+                               "Descrição", "Conta Analítica", "Centro de Custo", "D/C"};
+    const int larguras[9] = {1, 1, 2, 2, 2, 4, 2, 2, 1};
+    int coluna = 0;
+    for (int i = 0; i < 9; ++i) {
+        grelha->addWidget(new QLabel(QString::fromUtf8(legendas[i])), 0, coluna, 1, larguras[i]);
+        grelha->addWidget(m_campos[std::size_t(i)], 1, coluna, 1, larguras[i]);
+        coluna += larguras[i];
+    }
+    m_campos[0] = EditDat;
+    for (int i = 0; i < 9; ++i) {
+        QWidget *campo = m_campos[std::size_t(i)];
+        campo->setProperty("Tag", i + 1);
+        campo->installEventFilter(this);
+        if (i > 0)
+            setTabOrder(m_campos[std::size_t(i - 1)], campo);
+    }
+
+    auto *ajuda = new QHBoxLayout;
+    auto *texto = new QLabel(QStringLiteral(
+        "Para terminar o documento, pode usar as teclas MAIS (+) para debito, MENOS (-) para crédito e DIVIDIR ( / ) "
+        "para contrapartida com valor automatico (no teclado numérico)."));
+    texto->setWordWrap(true);
+    btnAjuda = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString());
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    btnAjuda->setFocusPolicy(Qt::NoFocus);
+    connect(btnAjuda, &QPushButton::clicked, this, [this] {
+        if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
+            ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Lancamentos_Normais")));
+    });
+    ajuda->addWidget(texto, 1);
+    ajuda->addWidget(btnAjuda);
+    grelha->addLayout(ajuda, 2, 0, 1, coluna);
+    return corpo;
+}
+
+QWidget *TFrameLancamentos::criarDocumentoCorrente()
+{
+    NxFlipPanelDocCorrente = new QGroupBox(QStringLiteral("Informação do Documento corrente"));
+    auto *g = new QGridLayout(NxFlipPanelDocCorrente);
+    const auto etiqueta = [](const char *nome) {
+        auto *l = new QLabel(kSemNada);
+        l->setObjectName(QLatin1String(nome));
+        return l;
+    };
+    LabelGer = etiqueta("LabelGer");
+    LabelAna = etiqueta("LabelAna");
+    LabelCus = etiqueta("LabelCus");
+    LabelDeb = etiqueta("LabelDeb");
+    LabelCre = etiqueta("LabelCre");
+    LabelDif = etiqueta("LabelDif");
+    LabelDat = etiqueta("LabelDat");
+    LabelDia = etiqueta("LabelDia");
+    for (QLabel *l : {LabelDeb, LabelCre, LabelDif})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const struct {
+        const char *legenda;
+        QLabel *valor;
+    } linhas[] = {{"Ct. Geral:", LabelGer},      {" Analítica:", LabelAna},      {"C. Custo:", LabelCus},
+                  {"Debitos do Doc:", LabelDeb}, {"Créditos do Doc:", LabelCre}, {"Por Lançar:", LabelDif}};
+    int i = 0;
+    for (const auto &l : linhas) {
+        auto *legenda = new QLabel(QString::fromUtf8(l.legenda));
+        legenda->setProperty("legendaDescricao", i < 3);
+        g->addWidget(legenda, i % 3, (i / 3) * 2);
+        g->addWidget(l.valor, i % 3, (i / 3) * 2 + 1);
+        ++i;
+    }
+    g->addWidget(LabelDat, 3, 0, 1, 2);
+    g->addWidget(LabelDia, 3, 2, 1, 2);
+    g->setColumnStretch(1, 1);
+    return NxFlipPanelDocCorrente;
+}
+
+QWidget *TFrameLancamentos::criarTotaisNaData()
+{
+    NxFlipPanelLancaNaData = new QGroupBox(QStringLiteral("Valor dos lançamentos na data"));
+    auto *g = new QGridLayout(NxFlipPanelLancaNaData);
+    LabelTotalDeLancamentos = new QLabel;
+    LabelTotalDeLancamentos->setObjectName(QStringLiteral("LabelTotalDeLancamentos"));
+    LabelTotalDebitos = new QLabel;
+    LabelTotalDebitos->setObjectName(QStringLiteral("LabelTotalDebitos"));
+    LabelTotalCreditos = new QLabel;
+    LabelTotalCreditos->setObjectName(QStringLiteral("LabelTotalCreditos"));
+    for (QLabel *l : {LabelTotalDebitos, LabelTotalCreditos})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    btnCalcular = new QPushButton(QStringLiteral("Calcular"));
+    btnCalcular->setObjectName(QStringLiteral("btnCalcular"));
+    connect(btnCalcular, &QPushButton::clicked, this, [this] { Protegido([&] { CalcularTotaisLancados(); }); });
+    g->addWidget(LabelTotalDeLancamentos, 0, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Total de Debitos:")), 1, 0);
+    g->addWidget(LabelTotalDebitos, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Total de Créditos:")), 2, 0);
+    g->addWidget(LabelTotalCreditos, 2, 1);
+    g->addWidget(btnCalcular, 3, 1);
+    return NxFlipPanelLancaNaData;
+}
+
+QWidget *TFrameLancamentos::criarAbaNormais()
+{
+    auto *aba = new QWidget;
+    auto *layout = new QVBoxLayout(aba);
+
+    // The locked-period text lies where the new-document panel is.
+    NxFlipPanelNovoDocumento = new QGroupBox(QStringLiteral("Novo Documento"));
+    NxFlipPanelNovoDocumento->setObjectName(QStringLiteral("NxFlipPanelNovoDocumento"));
+    auto *novo = new QVBoxLayout(NxFlipPanelNovoDocumento);
+    novo->setContentsMargins(0, 0, 0, 0);
+    novo->addWidget(criarNovoDocumento());
+    NxPanel3 = new QLabel(kTextoBloqueado);
+    NxPanel3->setObjectName(QStringLiteral("NxPanel3"));
+    NxPanel3->setAlignment(Qt::AlignCenter);
+    NxPanel3->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    NxPanel3->hide();
+    layout->addWidget(NxFlipPanelNovoDocumento);
+    layout->addWidget(NxPanel3);
+
+    auto *meio = new QHBoxLayout;
+    DBGridEhLancamentos = new QTableView;
+    DBGridEhLancamentos->setObjectName(QStringLiteral("DBGridEhLancamentos"));
+    DBGridEhLancamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEhLancamentos->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridEhLancamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEhLancamentos->verticalHeader()->setDefaultSectionSize(19);
+    DBGridEhLancamentos->verticalHeader()->hide();
+    m_modelo = new ModeloLancamentos(DM->tbPlaMov, this);
+    DBGridEhLancamentos->setModel(m_modelo);
+    for (int i = 0; i < m_modelo->columns().size(); ++i)
+        DBGridEhLancamentos->setColumnWidth(i, m_modelo->columns().at(i).width);
+    DBGridEhLancamentos->horizontalHeader()->setStretchLastSection(true);
+    DBGridEhLancamentos->installEventFilter(this);
+    connect(DBGridEhLancamentos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &actual) { Protegido([&] { aoMudarLinhaDaGrelha(actual.row()); }); });
+    connect(DBGridEhLancamentos, &QTableView::doubleClicked, this,
+            [this] { Protegido([&] { DBGridEhLancamentosDblClick(); }); });
+    m_diario = DM->tbPlaMov.subscribe([this](db::CursorChange change) {
+        if (change == db::CursorChange::Scrolled || change == db::CursorChange::RowSet)
+            sincronizarGrelha();
+    });
+    // The database module reads the current document as the journal moves.
+    connect(DM, &TDM::TotaisDocumentoCalculados, this, &TFrameLancamentos::mostrarTotaisDocumento);
+    connect(DM, &TDM::DescricoesDocumentoActualizadas, this, &TFrameLancamentos::mostrarDescricoes);
+    meio->addWidget(DBGridEhLancamentos, 1);
+
+    auto *lado = new QVBoxLayout;
+    lado->addWidget(criarDocumentoCorrente());
+    lado->addWidget(criarTotaisNaData());
+    GroupBoxErros = new QGroupBox(QStringLiteral(" Erros "));
+    auto *erros = new QHBoxLayout(GroupBoxErros);
+    SpeedButtonErroAnterior = new QPushButton(QStringLiteral("Anterior"));
+    SpeedButtonErroSeguinte = new QPushButton(QStringLiteral("Seguinte"));
+    SpeedButtonErroLocalizar = new QPushButton(QStringLiteral("Localizar"));
+    const std::pair<QPushButton *, int> botoesErro[] = {
+        {SpeedButtonErroAnterior, 1}, {SpeedButtonErroSeguinte, 2}, {SpeedButtonErroLocalizar, 0}};
+    for (const auto &[b, tag] : botoesErro) {
+        b->setProperty("Tag", tag);
+        erros->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, tag] { Protegido([&] { IrParaErro(tag); }); });
+    }
+    SpeedButtonErroAnterior->setObjectName(QStringLiteral("SpeedButtonErroAnterior"));
+    SpeedButtonErroSeguinte->setObjectName(QStringLiteral("SpeedButtonErroSeguinte"));
+    SpeedButtonErroAnterior->setEnabled(false);
+    SpeedButtonErroSeguinte->setEnabled(false);
+    lado->addWidget(GroupBoxErros);
+
+    auto *botoes = new QGridLayout;
+    btnFiltrar = new QPushButton(QStringLiteral("&Filtrar"));
+    btnFiltrar->setObjectName(QStringLiteral("btnFiltrar"));
+    btnFiltrar->setCheckable(true);
+    BtnEmendarDoc = new QPushButton(QStringLiteral("&Emendar"));
+    BtnEmendarDoc->setObjectName(QStringLiteral("BtnEmendarDoc"));
+    BtnApagarDoc = new QPushButton(QStringLiteral("Apagar"));
+    BtnApagarDoc->setObjectName(QStringLiteral("BtnApagarDoc"));
+    btnOpcoes = new QPushButton(QStringLiteral("Opções"));
+    btnOpcoes->setObjectName(QStringLiteral("btnOpcoes"));
+    const std::pair<QPushButton *, int> botoesAccao[] = {
+        {btnFiltrar, 1}, {BtnEmendarDoc, 2}, {BtnApagarDoc, 3}, {btnOpcoes, 4}};
+    for (const auto &[b, tag] : botoesAccao) {
+        b->setProperty("Tag", tag);
+        b->setAutoDefault(false);
+        botoes->addWidget(b, (tag - 1) / 2, (tag - 1) % 2);
+        // The filter button keeps its own down state: the click shows
+        // what it now is, the handler decides what that means.
+        connect(b, &QPushButton::clicked, this, [this, tag] { Protegido([&] { botoesDosLancamentos(tag); }); });
+    }
+    lado->addLayout(botoes);
+    lado->addStretch();
+    meio->addLayout(lado);
+    layout->addLayout(meio, 1);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *depois) {
+        const auto dentro = [this](QWidget *w) { return w && NxFlipPanelNovoDocumento->isAncestorOf(w); };
+        if (dentro(depois) && !dentro(antes))
+            NxFlipPanelNovoDocumentoEnter();
+        else if (dentro(antes) && !dentro(depois))
+            NxFlipPanelNovoDocumentoExit();
+        // Only a move inside this window leaves the field: a message box or
+        // the picker over it does not, nor another program's window.
+        if (antes == EditGer && depois && depois != EditGer && depois->window() == EditGer->window() &&
+            !m_semSaidaDaConta)
+            Protegido([&] { DocumentoExit(); });
+    });
+    return aba;
+}
+
+// --- periods -----------------------------------------------------------------
+
+void TFrameLancamentos::carregarDiarios()
+{
+    const int escolhido = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 1;
+    EditDia->clear();
+    if (!DM || !DM->DatabaseComum.Connected())
+        return;
+    db::Statement q(DM->DatabaseComum.database(),
+                    QStringLiteral("SELECT DiaCod, DiaDes FROM Tab_Diarios ORDER BY DiaCod"));
+    while (q.step())
+        EditDia->addItem(QString::number(q.asInteger(0)) + QStringLiteral("  ") + q.asString(1).trimmed(),
+                         int(q.asInteger(0)));
+    EditDia->setCurrentIndex(std::max(0, EditDia->findData(escolhido)));
+}
+
+void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
+{
+    GuardarPeriodo(p.contexto.MesActual, p.contexto.AnoActual);
+    m_modelo->setMesActual(p.contexto.MesActual);
+    LabelDataLanca->setText(p.dataLancamento);
+    // The largest day is the month's real length in the working year.
+    const int maximo = UltimoDiaDoPeriodo(p.contexto.AnoActual, p.contexto.MesActual);
+    EditDat->setRange(1, maximo);
+    EditDat->setValue(std::min(p.dia, maximo));
+    EditInt->setValue(0);
+    carregarDiarios();
+    EditDia->setCurrentIndex(std::max(0, EditDia->findData(1)));
+    EditGer->clear();
+    EditAna->clear();
+    EditCus->clear();
+    EditDes->clear();
+    setValor(Money());
+    EditDC->setCurrentIndex(-1);
+    CodigoDescricao = 0;
+    labelsVazios();
+
+    NxFlipPanelNovoDocumento->setVisible(!p.bloqueado);
+    NxPanel3->setVisible(p.bloqueado);
+    BtnEmendarDoc->setEnabled(!p.bloqueado);
+    BtnApagarDoc->setEnabled(!p.bloqueado);
+}
+
+// --- frame ------------------------------------------------------------------------------
+
+void TFrameLancamentos::NxFlipPanelNovoDocumentoEnter()
+{
+    labelsVazios();
+    pintarEtiquetas(true);
+}
+
+void TFrameLancamentos::NxFlipPanelNovoDocumentoExit()
+{
+    pintarEtiquetas(false);
+}
+
+void TFrameLancamentos::pintarEtiquetas(bool azul)
+{
+    const QString estilo = azul ? QStringLiteral("color: blue;") : QString();
+    for (QLabel *l : {LabelGer, LabelAna, LabelCus})
+        l->setStyleSheet(estilo);
+    for (QLabel *l : NxFlipPanelDocCorrente->findChildren<QLabel *>())
+        if (l->property("legendaDescricao").toBool())
+            l->setStyleSheet(estilo);
+}
+
+void TFrameLancamentos::FrameEnter()
+{
+    db::Cursor &d = DM->tbPlaMov;
+    const QStringList ordem{QStringLiteral("MovMes"), QStringLiteral("MovNint")};
+    if (d.indexFields() != ordem) {
+        d.setIndexFields(ordem);
+        if (d.isOpen())
+            d.refresh();
+    }
+    if (DM->DatabaseFirma.Connected())
+        for (db::Cursor *c : {&DM->tbSelPlaGer, &DM->tbSelPlaAna, &DM->tbSelPlaCus})
+            if (!c->isOpen())
+                c->open();
+    if (DM->DatabaseComum.Connected() && !DM->tbSelTabLan.isOpen())
+        DM->tbSelTabLan.open();
+    CodigoDescricao = 0;
+    if (EditDia->count() == 0)
+        carregarDiarios();
+    if (ID && ID->ModoDevelop)
+        DebugTrace(QStringLiteral(" - FrameLancamentos Enter"));
+}
+
+void TFrameLancamentos::FrameExit()
+{
+    if (ID && ID->ModoDevelop)
+        DebugTrace(QStringLiteral(" - FrameLancamentos Exit - Droping NewTableAutoLan"));
+}
+
+bool TFrameLancamentos::PedidoDaJanela(PedidoFrame pedido, int valor)
+{
+    switch (pedido) {
+    case PedidoFrame::Aba:
+        if (valor >= 0 && valor <= 2)
+            TabControlLancamentos->setCurrentIndex(valor);
+        return true;
+    case PedidoFrame::MostrarAbas:
+        TabControlLancamentos->tabBar()->setVisible(valor != 0);
+        return true;
+    case PedidoFrame::FocoPrincipal:
+        return FocarGrelhaLancamentos();
+    case PedidoFrame::FocoDia:
+        if (!NovoDocumentoAberto())
+            return false;
+        EditDat->setFocus();
+        return true;
+    case PedidoFrame::ProcurarErros:
+        Protegido([&] { LocalizarErros(); });
+        return true;
+    case PedidoFrame::PaginaMostrada:
+        FrameEnter();
+        return true;
+    case PedidoFrame::PaginaOcultada:
+        FrameExit();
+        return true;
+    case PedidoFrame::Tema:
+        if (ID)
+            DBGridEhLancamentos->horizontalHeader()->setStyleSheet(
+                QStringLiteral("QHeaderView::section { background-color: %1; }").arg(ID->CorGrelhaFixa.name()));
+        return true;
+    default:
+        return false;
+    }
+}

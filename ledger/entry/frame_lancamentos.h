@@ -1,0 +1,172 @@
+#pragma once
+
+#include "core/main_window/frame_principal.h"
+#include "ledger/journal/linha_lancamento.h"
+#include "ledger/journal/validar_linha.h"
+#include "platform/db/cursor_base.h"
+#include "platform/types/money.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class ModeloLancamentos;
+struct PreparacaoPeriodo;
+
+// The journal-entry page of the main window. Tab 1 ("Lançamentos
+// Normais") holds the journal grid and the row of entry fields in which a
+// line is typed without the mouse: Enter moves between the fields and
+// resolves what was typed, and the numeric keypad's +, - and / finish the
+// line, which is then validated and posted. Tab 2 holds the automated
+// entries, built elsewhere (see PaginaAutomatizados).
+class TFrameLancamentos : public QWidget, public IFramePrincipal
+{
+    Q_OBJECT
+
+public:
+    explicit TFrameLancamentos(QWidget *parent = nullptr);
+    ~TFrameLancamentos() override;
+
+    bool PedidoDaJanela(PedidoFrame pedido, int valor) override;
+
+    // Tab 0 is the icon; tab 1 the keyboard entry; tab 2 the automated entries.
+    QTabWidget *TabControlLancamentos = nullptr;
+    QWidget *PaginaAutomatizados = nullptr;
+
+    // The new-document panel, its fields by Tag (1 to 9) and the text shown
+    // in its place while the period is locked.
+    QGroupBox *NxFlipPanelNovoDocumento = nullptr;
+    QLabel *NxPanel3 = nullptr;
+    QSpinBox *EditDat = nullptr;
+    QLabel *LabelDataLanca = nullptr;
+    QSpinBox *EditInt = nullptr;
+    QComboBox *EditDia = nullptr;
+    QLineEdit *EditGer = nullptr;
+    QLineEdit *EditVal = nullptr;
+    QLineEdit *EditDes = nullptr;
+    QLineEdit *EditAna = nullptr;
+    QLineEdit *EditCus = nullptr;
+    QComboBox *EditDC = nullptr;
+    QPushButton *btnAjuda = nullptr;
+
+    // The current document's panel.
+    QGroupBox *NxFlipPanelDocCorrente = nullptr;
+    QLabel *LabelGer = nullptr;
+    QLabel *LabelAna = nullptr;
+    QLabel *LabelCus = nullptr;
+    QLabel *LabelDeb = nullptr;
+    QLabel *LabelCre = nullptr;
+    QLabel *LabelDif = nullptr;
+    QLabel *LabelDat = nullptr;
+    QLabel *LabelDia = nullptr;
+
+    // The day totals' panel.
+    QGroupBox *NxFlipPanelLancaNaData = nullptr;
+    QLabel *LabelTotalDebitos = nullptr;
+    QLabel *LabelTotalCreditos = nullptr;
+    QLabel *LabelTotalDeLancamentos = nullptr;
+    QPushButton *btnCalcular = nullptr;
+
+    QTableView *DBGridEhLancamentos = nullptr;
+    QGroupBox *GroupBoxErros = nullptr;
+    QPushButton *SpeedButtonErroAnterior = nullptr;
+    QPushButton *SpeedButtonErroSeguinte = nullptr;
+    QPushButton *SpeedButtonErroLocalizar = nullptr;
+    QPushButton *btnFiltrar = nullptr;
+    QPushButton *BtnEmendarDoc = nullptr;
+    QPushButton *BtnApagarDoc = nullptr;
+    QPushButton *btnOpcoes = nullptr;
+
+    // State of the line being typed.
+    int CodigoDescricao = 0;
+    bool IgnorarTecla = false;
+
+    // The entry field of a Tag (1 to 9), and back.
+    QWidget *CampoDaTag(int tag) const;
+    static int TagDoCampo(const QWidget *campo);
+    QWidget *CampoDaValidacao(CampoLinha campo) const;
+
+    // The typed value and the line the fields make.
+    Money Valor() const;
+    void setValor(Money valor);
+    LinhaLancamento LinhaDigitada() const;
+    // Whether the new-document panel is open (the period is not locked).
+    bool NovoDocumentoAberto() const;
+
+    bool FocarGrelhaLancamentos();
+    // True when the fields make a postable line; with feedback a failure
+    // gives the error sound and focuses the failing field.
+    bool ValidarLinha(bool feedback);
+    bool LocalizarErros();
+    void IrParaErro(int tag);
+    void botoesDosLancamentos(int tag);
+    void CalcularTotaisLancados();
+    void EditSelPropertiesButtonClick(int tag);
+    void DocumentoExit();
+    void FrameEnter();
+    void FrameExit();
+    void NxFlipPanelNovoDocumentoEnter();
+    void NxFlipPanelNovoDocumentoExit();
+    void DBGridEhLancamentosDblClick();
+    // Resets the entry fields and applies the lock for an opened period.
+    void AplicarPeriodo(const PreparacaoPeriodo &preparacao);
+
+    // The dialogs of the four buttons and of the grid's double click are
+    // built elsewhere and registered by these names.
+    static const QString kDialogoFiltrar;
+    static const QString kDialogoEmendar;
+    static const QString kDialogoApagar;
+    static const QString kDialogoOpcoes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *criarAbaNormais();
+    QWidget *criarNovoDocumento();
+    QWidget *criarDocumentoCorrente();
+    QWidget *criarTotaisNaData();
+    QLineEdit *criarCampoComSelector(const char *nome, int tamanho, int tag, const QString &dica);
+
+    // DocumentoKeyDown: true when the key was taken.
+    bool DocumentoKeyDown(QWidget *campo, QKeyEvent *tecla);
+    // Enter on the general-account field; true when the focus moves on.
+    bool resolverContaGeral();
+    bool resolverDescricao();
+    bool resolverContaDe(int tag);
+    void gravarDoTeclado();
+    void proximoCampo(QWidget *campo, bool anterior);
+    void carregarDiarios();
+    void mostrarDescricoes();
+    void mostrarTotaisDocumento();
+    void sincronizarGrelha();
+    void aoMudarLinhaDaGrelha(int linha);
+    void pintarEtiquetas(bool azul);
+    void abrirDialogo(const QString &nome);
+    bool linhaDoPeriodo() const;
+    bool paginaActiva() const;
+    void labelsVazios();
+
+    ModeloLancamentos *m_modelo = nullptr;
+    std::array<QWidget *, 9> m_campos{};
+    db::CursorBase::Subscription m_diario;
+    bool m_aSincronizar = false;
+    // Set while a line is posted: the focus moves are the posting's own.
+    bool m_semSaidaDaConta = false;
+};
+
+extern TFrameLancamentos *FrameLancamentos;
+
+// Registers the frame for the journal-entry page of the main window and
+// its listener of opened periods; called before the main window is created.
+void RegistarFrameLancamentos();

@@ -1,0 +1,231 @@
+// The journal grid and what goes with it: the current document's panel,
+// the day totals, the buttons and the error search.
+#include "ledger/entry/frame_lancamentos.h"
+
+#include "core/charts/chart.h"
+#include "core/database/tdm.h"
+#include "core/dialogs/form_a_calcular.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/radio_group.h"
+#include "core/main_window/registo_opcoes.h"
+#include "ledger/entry/contexto_lancamentos.h"
+#include "ledger/entry/modelo_lancamentos.h"
+#include "ledger/journal/verificar_documento.h"
+#include "platform/db/cursor.h"
+#include "platform/db/statement.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace entrada;
+
+// --- the journal grid ----------------------------------------------------------------
+
+void TFrameLancamentos::sincronizarGrelha()
+{
+    if (m_aSincronizar)
+        return;
+    m_aSincronizar = true;
+    const int linha = db::CursorModel::rowOfRecNo(DM->tbPlaMov.isOpen() ? DM->tbPlaMov.recNo() : 0);
+    if (linha >= 0)
+        DBGridEhLancamentos->setCurrentIndex(
+            m_modelo->index(linha, std::max(0, DBGridEhLancamentos->currentIndex().column())));
+    m_aSincronizar = false;
+}
+
+void TFrameLancamentos::aoMudarLinhaDaGrelha(int linha)
+{
+    if (m_aSincronizar || linha < 0 || !DM->tbPlaMov.isOpen())
+        return;
+    m_aSincronizar = true;
+    DM->tbPlaMov.setRecNo(db::CursorModel::recNoOfRow(linha));
+    m_aSincronizar = false;
+}
+
+void TFrameLancamentos::mostrarDescricoes()
+{
+    // While a line is typed the labels describe what is typed.
+    if (NxFlipPanelNovoDocumento->isAncestorOf(QApplication::focusWidget()))
+        return;
+    const DocumentoCorrente &d = DM->DocumentoActual();
+    const auto texto = [](const QString &descricao) { return descricao.isEmpty() ? kSemNada : descricao; };
+    LabelGer->setText(texto(d.DescricaoGer));
+    LabelAna->setText(texto(d.DescricaoAna));
+    LabelCus->setText(texto(d.DescricaoCus));
+}
+
+void TFrameLancamentos::mostrarTotaisDocumento()
+{
+    const DocumentTotals &t = DM->TotaisDocumento();
+    LabelDeb->setText(t.TotDebitos.toString());
+    LabelCre->setText(t.TotCreditos.toString());
+    LabelDif->setText(t.PorLancar.toString());
+    LabelDif->setStyleSheet(t.porLancarVisivel() ? QStringLiteral("color: red; font-weight: bold;") : QString());
+    const DocumentoCorrente &d = DM->DocumentoActual();
+    LabelDat->setText(t.hasRows ? d.Data(AnoActual()) : QString());
+    LabelDia->setText(t.hasRows ? d.DescricaoDiario.trimmed() : QString());
+}
+
+void TFrameLancamentos::CalcularTotaisLancados()
+{
+    db::Cursor &d = DM->tbPlaMov;
+    if (!d.isOpen() || d.isEmpty())
+        return;
+    const qint64 mes = d.asInteger(QStringLiteral("MovMes"));
+    const qint64 dia = d.asInteger(QStringLiteral("MovDia"));
+    db::Statement q(Firma(), QStringLiteral("SELECT COALESCE(SUM(CASE WHEN MovDeb THEN MovValor ELSE 0 END), 0),"
+                                            " COALESCE(SUM(CASE WHEN MovDeb THEN 0 ELSE MovValor END), 0)"
+                                            " FROM PLA_MOV WHERE MovMes = :ParMes AND MovDia = :ParDat"));
+    q.bind(":ParMes", mes);
+    q.bind(":ParDat", dia);
+    Money deb, cre;
+    if (q.step()) {
+        deb = q.asMoney(0);
+        cre = q.asMoney(1);
+    }
+    LabelTotalDeLancamentos->setText(QStringLiteral("Em ") + LabelDat->text());
+    LabelTotalDebitos->setText(deb.toString());
+    LabelTotalCreditos->setText(cre.toString());
+}
+
+bool TFrameLancamentos::linhaDoPeriodo() const
+{
+    const db::Cursor &d = DM->tbPlaMov;
+    return d.isOpen() && !d.isEmpty() && d.asInteger(QStringLiteral("MovMes")) == MesActual();
+}
+
+void TFrameLancamentos::abrirDialogo(const QString &nome)
+{
+    if (ExecutarOpcaoRegistada(nome))
+        return;
+    ui::MessageRequest pedido;
+    pedido.owner = this;
+    pedido.text = QStringLiteral("Opção não disponível");
+    pedido.type = ui::MessageType::Warning;
+    pedido.caption = nome;
+    pedido.system = true;
+    ui::interaction().message(pedido);
+}
+
+void TFrameLancamentos::botoesDosLancamentos(int tag)
+{
+    switch (tag) {
+    case 1:
+        if (!btnFiltrar->isChecked()) {
+            // Raising the button clears the filter.
+            DM->tbPlaMov.clearFilter();
+        } else {
+            // The filter dialog leaves the button down when it set one.
+            btnFiltrar->setChecked(false);
+            abrirDialogo(kDialogoFiltrar);
+        }
+        break;
+    case 2:
+        if (linhaDoPeriodo())
+            abrirDialogo(kDialogoEmendar);
+        else
+            Mensagem(QStringLiteral("Só pode emendar movimentos dos mês corrente."), ui::MessageType::Warning,
+                     ui::Button::Ok);
+        FocarGrelhaLancamentos();
+        break;
+    case 3:
+        if (linhaDoPeriodo())
+            abrirDialogo(kDialogoApagar);
+        else
+            Mensagem(QStringLiteral("Só pode apagar movimentos dos mês corrente."), ui::MessageType::Warning,
+                     ui::Button::Ok);
+        FocarGrelhaLancamentos();
+        break;
+    case 4:
+        abrirDialogo(kDialogoOpcoes);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrameLancamentos::DBGridEhLancamentosDblClick()
+{
+    if (DM->tbPlaMov.isOpen() && !DM->tbPlaMov.isEmpty() && !linhaDoPeriodo()) {
+        Mensagem(QStringLiteral("Só pode emendar movimentos dos mês corrente."), ui::MessageType::Warning,
+                 ui::Button::Ok);
+        return;
+    }
+    // A locked period opens nothing.
+    if (BtnEmendarDoc->isEnabled() && linhaDoPeriodo())
+        botoesDosLancamentos(2);
+}
+
+bool TFrameLancamentos::FocarGrelhaLancamentos()
+{
+    if (!paginaActiva())
+        return false;
+    if (!DBGridEhLancamentos->isVisible() || !DBGridEhLancamentos->isEnabled()) {
+        if (ID && ID->ModoDevelop)
+            Mensagem(QStringLiteral("Erro: TRY GridLancamentos_SetFocus"), ui::MessageType::Warning, ui::Button::Ok);
+        return false;
+    }
+    DBGridEhLancamentos->setFocus();
+    return true;
+}
+
+// --- error search ---------------------------------------------------------------------
+
+bool TFrameLancamentos::LocalizarErros()
+{
+    db::Cursor &d = DM->tbPlaMov;
+    if (Form1 && Form1->MAIN_Notebook)
+        Form1->MAIN_Notebook->setEnabled(false);
+    ResultadoErros r;
+    {
+        EsperaACalcular espera;
+        RepinturaSuspensa suspensa(d);
+        const qint64 lembrada = d.isOpen() ? d.bookmark() : 0;
+        r = ::LocalizarErros(Firma());
+        if (d.isOpen()) {
+            d.refresh();
+            if (!r.primeiroErro || !d.findKey({r.primeiroErro->MovMes, r.primeiroErro->MovNint}))
+                d.gotoBookmark(lembrada);
+        }
+    }
+    if (r.temErros)
+        SomErro();
+    else
+        SomOk();
+    SpeedButtonErroAnterior->setEnabled(r.temErros);
+    SpeedButtonErroSeguinte->setEnabled(r.temErros);
+    if (Form1) {
+        if (Form1->PaginaActiva() != TForm1::TAB_LANCAMENTOS)
+            Form1->MostrarPagina(TForm1::TAB_LANCAMENTOS);
+        if (Form1->MAIN_Notebook)
+            Form1->MAIN_Notebook->setEnabled(true);
+        if (Form1->RzRadioGroupPrincipal1)
+            Form1->RzRadioGroupPrincipal1->SetItemIndex(0);
+    }
+    if (TabControlLancamentos->currentIndex() != 1)
+        TabControlLancamentos->setCurrentIndex(1);
+    FocarGrelhaLancamentos();
+    return r.temErros;
+}
+
+void TFrameLancamentos::IrParaErro(int tag)
+{
+    if (tag == 0) {
+        LocalizarErros();
+        return;
+    }
+    db::Cursor &d = DM->tbPlaMov;
+    if (!d.isOpen() || d.isEmpty())
+        return;
+    const PosicaoDocumento actual{int(d.asInteger(QStringLiteral("MovMes"))), d.asInteger(QStringLiteral("MovNint"))};
+    const auto encontrado = ::IrParaErro(Firma(), actual, tag == 2);
+    if (!encontrado || !d.findKey({encontrado->MovMes, encontrado->MovNint}))
+        SomOk();
+}

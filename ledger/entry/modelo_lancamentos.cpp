@@ -1,0 +1,137 @@
+#include "ledger/entry/modelo_lancamentos.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+namespace
+{
+
+const QString kMes = QStringLiteral("MovMes");
+const QString kNint = QStringLiteral("MovNint");
+const QString kCon = QStringLiteral("MovCon");
+const QString kValor = QStringLiteral("MovValor");
+const QString kDeb = QStringLiteral("MovDeb");
+const QString kErro = QStringLiteral("MovErro");
+
+const QColor kFundoImpar(0xF5, 0xFA, 0xF5);
+const QColor kFundoErroImpar(0xFF, 0xE8, 0xF0);
+const QColor kFundoErroPar(0xFF, 0xE0, 0xF8);
+const QColor kCredito(0xC0, 0x00, 0x00);
+
+} // namespace
+
+ModeloLancamentos::ModeloLancamentos(db::CursorBase &diario, QObject *parent)
+    : db::CursorModel(diario, colunas(), parent)
+{
+    // Rows come and go: the remembered row may be another one now.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_linha = -1; });
+    connect(this, &QAbstractItemModel::dataChanged, this, [this] { m_linha = -1; });
+}
+
+QList<db::CursorColumn> ModeloLancamentos::colunas()
+{
+    using K = db::CursorColumn::Kind;
+    const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        {kMes, QStringLiteral("Mês"), 40, direita, K::Integer},
+        {kNint, QStringLiteral("Nº Interno"), 75, direita, K::Integer},
+        {kCon, QStringLiteral("Conta"), 110, esquerda, K::Text},
+        {kValor, QStringLiteral("Valor"), 100, direita, K::Money},
+        {QStringLiteral("MovDes"), QStringLiteral("Descrição"), 220, esquerda, K::Text},
+        {QStringLiteral("MovAna"), QStringLiteral("Analítica"), 110, esquerda, K::Text},
+        {QStringLiteral("MovCus"), QStringLiteral("C. Custo"), 110, esquerda, K::Text},
+        {kDeb, QStringLiteral("D/C"), 40, Qt::AlignCenter, K::Text},
+    };
+}
+
+void ModeloLancamentos::setMesActual(int mes)
+{
+    if (m_mesActual == mes)
+        return;
+    beginResetModel();
+    m_mesActual = mes;
+    m_linha = -1;
+    endResetModel();
+}
+
+const QList<QVariant> &ModeloLancamentos::valores(int row) const
+{
+    if (row != m_linha) {
+        m_valores = cursor()->readRowAt(recNoOfRow(row));
+        m_linha = row;
+    }
+    return m_valores;
+}
+
+QVariant ModeloLancamentos::campo(int row, const QString &field) const
+{
+    return valores(row).value(cursor()->fieldIndex(field));
+}
+
+bool ModeloLancamentos::numeroRepetido(int row) const
+{
+    if (row <= 0)
+        return false;
+    const QList<QVariant> anterior = cursor()->readRowAt(recNoOfRow(row - 1));
+    const int mes = cursor()->fieldIndex(kMes);
+    const int nint = cursor()->fieldIndex(kNint);
+    return db::cursor_values::toInteger(anterior.value(mes)) == db::cursor_values::toInteger(campo(row, kMes)) &&
+           db::cursor_values::toInteger(anterior.value(nint)) == db::cursor_values::toInteger(campo(row, kNint));
+}
+
+QVariant ModeloLancamentos::data(const QModelIndex &index, int role) const
+{
+    if (!cursor() || !index.isValid() || index.row() >= rowCount() || index.column() >= columns().size())
+        return {};
+    const QString &coluna = columns().at(index.column()).field;
+    const int row = index.row();
+    using db::cursor_values::toBool;
+    using db::cursor_values::toInteger;
+
+    const auto mes = [&] { return toInteger(campo(row, kMes)); };
+    const auto impar = [&] { return toInteger(campo(row, kNint)) % 2 != 0; };
+    const auto erro = [&] { return toBool(campo(row, kErro)); };
+    const auto debito = [&] { return toBool(campo(row, kDeb)); };
+
+    switch (role) {
+    case Qt::DisplayRole:
+        if (coluna == kDeb)
+            return debito() ? QStringLiteral("Db") : QStringLiteral("Cr");
+        if (coluna == kNint && numeroRepetido(row))
+            return QString();
+        return db::CursorModel::data(index, role);
+    case Qt::BackgroundRole:
+        if (mes() > 15)
+            return QBrush(Qt::red);
+        if (coluna == kCon && erro())
+            return QBrush(impar() ? kFundoErroImpar : kFundoErroPar);
+        if (impar())
+            return QBrush(kFundoImpar);
+        return {};
+    case Qt::ForegroundRole:
+        if (mes() > 15)
+            return QBrush(Qt::yellow);
+        if ((coluna == kCon || coluna == kNint) && erro())
+            return QBrush(Qt::red);
+        if ((coluna == kDeb || coluna == kValor) && !debito())
+            return QBrush(kCredito);
+        if (mes() != m_mesActual)
+            return QBrush(Qt::gray);
+        return {};
+    case Qt::FontRole: {
+        QFont f;
+        if (mes() > 15) {
+            f.setBold(true);
+            f.setItalic(true);
+            return f;
+        }
+        f.setItalic(mes() != m_mesActual);
+        f.setBold(coluna == kNint || (coluna == kCon && erro()));
+        return f;
+    }
+    default:
+        return db::CursorModel::data(index, role);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/cursor_model.h"
+
+// The journal grid's rows: period, number (shown only on a document's
+// first line), account, value, description, analytic account, cost centre
+// and side ("Db" / "Cr"), coloured by document, period, side and error flag.
+class ModeloLancamentos : public db::CursorModel
+{
+    Q_OBJECT
+
+public:
+    explicit ModeloLancamentos(db::CursorBase &diario, QObject *parent = nullptr);
+
+    // Lines of other periods are drawn greyed.
+    void setMesActual(int mes);
+    int mesActual() const { return m_mesActual; }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // The grid's columns, in order.
+    static QList<db::CursorColumn> colunas();
+
+private:
+    const QList<QVariant> &valores(int row) const;
+    QVariant campo(int row, const QString &field) const;
+    bool numeroRepetido(int row) const;
+
+    int m_mesActual = -1;
+    mutable int m_linha = -1;
+    mutable QList<QVariant> m_valores;
+};

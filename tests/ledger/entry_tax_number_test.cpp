@@ -1,0 +1,159 @@
+#include "entry_fixture.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+TEST(EntryTaxNumberRules, AsksOnlyForCustomerAndSupplierAccountsWithoutANumber)
+{
+    struct Caso {
+        const char *conta;
+        const char *contribuinte;
+        bool pede;
+    };
+    for (const Caso c : {Caso{"21110001", "", true}, Caso{"22110001", "   ", true}, Caso{"2111", "", true},
+                         Caso{"21110001", "123456789", false}, Caso{"2112", "", false}, Caso{"4511", "", false}}) {
+        SCOPED_TRACE(c.conta);
+        EXPECT_EQ(PedirContribuinte(QString::fromLatin1(c.conta), QString::fromLatin1(c.contribuinte)), c.pede);
+    }
+    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QString()), QStringLiteral("PT"));
+    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QStringLiteral("AO")), QStringLiteral("AO"));
+    EXPECT_EQ(PaisAoSairDoContribuinte(QString(), QStringLiteral("AO")), QString());
+}
+
+class EntryTaxNumberTest : public EntryTest
+{
+protected:
+    QString campo(const QString &conta, const char *nome)
+    {
+        return firma()
+            .scalar(QStringLiteral("SELECT %1 FROM PLA_GER WHERE PlaCon = :c").arg(QLatin1String(nome)),
+                    {{QStringLiteral("c"), conta}})
+            .toString();
+    }
+
+    int paisesCom(const QString &sigla)
+    {
+        return DM->DatabaseComum.database()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Tab_Paises WHERE PaisSigla = :s"),
+                    {{QStringLiteral("s"), sigla}})
+            .toInt();
+    }
+};
+
+TEST_F(EntryTaxNumberTest, TypingACustomerWithoutANumberAsksForItAndEscapeStillStoresIt)
+{
+    const QString cliente = QStringLiteral("21110001");
+    addAccount(Chart::Geral, cliente, QStringLiteral("M"), QStringLiteral("Cliente Um"));
+    addAccount(Chart::Geral, QStringLiteral("21110002"), QStringLiteral("M"), QStringLiteral("Cliente Dois"));
+    firma().exec(QStringLiteral("UPDATE PLA_GER SET PlaContrib = '500000000' WHERE PlaCon = '21110002'"));
+
+    QString descricaoMostrada;
+    scripted->dialogs.push_back([&](QDialog &d) {
+        auto &dialogo = static_cast<TFormLancamentosSemContrib &>(d);
+        descricaoMostrada = dialogo.LabelDescricao->text();
+        QTest::keyClicks(dialogo.EditContrib, QStringLiteral("123456789"));
+        dialogo.EditContribExit();
+        QTest::keyClick(&dialogo, Qt::Key_Escape);
+        return int(dialogo.result());
+    });
+    frame->EditGer->setFocus();
+    digitar(frame->EditGer, cliente);
+    enter(frame->EditGer);
+
+    ASSERT_EQ(scripted->shownDialogs.size(), 1u);
+    EXPECT_EQ(scripted->shownDialogs[0].className, QStringLiteral("TFormLancamentosSemContrib"));
+    EXPECT_EQ(descricaoMostrada, QStringLiteral("Cliente Um"));
+    EXPECT_EQ(campo(cliente, "PlaContrib"), QStringLiteral("123456789"));
+    EXPECT_EQ(campo(cliente, "PlaPais"), QStringLiteral("PT"));
+    EXPECT_EQ(QApplication::focusWidget(), frame->EditVal);
+
+    // An account with its number never asks.
+    digitar(frame->EditGer, QStringLiteral("21110002"));
+    enter(frame->EditGer);
+    EXPECT_EQ(scripted->shownDialogs.size(), 1u);
+}
+
+TEST_F(EntryTaxNumberTest, ClearingTheNumberClearsTheCountry)
+{
+    const QString cliente = QStringLiteral("22110001");
+    addAccount(Chart::Geral, cliente, QStringLiteral("M"));
+    firma().exec(QStringLiteral("UPDATE PLA_GER SET PlaContrib = '  ', PlaPais = 'AO' WHERE PlaCon = :c"),
+                 {{QStringLiteral("c"), cliente}});
+    scripted->dialogs.push_back([](QDialog &d) {
+        auto &dialogo = static_cast<TFormLancamentosSemContrib &>(d);
+        EXPECT_EQ(dialogo.EditPais->currentData().toString(), QStringLiteral("AO"));
+        dialogo.EditContrib->clear();
+        dialogo.EditContribExit();
+        dialogo.btnContinuar->click();
+        return int(dialogo.result());
+    });
+    digitar(frame->EditGer, cliente);
+    enter(frame->EditGer);
+    ASSERT_EQ(scripted->shownDialogs.size(), 1u);
+    EXPECT_EQ(campo(cliente, "PlaContrib"), QString());
+    EXPECT_EQ(campo(cliente, "PlaPais"), QString());
+}
+
+TEST_F(EntryTaxNumberTest, CountriesTableKeepsOnlyWhatIsSaved)
+{
+    TFormTabPaises &dialogo = *paises;
+    dialogo.FormShow();
+    EXPECT_FALSE(dialogo.btnGravar->isEnabled());
+    EXPECT_FALSE(dialogo.modelo()->editavel());
+
+    // Inserted and closed without saving: discarded.
+    dialogo.DBNavigatorPaisesClick(TFormTabPaises::BotaoNavegador::Inserir);
+    EXPECT_TRUE(dialogo.btnGravar->isEnabled());
+    ASSERT_TRUE(dialogo.modelo()->editavel());
+    const int nova = dialogo.modelo()->linhaEmEdicao();
+    ASSERT_EQ(nova, dialogo.modelo()->rowCount() - 1);
+    EXPECT_TRUE(dialogo.modelo()->setData(dialogo.modelo()->index(nova, 0), QStringLiteral("ZZ")));
+    dialogo.FormClose();
+    EXPECT_EQ(paisesCom(QStringLiteral("ZZ")), 0);
+
+    // Inserted and saved: stored, and the grid is read-only again.
+    dialogo.FormShow();
+    dialogo.DBNavigatorPaisesClick(TFormTabPaises::BotaoNavegador::Inserir);
+    const int linha = dialogo.modelo()->linhaEmEdicao();
+    QAbstractItemModel *m = dialogo.modelo();
+    EXPECT_TRUE(m->setData(m->index(linha, 0), QStringLiteral("ZZ")));
+    EXPECT_TRUE(m->setData(m->index(linha, 3), QStringLiteral("Zuzulândia")));
+    EXPECT_EQ(m->index(linha, 3).data().toString(), QStringLiteral("Zuzulândia"));
+    dialogo.btnGravar->click();
+    EXPECT_EQ(paisesCom(QStringLiteral("ZZ")), 1);
+    EXPECT_FALSE(dialogo.btnGravar->isEnabled());
+    EXPECT_FALSE(m->flags(m->index(0, 0)).testFlag(Qt::ItemIsEditable));
+
+    // A duplicate code is refused through the shared handler and nothing
+    // is stored twice.
+    dialogo.DBNavigatorPaisesClick(TFormTabPaises::BotaoNavegador::Inserir);
+    m->setData(m->index(dialogo.modelo()->linhaEmEdicao(), 0), QStringLiteral("zz"));
+    dialogo.btnGravar->click();
+    EXPECT_FALSE(scripted->messages.empty());
+    EXPECT_TRUE(scripted->lastMessage().startsWith(QStringLiteral("Já existe")));
+    dialogo.FormClose();
+    EXPECT_EQ(DM->DatabaseComum.database()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Tab_Paises WHERE PaisSigla = 'ZZ' COLLATE NOCASE"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(EntryTaxNumberTest, TheCountriesButtonRefreshesTheCountryList)
+{
+    TFormLancamentosSemContrib &dialogo = *semContrib;
+    addAccount(Chart::Geral, QStringLiteral("21110009"), QStringLiteral("M"));
+    DM->tbSelPlaGer.refresh();
+    ASSERT_TRUE(DM->tbSelPlaGer.locate({QStringLiteral("PlaCon")}, {QStringLiteral("21110009")}));
+    dialogo.FormShow();
+    const int antes = dialogo.EditPais->count();
+    scripted->dialogs.push_back([this](QDialog &) {
+        DM->DatabaseComum.database().exec(
+            QStringLiteral("INSERT INTO Tab_Paises (PaisSigla, PaisNome) VALUES ('ZY', 'Novo')"));
+        return int(QDialog::Rejected);
+    });
+    dialogo.btnTabPaises->click();
+    EXPECT_EQ(dialogo.EditPais->count(), antes + 1);
+    EXPECT_GE(dialogo.EditPais->findData(QStringLiteral("ZY")), 0);
+    dialogo.FormClose();
+}
