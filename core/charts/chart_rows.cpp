@@ -24,3 +24,13 @@ QString balanceColumnList(Chart chart, const QString &pattern, const QString &se
             parts << pattern.arg(balanceColumn(chart, debit, p));
     return parts.join(separator);
 }
+
+AllChartRowIds allChartRowIdsInCodeOrder(db::Database &db)
+{
+    AllChartRowIds all;
+    for (Chart chart : AllCharts) {
+        all.rows[int(chart) - 1] = chartRowIdsInCodeOrder(db, chart);
+        all.total += all.of(chart).size();
+    }
+    return all;
+}

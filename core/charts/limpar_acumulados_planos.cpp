@@ -6,17 +6,10 @@
 #include "platform/db/statement.h"
 #include "platform/ui/progress.h"
 
-#include <array>
-
 bool LimparAcumuladosPlanos(db::Database &db, ui::Progress *progress)
 {
-    std::array<QList<qint64>, 3> rows;
-    qint64 total = 0;
-    for (Chart chart : AllCharts) {
-        rows[int(chart) - 1] = chartRowIdsInCodeOrder(db, chart);
-        total += rows[int(chart) - 1].size();
-    }
-    StepProgress steps(progress, total);
+    const AllChartRowIds rows = allChartRowIdsInCodeOrder(db);
+    StepProgress steps(progress, rows.total);
     if (progress)
         progress->processEvents();
     for (Chart chart : AllCharts) {
@@ -24,7 +17,7 @@ bool LimparAcumuladosPlanos(db::Database &db, ui::Progress *progress)
                                     .arg(QLatin1String(chartInfo(chart).table),
                                          balanceColumnList(chart, QStringLiteral("%1 = 0"), QStringLiteral(", "))));
         const int row = clear.parameterIndex("row");
-        for (qint64 rowId : rows[int(chart) - 1]) {
+        for (qint64 rowId : rows.of(chart)) {
             clear.bind(row, rowId).exec();
             steps.advance();
         }

@@ -5,17 +5,10 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 
-#include <array>
-
 void VerificarPlanos(db::Database &db, ui::Progress *progress)
 {
-    std::array<QList<qint64>, 3> rows;
-    qint64 total = 0;
-    for (Chart chart : AllCharts) {
-        rows[int(chart) - 1] = chartRowIdsInCodeOrder(db, chart);
-        total += rows[int(chart) - 1].size();
-    }
-    StepProgress steps(progress, total);
+    const AllChartRowIds rows = allChartRowIdsInCodeOrder(db);
+    StepProgress steps(progress, rows.total);
     for (Chart chart : AllCharts) {
         const QString table = QLatin1String(chartInfo(chart).table);
         db::Statement hasEmpty(
@@ -27,7 +20,7 @@ void VerificarPlanos(db::Database &db, ui::Progress *progress)
                                                                  QStringLiteral(", "))));
         const int checkRow = hasEmpty.parameterIndex("row");
         const int fillRow = fill.parameterIndex("row");
-        for (qint64 rowId : rows[int(chart) - 1]) {
+        for (qint64 rowId : rows.of(chart)) {
             hasEmpty.bind(checkRow, rowId);
             const bool empty = hasEmpty.step() && hasEmpty.asBool(0);
             hasEmpty.reset();
