@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QProcess>
+#include "support/other_program.h"
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -164,17 +164,12 @@ TEST_F(CompanyMaintenance, DeclinedConfirmationChangesNothing)
 TEST_F(CompanyMaintenance, DeletingAYearHeldByAnotherProgramDeletesNothing)
 {
     id->Supervisor = true;
-    QProcess outro;
-    outro.start(QStringLiteral(PELKO_HELPER_db_hold), {path(FicheiroFirmaAno(1, 2024)), QStringLiteral("shared")});
-    ASSERT_TRUE(outro.waitForStarted(10000));
-    while (!outro.canReadLine())
-        ASSERT_TRUE(outro.waitForReadyRead(10000));
-    ASSERT_EQ(QString::fromUtf8(outro.readLine()).trimmed(), QStringLiteral("open"));
+    OtherProgram outro;
+    ASSERT_EQ(outro.start(path(FicheiroFirmaAno(1, 2024)), QStringLiteral("shared")), QStringLiteral("open"));
 
     confirmarTudo();
     frame->btnManutencaoClick(30);
-    outro.closeWriteChannel();
-    outro.waitForFinished(10000);
+    outro.stop();
 
     EXPECT_TRUE(existe(FicheiroFirmaAno(1, 2024)));
     EXPECT_EQ(contar(comum(), QStringLiteral("SELECT FApagada FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024")),

@@ -3,39 +3,12 @@
 #include "core/companies/periodos_firma.h"
 #include "core/database/program_paths.h"
 
+#include "support/other_program.h"
+
 #include <QDir>
-#include <QProcess>
 
 namespace
 {
-
-// Another copy of the program holding a file (the helper db_hold).
-class OutroPrograma
-{
-public:
-    ~OutroPrograma()
-    {
-        if (m_p.state() == QProcess::NotRunning)
-            return;
-        m_p.closeWriteChannel();
-        if (!m_p.waitForFinished(10000))
-            m_p.kill();
-        m_p.waitForFinished(10000);
-    }
-    QString abrir(const QString &ficheiro, const QString &modo)
-    {
-        m_p.start(QStringLiteral(PELKO_HELPER_db_hold), {ficheiro, modo});
-        if (!m_p.waitForStarted(10000))
-            return QStringLiteral("not started");
-        while (!m_p.canReadLine())
-            if (!m_p.waitForReadyRead(10000))
-                return QStringLiteral("no answer");
-        return QString::fromUtf8(m_p.readLine()).trimmed();
-    }
-
-private:
-    QProcess m_p;
-};
 
 class CompanyOpening : public CompaniesTest
 {
@@ -82,8 +55,8 @@ TEST_F(CompanyOpening, AFileThatCannotBeOpenedLeavesThePreviousContextAndConnect
     const ContextoFirma antes = c;
     avisos.clear();
 
-    OutroPrograma outro;
-    ASSERT_EQ(outro.abrir(path(FicheiroFirmaAno(1, 2023)), QStringLiteral("exclusive")), QStringLiteral("open"));
+    OtherProgram outro;
+    ASSERT_EQ(outro.start(path(FicheiroFirmaAno(1, 2023)), QStringLiteral("exclusive")), QStringLiteral("open"));
     escolher(1, 2023);
     EXPECT_EQ(AbrirFirmaAno(2, 0, c), 0);
     EXPECT_EQ(c, antes);

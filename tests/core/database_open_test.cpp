@@ -4,46 +4,14 @@
 #include "core/database/wait_popup.h"
 
 #include "database_test_fixture.h"
+#include "support/other_program.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-
-// Another copy of the program holding a file open (the test helper
-// db_hold) until it is stopped.
-class OtherProgram
-{
-public:
-    ~OtherProgram() { stop(); }
-
-    QString start(const QString &file, const QString &mode)
-    {
-        m_process.start(QStringLiteral(PELKO_HELPER_db_hold), {file, mode});
-        if (!m_process.waitForStarted(10000))
-            return QStringLiteral("not started");
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return QStringLiteral("no answer");
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 using DatabaseOpening = DatabaseModuleTest;
 

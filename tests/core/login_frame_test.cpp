@@ -150,8 +150,8 @@ TEST_F(LoginFrameTest, UnknownUsersAndWrongKeysStayOnTheLoginPage)
 
 TEST_F(LoginFrameTest, ACommonFileHeldExclusivelyByAnotherProgramRestrictsAccess)
 {
-    OutroPrograma outro;
-    ASSERT_EQ(outro.iniciar(pasta.filePath(QLatin1String(kFicheiroComum)), QStringLiteral("exclusive")),
+    OtherProgram outro;
+    ASSERT_EQ(outro.start(pasta.filePath(QLatin1String(kFicheiroComum)), QStringLiteral("exclusive")),
               QStringLiteral("open"));
 
     frame->ButtonLogin->click();
@@ -169,7 +169,7 @@ TEST_F(LoginFrameTest, ACommonFileHeldExclusivelyByAnotherProgramRestrictsAccess
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
     EXPECT_TRUE(ID->NomeUtilizador.isEmpty());
 
-    outro.parar();
+    outro.stop();
     respostas->clear();
     frame->ButtonLogin->click();
     EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();

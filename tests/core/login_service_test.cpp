@@ -89,8 +89,8 @@ TEST_F(LoginServiceTest, AStoredKeyThatIsNoHashMatchesNothing)
 
 TEST_F(LoginServiceTest, ACommonFileHeldExclusivelyElsewhereLeavesBothConnectionsClosed)
 {
-    OutroPrograma outro;
-    ASSERT_EQ(outro.iniciar(path(kFicheiroComum), QStringLiteral("exclusive")), QStringLiteral("open"));
+    OtherProgram outro;
+    ASSERT_EQ(outro.start(path(kFicheiroComum), QStringLiteral("exclusive")), QStringLiteral("open"));
     module->DatabaseComum.setMode(db::OpenMode::ReadOnly);
 
     EXPECT_EQ(entrar(QString(), QString()), ResultadoLogin::AcessoRestrito);
@@ -99,7 +99,7 @@ TEST_F(LoginServiceTest, ACommonFileHeldExclusivelyElsewhereLeavesBothConnection
     EXPECT_EQ(module->DatabaseComum.mode(), db::OpenMode::Shared);
 
     // Once the other program lets go, the next attempt connects afresh.
-    outro.parar();
+    outro.stop();
     EXPECT_EQ(entrar(QString(), QString()), ResultadoLogin::Ok);
 }
 

@@ -1,54 +1,15 @@
 // The presence lock seen by another program: the helper db_hold opens the
 // file in a second process and keeps it open until told to stop.
 #include "db_test_files.h"
+#include "support/other_program.h"
 
 #include "platform/db/database.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 using db::Database;
 using db::Error;
 using db::OpenMode;
-
-namespace
-{
-
-class OtherProgram
-{
-public:
-    ~OtherProgram() { stop(); }
-
-    // Starts the helper; the first line it prints ("open" or "refused <kind>").
-    QString start(const QString &path, const QString &mode, bool write = false)
-    {
-        QStringList args{path, mode};
-        if (write)
-            args << "write";
-        m_process.start(QStringLiteral(PELKO_HELPER_db_hold), args);
-        if (!m_process.waitForStarted(10000))
-            return "not started";
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return "no answer";
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-};
-
-} // namespace
 
 TEST(PresenceBetweenPrograms, ExclusiveIsRefusedWhileAnotherProgramHasTheFileOpen)
 {
