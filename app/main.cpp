@@ -18,6 +18,10 @@
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
+#include "ledger/entry/form_lancamentos_apagar.h"
+#include "ledger/entry/form_lancamentos_emendar.h"
+#include "ledger/entry/form_lancamentos_filtrar.h"
+#include "ledger/entry/form_lancamentos_opcoes.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "ledger/entry/form_tab_paises.h"
 #include "ledger/entry/frame_lancamentos.h"
@@ -50,8 +54,8 @@ CreationTable modulesAndForms()
         creates<TFormPlanoGerInserir>(QStringLiteral("TFormPlanoGerInserir")),
         // creates<TFormPlanosSaldosEvo>(QStringLiteral("TFormPlanosSaldosEvo")),
         creates<TFormFirmaNova>(QStringLiteral("TFormFirmaNova")),
-        // creates<TFormLancamentosEmendar>(QStringLiteral("TFormLancamentosEmendar")),
-        // creates<TFormLancamentosApagar>(QStringLiteral("TFormLancamentosApagar")),
+        creates<TFormLancamentosEmendar>(QStringLiteral("TFormLancamentosEmendar")),
+        creates<TFormLancamentosApagar>(QStringLiteral("TFormLancamentosApagar")),
         creates<TFormLancamentosSelConta>(QStringLiteral("TFormLancamentosSelConta")),
         // creates<TFormTabDiaInserir>(QStringLiteral("TFormTabDiaInserir")),
         // creates<TFormTabMovInserir>(QStringLiteral("TFormTabMovInserir")),
@@ -60,8 +64,8 @@ CreationTable modulesAndForms()
         creates<TFormTabPaises>(QStringLiteral("TFormTabPaises")),
         // creates<TFormTabLanAutoGrupo>(QStringLiteral("TFormTabLanAutoGrupo")),
         // creates<TFormTabLanAutoLinha>(QStringLiteral("TFormTabLanAutoLinha")),
-        // creates<TFormLancamentosOpcoes>(QStringLiteral("TFormLancamentosOpcoes")),
-        // creates<TFormLancamentosFiltrar>(QStringLiteral("TFormLancamentosFiltrar")),
+        creates<TFormLancamentosOpcoes>(QStringLiteral("TFormLancamentosOpcoes")),
+        creates<TFormLancamentosFiltrar>(QStringLiteral("TFormLancamentosFiltrar")),
         // creates<TFormExportarATD>(QStringLiteral("TFormExportarATD")),
         creates<TFormACalcular>(QStringLiteral("TFormACalcular")),
         creates<TFormAProcessar>(QStringLiteral("TFormAProcessar")),

@@ -320,6 +320,7 @@ QWidget *TFrameLancamentos::criarAbaNormais()
         connect(b, &QPushButton::clicked, this, [this, tag] { Protegido([&] { botoesDosLancamentos(tag); }); });
     }
     lado->addLayout(botoes);
+    lado->addWidget(criarFiltros());
     lado->addStretch();
     meio->addLayout(lado);
     layout->addLayout(meio, 1);

@@ -21,6 +21,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class ModeloLancamentos;
+class TRadioGroup;
 struct PreparacaoPeriodo;
 
 // The journal-entry page of the main window. Tab 1 ("Lançamentos
@@ -87,6 +88,20 @@ public:
     QPushButton *BtnApagarDoc = nullptr;
     QPushButton *btnOpcoes = nullptr;
 
+    // The journal views and the internal-number search: each replaces
+    // whatever filter the journal cursor had.
+    TRadioGroup *SpTBXRadioGroupOpcoes = nullptr;
+    TRadioGroup *SpTBXRadioGroupProcurar = nullptr;
+    QLineEdit *EditTextToLocate = nullptr;
+    void SpTBXRadioGroupOpcoesClick(int indice);
+    void SpTBXRadioGroupProcurarClick(int indice);
+    void EditTextToLocateEnter();
+    // Re-applies the journal view when another journal is chosen.
+    void EditDiaPropertiesChange();
+    // Whether a view, a number filter or a dialog filter is in force.
+    bool FiltroActivo() const;
+    void RetirarFiltro();
+
     // State of the line being typed.
     int CodigoDescricao = 0;
     bool IgnorarTecla = false;
@@ -136,6 +151,7 @@ private:
     QWidget *criarNovoDocumento();
     QWidget *criarDocumentoCorrente();
     QWidget *criarTotaisNaData();
+    QWidget *criarFiltros();
     QLineEdit *criarCampoComSelector(const char *nome, int tamanho, int tag, const QString &dica);
 
     // DocumentoKeyDown: true when the key was taken.
@@ -163,6 +179,8 @@ private:
     bool m_aSincronizar = false;
     // Set while a line is posted: the focus moves are the posting's own.
     bool m_semSaidaDaConta = false;
+    // A number filter ("Filtrar" of the number search) is in force.
+    bool m_filtroNumero = false;
 };
 
 extern TFrameLancamentos *FrameLancamentos;

@@ -117,16 +117,26 @@ void TFrameLancamentos::abrirDialogo(const QString &nome)
 void TFrameLancamentos::botoesDosLancamentos(int tag)
 {
     switch (tag) {
-    case 1:
-        if (!btnFiltrar->isChecked()) {
-            // Raising the button clears the filter.
-            DM->tbPlaMov.clearFilter();
-        } else {
-            // The filter dialog leaves the button down when it set one.
-            btnFiltrar->setChecked(false);
-            abrirDialogo(kDialogoFiltrar);
+    case 1: {
+        // The click has already flipped the button: it was down when it
+        // is up now. The dialog leaves it down when it set a filter.
+        const bool estavaEmBaixo = !btnFiltrar->isChecked();
+        btnFiltrar->setChecked(estavaEmBaixo);
+        const bool comFiltro = FiltroActivo();
+        if (SpTBXRadioGroupOpcoes)
+            SpTBXRadioGroupOpcoes->SetItemIndex(0);
+        if (comFiltro) {
+            // The grid stays on the line it stood on.
+            const qint64 linha = DM->tbPlaMov.isOpen() ? DM->tbPlaMov.bookmark() : 0;
+            RetirarFiltro();
+            if (linha)
+                DM->tbPlaMov.gotoBookmark(linha);
         }
+        if (!estavaEmBaixo)
+            abrirDialogo(kDialogoFiltrar);
+        FocarGrelhaLancamentos();
         break;
+    }
     case 2:
         if (linhaDoPeriodo())
             abrirDialogo(kDialogoEmendar);

@@ -7,6 +7,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
+#include "core/main_window/radio_group.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
@@ -412,6 +413,11 @@ void TFrameLancamentos::gravarDoTeclado()
     if (btnFiltrar->isChecked()) {
         DM->tbPlaMov.clearFilter();
         btnFiltrar->setChecked(false);
+    }
+    // So would the view of the documents in error.
+    if (SpTBXRadioGroupOpcoes && SpTBXRadioGroupOpcoes->ItemIndex() == 3) {
+        RetirarFiltro();
+        SpTBXRadioGroupOpcoes->SetItemIndex(0);
     }
     if (!ValidarLinha(true))
         return;

@@ -1,0 +1,291 @@
+#include "ledger/entry/form_lancamentos_emendar.h"
+
+#include "core/database/tdm.h"
+#include "core/helpers/file_check.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "core/main_window/registo_opcoes.h"
+#include "ledger/entry/contexto_lancamentos.h"
+#include "ledger/entry/frame_lancamentos.h"
+#include "ledger/journal/alterar_lancamentos.h"
+#include "platform/db/cursor.h"
+#include "platform/db/statement.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace entrada;
+
+TFormLancamentosEmendar *FormLancamentosEmendar = nullptr;
+
+namespace
+{
+const QString kClasse = QStringLiteral("TFormLancamentosEmendar");
+}
+
+TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormLancamentosEmendar"));
+    setWindowTitle(QStringLiteral(" Lançamentos ..."));
+    auto *layout = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Emendar lançamento"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    titulo->setFont(f);
+    layout->addWidget(titulo);
+
+    auto *painel = new QGroupBox(QStringLiteral("Dados do Documento"), this);
+    auto *campos = new QFormLayout(painel);
+    const auto nome = [](QWidget *w, const char *n, int tag) {
+        w->setObjectName(QLatin1String(n));
+        w->setProperty("Tag", tag);
+    };
+    EditDat = new QSpinBox(painel);
+    // The day is checked against the month's real length on saving.
+    EditDat->setRange(1, 31);
+    nome(EditDat, "EditDat", 1);
+    LabelDataLanca = new QLabel(painel);
+    LabelDataLanca->setObjectName(QStringLiteral("LabelDataLanca"));
+    auto *dia = new QHBoxLayout;
+    dia->addWidget(EditDat);
+    dia->addWidget(LabelDataLanca);
+    dia->addStretch();
+    campos->addRow(QStringLiteral("Dia"), dia);
+    EditInt = new QSpinBox(painel);
+    EditInt->setRange(0, 999999999);
+    nome(EditInt, "EditInt", 2);
+    campos->addRow(QStringLiteral("Nº Interno"), EditInt);
+    EditDia = new QComboBox(painel);
+    nome(EditDia, "EditDia", 3);
+    campos->addRow(QStringLiteral("Diário"), EditDia);
+    EditGer = new QLineEdit(painel);
+    EditGer->setMaxLength(15);
+    nome(EditGer, "EditGer", 4);
+    campos->addRow(QStringLiteral("Conta Geral"), EditGer);
+    EditVal = new QLineEdit(painel);
+    nome(EditVal, "EditVal", 5);
+    campos->addRow(QStringLiteral("Valor"), EditVal);
+    EditDes = new QLineEdit(painel);
+    EditDes->setMaxLength(30);
+    nome(EditDes, "EditDes", 6);
+    campos->addRow(QStringLiteral("Descrição"), EditDes);
+    EditAna = new QLineEdit(painel);
+    EditAna->setMaxLength(15);
+    nome(EditAna, "EditAna", 7);
+    campos->addRow(QStringLiteral("Analítica"), EditAna);
+    EditCus = new QLineEdit(painel);
+    EditCus->setMaxLength(15);
+    nome(EditCus, "EditCus", 8);
+    campos->addRow(QStringLiteral("C. Custo"), EditCus);
+    EditDC = new QComboBox(painel);
+    EditDC->addItems({QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("+"), QStringLiteral("-")});
+    nome(EditDC, "EditDC", 9);
+    campos->addRow(QStringLiteral("D/C"), EditDC);
+    campos->addRow(
+        new QLabel(QStringLiteral("Na edição de documentos não pode usar as teclas de atalho normais."), painel));
+    layout->addWidget(painel);
+
+    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAjuda);
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnSair);
+    layout->addLayout(botoes);
+    for (QPushButton *b : {btnGravar, btnSair, btnAjuda})
+        b->setAutoDefault(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{EditDat, EditInt, EditDia, EditGer, EditVal, EditDes, EditAna,
+                                                       EditCus, EditDC})
+        w->installEventFilter(this);
+
+    connect(btnGravar, &QPushButton::clicked, this, [this] { Protegido([this] { btnGravarClick(); }); });
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAjuda, &QPushButton::clicked, this, &TFormLancamentosEmendar::btnAjudaClick);
+
+    if (!FormLancamentosEmendar) {
+        FormLancamentosEmendar = this;
+        RegistarOpcao(kClasse, [this] { return Mostrar(); });
+    }
+}
+
+TFormLancamentosEmendar::~TFormLancamentosEmendar()
+{
+    if (FormLancamentosEmendar == this) {
+        RegistarOpcao(kClasse, {});
+        FormLancamentosEmendar = nullptr;
+    }
+}
+
+int TFormLancamentosEmendar::Mostrar()
+{
+    if (!DM->tbPlaMov.isOpen() || DM->tbPlaMov.isEmpty())
+        return QDialog::Rejected;
+    FormShow();
+    return ui::interaction().showModal(*this);
+}
+
+void TFormLancamentosEmendar::FormShow()
+{
+    if (Form1)
+        CentrarJanela(this, Form1, true, 0);
+    const db::Cursor &d = DM->tbPlaMov;
+    m_idLinha = d.bookmark();
+    EditDia->clear();
+    if (DM->DatabaseComum.Connected()) {
+        db::Statement q(DM->DatabaseComum.database(),
+                        QStringLiteral("SELECT DiaCod, DiaDes FROM Tab_Diarios ORDER BY DiaCod"));
+        while (q.step())
+            EditDia->addItem(QString::number(q.asInteger(0)) + QStringLiteral(" - ") + q.asString(1).trimmed(),
+                             q.asInteger(0));
+    }
+    const qint64 diario = d.asInteger(QStringLiteral("MovDiario"));
+    if (EditDia->findData(diario) < 0)
+        EditDia->addItem(QString::number(diario), diario);
+    EditDia->setCurrentIndex(EditDia->findData(diario));
+
+    LabelDataLanca->setText(QStringLiteral("/%1/%2")
+                                .arg(d.asInteger(QStringLiteral("MovMes")), 2, 10, QLatin1Char('0'))
+                                .arg(AnoActual(), 4, 10, QLatin1Char('0')));
+    EditDat->setValue(int(d.asInteger(QStringLiteral("MovDia"))));
+    EditInt->setValue(int(d.asInteger(QStringLiteral("MovNint"))));
+    EditGer->setText(d.asString(QStringLiteral("MovCon")));
+    EditVal->setText(d.asMoney(QStringLiteral("MovValor")).toString(2, false));
+    EditDes->setText(d.asString(QStringLiteral("MovDes")));
+    EditAna->setText(d.asString(QStringLiteral("MovAna")));
+    EditCus->setText(d.asString(QStringLiteral("MovCus")));
+    EditDC->setCurrentIndex(d.asBool(QStringLiteral("MovDeb")) ? 0 : 1);
+    EditGer->setFocus();
+}
+
+LinhaLancamento TFormLancamentosEmendar::LinhaDigitada() const
+{
+    LinhaLancamento l;
+    l.MovCon = EditGer->text();
+    l.MovAna = EditAna->text();
+    l.MovCus = EditCus->text();
+    l.MovMes = MesActual();
+    l.MovDia = EditDat->value();
+    l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
+    l.MovNint = EditInt->value();
+    l.MovDes = EditDes->text();
+    l.MovValor = Money::parse(EditVal->text()).value_or(Money());
+    l.Lado = ladoDoTexto(EditDC->currentText());
+    l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
+    return l;
+}
+
+QWidget *TFormLancamentosEmendar::campoDaValidacao(CampoLinha campo) const
+{
+    switch (campo) {
+    case CampoLinha::EditDat:
+        return EditDat;
+    case CampoLinha::EditInt:
+        return EditInt;
+    case CampoLinha::EditDia:
+        return EditDia;
+    case CampoLinha::EditGer:
+        return EditGer;
+    case CampoLinha::EditVal:
+        return EditVal;
+    case CampoLinha::EditDes:
+        return EditDes;
+    case CampoLinha::EditAna:
+        return EditAna;
+    case CampoLinha::EditCus:
+        return EditCus;
+    case CampoLinha::EditDC:
+        return EditDC;
+    case CampoLinha::Nenhum:
+        break;
+    }
+    return nullptr;
+}
+
+bool TFormLancamentosEmendar::ValidarLinha(bool feedback)
+{
+    // A value that does not read as an amount is no value at all.
+    if (!Money::parse(EditVal->text())) {
+        if (feedback) {
+            SomErro();
+            EditVal->setFocus();
+        }
+        return false;
+    }
+    const ResultadoValidacao r = ::ValidarLinha(Firma(), LinhaDigitada(), AnoActual(), Opcoes());
+    if (r.ok())
+        return true;
+    if (feedback) {
+        SomErro();
+        if (QWidget *w = campoDaValidacao(r.campo))
+            w->setFocus();
+    }
+    return false;
+}
+
+void TFormLancamentosEmendar::btnGravarClick()
+{
+    db::Cursor &d = DM->tbPlaMov;
+    if (!ValidarLinha(true))
+        return;
+    const LinhaLancamento nova = LinhaDigitada();
+    const bool bloqueado = FrameLancamentos && !FrameLancamentos->NovoDocumentoAberto();
+    ResultadoAlteracao r;
+    {
+        RepinturaSuspensa suspensa(d);
+        struct Reler {
+            db::Cursor &d;
+            qint64 id;
+            ~Reler()
+            {
+                d.refresh();
+                d.gotoBookmark(id);
+            }
+        } reler{d, m_idLinha};
+        AlteracaoLancamentos alteracao(Firma(), PeriodoTrabalho{MesActual(), bloqueado}, LimiteIntermedias());
+        r = alteracao.EmendarLinha(m_idLinha, nova);
+    }
+    MostrarMensagens(r.mensagens);
+    // Both documents' flags were rewritten with the change; the totals
+    // shown are those of the document the grid stands on.
+    DM->CalcularTotaisDocumento();
+    accept();
+}
+
+void TFormLancamentosEmendar::btnAjudaClick()
+{
+    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
+        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Lancamentos_Normais")));
+}
+
+bool TFormLancamentosEmendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            if (watched == EditDia && EditDia->view()->isVisible())
+                return false;
+            const bool anterior = tecla->modifiers() == Qt::ShiftModifier;
+            focusNextPrevChild(!anterior);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

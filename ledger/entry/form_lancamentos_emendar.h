@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ledger/journal/linha_lancamento.h"
+#include "ledger/journal/validar_linha.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// Amends the journal line under the journal cursor: the line's old
+// amounts leave the charts, the line is rewritten and its new amounts
+// are posted, all in one transaction (AlteracaoLancamentos).
+class TFormLancamentosEmendar : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLancamentosEmendar(QWidget *parent = nullptr);
+    ~TFormLancamentosEmendar() override;
+
+    QLabel *LabelDataLanca = nullptr;
+    QSpinBox *EditDat = nullptr;
+    QSpinBox *EditInt = nullptr;
+    QComboBox *EditDia = nullptr;
+    QLineEdit *EditGer = nullptr;
+    QLineEdit *EditVal = nullptr;
+    QLineEdit *EditDes = nullptr;
+    QLineEdit *EditAna = nullptr;
+    QLineEdit *EditCus = nullptr;
+    QComboBox *EditDC = nullptr;
+    QPushButton *btnGravar = nullptr;
+    QPushButton *btnSair = nullptr;
+    QPushButton *btnAjuda = nullptr;
+
+    // Loads the current line and shows the dialog modally.
+    int Mostrar();
+
+    void FormShow();
+    LinhaLancamento LinhaDigitada() const;
+    bool ValidarLinha(bool feedback);
+    void btnGravarClick();
+    void btnAjudaClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *campoDaValidacao(CampoLinha campo) const;
+    qint64 m_idLinha = 0;
+};
+
+extern TFormLancamentosEmendar *FormLancamentosEmendar;

@@ -1,0 +1,138 @@
+#include "ledger/entry/form_lancamentos_opcoes.h"
+
+#include "core/helpers/file_check.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "core/main_window/registo_opcoes.h"
+#include "ledger/journal/gravar_opcoes.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormLancamentosOpcoes *FormLancamentosOpcoes = nullptr;
+
+namespace
+{
+const QString kClasse = QStringLiteral("TFormLancamentosOpcoes");
+}
+
+TFormLancamentosOpcoes::TFormLancamentosOpcoes(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormLancamentosOpcoes"));
+    setWindowTitle(QStringLiteral(" Lançamentos ..."));
+    auto *layout = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Opções nos lançamentos"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    titulo->setFont(f);
+    layout->addWidget(titulo);
+
+    const auto caixa = [&](const char *nome, const QString &texto) {
+        auto *c = new QCheckBox(texto, this);
+        c->setObjectName(QLatin1String(nome));
+        layout->addWidget(c);
+        return c;
+    };
+    CheckBoxLimpaGeral =
+        caixa("CheckBoxLimpaGeral", QStringLiteral("Limpar a conta geral quando terminar um lançamento"));
+    CheckBoxLimpaValor = caixa("CheckBoxLimpaValor", QStringLiteral("Limpar o valor quando terminar um lançamento"));
+    CheckBoxLimpaDescricao =
+        caixa("CheckBoxLimpaDescricao", QStringLiteral("Limpar a descrição quando terminar um lançamento"));
+    CheckBoxUsarRefAuto =
+        caixa("CheckBoxUsarRefAuto", QStringLiteral("Usar Analítica e C. Custo nos códigos com reflexões automáticas"));
+    CheckBoxAceitaZero = caixa("CheckBoxAceitaZero", QStringLiteral("Aceitar lançamentos com o valor a zero"));
+
+    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAjuda);
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnSair);
+    layout->addLayout(botoes);
+    for (QPushButton *b : {btnGravar, btnSair, btnAjuda})
+        b->setAutoDefault(false);
+
+    connect(btnGravar, &QPushButton::clicked, this, &TFormLancamentosOpcoes::btnGravarClick);
+    connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAjuda, &QPushButton::clicked, this, &TFormLancamentosOpcoes::btnAjudaClick);
+
+    if (!FormLancamentosOpcoes) {
+        FormLancamentosOpcoes = this;
+        RegistarOpcao(kClasse, [this] { return Mostrar(); });
+    }
+}
+
+TFormLancamentosOpcoes::~TFormLancamentosOpcoes()
+{
+    if (FormLancamentosOpcoes == this) {
+        RegistarOpcao(kClasse, {});
+        FormLancamentosOpcoes = nullptr;
+    }
+}
+
+int TFormLancamentosOpcoes::Mostrar()
+{
+    FormShow();
+    return ui::interaction().showModal(*this);
+}
+
+void TFormLancamentosOpcoes::FormShow()
+{
+    if (Form1) {
+        CentrarJanela(this, Form1, true, 0);
+        CheckBoxLimpaGeral->setChecked(Form1->LimparConta);
+        CheckBoxLimpaValor->setChecked(Form1->LimparValor);
+        CheckBoxLimpaDescricao->setChecked(Form1->LimparDescricao);
+        CheckBoxUsarRefAuto->setChecked(Form1->ReflexoesContrapartidas);
+        CheckBoxAceitaZero->setChecked(Form1->AceitaValorZero);
+    } else {
+        const OpcoesLancamentos defeito;
+        CheckBoxLimpaGeral->setChecked(defeito.LimparConta);
+        CheckBoxLimpaValor->setChecked(defeito.LimparValor);
+        CheckBoxLimpaDescricao->setChecked(defeito.LimparDescricao);
+        CheckBoxUsarRefAuto->setChecked(defeito.ReflexoesContrapartidas);
+        CheckBoxAceitaZero->setChecked(defeito.AceitaValorZero);
+    }
+    btnSair->setFocus();
+}
+
+void TFormLancamentosOpcoes::btnGravarClick()
+{
+    OpcoesLancamentos o;
+    o.LimparConta = CheckBoxLimpaGeral->isChecked();
+    o.LimparValor = CheckBoxLimpaValor->isChecked();
+    o.LimparDescricao = CheckBoxLimpaDescricao->isChecked();
+    o.ReflexoesContrapartidas = CheckBoxUsarRefAuto->isChecked();
+    o.AceitaValorZero = CheckBoxAceitaZero->isChecked();
+    if (Form1) {
+        Form1->LimparConta = o.LimparConta;
+        Form1->LimparValor = o.LimparValor;
+        Form1->LimparDescricao = o.LimparDescricao;
+        Form1->ReflexoesContrapartidas = o.ReflexoesContrapartidas;
+        Form1->AceitaValorZero = o.AceitaValorZero;
+    }
+    // The options hold for this run even when the file cannot take them;
+    // the user is told they will not survive a restart.
+    if (FicheiroConfiguracao && !GravarOpcoesLancamentos(*FicheiroConfiguracao, o))
+        Mensagem(QStringLiteral("Não foi possível gravar as opções no ficheiro de configuração."),
+                 ui::MessageType::Error, ui::Button::Ok);
+    accept();
+}
+
+void TFormLancamentosOpcoes::btnAjudaClick()
+{
+    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
+        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Lancamentos_Normais")));
+}

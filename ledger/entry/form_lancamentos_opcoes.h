@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+// The five entry options of the main window, kept in the settings file.
+class TFormLancamentosOpcoes : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormLancamentosOpcoes(QWidget *parent = nullptr);
+    ~TFormLancamentosOpcoes() override;
+
+    QCheckBox *CheckBoxLimpaGeral = nullptr;
+    QCheckBox *CheckBoxLimpaValor = nullptr;
+    QCheckBox *CheckBoxLimpaDescricao = nullptr;
+    QCheckBox *CheckBoxUsarRefAuto = nullptr;
+    QCheckBox *CheckBoxAceitaZero = nullptr;
+    QPushButton *btnGravar = nullptr;
+    QPushButton *btnSair = nullptr;
+    QPushButton *btnAjuda = nullptr;
+
+    int Mostrar();
+
+    void FormShow();
+    void btnGravarClick();
+    void btnAjudaClick();
+};
+
+extern TFormLancamentosOpcoes *FormLancamentosOpcoes;
