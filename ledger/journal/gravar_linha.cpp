@@ -181,5 +181,12 @@ ResultadoLancamento GravacaoLancamentos::LancarLinha(const LinhaLancamento &linh
     ResultadoLancamento r;
     r.gravacao = GravarLinha(linha, opcoes);
     r.apos = AposGravar(m_firma, m_verificador, linha, opcoes);
+    if (!r.gravacao.linhaGravada) {
+        // A refused line stays in the fields for the user to correct: an
+        // empty document "balances", and advancing past it would lose
+        // what was typed.
+        r.apos.proximaLinha = linha;
+        r.apos.limparConta = r.apos.limparValor = r.apos.limparDescricao = false;
+    }
     return r;
 }

@@ -80,10 +80,15 @@ TEST_F(JournalPostingTest, EngineEventRollsTheLineBackWithTheErrorReport)
     const QStringList antes = saldos();
     GravacaoLancamentos gravacao(firma, comum);
 
-    const ResultadoLancamento r =
-        gravacao.LancarLinha(linha(QStringLiteral("7411"), "50,00", LadoLinha::Debito), OpcoesLancamentos{});
+    const LinhaLancamento typed = linha(QStringLiteral("7411"), "50,00", LadoLinha::Debito);
+    const ResultadoLancamento r = gravacao.LancarLinha(typed, OpcoesLancamentos{});
     EXPECT_FALSE(r.gravacao.linhaGravada);
     EXPECT_TRUE(r.apos.documentoEquilibrado);
+    // The refused line stays in the fields: same number, nothing cleared.
+    EXPECT_EQ(r.apos.proximaLinha.MovNint, typed.MovNint);
+    EXPECT_EQ(r.apos.proximaLinha.MovCon, typed.MovCon);
+    EXPECT_EQ(r.apos.proximaLinha.MovValor, typed.MovValor);
+    EXPECT_FALSE(r.apos.limparConta || r.apos.limparValor || r.apos.limparDescricao);
     ASSERT_EQ(r.gravacao.mensagens.size(), 1);
     EXPECT_EQ(r.gravacao.mensagens[0],
               (MensagemLancamento{QStringLiteral("Ocorreu um erro durante a gravação do documento.\r\n\r\nERRO:\r\n"
