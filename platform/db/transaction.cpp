@@ -46,9 +46,11 @@ void Transaction::rollback()
 {
     if (!m_active)
         return;
-    m_active = false;
+    // A ROLLBACK that fails leaves the guard active, so its destructor
+    // tries again rather than leaving the transaction open.
     if (m_db.inTransaction())
         m_db.exec(QStringLiteral("ROLLBACK"));
+    m_active = false;
 }
 
 } // namespace db
