@@ -212,11 +212,13 @@ ResultadoFirmaNova GravarFirmaNova(db::Database &comum, db::Cursor &firmas, cons
     } catch (const std::exception &e) {
         r.erro = dynamic_cast<const db::Error *>(&e) ? static_cast<const db::Error &>(e).message()
                                                      : QString::fromStdString(e.what());
+        // The file goes first, so that a failing refresh cannot leave it
+        // behind without its rows.
+        if (!r.ficheiroAproveitado)
+            removerFicheiroFeito(destino);
         // The cursor took the company row as written; the rollback undid it.
         if (linhaGravada)
             firmas.refresh();
-        if (!r.ficheiroAproveitado)
-            removerFicheiroFeito(destino);
         return r;
     }
     r.estado = Estado::Gravada;

@@ -84,7 +84,7 @@ void ApagarTodosMovimentos(db::Database &firma, ui::Progress *limpar)
 ContagemPeriodos ContarMovimentos(db::Database &firma)
 {
     return contagem(firma,
-                    QStringLiteral("SELECT MovMes, COUNT(MovNint) FROM PLA_MOV GROUP BY MovMes ORDER BY MovMes"));
+                    QStringLiteral("SELECT MovMes, COUNT(*) FROM PLA_MOV GROUP BY MovMes ORDER BY MovMes"));
 }
 
 ContagemPeriodos ContarDocumentos(db::Database &firma)
