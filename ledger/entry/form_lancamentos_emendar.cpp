@@ -9,6 +9,7 @@
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
 #include "ledger/entry/contexto_lancamentos.h"
+#include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/journal/alterar_lancamentos.h"
 #include "platform/db/cursor.h"
@@ -40,11 +41,7 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
     setObjectName(QStringLiteral("FormLancamentosEmendar"));
     setWindowTitle(QStringLiteral(" Lançamentos ..."));
     auto *layout = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Emendar lançamento"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    titulo->setFont(f);
+    auto *titulo = entrada::TituloDialogo(QStringLiteral("Emendar lançamento"), this);
     layout->addWidget(titulo);
 
     auto *painel = new QGroupBox(QStringLiteral("Dados do Documento"), this);
@@ -194,29 +191,7 @@ LinhaLancamento TFormLancamentosEmendar::LinhaDigitada() const
 
 QWidget *TFormLancamentosEmendar::campoDaValidacao(CampoLinha campo) const
 {
-    switch (campo) {
-    case CampoLinha::EditDat:
-        return EditDat;
-    case CampoLinha::EditInt:
-        return EditInt;
-    case CampoLinha::EditDia:
-        return EditDia;
-    case CampoLinha::EditGer:
-        return EditGer;
-    case CampoLinha::EditVal:
-        return EditVal;
-    case CampoLinha::EditDes:
-        return EditDes;
-    case CampoLinha::EditAna:
-        return EditAna;
-    case CampoLinha::EditCus:
-        return EditCus;
-    case CampoLinha::EditDC:
-        return EditDC;
-    case CampoLinha::Nenhum:
-        break;
-    }
-    return nullptr;
+    return entrada::CampoDaLinha(*this, campo);
 }
 
 bool TFormLancamentosEmendar::ValidarLinha(bool feedback)

@@ -4,6 +4,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/registo_opcoes.h"
+#include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/journal/filtro_lancamentos.h"
 #include "platform/db/cursor.h"
@@ -45,11 +46,7 @@ TFormLancamentosFiltrar::TFormLancamentosFiltrar(QWidget *parent) : QDialog(pare
     setObjectName(QStringLiteral("FormLancamentosFiltrar"));
     setWindowTitle(QStringLiteral(" Lançamentos ..."));
     auto *layout = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Filtragem de lançamentos"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    titulo->setFont(f);
+    auto *titulo = entrada::TituloDialogo(QStringLiteral("Filtragem de lançamentos"), this);
     layout->addWidget(titulo);
 
     auto *valores = new QGroupBox(QStringLiteral(" Filtragem por valores "), this);

@@ -7,6 +7,7 @@
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
+#include "ledger/entry/dialogo_entrada.h"
 #include "ledger/journal/gravar_opcoes.h"
 
 #include <QCheckBox>
@@ -27,11 +28,7 @@ TFormLancamentosOpcoes::TFormLancamentosOpcoes(QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("FormLancamentosOpcoes"));
     setWindowTitle(QStringLiteral(" Lançamentos ..."));
     auto *layout = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Opções nos lançamentos"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    titulo->setFont(f);
+    auto *titulo = entrada::TituloDialogo(QStringLiteral("Opções nos lançamentos"), this);
     layout->addWidget(titulo);
 
     const auto caixa = [&](const char *nome, const QString &texto) {

@@ -3,6 +3,7 @@
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
+#include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/form_tab_paises.h"
 #include "platform/db/cursor.h"
 #include "platform/db/error.h"
@@ -42,11 +43,7 @@ TFormLancamentosSemContrib::TFormLancamentosSemContrib(QWidget *parent) : QDialo
     setObjectName(QStringLiteral("FormLancamentosSemContrib"));
     setWindowTitle(QStringLiteral(" Lançamentos ..."));
     auto *layout = new QVBoxLayout(this);
-    LabelTitulo = new QLabel(QStringLiteral("Número de Contribuinte não preenchido"), this);
-    QFont f = LabelTitulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    LabelTitulo->setFont(f);
+    LabelTitulo = entrada::TituloDialogo(QStringLiteral("Número de Contribuinte não preenchido"), this);
     layout->addWidget(LabelTitulo);
     LabelDescricao = new QLabel(this);
     LabelDescricao->setObjectName(QStringLiteral("LabelDescricao"));

@@ -4,6 +4,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
+#include "ledger/entry/dialogo_entrada.h"
 #include "platform/db/cursor.h"
 #include "platform/db/error.h"
 
@@ -132,11 +133,7 @@ TFormTabPaises::TFormTabPaises(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral(" Manutenção de Tabelas"));
     resize(520, 420);
     auto *layout = new QVBoxLayout(this);
-    LabelTitulo = new QLabel(QStringLiteral("Tabela de Países"), this);
-    QFont f = LabelTitulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    LabelTitulo->setFont(f);
+    LabelTitulo = entrada::TituloDialogo(QStringLiteral("Tabela de Países"), this);
     layout->addWidget(LabelTitulo);
 
     DBGridEh_TabPaises = new QTableView(this);

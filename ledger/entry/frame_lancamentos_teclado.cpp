@@ -2,6 +2,8 @@
 // was typed, the line validation and the posting from the keyboard.
 #include "ledger/entry/frame_lancamentos.h"
 
+#include "ledger/entry/dialogo_entrada.h"
+
 #include "core/charts/chart.h"
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
@@ -52,29 +54,7 @@ int TFrameLancamentos::TagDoCampo(const QWidget *campo)
 
 QWidget *TFrameLancamentos::CampoDaValidacao(CampoLinha campo) const
 {
-    switch (campo) {
-    case CampoLinha::Nenhum:
-        return nullptr;
-    case CampoLinha::EditDat:
-        return EditDat;
-    case CampoLinha::EditInt:
-        return EditInt;
-    case CampoLinha::EditDia:
-        return EditDia;
-    case CampoLinha::EditGer:
-        return EditGer;
-    case CampoLinha::EditVal:
-        return EditVal;
-    case CampoLinha::EditDes:
-        return EditDes;
-    case CampoLinha::EditAna:
-        return EditAna;
-    case CampoLinha::EditCus:
-        return EditCus;
-    case CampoLinha::EditDC:
-        return EditDC;
-    }
-    return nullptr;
+    return entrada::CampoDaLinha(*this, campo);
 }
 
 Money TFrameLancamentos::Valor() const
