@@ -1,7 +1,8 @@
 #include "ledger/journal/verificar_documento.h"
 
-#include "ledger/journal/escrita_atomica.h"
+#include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ bool VerificadorDocumentos::VerificarDocumento(int mes, qint64 nint)
         return true;
     // Most checks find the flags as they should be: nothing is written.
     if (marcadas != (erro ? linhas : 0))
-        EscritaAtomica(m_firma, [&] { m_marcar->bind(":erro", erro).bind(":mes", mes).bind(":nint", nint).exec(); });
+        db::atomically(m_firma, [&] { m_marcar->bind(":erro", erro).bind(":mes", mes).bind(":nint", nint).exec(); });
     return !erro;
 }
 
@@ -59,7 +60,7 @@ bool VerificarDocumento(db::Database &firma, int mes, qint64 nint)
 
 ResultadoErros LocalizarErros(db::Database &firma)
 {
-    return EscritaAtomica(firma, [&] {
+    return db::atomically(firma, [&] {
         firma.exec(QStringLiteral("UPDATE PLA_MOV SET MovErro = d.erro"
                                   " FROM (SELECT MovMes AS mes, MovNint AS nint, %1 <> 0 AS erro"
                                   " FROM PLA_MOV GROUP BY MovMes, MovNint) AS d"

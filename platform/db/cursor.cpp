@@ -32,19 +32,6 @@ QString collate(bool caseInsensitive)
     return caseInsensitive ? QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation) : QString();
 }
 
-// Runs `work` all or nothing: in a write transaction of its own, or as part
-// of the one the caller has open (the balance engine posts inside its own).
-template <class F> void writeAtomically(Database &db, F &&work)
-{
-    if (db.inTransaction()) {
-        work();
-        return;
-    }
-    Transaction transaction(db);
-    work();
-    transaction.commit();
-}
-
 } // namespace
 
 Cursor::Cursor(Database &database) : m_db(database)
@@ -739,7 +726,7 @@ void Cursor::postEdit()
             for (const auto &f : m_index)
                 keyChanged = keyChanged || f.name.compare(fieldNames()[it.key()], Qt::CaseInsensitive) == 0;
         }
-        writeAtomically(m_db, [&] {
+        db::atomically(m_db, [&] {
             const auto stored = readStored(rowId);
             if (!stored)
                 throw Error(Error::Kind::RecordDeleted,
@@ -811,7 +798,7 @@ void Cursor::remove()
     if (m_rowIds.empty())
         failNoRow();
     const qint64 rowId = bookmark();
-    writeAtomically(m_db, [&] {
+    db::atomically(m_db, [&] {
         const auto stored = readStored(rowId);
         if (!stored)
             throw Error(Error::Kind::RecordDeleted,

@@ -2,6 +2,7 @@
 
 #include "platform/db/sql_text.h"
 #include "platform/db/text_functions.h"
+#include "platform/db/transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -213,26 +214,6 @@ bool Database::inTransaction() const
     return m_connection && !sqlite3_get_autocommit(m_connection);
 }
 
-void Database::atomically(const std::function<void()> &work)
-{
-    const bool own = !inTransaction();
-    exec(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT pelko_atomic"));
-    try {
-        work();
-        exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE pelko_atomic"));
-    } catch (...) {
-        // SQLite may have rolled back already after some errors; the
-        // original error is the one that matters.
-        if (own) {
-            if (inTransaction())
-                sqlite3_exec(m_connection, "ROLLBACK", nullptr, nullptr, nullptr);
-        } else if (inTransaction()) {
-            sqlite3_exec(m_connection, "ROLLBACK TO pelko_atomic; RELEASE pelko_atomic", nullptr, nullptr, nullptr);
-        }
-        throw;
-    }
-}
-
 Statement &Database::cachedStatement(const QString &sql)
 {
     auto it = m_statements.find(sql);
@@ -260,7 +241,7 @@ const TableDef *Database::tableDef(const QString &table) const
 
 void Database::createTable(const TableDef &table, const QString &asName)
 {
-    atomically([&] {
+    db::atomically(*this, [&] {
         exec(createTableSql(table, asName));
         for (const QString &sql : createIndexSql(table, asName))
             exec(sql);

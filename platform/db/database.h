@@ -147,9 +147,6 @@ public:
 
 private:
     void requireOpen() const;
-    // Runs `work` all or nothing: in a transaction of its own, or inside a
-    // savepoint of the open one.
-    void atomically(const std::function<void()> &work);
     Statement &cachedStatement(const QString &sql);
     QString indexNameFor(const QString &table, const QString &previousTable, const QString &indexName, bool renaming);
     bool indexExists(const QString &index);

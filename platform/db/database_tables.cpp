@@ -2,6 +2,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
 
 #include <sqlite3.h>
 
@@ -86,7 +87,7 @@ QString Database::indexNameFor(const QString &table, const QString &previousTabl
 
 void Database::renameTable(const QString &from, const QString &to)
 {
-    atomically([&] {
+    db::atomically(*this, [&] {
         exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(from), quoteIdentifier(to)));
         // SQLite keeps the index names; make them follow the table so that
         // a table made again under the old name can have its own.
@@ -129,7 +130,7 @@ void Database::copyTableFrom(Database &source, const QString &table, const QStri
     // Read through the source's own connection rather than ATTACH: SQLite
     // cannot detach a file inside a transaction, and the copy must be able
     // to belong to the caller's transaction.
-    atomically([&] {
+    db::atomically(*this, [&] {
         exec(renameInCreateTable(objects.first().value(QStringLiteral("sql")).toString(), target));
 
         Statement read(source, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(sourceName)));

@@ -6,15 +6,36 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace db
 {
 
+namespace
+{
+
+// Savepoint names stay unique so that a guard always ends its own.
+QByteArray nextSavepointName()
+{
+    static std::atomic<quint64> counter{0};
+    return QByteArrayLiteral("pelko_sp") + QByteArray::number(++counter);
+}
+
+QString sql(const char *verb, const QByteArray &savepoint)
+{
+    return QString::fromLatin1(verb) + QString::fromLatin1(savepoint);
+}
+
+} // namespace
+
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    if (db.inTransaction())
-        throw Error(Error::Kind::Other, QStringLiteral("Já existe uma transacção activa nesta base de dados."),
-                    db.fileName());
-    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (db.inTransaction()) {
+        m_savepoint = nextSavepointName();
+        db.exec(sql("SAVEPOINT ", m_savepoint));
+    } else {
+        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
     m_active = true;
 }
 
@@ -22,7 +43,9 @@ Transaction::~Transaction()
 {
     if (!m_active || !m_db.isOpen() || !m_db.inTransaction())
         return;
-    const int rc = sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    const QByteArray statement = m_savepoint.isEmpty() ? QByteArrayLiteral("ROLLBACK")
+                                                       : "ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint;
+    const int rc = sqlite3_exec(m_db.handle(), statement.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) // nothing to throw to from a destructor
         qWarning("Rollback failed on %s: %s", qPrintable(m_db.fileName()), sqlite3_errmsg(m_db.handle()));
 }
@@ -38,7 +61,7 @@ void Transaction::commit()
         throw Error(Error::Kind::Other, QStringLiteral("A transacção foi anulada pelo motor de base de dados."),
                     m_db.fileName());
     }
-    m_db.exec(QStringLiteral("COMMIT"));
+    m_db.exec(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : sql("RELEASE ", m_savepoint));
     m_active = false;
 }
 
@@ -46,10 +69,16 @@ void Transaction::rollback()
 {
     if (!m_active)
         return;
-    // A ROLLBACK that fails leaves the guard active, so its destructor
-    // tries again rather than leaving the transaction open.
-    if (m_db.inTransaction())
-        m_db.exec(QStringLiteral("ROLLBACK"));
+    // A rollback that fails leaves the guard active, so its destructor
+    // tries again rather than leaving the work in place.
+    if (m_db.inTransaction()) {
+        if (m_savepoint.isEmpty()) {
+            m_db.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            m_db.exec(sql("ROLLBACK TO ", m_savepoint));
+            m_db.exec(sql("RELEASE ", m_savepoint));
+        }
+    }
     m_active = false;
 }
 

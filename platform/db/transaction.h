@@ -1,16 +1,24 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <type_traits>
+
 namespace db
 {
 
 class Database;
 
-// A write transaction of a Database for the lifetime of the guard: begun
-// at once (BEGIN IMMEDIATE, so a lock held by another connection shows up
-// here as FileLocked rather than halfway through the work), rolled back
-// when the guard goes without commit(). A second Transaction while one is
-// open on the same Database is refused: joining it silently would let an
-// inner rollback or commit decide for the outer work.
+// The one way to write all or nothing: a write transaction of a Database
+// for the lifetime of the guard, rolled back when the guard goes without
+// commit().
+//
+// The outermost guard begins at once (BEGIN IMMEDIATE, so a lock held by
+// another connection shows up here as FileLocked rather than halfway
+// through the work). A guard made while a transaction is open nests in it
+// through a savepoint: its rollback undoes only its own work, its commit
+// hands that work to the enclosing transaction, which still decides.
+// Guards end in the reverse order of their making.
 class Transaction
 {
 public:
@@ -20,14 +28,32 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     // Throws db::Error; when the commit fails the transaction stays open
-    // (commit may be tried again, or the guard rolls back).
+    // (commit may be tried again, or the guard rolls back). A nested
+    // guard's commit fails when the enclosing transaction is gone.
     void commit();
     void rollback();
     bool isActive() const { return m_active; }
+    bool isNested() const { return !m_savepoint.isEmpty(); }
 
 private:
     Database &m_db;
+    QByteArray m_savepoint; // empty for the outermost guard
     bool m_active = false;
 };
+
+// Runs `work` all or nothing under a Transaction (nested in the caller's
+// open one, if any) and returns what it returns.
+template <class Work> auto atomically(Database &db, Work &&work)
+{
+    Transaction transaction(db);
+    if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
+        work();
+        transaction.commit();
+    } else {
+        auto result = work();
+        transaction.commit();
+        return result;
+    }
+}
 
 } // namespace db

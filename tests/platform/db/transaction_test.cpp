@@ -50,16 +50,38 @@ TEST_F(TransactionTest, WorkIsKeptOnlyWhenCommitted)
     EXPECT_EQ(rows(), 1);
 }
 
-TEST_F(TransactionTest, ASecondTransactionIsRefusedNotJoined)
+TEST_F(TransactionTest, NestedGuardsKeepOrUndoOnlyTheirOwnWork)
 {
-    Transaction outer(database);
-    database.exec("INSERT INTO t VALUES (1)");
-    EXPECT_EQ(errorKindOf([&] { Transaction inner(database); }), Error::Kind::Other);
-    // The refused inner guard must not have ended the outer work.
-    EXPECT_TRUE(database.inTransaction());
-    database.exec("INSERT INTO t VALUES (2)");
-    outer.commit();
+    {
+        Transaction outer(database);
+        database.exec("INSERT INTO t VALUES (1)");
+        {
+            Transaction refused(database);
+            EXPECT_TRUE(refused.isNested());
+            database.exec("INSERT INTO t VALUES (2)");
+            Transaction deeper(database);
+            database.exec("INSERT INTO t VALUES (3)");
+            deeper.commit();
+        } // goes back with what the deeper guard handed it
+        EXPECT_TRUE(database.inTransaction());
+        {
+            Transaction kept(database);
+            database.exec("INSERT INTO t VALUES (4)");
+            kept.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(database.scalar("SELECT group_concat(a) FROM (SELECT a FROM t ORDER BY a)").toString(), "1,4");
+
+    // The outer guard still decides for the work its nested guards kept.
+    {
+        Transaction outer(database);
+        Transaction inner(database);
+        database.exec("INSERT INTO t VALUES (5)");
+        inner.commit();
+    }
     EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(database.inTransaction());
 }
 
 TEST_F(TransactionTest, ACommitAfterTheEngineRolledBackIsNotASuccess)
@@ -68,5 +90,13 @@ TEST_F(TransactionTest, ACommitAfterTheEngineRolledBackIsNotASuccess)
     database.exec("INSERT INTO t VALUES (1)");
     database.exec("ROLLBACK"); // as SQLite does by itself after a disk-full or I/O error
     EXPECT_EQ(errorKindOf([&] { transaction.commit(); }), Error::Kind::Other);
+    EXPECT_EQ(rows(), 0);
+
+    // Nor is a nested guard's, whose enclosing work is gone.
+    Transaction outer(database);
+    Transaction inner(database);
+    database.exec("INSERT INTO t VALUES (1)");
+    database.exec("ROLLBACK");
+    EXPECT_EQ(errorKindOf([&] { inner.commit(); }), Error::Kind::Other);
     EXPECT_EQ(rows(), 0);
 }
