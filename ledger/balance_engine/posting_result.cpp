@@ -57,3 +57,10 @@ QString PostingResult::lastText() const
 {
     return events.isEmpty() ? QString() : events.constLast().text();
 }
+
+QString PostingResult::refusalText() const
+{
+    const auto failure =
+        std::find_if(events.crbegin(), events.crend(), [](const PostingEvent &e) { return e.isFailure(); });
+    return failure != events.crend() ? failure->text() : lastText();
+}

@@ -39,6 +39,10 @@ struct PostingResult {
     // met after a failure would otherwise hide it.
     bool hasFailure() const;
     // The text of the last event, empty when there was none: the message
-    // the entry screen and the bulk logs show.
+    // the bulk logs show.
     QString lastText() const;
+    // Why a refused posting was refused: the last failure's text, naming
+    // the account at fault, when there is one (an account opened after it
+    // goes with the rollback and explains nothing); else the last event's.
+    QString refusalText() const;
 };

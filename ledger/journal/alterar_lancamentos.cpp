@@ -29,7 +29,7 @@ MensagemLancamento aviso(const QString &texto)
 
 MensagemLancamento relatorio(const QString &cabecalho, const PostingResult &eventos, const QString &faixa)
 {
-    return MensagemLancamento{RelatorioErro(cabecalho, eventos.lastText(), faixa, Rodape), ui::MessageType::Error,
+    return MensagemLancamento{RelatorioErro(cabecalho, eventos.refusalText(), faixa, Rodape), ui::MessageType::Error,
                               QString(), false};
 }
 
@@ -76,12 +76,14 @@ bool AlteracaoLancamentos::lerGuardada(qint64 idLinha, const QString &foraDoMes,
 ResultadoAlteracao AlteracaoLancamentos::EmendarLinha(qint64 idLinha, const LinhaLancamento &nova)
 {
     ResultadoAlteracao r;
+    // The stored line is read under the write lock: another program
+    // cannot change it between the reading and its reversal.
+    db::Transaction transaccao(m_firma);
     Guardada antiga;
     if (!lerGuardada(idLinha, SoMesCorrenteEmendar, antiga, r))
         return r;
 
     BalanceEngine motor(m_firma, m_limite);
-    db::Transaction transaccao(m_firma);
     r.eventos = motor.IntegrarMovimento(antiga.linha, true, true, true, AutoOpenedDescription);
     if (!r.eventos.isClean()) {
         transaccao.rollback();
@@ -130,12 +132,12 @@ ResultadoAlteracao AlteracaoLancamentos::EmendarLinha(qint64 idLinha, const Linh
 ResultadoAlteracao AlteracaoLancamentos::ApagarLinha(qint64 idLinha)
 {
     ResultadoAlteracao r;
+    db::Transaction transaccao(m_firma);
     Guardada antiga;
     if (!lerGuardada(idLinha, SoMesCorrenteApagar, antiga, r))
         return r;
 
     BalanceEngine motor(m_firma, m_limite);
-    db::Transaction transaccao(m_firma);
     r.eventos = motor.IntegrarMovimento(antiga.linha, true, true, true, AutoOpenedDescription);
     if (!r.eventos.isClean()) {
         transaccao.rollback();
@@ -152,12 +154,12 @@ ResultadoAlteracao AlteracaoLancamentos::ApagarLinha(qint64 idLinha)
 ResultadoAlteracao AlteracaoLancamentos::ApagarDocumento(qint64 idLinha)
 {
     ResultadoAlteracao r;
+    db::Transaction transaccao(m_firma);
     Guardada escolhida;
     if (!lerGuardada(idLinha, SoMesCorrenteApagar, escolhida, r))
         return r;
 
     BalanceEngine motor(m_firma, m_limite);
-    db::Transaction transaccao(m_firma);
     // Every line of the document, read from the file, whatever a grid
     // filter shows.
     QList<qint64> ids;

@@ -47,9 +47,9 @@ inline const QString LinhaInexistente = QStringLiteral("Este lançamento já nã
 
 // Changes and removes posted journal lines of a company-year file,
 // keeping the three charts in step: each change runs in one transaction
-// in which the stored amounts are taken out of the charts (the balance
-// engine reversed, analytic and cost-centre charts on) before the line
-// is rewritten or deleted. Any event of the engine, even an account
+// in which the stored line is read and its amounts are taken out of the
+// charts (the balance engine reversed, analytic and cost-centre charts
+// on) before the line is rewritten or deleted. Any event of the engine, even an account
 // opened on the spot, rolls the whole change back and gives the error
 // report. The error flags of the documents concerned are rewritten in
 // the same transaction, from every line of the document (never from what

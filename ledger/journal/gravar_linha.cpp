@@ -48,6 +48,8 @@ qint64 GravacaoLancamentos::escreverLinha(const LinhaLancamento &linha, PostingR
         m_insercao = std::make_unique<db::Statement>(m_firma, kInsercao);
     db::Statement &s = *m_insercao;
 
+    // Nested in the group's transaction when there is one, so that a
+    // refused line goes back alone.
     db::Transaction transaccao(m_firma);
     s.bind(":MovCon", cortado("MovCon", linha.MovCon));
     s.bind(":MovAna", cortado("MovAna", linha.MovAna));
@@ -88,15 +90,20 @@ qint64 GravacaoLancamentos::escreverLinha(const LinhaLancamento &linha, PostingR
 ResultadoGravacao GravacaoLancamentos::GravarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
 {
     ResultadoGravacao r;
+    // The typed line and its counterparts reach the file together: a
+    // crash between them must not leave the line alone.
+    db::Transaction grupo(m_firma);
     r.idLinha = escreverLinha(linha, r.eventos);
     if (r.idLinha == 0) {
-        r.mensagens << MensagemLancamento{RelatorioErro(relatorio_gravacao::Cabecalho, r.eventos.lastText(),
+        grupo.rollback();
+        r.mensagens << MensagemLancamento{RelatorioErro(relatorio_gravacao::Cabecalho, r.eventos.refusalText(),
                                                         relatorio_gravacao::Faixa, relatorio_gravacao::Rodape),
                                           ui::MessageType::Error, QString(), false};
         return r;
     }
-    r.linhaGravada = true;
     gravarContrapartidas(linha, opcoes, r);
+    grupo.commit();
+    r.linhaGravada = true;
     return r;
 }
 
@@ -166,11 +173,11 @@ qint64 GravacaoLancamentos::GravarContrapartida(const LinhaLancamento &linha, co
     const qint64 id = escreverLinha(c, eventos);
     if (id != 0)
         return id;
-    // Both messages come after the rollback, so no lock is held while the
-    // user reads them.
-    mensagens << MensagemLancamento{CabecalhoErroIntegracao + eventos.lastText(), ui::MessageType::Error,
+    // The messages are shown by the caller once the whole group has
+    // ended, so no lock is held while the user reads them.
+    mensagens << MensagemLancamento{CabecalhoErroIntegracao + eventos.refusalText(), ui::MessageType::Error,
                                     TituloErroLancamento, false};
-    mensagens << MensagemLancamento{RelatorioErro(relatorio_contrapartida::Cabecalho, eventos.lastText(),
+    mensagens << MensagemLancamento{RelatorioErro(relatorio_contrapartida::Cabecalho, eventos.refusalText(),
                                                   relatorio_contrapartida::Faixa, relatorio_contrapartida::Rodape),
                                     ui::MessageType::Error, QString(), false};
     return 0;

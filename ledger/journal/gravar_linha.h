@@ -48,13 +48,15 @@ struct ResultadoLancamento {
 
 // Posts typed journal lines into a company-year file.
 //
-// Each line, and then each of its automatic counterparts, is written in a
-// transaction of its own together with its balances (the balance
-// engine, analytic and cost-centre charts on) and its document's error
-// flag (VerificarDocumento): any event of the engine,
-// even an account opened on the spot, rolls it all back and gives the
-// error report. A database error rolls back the open transaction and
-// propagates (db::Error); what was committed before it stays.
+// A line and its automatic counterparts are written in one transaction,
+// so that the file never holds a line without its counterparts. Within
+// it each line goes in with its balances (the balance engine, analytic
+// and cost-centre charts on) and its document's error flag
+// (VerificarDocumento) under a savepoint of its own: any event of the
+// engine, even an account opened on the spot, takes that line back and
+// gives the error report. A refused typed line ends the group; a refused
+// counterpart leaves the typed line and the other counterpart in place.
+// A database error rolls the whole group back and propagates (db::Error).
 //
 // `firma` is the company-year file, `comum` the common file holding the
 // movement codes (Tab_Lanca). Both must stay open on the same files for
@@ -78,7 +80,8 @@ public:
     // number, description, movement code and date) to `conta` with its
     // own side and value. With `reflexoes` the account's default analytic
     // account and cost centre go with it. Returns the new row id, or 0
-    // when refused (the two messages are appended to `mensagens`).
+    // when refused (the two messages are appended to `mensagens`). It
+    // joins the caller's open transaction, if any.
     qint64 GravarContrapartida(const LinhaLancamento &linha, const QString &conta, bool debito, Money valor,
                                bool reflexoes, QList<MensagemLancamento> &mensagens);
 
@@ -86,8 +89,9 @@ public:
     ResultadoLancamento LancarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
 
 private:
-    // Inserts the row and posts it, in one transaction; the new row id,
-    // or 0 with `eventos` filled when the engine refused it.
+    // Inserts the row and posts it, all or nothing (nested in the open
+    // transaction, if any); the new row id, or 0 with `eventos` filled
+    // when the engine refused it.
     qint64 escreverLinha(const LinhaLancamento &linha, PostingResult &eventos);
     void gravarContrapartidas(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
                               ResultadoGravacao &resultado);

@@ -1,5 +1,6 @@
 #include "journal_fixture.h"
 
+#include "ledger/journal/alterar_lancamentos.h"
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/relatorio_erro.h"
 #include "ledger/journal/saldar_documento.h"
@@ -240,6 +241,45 @@ TEST_F(JournalPostingTest, RefusedCounterpartKeepsTheTypedLineAndGivesBothMessag
     EXPECT_TRUE(r2.gravacao.mensagens.isEmpty());
     EXPECT_TRUE(r2.apos.documentoEquilibrado);
     EXPECT_EQ(linhas().last(), gravada("4512", "25,00", false, 2));
+}
+
+TEST_F(JournalPostingTest, RefusalNamesTheAccountAtFaultNotOneOpenedAfterIt)
+{
+    // "31" takes no amounts; the analytic account "9999" and its ledger
+    // account are missing and would be opened after it, then rolled back.
+    conta(Chart::Geral, QStringLiteral("31"), QStringLiteral("R"));
+    conta(Chart::Analitico, QStringLiteral("91"), QStringLiteral("R"));
+    const QString geral = QStringLiteral("31 -> A conta não é de movimento");
+    GravacaoLancamentos gravacao(firma, comum);
+    LinhaLancamento l = linha(QStringLiteral("31"), "10,00", LadoLinha::Debito);
+    l.MovAna = QStringLiteral("9999");
+    const ResultadoGravacao r = gravacao.GravarLinha(l, {});
+    EXPECT_FALSE(r.linhaGravada);
+    ASSERT_EQ(r.mensagens.size(), 1);
+    EXPECT_EQ(r.mensagens[0].texto, RelatorioErro(relatorio_gravacao::Cabecalho, geral, relatorio_gravacao::Faixa,
+                                                  relatorio_gravacao::Rodape));
+
+    // The same on the amendment of a posted line.
+    const ResultadoGravacao posta = gravacao.GravarLinha(linha(QStringLiteral("3181"), "10,00", LadoLinha::Debito), {});
+    ASSERT_TRUE(posta.linhaGravada);
+    const ResultadoAlteracao e = AlteracaoLancamentos(firma, PeriodoTrabalho{3, false}).EmendarLinha(posta.idLinha, l);
+    ASSERT_EQ(e.mensagens.size(), 1);
+    EXPECT_EQ(e.mensagens[0].texto, RelatorioErro(relatorio_alteracao::CabecalhoEmenda, geral,
+                                                  relatorio_alteracao::FaixaOperacao, relatorio_alteracao::Rodape));
+
+    // A counterpart whose default analytic account takes no amounts and
+    // whose missing cost centre would be opened after it.
+    conta(Chart::Geral, QStringLiteral("4512"), QStringLiteral("M"), QStringLiteral("91"), QStringLiteral("0999"));
+    codigoMovimento(58, true, QStringLiteral("4512"));
+    LinhaLancamento comCodigo = linha(QStringLiteral("3181"), "10,00", LadoLinha::Debito, 2);
+    comCodigo.MovDesCod = 58;
+    const ResultadoGravacao c = gravacao.GravarLinha(comCodigo, {});
+    EXPECT_TRUE(c.linhaGravada);
+    ASSERT_EQ(c.mensagens.size(), 2);
+    const QString analitica = QStringLiteral("91 -> A conta analítica não é de movimento");
+    EXPECT_EQ(c.mensagens[0].texto, CabecalhoErroIntegracao + analitica);
+    EXPECT_EQ(c.mensagens[1].texto, RelatorioErro(relatorio_contrapartida::Cabecalho, analitica,
+                                                  relatorio_contrapartida::Faixa, relatorio_contrapartida::Rodape));
 }
 
 TEST_F(JournalPostingTest, CounterpartTakesTheAccountsDefaults)

@@ -4,28 +4,51 @@
 #include <QString>
 #include <QStringList>
 
-// Another copy of the program holding a database file open: the test
-// helper db_hold opens the file in a second process (mode "shared",
-// "exclusive" or "readonly", optionally "write") and keeps it until its
-// input is closed.
-class OtherProgram {
+// Another copy of the program working on the same files: one of the test
+// helpers (tests/helpers) run as a second process.
+//
+// db_hold opens a database file (mode "shared", "exclusive" or
+// "readonly", optionally "write") and keeps it until its input is
+// closed; lancamentos posts or amends journal lines (see its source).
+class OtherProgram
+{
 public:
     ~OtherProgram() { stop(); }
 
-    // Starts the helper; returns the first line it prints ("open" or
+    // Starts db_hold; returns the first line it prints ("open" or
     // "refused <kind>"), or why it did not answer.
     QString start(const QString &path, const QString &mode, bool write = false)
     {
         QStringList args{path, mode};
         if (write)
             args << QStringLiteral("write");
-        m_process.start(QStringLiteral(PELKO_HELPER_db_hold), args);
+        return run(QStringLiteral(PELKO_HELPER_db_hold), args);
+    }
+
+    // Starts a helper program; returns the first line it prints, or why
+    // it did not answer.
+    QString run(const QString &program, const QStringList &args)
+    {
+        m_process.start(program, args);
         if (!m_process.waitForStarted(10000))
             return QStringLiteral("not started");
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return QStringLiteral("no answer");
-        return QString::fromUtf8(m_process.readLine()).trimmed();
+        return nextLine();
+    }
+
+    // Sends a line to the helper's input and returns the next line it
+    // prints.
+    QString ask(const QString &line)
+    {
+        m_process.write(line.toUtf8() + '\n');
+        m_process.waitForBytesWritten(10000);
+        return nextLine();
+    }
+
+    // Ends the helper at once, as a crash would (SIGKILL).
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
     }
 
     void stop()
@@ -39,5 +62,13 @@ public:
     }
 
 private:
+    QString nextLine()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(10000))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
     QProcess m_process;
 };
