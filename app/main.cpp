@@ -1,20 +1,21 @@
 #include "core/app_module/tapp.h"
-#include "core/dialogs/form_a_calcular.h"
-#include "core/dialogs/form_a_processar.h"
-#include "core/dialogs/form_apagar_item.h"
-#include "core/dialogs/form_aviso_red.h"
-#include "core/dialogs/form_mapas_margens_lib.h"
-#include "core/database/tdm.h"
-#include "core/helpers/ui_helpers.h"
 #include "core/companies/form_firma_nova.h"
 #include "core/companies/frame_firmas.h"
 #include "core/companies/manutencao_firma.h"
+#include "core/database/table_error_handlers.h"
+#include "core/database/tdm.h"
+#include "core/dialogs/form_a_calcular.h"
+#include "core/dialogs/form_a_processar.h"
+#include "core/dialogs/form_apagar_item.h"
 #include "core/dialogs/form_apagar_item_seguro.h"
-#include "ledger/balance_engine/balance_engine.h"
+#include "core/dialogs/form_aviso_red.h"
+#include "core/dialogs/form_mapas_margens_lib.h"
+#include "core/helpers/ui_helpers.h"
 #include "core/login/frame_login.h"
 #include "core/main_window/form1.h"
 #include "core/startup/program_block.h"
-#include "reports/dialogs/form_mapa_balancetes.h"
+#include "core/users/form_tab_users.h"
+#include "ledger/balance_engine/balance_engine.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
@@ -25,9 +26,8 @@
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "ledger/entry/form_tab_paises.h"
 #include "ledger/entry/frame_lancamentos.h"
-#include "core/users/form_tab_users.h"
-
-#include <QApplication>
+#include "platform/ui/application.h"
+#include "reports/dialogs/form_mapa_balancetes.h"
 
 #include <exception>
 
@@ -41,8 +41,7 @@ namespace
 CreationTable modulesAndForms()
 {
     return {
-        creates<TAPP>(QStringLiteral("TAPP")),
-        creates<TDM>(QStringLiteral("TDM")),
+        creates<TAPP>(QStringLiteral("TAPP")), creates<TDM>(QStringLiteral("TDM")),
         creates<TForm1>(QStringLiteral("TForm1")),
         creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
         // creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
@@ -118,14 +117,18 @@ CreationTable developerForms()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
+    // Whatever a window, a timer or a dialog fails to do is told once and
+    // the program goes on.
+    ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });
     RegistarFrameFirmas();
     // The companies frame reposts journal lines through the ledger's engine.
     RegistarIntegracaoMovimentos([](db::Database &firma, int limite) -> IntegrarLinha {
         auto motor = std::make_shared<BalanceEngine>(firma, limite);
         return [motor, &firma](qint64 linha) {
             const auto movimento = readJournalLine(firma, linha);
-            return !movimento || !motor->IntegrarMovimento(*movimento, false, true, true, AutoOpenedDescription).isClean();
+            return !movimento ||
+                   !motor->IntegrarMovimento(*movimento, false, true, true, AutoOpenedDescription).isClean();
         };
     });
     RegistarFramePlanos();

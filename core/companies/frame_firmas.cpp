@@ -496,13 +496,12 @@ void TFrameFirmas::BtnSeleccionarFirmaClick()
 {
     if (AbrirFirma(0) == 1) {
         if (Form1) {
-            BloquearDesenho(Form1);
+            BloqueioDesenho bloqueio(Form1);
             if (Form1->PaginaGuardada == TForm1::TAB_FIRMAS || Form1->PaginaGuardada < 0)
                 Form1->PaginaGuardada = TForm1::TAB_CLEAN;
             Form1->MostrarMenuLateral();
             Form1->MAIN_TOOLBAR->setVisible(true);
             Form1->MostrarPagina(Form1->PaginaGuardada);
-            DesbloquearDesenho(Form1);
         }
     } else if (AbaActiva() == 1) {
         FocarGrelhaFirmas();
@@ -541,17 +540,16 @@ void TFrameFirmas::btnNovaFirmaClick()
 void TFrameFirmas::BtnCopiasClick()
 {
     const int aberta = AbrirFirma(0);
-    if (DM)
-        DM->tbFirmas.disableControls();
-    // The backup dialog learns whether the year is open through the
-    // working context it reads.
-    if (OpcaoRegistada(QStringLiteral("TfmBackupsTBX")))
-        ExecutarOpcaoRegistada(QStringLiteral("TfmBackupsTBX"));
-    else
-        OpcaoExterna(QString(), 91);
+    {
+        db::ControlsDisabled parado(DM ? &DM->tbFirmas : nullptr);
+        // The backup dialog learns whether the year is open through the
+        // working context it reads.
+        if (OpcaoRegistada(QStringLiteral("TfmBackupsTBX")))
+            ExecutarOpcaoRegistada(QStringLiteral("TfmBackupsTBX"));
+        else
+            OpcaoExterna(QString(), 91);
+    }
     Q_UNUSED(aberta);
-    if (DM)
-        DM->tbFirmas.enableControls();
     if (AbaActiva() == 1)
         FocarGrelhaFirmas();
 }
@@ -559,11 +557,8 @@ void TFrameFirmas::BtnCopiasClick()
 void TFrameFirmas::btnVerIntegridadeClick()
 {
     if (AbrirFirma(0) == 1) {
-        if (DM)
-            DM->tbFirmas.disableControls();
+        db::ControlsDisabled parado(DM ? &DM->tbFirmas : nullptr);
         OpcaoExterna(QStringLiteral("TFormIndexar"), 92);
-        if (DM)
-            DM->tbFirmas.enableControls();
     }
     if (AbaActiva() == 1)
         FocarGrelhaFirmas();

@@ -273,16 +273,14 @@ void TFrameFirmas::Executar(int tag)
     ContagemPeriodos linhas;
     {
         EsperaACalcular espera;
-        DM->tbPlaMov.disableControls();
         try {
+            db::ControlsDisabled parado(DM->tbPlaMov);
             db::Database &firma = DM->DatabaseFirma.database();
             linhas = tag == 21 ? ContarMovimentos(firma) : ContarDocumentos(firma);
         } catch (const db::Error &e) {
-            DM->tbPlaMov.enableControls();
             Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
             return;
         }
-        DM->tbPlaMov.enableControls();
     }
     m_colunaContagem = tag == 21 ? QStringLiteral("Movimentos") : QStringLiteral("Documentos");
     MostrarContagem(m_colunaContagem, linhas);

@@ -115,3 +115,22 @@ bool MostrarErroSoDeLeitura(const std::exception &error)
              QLatin1Char(' ') + dbError->message());
     return true;
 }
+
+void MostrarErro(const std::exception &error)
+{
+    if (MostrarErroSoDeLeitura(error))
+        return;
+    const auto *dbError = dynamic_cast<const db::Error *>(&error);
+    Mensagem(dbError ? dbError->message() : QString::fromUtf8(error.what()), ui::MessageType::Error, ui::Button::Ok);
+}
+
+void MostrarErro(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        MostrarErro(e);
+    } catch (...) {
+        Mensagem(QStringLiteral("Ocorreu um erro inesperado."), ui::MessageType::Error, ui::Button::Ok);
+    }
+}

@@ -53,6 +53,13 @@ DataAction TratarErroDeDados(DataSetOperation operation, const db::Error &error,
 // shown; false for any other error, which the caller reports as usual.
 bool MostrarErroSoDeLeitura(const std::exception &error);
 
+// The one report of an error that ended what a handler, a timer or a
+// dialog started (the application's error handler, ui::setErrorHandler):
+// the read-only explanation when it is one, else the error's own text
+// through Mensagem.
+void MostrarErro(const std::exception &error);
+void MostrarErro(std::exception_ptr error);
+
 inline constexpr const char *kTextoSoDeLeitura =
     "O ficheiro ou registo que está a tentar aceder é só de leitura:\r\n\r\n1) Está outro utilizador ou processo a "
     "aceder ao ficheiro em\r\n     modo exclusivo (por exemplo, manutenção de ficheiros).";

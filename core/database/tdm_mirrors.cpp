@@ -196,16 +196,10 @@ void TDM::MEM_tbAfterChanges(int tagTabela)
             chave << (campo == QLatin1String(kCampoLinhaAuto) ? QVariant(tabela->bookmark())
                                                               : tabela->asVariant(campo));
     }
-    espelho->disableControls();
-    try {
-        espelho->refresh();
-        if (!chave.isEmpty())
-            espelho->locate(d->chave, chave);
-    } catch (...) {
-        espelho->enableControls();
-        throw;
-    }
-    espelho->enableControls();
+    db::ControlsDisabled parado(espelho);
+    espelho->refresh();
+    if (!chave.isEmpty())
+        espelho->locate(d->chave, chave);
 }
 
 void TDM::mdsTabAutoTitDataChange()

@@ -107,6 +107,18 @@ void BloquearDesenho(QWidget *form)
         form->setUpdatesEnabled(false);
 }
 
+DesactivacaoTemporaria::DesactivacaoTemporaria(QWidget *w) : m_w(w)
+{
+    if (m_w)
+        m_w->setEnabled(false);
+}
+
+DesactivacaoTemporaria::~DesactivacaoTemporaria()
+{
+    if (m_w)
+        m_w->setEnabled(true);
+}
+
 void DesbloquearDesenho(QWidget *form)
 {
     if (!form)

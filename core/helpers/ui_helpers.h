@@ -3,11 +3,11 @@
 #include "platform/ui/interaction.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // Sounds, the common message dialog, centring a dialog and the redraw
 // lock. Every sound and message goes through the interaction seam.
@@ -40,3 +40,31 @@ void CentrarJanela(QWidget *dialog, const QWidget *reference, bool belowToolBar,
 void BloquearDesenho(QWidget *form);
 // Turns repainting on again and repaints the window with all its children.
 void DesbloquearDesenho(QWidget *form);
+
+// Keeps a window from repainting for the lifetime of the guard
+// (BloquearDesenho, then DesbloquearDesenho on every way out).
+class BloqueioDesenho
+{
+public:
+    explicit BloqueioDesenho(QWidget *w) : m_w(w) { BloquearDesenho(w); }
+    ~BloqueioDesenho() { DesbloquearDesenho(m_w); }
+    BloqueioDesenho(const BloqueioDesenho &) = delete;
+    BloqueioDesenho &operator=(const BloqueioDesenho &) = delete;
+
+private:
+    QWidget *m_w;
+};
+
+// Keeps a widget disabled for the lifetime of the guard and enables it
+// again on every way out; nothing for a null widget or one gone since.
+class DesactivacaoTemporaria
+{
+public:
+    explicit DesactivacaoTemporaria(QWidget *w);
+    ~DesactivacaoTemporaria();
+    DesactivacaoTemporaria(const DesactivacaoTemporaria &) = delete;
+    DesactivacaoTemporaria &operator=(const DesactivacaoTemporaria &) = delete;
+
+private:
+    QPointer<QWidget> m_w;
+};

@@ -39,19 +39,6 @@ namespace
 const QString kSistema = QStringLiteral("Sistema e Interface");
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
-// Stops the main window repainting while the login rearranges it.
-class BloqueioDesenho
-{
-public:
-    explicit BloqueioDesenho(QWidget *w) : m_w(w) { BloquearDesenho(w); }
-    ~BloqueioDesenho() { DesbloquearDesenho(m_w); }
-    BloqueioDesenho(const BloqueioDesenho &) = delete;
-    BloqueioDesenho &operator=(const BloqueioDesenho &) = delete;
-
-private:
-    QWidget *m_w;
-};
-
 } // namespace
 
 TFrameLogin::TFrameLogin(QWidget *parent) : QWidget(parent)

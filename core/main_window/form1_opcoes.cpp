@@ -1,5 +1,6 @@
 // The dispatcher: every numbered menu item, tool-bar button, side-bar
 // group and status-bar item ends here with its Tag.
+#include "core/database/table_error_handlers.h"
 #include "core/dialogs/form_aviso_red.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -26,19 +27,6 @@
 
 namespace
 {
-
-// Stops the window repainting while the dispatcher rearranges it.
-class BloqueioDesenho
-{
-public:
-    explicit BloqueioDesenho(QWidget *w) : m_w(w) { BloquearDesenho(w); }
-    ~BloqueioDesenho() { DesbloquearDesenho(m_w); }
-    BloqueioDesenho(const BloqueioDesenho &) = delete;
-    BloqueioDesenho &operator=(const BloqueioDesenho &) = delete;
-
-private:
-    QWidget *m_w;
-};
 
 const QString kSistema = QStringLiteral("Sistema e Interface");
 
@@ -106,8 +94,9 @@ void TForm1::ExecutarOpcao(int tag)
             }
         (this->*accao)(tag);
     } catch (const std::exception &e) {
-        // The window is where a failure of an option becomes a message.
-        Mensagem(QString::fromUtf8(e.what()), ui::MessageType::Error, ui::Button::Ok);
+        // The window is where a failure of an option becomes a message;
+        // the option's tag is put back all the same.
+        MostrarErro(e);
     }
     m_tagEmCurso = anterior;
 }

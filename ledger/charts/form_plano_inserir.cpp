@@ -437,13 +437,11 @@ void TFormPlanoInserir::EditReflexaoButtonClick(Chart reflexo)
     const int aba = int(reflexo);
     picker->SpTBXTabControlLancaSelConta->setCurrentIndex(aba);
     picker->Procura = edit->text();
-    QPushButton *nova = picker->BotaoNovaConta(aba);
-    // The picker's own new account would open this same dialog again.
-    if (nova)
-        nova->setEnabled(false);
-    picker->Mostrar();
-    if (nova)
-        nova->setEnabled(true);
+    {
+        // The picker's own new account would open this same dialog again.
+        DesactivacaoTemporaria semNovaConta(picker->BotaoNovaConta(aba));
+        picker->Mostrar();
+    }
     if (picker->Procura != edit->text())
         edit->setText(picker->Procura);
     edit->setFocus();

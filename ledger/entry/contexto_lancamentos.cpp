@@ -94,22 +94,4 @@ bool PosicionarContaGeral(const QString &codigo)
     return c.locate(campo, {codigo});
 }
 
-void MostrarErro(const std::exception &erro)
-{
-    if (MostrarErroSoDeLeitura(erro))
-        return;
-    const auto *dbErro = dynamic_cast<const db::Error *>(&erro);
-    Mensagem(dbErro ? dbErro->message() : QString::fromUtf8(erro.what()), ui::MessageType::Error, ui::Button::Ok);
-}
-
-RepinturaSuspensa::RepinturaSuspensa(db::CursorBase &c) : m_c(c)
-{
-    m_c.disableControls();
-}
-
-RepinturaSuspensa::~RepinturaSuspensa()
-{
-    m_c.enableControls();
-}
-
 } // namespace entrada

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/charts/chart.h"
+#include "core/database/table_error_handlers.h"
 #include "ledger/journal/opcoes_lancamentos.h"
+#include "platform/db/cursor_base.h"
 
 #include <QString>
 
@@ -9,7 +11,6 @@
 
 namespace db
 {
-class CursorBase;
 class Database;
 } // namespace db
 
@@ -40,32 +41,19 @@ QString DescricaoDaConta(Chart chart, const QString &codigo);
 // chart again when the account came after the cursor was opened.
 bool PosicionarContaGeral(const QString &codigo);
 
-// Tells the user of an error that ended what a key or a button started:
-// the read-only explanation when it is one, else the error's own text.
-void MostrarErro(const std::exception &erro);
-
-// Runs a handler of the screen; an error it raises is shown, never lost.
+// Runs a handler of the screen; an error it raises is shown through the
+// program's one error report, and the screen goes on with the next step.
 template <class F> void Protegido(F &&f)
 {
     try {
         f();
     } catch (const std::exception &e) {
-        MostrarErro(e);
+        ::MostrarErro(e);
     }
 }
 
 // Keeps the grid from repainting while the journal is written, on every
 // way out.
-class RepinturaSuspensa
-{
-public:
-    explicit RepinturaSuspensa(db::CursorBase &c);
-    ~RepinturaSuspensa();
-    RepinturaSuspensa(const RepinturaSuspensa &) = delete;
-    RepinturaSuspensa &operator=(const RepinturaSuspensa &) = delete;
-
-private:
-    db::CursorBase &m_c;
-};
+using RepinturaSuspensa = db::ControlsDisabled;
 
 } // namespace entrada

@@ -191,34 +191,31 @@ bool TFrameLancamentos::FocarGrelhaLancamentos()
 bool TFrameLancamentos::LocalizarErros()
 {
     db::Cursor &d = DM->tbPlaMov;
-    if (Form1 && Form1->MAIN_Notebook)
-        Form1->MAIN_Notebook->setEnabled(false);
     ResultadoErros r;
     {
-        EsperaACalcular espera;
-        RepinturaSuspensa suspensa(d);
-        const qint64 lembrada = d.isOpen() ? d.bookmark() : 0;
-        r = ::LocalizarErros(Firma());
-        if (d.isOpen()) {
-            d.refresh();
-            if (!r.primeiroErro || !d.findKey({r.primeiroErro->MovMes, r.primeiroErro->MovNint}))
-                d.gotoBookmark(lembrada);
+        DesactivacaoTemporaria paginas(Form1 ? Form1->MAIN_Notebook : nullptr);
+        {
+            EsperaACalcular espera;
+            RepinturaSuspensa suspensa(d);
+            const qint64 lembrada = d.isOpen() ? d.bookmark() : 0;
+            r = ::LocalizarErros(Firma());
+            if (d.isOpen()) {
+                d.refresh();
+                if (!r.primeiroErro || !d.findKey({r.primeiroErro->MovMes, r.primeiroErro->MovNint}))
+                    d.gotoBookmark(lembrada);
+            }
         }
-    }
-    if (r.temErros)
-        SomErro();
-    else
-        SomOk();
-    SpeedButtonErroAnterior->setEnabled(r.temErros);
-    SpeedButtonErroSeguinte->setEnabled(r.temErros);
-    if (Form1) {
-        if (Form1->PaginaActiva() != TForm1::TAB_LANCAMENTOS)
+        if (r.temErros)
+            SomErro();
+        else
+            SomOk();
+        SpeedButtonErroAnterior->setEnabled(r.temErros);
+        SpeedButtonErroSeguinte->setEnabled(r.temErros);
+        if (Form1 && Form1->PaginaActiva() != TForm1::TAB_LANCAMENTOS)
             Form1->MostrarPagina(TForm1::TAB_LANCAMENTOS);
-        if (Form1->MAIN_Notebook)
-            Form1->MAIN_Notebook->setEnabled(true);
-        if (Form1->RzRadioGroupPrincipal1)
-            Form1->RzRadioGroupPrincipal1->SetItemIndex(0);
     }
+    if (Form1 && Form1->RzRadioGroupPrincipal1)
+        Form1->RzRadioGroupPrincipal1->SetItemIndex(0);
     if (TabControlLancamentos->currentIndex() != 1)
         TabControlLancamentos->setCurrentIndex(1);
     FocarGrelhaLancamentos();

@@ -4,8 +4,10 @@
 #include "platform/db/statement.h"
 
 #include <QMap>
+#include <QtDebug>
 
 #include <cmath>
+#include <exception>
 
 namespace db
 {
@@ -224,6 +226,27 @@ void CursorBase::enableControls()
         return;
     if (--m_disabled == 0)
         notify(CursorChange::RowSet);
+}
+
+ControlsDisabled::ControlsDisabled(CursorBase *cursor) : m_cursor(cursor), m_exceptions(std::uncaught_exceptions())
+{
+    if (m_cursor)
+        m_cursor->disableControls();
+}
+
+ControlsDisabled::~ControlsDisabled() noexcept(false)
+{
+    if (!m_cursor)
+        return;
+    if (std::uncaught_exceptions() == m_exceptions) {
+        m_cursor->enableControls();
+        return;
+    }
+    try {
+        m_cursor->enableControls();
+    } catch (const std::exception &e) {
+        qWarning("Error while ending another: %s", e.what());
+    }
 }
 
 void CursorBase::notify(CursorChange change)

@@ -158,6 +158,25 @@ private:
     std::shared_ptr<Subscription::Observers> m_observers;
 };
 
+// Keeps a cursor's notifications off for the lifetime of the guard
+// (disableControls, then enableControls on every way out); nothing for a
+// null cursor. An observer that fails when told of the change reaches the
+// caller, unless the guard ends because of another error, which is the
+// one that goes on (the second is logged).
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(CursorBase &cursor) : ControlsDisabled(&cursor) {}
+    explicit ControlsDisabled(CursorBase *cursor);
+    ~ControlsDisabled() noexcept(false);
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    CursorBase *m_cursor;
+    int m_exceptions;
+};
+
 // Conversions of stored values, shared by the cursors and the grid model.
 namespace cursor_values
 {

@@ -39,6 +39,7 @@ void CursorModel::setColumns(const QList<CursorColumn> &columns)
 
 void CursorModel::resolveColumns()
 {
+    m_errorReported = false;
     m_lastRow = -1;
     m_lastValues.clear();
     m_fieldColumns.clear();
@@ -110,6 +111,28 @@ QString CursorModel::displayText(const QVariant &value, CursorColumn::Kind kind)
 }
 
 QVariant CursorModel::data(const QModelIndex &index, int role) const
+{
+    // Views ask while painting, where an exception would end the program
+    // or come back at every repaint: the cell stays empty and the error
+    // is reported once, from the event loop, after the painting.
+    try {
+        return cellData(index, role);
+    } catch (...) {
+        reportLater(std::current_exception());
+        return {};
+    }
+}
+
+void CursorModel::reportLater(std::exception_ptr error) const
+{
+    if (m_errorReported)
+        return;
+    m_errorReported = true;
+    QMetaObject::invokeMethod(
+        const_cast<CursorModel *>(this), [error] { std::rethrow_exception(error); }, Qt::QueuedConnection);
+}
+
+QVariant CursorModel::cellData(const QModelIndex &index, int role) const
 {
     if (!m_cursor || !index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
         return {};

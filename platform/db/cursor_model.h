@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <exception>
+
 namespace db
 {
 
@@ -24,6 +26,11 @@ struct CursorColumn {
 // notifications. Which row is current is the views' business (see
 // rowOfRecNo / recNoOfRow). The cursor must outlive the model, or the
 // model must be detached with setCursor(nullptr).
+//
+// data() never throws: an error reading a row leaves its cells empty and
+// is thrown again once from a queued call, where the application's error
+// report takes it (see ui::Application); the next reset of the model
+// reports a new one.
 class CursorModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -55,6 +62,8 @@ private:
     void onCursorChange(CursorChange change);
     void resolveColumns();
     const QList<QVariant> &rowValues(int row) const;
+    QVariant cellData(const QModelIndex &index, int role) const;
+    void reportLater(std::exception_ptr error) const;
 
     CursorBase *m_cursor = nullptr;
     CursorBase::Subscription m_subscription;
@@ -63,6 +72,7 @@ private:
     // The last row read, so that the columns of one row read it once.
     mutable int m_lastRow = -1;
     mutable QList<QVariant> m_lastValues;
+    mutable bool m_errorReported = false;
 };
 
 } // namespace db

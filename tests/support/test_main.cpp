@@ -1,16 +1,18 @@
-// The main of every test program: an offscreen application with the
-// scripted responder installed, so that no test can block on a window.
+// The main of every test program: the program's offscreen application,
+// with its error report, and the scripted responder installed, so that
+// no test can block on a window.
+#include "core/database/table_error_handlers.h"
+#include "platform/ui/application.h"
 #include "platform/ui/resources.h"
 #include "support/scripted_interaction.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
+    ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });
     ui::initResources();
     ::testing::InitGoogleTest(&argc, argv);
     // A fallback responder for tests that do not install their own: it

@@ -4,7 +4,9 @@
 #include "platform/db/cursor_model.h"
 #include "platform/db/cursor_query.h"
 #include "platform/db/database.h"
+#include "support/scripted_interaction.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
@@ -109,4 +111,25 @@ TEST_F(CursorModelTest, FollowsTheCursorsChanges)
     queryModel.setCursor(nullptr);
     query.reset();
     EXPECT_EQ(queryModel.rowCount(), 0);
+}
+
+TEST_F(CursorModelTest, ARowThatCannotBeReadLeavesItsCellsEmptyAndIsReportedOnce)
+{
+    ScriptedInteractionGuard ecra;
+    CursorModel model(cursor, columns());
+    QTableView view;
+    view.setModel(&model);
+    view.resize(500, 200);
+    database.exec("DROP TABLE Mov"); // the rows not read yet can no longer be
+    EXPECT_NO_THROW(view.grab());
+    EXPECT_NO_THROW(view.grab());
+    EXPECT_FALSE(model.data(model.index(1, 1)).isValid());
+    // Told after the painting, once, however often the grid repaints.
+    EXPECT_TRUE(ecra->messages.empty());
+    QCoreApplication::processEvents();
+    view.grab();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ecra->messages.size(), 1u);
+    EXPECT_TRUE(ecra->messages[0].text.contains("Mov")) << ecra->messages[0].text.toStdString();
+    EXPECT_EQ(ecra->messages[0].type, ui::MessageType::Error);
 }

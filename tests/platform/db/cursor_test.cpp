@@ -3,6 +3,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -474,4 +475,41 @@ TEST_F(CursorTest, NotificationsAndNestedDisable)
     subscription.reset();
     c.last();
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(CursorTest, ControlsComeBackOnEveryWayOut)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    bool observerFails = false;
+    auto subscription = c.subscribe([&](CursorChange) {
+        if (observerFails)
+            throw std::runtime_error("observer");
+    });
+
+    // The work fails: controls are on again and the work's error goes on.
+    EXPECT_THROW(
+        {
+            db::ControlsDisabled off(c);
+            throw std::logic_error("work");
+        },
+        std::logic_error);
+    EXPECT_FALSE(c.controlsDisabled());
+
+    // The work fails and so does an observer told of the end: still the
+    // work's error, and no end of the program.
+    observerFails = true;
+    EXPECT_THROW(
+        {
+            db::ControlsDisabled off(c);
+            throw std::logic_error("work");
+        },
+        std::logic_error);
+    EXPECT_FALSE(c.controlsDisabled());
+
+    // Only the observer fails: its error reaches the caller.
+    EXPECT_THROW({ db::ControlsDisabled off(c); }, std::runtime_error);
+    EXPECT_FALSE(c.controlsDisabled());
 }

@@ -1,0 +1,83 @@
+#include "platform/ui/application.h"
+
+#include "platform/ui/interaction.h"
+
+#include <QtDebug>
+
+namespace ui
+{
+
+namespace
+{
+
+ErrorHandler &handler()
+{
+    static ErrorHandler installed;
+    return installed;
+}
+
+QString textOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Ocorreu um erro inesperado.");
+    }
+}
+
+void showPlainly(std::exception_ptr error)
+{
+    MessageRequest request;
+    request.text = textOf(error);
+    request.type = MessageType::Error;
+    request.buttons = Button::Ok;
+    interaction().message(request);
+}
+
+} // namespace
+
+void setErrorHandler(ErrorHandler replacement)
+{
+    handler() = std::move(replacement);
+}
+
+void reportError(std::exception_ptr error)
+{
+    static bool showing = false;
+    if (showing) {
+        qWarning("Error while another was being shown: %s", qPrintable(textOf(error)));
+        return;
+    }
+    showing = true;
+    struct Done {
+        ~Done() { showing = false; }
+    } done;
+    try {
+        if (handler())
+            handler()(error);
+        else
+            showPlainly(error);
+    } catch (...) {
+        // The handler itself failed: the log keeps both.
+        qCritical("Error that could not be shown: %s (%s)", qPrintable(textOf(error)),
+                  qPrintable(textOf(std::current_exception())));
+    }
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportError(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+namespace ui
+{
+
+// What becomes of an error that nothing on its way handled: it is shown
+// to the user once and the program goes on.
+using ErrorHandler = std::function<void(std::exception_ptr)>;
+
+// Installs the handler; an empty one goes back to the plain default (the
+// error's text in an error message of the interaction seam).
+void setErrorHandler(ErrorHandler handler);
+
+// Hands an error to the handler. An error met while the handler is still
+// showing the previous one is written to the log instead, so that one
+// failure gives one message.
+void reportError(std::exception_ptr error);
+
+// The application object of the program (and of the tests): Qt lets no
+// exception cross its event loop, so every event, timer, queued call and
+// signal handler delivered here that throws ends in reportError instead
+// of ending the program.
+class Application : public QApplication
+{
+public:
+    Application(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace ui
