@@ -439,6 +439,14 @@ QString Statement::asString(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
 }
 
+QByteArrayView Statement::asUtf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    if (!text)
+        return QByteArrayView();
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
 QByteArray Statement::asBlob(int column) const
 {
     const void *data = sqlite3_column_blob(m_stmt, column);

@@ -98,6 +98,10 @@ public:
     qint64 asInteger(int column) const;
     double asDouble(int column) const;
     QString asString(int column) const;
+    // The column's text as UTF-8 without a copy; valid until the next
+    // step, reset or read of the same column as another type. Empty for
+    // NULL. For bulk readers that write the text straight to a file.
+    QByteArrayView asUtf8(int column) const;
     QByteArray asBlob(int column) const;
     Money asMoney(int column) const;
     bool asBool(int column) const;

@@ -100,6 +100,57 @@ Encoded encode(const QString &text, CodePage page)
     return out;
 }
 
+int appendEncoded(QByteArray &out, QByteArrayView utf8, CodePage page)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    qsizetype i = 0;
+    int replaced = 0;
+    const Table *t = nullptr;
+    while (i < n) {
+        // Runs of ASCII are copied as they stand.
+        qsizetype j = i;
+        while (j < n && p[j] < 0x80)
+            ++j;
+        if (j > i) {
+            out.append(reinterpret_cast<const char *>(p + i), j - i);
+            i = j;
+            if (i == n)
+                break;
+        }
+        const unsigned char c = p[i];
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        char32_t code = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
+        bool valid = c >= 0xC2 && c <= 0xF4 && i + extra < n;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (valid && ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+                      (extra == 3 && (code < 0x10000 || code > 0x10FFFF))))
+            valid = false;
+        if (!valid) {
+            out.append('?');
+            ++replaced;
+            ++i;
+            continue;
+        }
+        i += extra + 1;
+        if (!t)
+            t = &table(page);
+        const auto found = t->fromUnicode.constFind(code);
+        if (found != t->fromUnicode.constEnd()) {
+            out.append(found.value());
+        } else {
+            out.append('?');
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
 QString decode(const QByteArray &bytes, CodePage page)
 {
     const Table &t = table(page);

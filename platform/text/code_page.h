@@ -20,6 +20,12 @@ struct Encoded {
 // "?" and is counted. The bytes 0x00-0x7F are plain ASCII in every page.
 Encoded encode(const QString &text, CodePage page);
 
+// Appends UTF-8 text encoded in `page` to `out`, as encode() does, without
+// going through a QString; for writers of large files. A malformed UTF-8
+// sequence is one character that the page cannot hold. Returns the
+// number of characters written as "?".
+int appendEncoded(QByteArray &out, QByteArrayView utf8, CodePage page);
+
 // Decodes bytes of `page`; every byte has a character, so nothing is lost.
 QString decode(const QByteArray &bytes, CodePage page);
 

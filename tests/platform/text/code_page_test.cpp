@@ -26,10 +26,30 @@ TEST(CodePage, EncodesAndDecodesPortugueseLetters)
         const text::Encoded e = text::encode(c.text, c.page);
         EXPECT_EQ(e.bytes, c.bytes) << text::codePageName(c.page) << " " << c.text.toStdString();
         EXPECT_EQ(e.replaced, c.replaced) << c.text.toStdString();
+        // The same from UTF-8, appended to what the buffer holds.
+        QByteArray out("<");
+        EXPECT_EQ(text::appendEncoded(out, c.text.toUtf8(), c.page), c.replaced) << c.text.toStdString();
+        EXPECT_EQ(out, "<" + c.bytes) << c.text.toStdString();
         if (c.replaced == 0) {
             EXPECT_EQ(text::decode(c.bytes, c.page), c.text);
         }
     }
+}
+
+TEST(CodePage, MalformedUtf8IsReplacedByteByByte)
+{
+    QByteArray out;
+    // A stray continuation byte, a lead byte cut short, an overlong form.
+    EXPECT_EQ(text::appendEncoded(out,
+                                  QByteArrayView("a\x80"
+                                                 "b\xC3",
+                                                 4),
+                                  CodePage::Windows1252),
+              2);
+    EXPECT_EQ(out, QByteArray("a?b?"));
+    out.clear();
+    EXPECT_EQ(text::appendEncoded(out, QByteArrayView("\xC0\xAFx", 3), CodePage::Windows1252), 2);
+    EXPECT_EQ(out, QByteArray("??x"));
 }
 
 TEST(CodePage, LowerHalfIsAsciiAndEveryByteRoundTrips)
