@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace net
+{
+
+// Detached Ed25519 signatures (libsodium). A public key is written as the
+// Base64 text of its 32 bytes, a signature as the Base64 text of its 64
+// bytes (one line; blanks around it are ignored).
+
+enum class SignatureCheck {
+    Valid,
+    BadKey,           // the public key is not 32 bytes of Base64
+    MissingSignature, // no signature file
+    Malformed,        // the signature file does not hold 64 bytes of Base64
+    Invalid,          // the signature does not match the file and the key
+    Unreadable,       // the file itself could not be read
+};
+
+// The 32 bytes of a public key written in Base64; nothing when the text
+// is not one.
+std::optional<QByteArray> decodePublicKey(const QString &text);
+
+// Checks `signatureText` (Base64) over `message` with `publicKey` (32
+// bytes).
+SignatureCheck verifyDetached(const QByteArray &message, const QByteArray &signatureText, const QByteArray &publicKey);
+
+// A file read whole and checked against its signature file. `contents`
+// holds exactly the bytes that were checked (empty unless Valid), so a
+// caller that goes on with them uses what was verified, whatever happens
+// to the file on disk afterwards.
+struct VerifiedFile {
+    SignatureCheck check = SignatureCheck::Unreadable;
+    QByteArray contents;
+
+    bool valid() const { return check == SignatureCheck::Valid; }
+};
+VerifiedFile readVerified(const QString &path, const QString &signaturePath, const QByteArray &publicKey);
+
+// The signature file of a file: its name with ".sig" added.
+QString signaturePathFor(const QString &path);
+
+} // namespace net

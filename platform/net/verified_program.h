@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/net/signature.h"
+
+#include <QString>
+
+namespace net
+{
+
+// A downloaded program made ready to start: the file and its signature
+// file are read and checked, and exactly the checked bytes are written
+// into a new executable file of a private folder (readable only by the
+// user). The caller starts that copy, so what runs is what was verified
+// even if the file on disk is replaced in between. Earlier copies in the
+// folder are removed first (a running program keeps its own).
+struct PreparedProgram {
+    SignatureCheck check = SignatureCheck::Unreadable;
+    QString path;      // the private copy; empty unless check is Valid and it was written
+    QString errorText; // why the copy could not be written
+
+    bool ready() const { return check == SignatureCheck::Valid && !path.isEmpty(); }
+};
+
+PreparedProgram prepareVerifiedProgram(const QString &program, const QByteArray &publicKey,
+                                       const QString &privateFolder);
+
+} // namespace net

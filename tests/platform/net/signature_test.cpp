@@ -1,0 +1,102 @@
+#include "platform/net/signature.h"
+#include "platform/net/verified_program.h"
+#include "support/signing_key.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using net::SignatureCheck;
+
+namespace
+{
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Signature, PublicKeysAreThirtyTwoBytesOfBase64)
+{
+    const SigningKey key;
+    EXPECT_EQ(net::decodePublicKey(key.publicKeyText()), key.publicKey());
+    EXPECT_EQ(net::decodePublicKey(QStringLiteral("  ") + key.publicKeyText() + QStringLiteral("\n")), key.publicKey());
+    for (const char *bad : {"", "abc", "!!!!", "AAAA"})
+        EXPECT_FALSE(net::decodePublicKey(QString::fromLatin1(bad))) << bad;
+    // 33 bytes is not a key either.
+    EXPECT_FALSE(net::decodePublicKey(QString::fromLatin1(QByteArray(33, 'k').toBase64())));
+}
+
+TEST(Signature, OnlyTheMakersSignatureOverTheSameBytesIsValid)
+{
+    const SigningKey key;
+    const SigningKey other;
+    const QByteArray program = "#!/bin/sh\necho instalar\n";
+    const QByteArray signature = key.sign(program);
+    QByteArray tampered = program;
+    tampered[3] = 'X';
+
+    EXPECT_EQ(net::verifyDetached(program, signature, key.publicKey()), SignatureCheck::Valid);
+    EXPECT_EQ(net::verifyDetached(tampered, signature, key.publicKey()), SignatureCheck::Invalid);
+    EXPECT_EQ(net::verifyDetached(program, other.sign(program), key.publicKey()), SignatureCheck::Invalid);
+    EXPECT_EQ(net::verifyDetached(program, "nao e assinatura", key.publicKey()), SignatureCheck::Malformed);
+    EXPECT_EQ(net::verifyDetached(program, signature, QByteArray(5, 'k')), SignatureCheck::BadKey);
+}
+
+TEST(Signature, AFileIsReadWholeWithItsSignatureFile)
+{
+    QTemporaryDir dir;
+    const SigningKey key;
+    const QString path = dir.filePath(QStringLiteral("iPelkoSNC.exe"));
+    const QByteArray contents(70000, 'p');
+    ASSERT_TRUE(key.writeSigned(path, contents));
+
+    const net::VerifiedFile ok = net::readVerified(path, net::signaturePathFor(path), key.publicKey());
+    EXPECT_EQ(ok.check, SignatureCheck::Valid);
+    EXPECT_EQ(ok.contents, contents);
+
+    EXPECT_EQ(
+        net::readVerified(dir.filePath(QStringLiteral("nao.exe")), net::signaturePathFor(path), key.publicKey()).check,
+        SignatureCheck::Unreadable);
+    ASSERT_TRUE(QFile::remove(net::signaturePathFor(path)));
+    const net::VerifiedFile unsigned_ = net::readVerified(path, net::signaturePathFor(path), key.publicKey());
+    EXPECT_EQ(unsigned_.check, SignatureCheck::MissingSignature);
+    EXPECT_TRUE(unsigned_.contents.isEmpty());
+}
+
+TEST(VerifiedProgram, StartsFromAPrivateCopyOfExactlyTheVerifiedBytes)
+{
+    QTemporaryDir dir;
+    const SigningKey key;
+    const QString program = dir.filePath(QStringLiteral("PelkoTeamViewerQS.exe"));
+    const QString privateFolder = dir.filePath(QStringLiteral("privada"));
+    ASSERT_TRUE(key.writeSigned(program, "#!/bin/sh\nexit 0\n"));
+
+    const net::PreparedProgram first = net::prepareVerifiedProgram(program, key.publicKey(), privateFolder);
+    ASSERT_TRUE(first.ready()) << first.errorText.toStdString();
+    EXPECT_EQ(QFileInfo(first.path).absolutePath(), QFileInfo(privateFolder).absoluteFilePath());
+    EXPECT_EQ(readAll(first.path), QByteArray("#!/bin/sh\nexit 0\n"));
+    EXPECT_TRUE(QFileInfo(first.path).isExecutable());
+    EXPECT_EQ(QFile::permissions(privateFolder) &
+                  (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOther | QFileDevice::WriteGroup),
+              QFileDevice::Permissions());
+
+    // A second start replaces the earlier copy.
+    const net::PreparedProgram second = net::prepareVerifiedProgram(program, key.publicKey(), privateFolder);
+    ASSERT_TRUE(second.ready());
+    EXPECT_FALSE(QFile::exists(first.path));
+
+    // A program changed after it was signed gets no copy at all.
+    ASSERT_TRUE(SigningKey::write(program, "#!/bin/sh\nrm -rf ~\n"));
+    const net::PreparedProgram changed = net::prepareVerifiedProgram(program, key.publicKey(), privateFolder);
+    EXPECT_EQ(changed.check, SignatureCheck::Invalid);
+    EXPECT_FALSE(changed.ready());
+    EXPECT_TRUE(changed.path.isEmpty());
+    EXPECT_EQ(QDir(privateFolder).entryList(QDir::Files).size(), 1);
+}
