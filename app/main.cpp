@@ -15,6 +15,9 @@
 #include "core/main_window/form1.h"
 #include "core/startup/program_block.h"
 #include "core/users/form_tab_users.h"
+#include "exchange/defir/form_exportar_defir.h"
+#include "exchange/saft/form_exportar_atd.h"
+#include "exchange/saft/form_exportar_saft.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
@@ -65,7 +68,7 @@ CreationTable modulesAndForms()
         // creates<TFormTabLanAutoLinha>(QStringLiteral("TFormTabLanAutoLinha")),
         creates<TFormLancamentosOpcoes>(QStringLiteral("TFormLancamentosOpcoes")),
         creates<TFormLancamentosFiltrar>(QStringLiteral("TFormLancamentosFiltrar")),
-        // creates<TFormExportarATD>(QStringLiteral("TFormExportarATD")),
+        creates<TFormExportarATD>(QStringLiteral("TFormExportarATD")),
         creates<TFormACalcular>(QStringLiteral("TFormACalcular")),
         creates<TFormAProcessar>(QStringLiteral("TFormAProcessar")),
         creates<TFormAvisoRed>(QStringLiteral("TFormAvisoRed")),
@@ -87,9 +90,9 @@ CreationTable modulesAndForms()
         // creates<TFormMapaDemI05>(QStringLiteral("TFormMapaDemI05")),
         // creates<TFormMapaExploracao>(QStringLiteral("TFormMapaExploracao")),
         // creates<TFormMapaRecapitulativo>(QStringLiteral("TFormMapaRecapitulativo")),
-        // creates<TFormExportarSaft>(QStringLiteral("TFormExportarSaft")),
+        creates<TFormExportarSaft>(QStringLiteral("TFormExportarSaft")),
         // creates<TFormImportarLomvara>(QStringLiteral("TFormImportarLomvara")),
-        // creates<TFormExportarDefir>(QStringLiteral("TFormExportarDefir")),
+        creates<TFormExportarDefir>(QStringLiteral("TFormExportarDefir")),
         // creates<TFormExportarMov>(QStringLiteral("TFormExportarMov")),
         // creates<TFormImportarMov>(QStringLiteral("TFormImportarMov")),
         // creates<TfmBackupsTBX>(QStringLiteral("TfmBackupsTBX")),

@@ -1,0 +1,118 @@
+#include "exchange/form_exportacao.h"
+
+#include "core/helpers/file_check.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "ledger/entry/dialogo_entrada.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <exception>
+
+TFormExportacao::TFormExportacao(const QString &cabecalho, const QString &topicoAjuda, QWidget *parent)
+    : QDialog(parent), m_topicoAjuda(topicoAjuda)
+{
+    setWindowTitle(QStringLiteral(" Exportação de ficheiros ..."));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    LabelCabecalho = entrada::TituloDialogo(cabecalho, this);
+    LabelCabecalho->setObjectName(QStringLiteral("LabelCabecalho"));
+    layout->addWidget(LabelCabecalho);
+    m_corpo = new QVBoxLayout;
+    layout->addLayout(m_corpo, 1);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    layout->addWidget(ProgressBar1);
+
+    btnGravar = new QPushButton(QStringLiteral("&Exportar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnAjuda = new QPushButton(QStringLiteral("?"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
+    for (QPushButton *b : {btnGravar, btnSair, btnAjuda})
+        b->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAjuda);
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnSair);
+    layout->addLayout(botoes);
+
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnSair, &QPushButton::clicked, this, &TFormExportacao::btnSairClick);
+    connect(btnAjuda, &QPushButton::clicked, this, &TFormExportacao::btnAjudaClick);
+}
+
+int TFormExportacao::Mostrar()
+{
+    FormShow();
+    return ui::interaction().showModal(*this);
+}
+
+void TFormExportacao::btnSairClick()
+{
+    reject();
+}
+
+void TFormExportacao::btnAjudaClick()
+{
+    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
+        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, m_topicoAjuda));
+}
+
+QLineEdit *TFormExportacao::EditComBotao(const char *nome, const std::function<void()> &botao)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(nome));
+    QAction *accao = edit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    connect(accao, &QAction::triggered, this, botao);
+    return edit;
+}
+
+void TFormExportacao::Exportar(const QString &destino, const std::function<void()> &trabalho)
+{
+    m_aExportar = true;
+    btnSair->setEnabled(false);
+    btnGravar->setEnabled(false);
+    ProgressBar1->setValue(0);
+    try {
+        trabalho();
+    } catch (const std::exception &e) {
+        Mensagem(QStringLiteral("Não foi possível exportar para ") + destino +
+                     QStringLiteral("\r\n\r\nMensagem de erro:\r\n\r\n") + QString::fromUtf8(e.what()),
+                 ui::MessageType::Error, ui::Button::Ok);
+    }
+    btnSair->setEnabled(true);
+    btnGravar->setEnabled(true);
+    m_aExportar = false;
+}
+
+void TFormExportacao::reject()
+{
+    if (!m_aExportar)
+        QDialog::reject();
+}
+
+QString TextoExportacaoConcluida(qint64 itens, int substituidos)
+{
+    QString texto = QStringLiteral("Exportação concluída com sucesso.\r\n\r\nExportados %1 itens.").arg(itens);
+    if (substituidos == 1)
+        texto += QStringLiteral("\r\n\r\n1 carácter que o ficheiro não pode representar foi escrito como \"?\".");
+    else if (substituidos > 1)
+        texto += QStringLiteral("\r\n\r\n%1 caracteres que o ficheiro não pode representar foram escritos como \"?\".")
+                     .arg(substituidos);
+    return texto;
+}
