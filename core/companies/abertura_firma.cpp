@@ -209,10 +209,10 @@ int AbrirFirmaAno(int periodo, int modo, ContextoFirma &contexto)
     ContextoFirma novo;
     novo.FirmaActual = int(m.tbFirmas.asInteger(QStringLiteral("FirNumero")));
     novo.NomeFirma = m.tbFirmas.asString(QStringLiteral("FirNome"));
+    // As typed: a tax number is a code, never printed with thousands dots.
     novo.ContribuinteFirma = m.tbFirmas.isNull(QStringLiteral("FirContrib"))
                                  ? QString()
                                  : QString::number(m.tbFirmas.asInteger(QStringLiteral("FirContrib")));
-    novo.ContribuinteFirma = FormatarContribuinte(novo.ContribuinteFirma);
     novo.AnoActual = int(m.tbFirCtr.asInteger(QStringLiteral("FAno")));
     novo.MesActual = periodo;
 

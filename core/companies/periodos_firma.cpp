@@ -31,13 +31,6 @@ int DiasPeriodos(int periodo)
     return periodo == 2 ? 29 : DiasPeriodosNaoBissexto(periodo);
 }
 
-QString FormatarContribuinte(const QString &contribuinte)
-{
-    if (contribuinte.size() != 9)
-        return contribuinte;
-    return contribuinte.left(3) + QLatin1Char('.') + contribuinte.mid(3, 3) + QLatin1Char('.') + contribuinte.mid(6, 3);
-}
-
 QString CampoBloqueio(int periodo)
 {
     return QStringLiteral("FBL%1").arg(periodo, 2, 10, QLatin1Char('0'));

@@ -22,10 +22,6 @@ const QStringList &NomesMeses();
 int DiasPeriodosNaoBissexto(int periodo);
 int DiasPeriodos(int periodo);
 
-// The tax number as the main window shows it: nine characters become
-// "123.456.789", any other text stays as it is.
-QString FormatarContribuinte(const QString &contribuinte);
-
 // The period locks of a year (FirmasControl FBLANO and FBL00 to FBL14).
 struct BloqueiosAno {
     bool ano = false;

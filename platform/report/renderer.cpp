@@ -126,7 +126,7 @@ public:
             m_totalPages = static_cast<int>(m_out.pages.size());
         }
         pass();
-        m_out.title = m_layout.name;
+        m_out.title = printedTitle();
         return std::move(m_out);
     }
 
@@ -194,6 +194,18 @@ public:
     }
 
 private:
+    // What the report calls itself: the first text its title band prints,
+    // else the layout's name.
+    QString printedTitle() const
+    {
+        for (const RenderedPage &page : m_out.pages)
+            for (const DrawItem &item : page.items)
+                if (item.kind == DrawItem::Kind::Text && item.band >= 0 &&
+                    m_out.bands[item.band].type == BandType::ReportTitle && !item.text.trimmed().isEmpty())
+                    return item.text.trimmed();
+        return m_layout.name;
+    }
+
     using ExprVisitor = std::function<void(const Expr &, SourcePos)>;
 
     void forEachExpression(const ExprVisitor &f, const BandDef &band) const
@@ -672,6 +684,12 @@ double measureTextHeight(const QFont &font, double widthMm, const QString &text,
         flags |= Qt::TextWordWrap;
     const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e7), flags, text.isEmpty() ? QStringLiteral(" ") : text);
     return r.height() / pxPerMm;
+}
+
+double measureTextWidth(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font, &measureDevice());
+    return metrics.horizontalAdvance(text) / (kMeasureDpi / 25.4);
 }
 
 RenderedReport render(const RenderInput &input)

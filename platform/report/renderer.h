@@ -35,6 +35,9 @@ RenderedReport render(const RenderInput &input);
 // Height in mm a text needs in a box `widthMm` wide, as the pages draw it.
 double measureTextHeight(const QFont &font, double widthMm, const QString &text, Qt::Alignment align, bool wordWrap);
 
+// Width in mm of one line of text, as the pages draw it.
+double measureTextWidth(const QFont &font, const QString &text);
+
 // Inner horizontal margin of text boxes, mm.
 constexpr double kTextPadding = 0.5;
 

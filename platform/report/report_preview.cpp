@@ -15,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -29,6 +30,14 @@ namespace report
 namespace
 {
 
+// Where the next export is proposed: the folder of the last one, in any
+// preview of this run; the user's documents before the first.
+QString &lastExportFolder()
+{
+    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
+
 void showError(QWidget *owner, const QString &text)
 {
     ui::MessageRequest request;
@@ -42,11 +51,14 @@ void showError(QWidget *owner, const QString &text)
 
 ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
-    setWindowTitle(report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização")
-                                                     : QStringLiteral("Pré-visualização - ") + report.prepared().title);
+    setWindowTitle(report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização") : report.prepared().title);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    resize(900, 1000);
-    m_exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // As tall as a page where the screen allows it, with room for the
+    // title bar and the desktop's panel.
+    QSize size(900, 1000);
+    if (const QScreen *s = parent ? parent->screen() : screen())
+        size = size.boundedTo(s->availableGeometry().size() * 0.9);
+    resize(size);
 
     auto *bar = new QToolBar(this);
     bar->addAction(QStringLiteral("&Imprimir"), this, &ReportPreview::print);
@@ -205,14 +217,14 @@ void ReportPreview::exportAs(ExportFormat format)
     request.owner = this;
     request.caption = QStringLiteral("Exportar mapa");
     const QString base = m_report.prepared().title.isEmpty() ? QStringLiteral("Mapa") : m_report.prepared().title;
-    request.directory = QDir(m_exportFolder).filePath(base + QLatin1Char('.') + exportExtension(format));
+    request.directory = QDir(lastExportFolder()).filePath(base + QLatin1Char('.') + exportExtension(format));
     request.filter = exportFilter(format);
     QString path = ui::interaction().chooseFile(request);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + exportExtension(format);
-    m_exportFolder = QFileInfo(path).absolutePath();
+    lastExportFolder() = QFileInfo(path).absolutePath();
     try {
         exportReport(m_report.prepared(), format, path, ExportRows::Report, this);
     } catch (const Error &e) {

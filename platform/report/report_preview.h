@@ -53,7 +53,6 @@ private:
     QLineEdit *m_findEdit = nullptr;
     int m_foundPage = -1;
     int m_foundItem = -1;
-    QString m_exportFolder;
 };
 
 } // namespace report

@@ -26,26 +26,98 @@ bool selected(const RenderedBand &band, ExportRows rows)
            band.type == BandType::DetailData;
 }
 
-// Column of each left edge: edges closer than 1 mm share a column.
-std::map<int, int> columnsOf(std::vector<int> edges)
+// The bands whose boxes line up in columns: their left edges make the
+// table's columns. The other bands (titles, page headers, summaries) take
+// the columns their boxes fall in.
+bool tabular(BandType type)
+{
+    return type == BandType::ColumnHeader || type == BandType::MasterData || type == BandType::DetailData;
+}
+
+// Left edges of the columns, in tenths of a millimetre: edges closer than
+// 1 mm share a column.
+std::vector<int> columnEdges(std::vector<int> edges)
 {
     std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::map<int, int> out;
-    int column = -1;
-    int last = -1000;
-    for (int e : edges) {
-        if (e - last > 10)
-            ++column;
-        out[e] = column;
-        last = e;
-    }
+    std::vector<int> out;
+    for (int e : edges)
+        if (out.empty() || e - out.back() > 10)
+            out.push_back(e);
     return out;
 }
 
 int edgeOf(const DrawItem &item)
 {
     return qRound(item.rect.left() * 10); // tenths of a millimetre
+}
+
+// The column a box starts in: the last column edge at or before its own.
+int columnOf(const std::vector<int> &edges, int edge)
+{
+    const auto after = std::upper_bound(edges.begin(), edges.end(), edge + 10);
+    return std::max(0, static_cast<int>(after - edges.begin()) - 1);
+}
+
+// The boxes of one printed band, split into lines by their tops: a title
+// band with a title and a subtitle gives two rows.
+std::vector<std::vector<const DrawItem *>> linesOf(std::vector<const DrawItem *> items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem *x, const DrawItem *y) { return x->rect.top() < y->rect.top(); });
+    std::vector<std::vector<const DrawItem *>> lines;
+    double top = 0;
+    for (const DrawItem *item : items) {
+        if (lines.empty() || item->rect.top() - top > 1.0) {
+            lines.emplace_back();
+            top = item->rect.top();
+        }
+        lines.back().push_back(item);
+    }
+    for (auto &line : lines)
+        std::stable_sort(line.begin(), line.end(),
+                         [](const DrawItem *x, const DrawItem *y) { return x->rect.left() < y->rect.left(); });
+    return lines;
+}
+
+bool isEmpty(const TableCell &cell)
+{
+    return cell.text.isEmpty() && !cell.value.isNumber();
+}
+
+void fill(TableCell &cell, const DrawItem &item)
+{
+    cell.text = item.text;
+    cell.value = item.value.isNumber() ? item.value : Value();
+    cell.decimals = item.decimals;
+    cell.alignRight = item.align & Qt::AlignRight;
+    cell.bold = item.font.bold();
+}
+
+// Puts each box of a line in a cell of its own: its column, or the next
+// free one to the right, or the nearest free one to the left. Only a line
+// with more boxes than columns joins texts.
+std::vector<TableCell> rowOf(const std::vector<const DrawItem *> &line, const std::vector<int> &edges)
+{
+    const int columns = static_cast<int>(edges.size());
+    std::vector<TableCell> row(columns);
+    for (const DrawItem *item : line) {
+        const int home = columnOf(edges, edgeOf(*item));
+        int target = -1;
+        for (int c = home; c < columns && target < 0; ++c)
+            if (isEmpty(row[c]))
+                target = c;
+        for (int c = home - 1; c >= 0 && target < 0; --c)
+            if (isEmpty(row[c]))
+                target = c;
+        if (target >= 0) {
+            fill(row[target], *item);
+            continue;
+        }
+        TableCell &cell = row[home];
+        cell.text = (cell.text + QLatin1Char(' ') + item->text).trimmed();
+        cell.value = Value();
+    }
+    return row;
 }
 
 QString csvField(const QString &text)
@@ -82,41 +154,34 @@ QString plainNumber(const Value &value, int decimals)
 Table buildTable(const RenderedReport &report, ExportRows rows)
 {
     std::vector<std::vector<const DrawItem *>> byBand(report.bands.size());
-    std::vector<int> edges;
+    std::vector<int> tabularEdges;
+    std::vector<int> allEdges;
     for (const RenderedPage &page : report.pages)
         for (const DrawItem &item : page.items) {
             if (item.kind != DrawItem::Kind::Text || item.band < 0 || !selected(report.bands[item.band], rows))
                 continue;
             byBand[item.band].push_back(&item);
-            edges.push_back(edgeOf(item));
+            allEdges.push_back(edgeOf(item));
+            if (tabular(report.bands[item.band].type))
+                tabularEdges.push_back(edgeOf(item));
         }
-    const std::map<int, int> columns = columnsOf(edges);
+    const std::vector<int> edges = columnEdges(tabularEdges.empty() ? allEdges : tabularEdges);
     Table table;
-    table.columns = columns.empty() ? 0 : columns.rbegin()->second + 1;
-    for (size_t b = 0; b < byBand.size(); ++b) {
-        auto &items = byBand[b];
-        if (items.empty())
-            continue;
-        std::stable_sort(items.begin(), items.end(),
-                         [](const DrawItem *x, const DrawItem *y) { return x->rect.left() < y->rect.left(); });
-        std::vector<TableCell> row(table.columns);
-        for (const DrawItem *item : items) {
-            TableCell &cell = row[columns.at(edgeOf(*item))];
-            const bool right = item->align & Qt::AlignRight;
-            if (!cell.text.isEmpty() || cell.value.isNumber()) {
-                // Two boxes in one column: their texts side by side.
-                cell.text = (cell.text + QLatin1Char(' ') + item->text).trimmed();
-                cell.value = Value();
-            } else {
-                cell.text = item->text;
-                cell.value = item->value.isNumber() ? item->value : Value();
-                cell.decimals = item->decimals;
-            }
-            cell.alignRight = right;
-            cell.bold = item->font.bold();
+    table.columns = static_cast<int>(edges.size());
+    for (size_t b = 0; b < byBand.size(); ++b)
+        for (const auto &line : linesOf(byBand[b])) {
+            table.rows.push_back(rowOf(line, edges));
+            table.headerRows.push_back(report.bands[b].type == BandType::ColumnHeader);
         }
-        table.rows.push_back(std::move(row));
-        table.headerRows.push_back(report.bands[b].type == BandType::ColumnHeader);
+    // A column no row fills is only room between boxes: drop it.
+    for (int c = table.columns - 1; c >= 0; --c) {
+        const bool used = std::any_of(table.rows.begin(), table.rows.end(),
+                                      [c](const std::vector<TableCell> &row) { return !isEmpty(row[c]); });
+        if (used)
+            continue;
+        for (auto &row : table.rows)
+            row.erase(row.begin() + c);
+        --table.columns;
     }
     return table;
 }

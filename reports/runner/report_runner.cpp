@@ -12,7 +12,6 @@
 #include "reports/runner/query_mapas.h"
 
 #include <QAction>
-#include <QLocale>
 
 #include <exception>
 
@@ -165,8 +164,9 @@ bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargi
     DefinirCategoria(QStringLiteral(" Variaveis do Programa"));
     DefinirVariavelTexto(QStringLiteral("Pasta do utilizador"), ID ? ID->PastaDados : QString());
     DefinirVariavelTexto(QStringLiteral("Pasta do sistema"), ID ? ID->PastaSistema : QString());
+    // Portuguese short date whatever the machine's locale ("16/12/2026").
     DefinirVariavelTexto(QStringLiteral("Data de Trabalho"),
-                         ID ? QLocale().toString(ID->DataTrabalho.date(), QLocale::ShortFormat) : QString());
+                         ID ? ID->DataTrabalho.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
     v.set(QStringLiteral("Estilo do Mapa"), ID ? ID->EstiloMapas : 0);
     DefinirCategoria(QStringLiteral(" Firma"));
     DefinirVariavelTexto(QStringLiteral("FirmaNome"), Form1 ? Form1->NomeFirma : QString());

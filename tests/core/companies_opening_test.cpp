@@ -36,7 +36,8 @@ TEST_F(CompanyOpening, APresentFileOpensAndSetsTheContextAndTheStoredChoice)
     EXPECT_EQ(c.FirmaActual, 1);
     EXPECT_EQ(c.AnoActual, 2023);
     EXPECT_EQ(c.MesActual, 3);
-    EXPECT_EQ(c.ContribuinteFirma, QStringLiteral("123.456.789"));
+    // A tax number is a code: as typed, never with thousands dots.
+    EXPECT_EQ(c.ContribuinteFirma, QStringLiteral("123456789"));
     EXPECT_EQ(module->DatabaseFirma.DatabaseFileName(), FicheiroFirmaAno(1, 2023));
     EXPECT_TRUE(module->DatabaseFirma.Connected());
     EXPECT_EQ(contar(comum(), QStringLiteral("SELECT FirMesCorr * 10000 + FirAnoCorr FROM Firmas WHERE FirNumero = 1")),
@@ -148,16 +149,13 @@ TEST(CompanyPeriods, LockEvaluation)
     }
 }
 
-TEST(CompanyPeriods, DaysTaxNumberAndOldFolder)
+TEST(CompanyPeriods, DaysAndOldFolder)
 {
     const std::pair<int, std::pair<int, int>> dias[] = {{0, {31, 31}}, {2, {28, 29}}, {4, {30, 30}}, {13, {31, 31}}};
     for (const auto &[p, d] : dias) {
         EXPECT_EQ(DiasPeriodosNaoBissexto(p), d.first) << p;
         EXPECT_EQ(DiasPeriodos(p), d.second) << p;
     }
-    EXPECT_EQ(FormatarContribuinte(QStringLiteral("123456789")), QStringLiteral("123.456.789"));
-    EXPECT_EQ(FormatarContribuinte(QStringLiteral("12345")), QStringLiteral("12345"));
-    EXPECT_EQ(FormatarContribuinte(QStringLiteral("1234567890")), QStringLiteral("1234567890"));
     EXPECT_EQ(PastaAnoAntigo(QStringLiteral("C:\\Pelko\\\\User"), 7, 2009), QStringLiteral("C:/Pelko/User/007/2009/"));
     EXPECT_EQ(PastaAnoAntigo(QStringLiteral("\\\\srv\\User\\"), 7, 2009), QStringLiteral("//srv/User/007/2009/"));
 }

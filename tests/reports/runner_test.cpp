@@ -58,7 +58,7 @@ TEST_F(RunnerTest, PrepareReportStartsTheVariablesFromScratchInTheirCategories)
         {" Variaveis do Programa", "", QVariant()},
         {"Pasta do utilizador", " Variaveis do Programa", ID->PastaDados},
         {"Pasta do sistema", " Variaveis do Programa", ID->PastaSistema},
-        {"Data de Trabalho", " Variaveis do Programa", QLocale().toString(QDate(2024, 3, 31), QLocale::ShortFormat)},
+        {"Data de Trabalho", " Variaveis do Programa", QStringLiteral("31/03/2024")},
         {"Estilo do Mapa", " Variaveis do Programa", 3},
         {" Firma", "", QVariant()},
         {"FirmaNome", " Firma", QStringLiteral("Sapataria O'Neill, Lda")},

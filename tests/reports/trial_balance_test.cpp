@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
 #include "platform/report/exports.h"
+#include "platform/report/renderer.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
 #include "reports/runner/report_files.h"
 
@@ -8,7 +9,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/main_window/radio_group.h"
@@ -420,6 +424,99 @@ TEST_F(TrialBalanceDialogTest, AQueryTheDatabaseRejectsIsReportedAndTheDialogSta
     EXPECT_TRUE(respostas->lastMessage().startsWith(QStringLiteral("Não foi possível obter os dados do mapa.")));
     EXPECT_TRUE(respostas->shownDialogs.empty());
     EXPECT_TRUE(dialogo->isVisible());
+    dialogo->reject();
+}
+
+TEST_F(TrialBalanceDialogTest, ExportsHoldOneValuePerCellAndThePreviewIsNamedAfterTheReport)
+{
+    dialogo->show();
+    QString legenda;
+    QSize tamanho;
+    QByteArray csv;
+    QByteArray xlsx;
+    respostas->dialogs.push_back([&](QDialog &preview) {
+        legenda = preview.windowTitle();
+        tamanho = preview.size();
+        csv = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv);
+        xlsx = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Xlsx);
+        return 0;
+    });
+    dialogo->btnImprimir->click();
+    ASSERT_EQ(respostas->shownDialogs.size(), 1u);
+    const QString titulo = QStringLiteral("Balancete do Razão - Contabilidade Geral");
+    EXPECT_EQ(legenda, titulo);
+    EXPECT_LE(tamanho.height(), 768);
+
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList linhas = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(linhas.size(), 6);
+    const auto campos = [&](int i) { return linhas.at(i).split(QLatin1Char(';')); };
+    // The title, the period and the balance kind each in a row of its own;
+    // the company and its tax number as typed in two cells.
+    const QStringList vazios(5, QString());
+    EXPECT_EQ(campos(0), QStringList{titulo} + vazios);
+    EXPECT_EQ(campos(1), QStringList{QStringLiteral("Março / 2024")} + vazios);
+    EXPECT_EQ(campos(2), QStringList{QStringLiteral("Saldos acumulados")} + vazios);
+    EXPECT_EQ(campos(3).mid(0, 1), QStringList{QStringLiteral("7 - Sapataria O'Neill, Lda")});
+    EXPECT_TRUE(campos(3).contains(QStringLiteral("Contribuinte: 500100200"))) << linhas.at(3).toStdString();
+    EXPECT_EQ(campos(4), (QStringList{QStringLiteral("Conta"), QStringLiteral("Descrição"), QStringLiteral("Débitos"),
+                                      QStringLiteral("Créditos"), QStringLiteral("Saldo Devedor"),
+                                      QStringLiteral("Saldo Credor")}));
+    // Six cells a row, and no column left empty by every row.
+    std::vector<bool> usada(6, false);
+    for (int i = 0; i < linhas.size(); ++i) {
+        ASSERT_EQ(campos(i).size(), 6) << linhas.at(i).toStdString();
+        for (int c = 0; c < 6; ++c)
+            usada[c] = usada[c] || !campos(i).at(c).isEmpty();
+    }
+    EXPECT_EQ(usada, std::vector<bool>(6, true));
+
+    // The spreadsheet: the title alone in A1, six columns.
+    QTemporaryDir pastaXlsx;
+    const QString ficheiro = pastaXlsx.filePath(QStringLiteral("b.xlsx"));
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xlsx);
+    f.close();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), ficheiro, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QString folha = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(folha.contains(QRegularExpression(QStringLiteral("<dimension ref=\"A1:F\\d+\"/>"))))
+        << folha.left(300).toStdString();
+    EXPECT_TRUE(
+        folha.contains(QRegularExpression(QStringLiteral("<row r=\"1\"[^>]*><c r=\"A1\"[^>]*><v>\\d+</v></c></row>"))))
+        << folha.left(600).toStdString();
+    dialogo->reject();
+}
+
+TEST_F(TrialBalanceDialogTest, ColumnHeadingsOfEveryChartStandApart)
+{
+    dialogo->show();
+    for (int plano = 0; plano < 3; ++plano) {
+        SCOPED_TRACE(plano);
+        dialogo->RadioGroupPlano->SetItemIndex(plano);
+        std::vector<std::pair<double, double>> extensoes; // mm, left to right
+        respostas->dialogs.push_back([&](QDialog &) {
+            const report::RenderedReport &r = frxReport1().prepared();
+            for (const report::DrawItem &item : r.pages.front().items) {
+                if (item.kind != report::DrawItem::Kind::Text || item.band < 0 ||
+                    r.bands[item.band].type != report::BandType::ColumnHeader)
+                    continue;
+                const double largura = report::measureTextWidth(item.font, item.text);
+                const bool direita = item.align & Qt::AlignRight;
+                const double inicio = direita ? item.rect.right() - report::kTextPadding - largura
+                                              : item.rect.left() + report::kTextPadding;
+                extensoes.emplace_back(inicio, inicio + largura);
+            }
+            return 0;
+        });
+        dialogo->btnImprimir->click();
+        ASSERT_EQ(extensoes.size(), 6u);
+        std::sort(extensoes.begin(), extensoes.end());
+        for (size_t i = 1; i < extensoes.size(); ++i)
+            EXPECT_GE(extensoes[i].first - extensoes[i - 1].second, 2.5) << i;
+    }
     dialogo->reject();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -67,6 +68,27 @@ TEST(Preview, ExportButtonAsksForAFileAndWritesIt)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("Linha 20\r\n"));
     EXPECT_TRUE(scripted->messages.empty());
+}
+
+TEST(Preview, TheNextExportStartsInTheFolderOfTheLastOne)
+{
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir dir;
+    auto r = pagedReport();
+    ASSERT_TRUE(r->prepare());
+    {
+        ReportPreview preview(*r);
+        scripted->files.push_back(dir.filePath(QStringLiteral("Listagem.csv")));
+        preview.exportAs(ExportFormat::Csv);
+    }
+    // Another preview later in the run: the chooser opens where the last
+    // export went, with the report's name.
+    ReportPreview preview(*r);
+    scripted->files.push_back(QString()); // cancelled
+    preview.exportAs(ExportFormat::Xlsx);
+    ASSERT_EQ(scripted->fileRequests.size(), 2u);
+    EXPECT_EQ(QFileInfo(scripted->fileRequests.back().directory).absolutePath(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(QFileInfo(scripted->fileRequests.back().directory).fileName(), QStringLiteral("Teste.xlsx"));
 }
 
 TEST(Preview, PageSetupPaginatesAgainOnTheChosenPaper)
