@@ -30,6 +30,7 @@
 #include "ledger/entry/form_tab_paises.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "platform/ui/application.h"
+#include "platform/ui/portuguese.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
 
 #include <exception>
@@ -121,6 +122,8 @@ CreationTable developerForms()
 int main(int argc, char **argv)
 {
     ui::Application app(argc, argv);
+    // Qt's standard dialogs and the dates of widgets in Portuguese.
+    const ui::PortugueseTranslations portugues;
     // Whatever a window, a timer or a dialog fails to do is told once and
     // the program goes on.
     ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });

@@ -11,6 +11,14 @@
 namespace
 {
 
+// The program's own dialogs carry the names of its forms (TForm...,
+// TFrame...); Qt's standard dialogs (file chooser, print, page set-up) and
+// the report preview keep their keys, so that Enter in a file name saves.
+bool dialogoDoPrograma(const QWidget *janela)
+{
+    return QByteArray(janela->metaObject()->className()).startsWith('T');
+}
+
 class FiltroEnter : public QObject
 {
 public:
@@ -27,7 +35,7 @@ protected:
         if (tecla->modifiers() & ~Qt::KeypadModifier)
             return false;
         auto *w = qobject_cast<QWidget *>(alvo);
-        if (!w || !qobject_cast<QDialog *>(w->window()))
+        if (!w || !qobject_cast<QDialog *>(w->window()) || !dialogoDoPrograma(w->window()))
             return false;
         QWidget *campo = w;
         // The line edit inside a spin or combo box stands for its box.

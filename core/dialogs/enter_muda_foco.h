@@ -1,7 +1,7 @@
 #pragma once
 
-// In the edit fields, combo boxes and spin boxes of the dialogs, Enter
-// moves the focus to the next control as Tab does. One event filter on
-// the application does it for every dialog; installing it twice installs
-// it once.
+// In the edit fields, combo boxes and spin boxes of the program's dialogs,
+// Enter moves the focus to the next control as Tab does. One event filter
+// on the application does it for every one of them; Qt's standard dialogs
+// keep their own keys. Installing it twice installs it once.
 void InstalarEnterMudaFoco();

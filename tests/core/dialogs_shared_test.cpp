@@ -9,10 +9,13 @@
 #include "platform/text/ini_file.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -303,4 +306,24 @@ TEST_F(DialogosTest, EnterMovesTheFocusLikeTab)
     margens.btnSair->setFocus();
     QTest::keyClick(margens.btnSair, Qt::Key_Return);
     EXPECT_FALSE(margens.isVisible());
+}
+
+TEST_F(DialogosTest, EnterInTheFileChoosersNameSaves)
+{
+    InstalarEnterMudaFoco();
+    QTemporaryDir pasta;
+    QFileDialog escolha(nullptr, QStringLiteral("Exportar mapa"), pasta.path());
+    escolha.setOption(QFileDialog::DontUseNativeDialog);
+    escolha.setAcceptMode(QFileDialog::AcceptSave);
+    escolha.selectFile(QStringLiteral("Balancete.csv"));
+    escolha.show();
+    QApplication::setActiveWindow(&escolha);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&escolha));
+    auto *nome = escolha.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_Return);
+    EXPECT_FALSE(escolha.isVisible());
+    EXPECT_EQ(escolha.result(), QDialog::Accepted);
+    EXPECT_EQ(escolha.selectedFiles(), QStringList{pasta.filePath(QStringLiteral("Balancete.csv"))});
 }
