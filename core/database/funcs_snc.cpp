@@ -73,7 +73,7 @@ bool actualizarComum(DbConnection &comum)
             // an installation folder without write access serves too.
             m.DatabaseUpdate.Disconnect();
             m.DatabaseUpdate.setDatabaseFileName(QLatin1String(kModeloComum));
-            m.DatabaseUpdate.setMode(db::OpenMode::ReadOnly);
+            m.DatabaseUpdate.setMode(db::OpenMode::Template);
             m.DatabaseUpdate.Connect();
             ActualizarBaseComum(comum.database(), m.DatabaseUpdate.database(),
                                 NaPastaDoPrograma(QLatin1String(kScriptActualizacaoComum)));

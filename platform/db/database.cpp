@@ -80,10 +80,11 @@ void Database::open(const QString &path, OpenMode mode)
     if (!info.exists() || !info.isFile())
         throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path);
 
-    PresenceLock presence = PresenceLock::acquire(path, mode);
+    const bool readOnly = mode == OpenMode::ReadOnly || mode == OpenMode::Template;
+    PresenceLock presence = mode == OpenMode::Template ? PresenceLock() : PresenceLock::acquire(path, mode);
 
-    const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     sqlite3 *connection = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -108,7 +109,7 @@ void Database::open(const QString &path, OpenMode mode)
         registerTextFunctions(m_connection);
         // Reading the schema proves the file is a database.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (mode != OpenMode::ReadOnly) {
+        if (!readOnly) {
             scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
             exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }

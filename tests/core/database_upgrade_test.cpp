@@ -6,7 +6,9 @@
 
 #include "database_test_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,7 @@ protected:
     {
         db::Database comum, modelo;
         comum.open(path(kComum), db::OpenMode::Exclusive);
-        modelo.open(path(kModeloComum), db::OpenMode::ReadOnly);
+        modelo.open(path(kModeloComum), db::OpenMode::Template);
         return ActualizarBaseComum(comum, modelo, path(kScriptActualizacaoComum));
     }
 
@@ -159,6 +161,16 @@ TEST_F(DatabaseUpgrade, CommonUpgradeCanRunAgainOverItsOwnWork)
     d.open(path(kComum), db::OpenMode::ReadOnly);
     EXPECT_EQ(value(d, "SELECT count(*) FROM TabIvaMes WHERE Q6_Codigo BETWEEN 97 AND 104").toInt(), 8);
     EXPECT_EQ(value(d, "SELECT Q6_Tipo FROM TabIvaMes WHERE Q6_Codigo = 97").toString(), QStringLiteral("X"));
+}
+
+TEST_F(DatabaseUpgrade, UpgradingFromTheTemplateLeavesNothingBesideIt)
+{
+    makeOldCommon(20110405);
+    ASSERT_TRUE(OpenComunTables());
+    EXPECT_EQ(value(module->DatabaseComum.database(), "SELECT Build FROM CONTROL").toInt(), CommonStructureBuild);
+    // The installation's folder of templates holds only what was installed.
+    const QDir modelos = QFileInfo(path(kModeloComum)).dir();
+    EXPECT_EQ(modelos.entryList({QStringLiteral("*lock*")}, QDir::Files), QStringList());
 }
 
 TEST_F(DatabaseUpgrade, MissingScriptFailsTheUpgradeLeavesTheFileAsItWasAndTheOpeningFails)

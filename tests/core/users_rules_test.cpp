@@ -78,7 +78,7 @@ TEST(UsersKeys, TheInstalledUsersHaveAnEmptyKey)
 {
     db::Database comum;
     comum.open(TempProgramFolder::buildSystemFolder() + QStringLiteral("/Data/Std_SNC_DbFirmas.abs"),
-               db::OpenMode::ReadOnly);
+               db::OpenMode::Template);
     const auto linhas = comum.query(QStringLiteral("SELECT uNome, uChave FROM Utilizadores"));
     ASSERT_EQ(linhas.size(), 2);
     for (const auto &linha : linhas) {
