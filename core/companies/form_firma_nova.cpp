@@ -2,17 +2,19 @@
 
 #include "core/companies/trabalho_a_processar.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/caixa_paises.h"
 #include "core/dialogs/resultado_modal.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
+#include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/radio_group.h"
-#include "core/main_window/registo_opcoes.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,14 +64,28 @@ TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
 
     NxPanelDetalhes = new QWidget(dados);
     NxPanelDetalhes->setObjectName(QStringLiteral("NxPanelDetalhes"));
-    auto *formDetalhes = new QFormLayout(NxPanelDetalhes);
-    const auto campo = [this, formDetalhes](QLineEdit *&edit, const char *nome, const QString &rotulo, const char *f,
-                                            int largura) {
+    // Two fields a row, in the order they are typed, so that the dialog
+    // fits a small screen.
+    auto *grelhaDetalhes = new QGridLayout(NxPanelDetalhes);
+    grelhaDetalhes->setContentsMargins(0, 0, 0, 0);
+    int posicao = 0;
+    const auto colocar = [this, grelhaDetalhes, &posicao](const QString &rotulo, QWidget *w, bool largo = false) {
+        if (largo && posicao % 2)
+            ++posicao;
+        const int linha = posicao / 2;
+        const int coluna = (posicao % 2) * 2;
+        grelhaDetalhes->addWidget(new QLabel(rotulo, NxPanelDetalhes), linha, coluna);
+        grelhaDetalhes->addWidget(w, linha, coluna + 1, 1, largo ? 3 : 1);
+        posicao += largo ? 2 : 1;
+    };
+    const auto campo = [this, &colocar](QLineEdit *&edit, const char *nome, const QString &rotulo, const char *f,
+                                        int largura) {
         edit = new QLineEdit(NxPanelDetalhes);
         edit->setObjectName(QLatin1String(nome));
         edit->setMaxLength(largura);
-        formDetalhes->addRow(rotulo, edit);
+        colocar(rotulo, edit, largura == 50);
         const QString nomeCampo = QLatin1String(f);
+        m_campos.append({edit, nomeCampo});
         connect(edit, &QLineEdit::textEdited, this, [this, nomeCampo](const QString &texto) {
             DefinirCampo(nomeCampo,
                          nomeCampo == QLatin1String("FirContrib") ? valorContribuinte(texto) : QVariant(texto));
@@ -85,11 +101,16 @@ TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
     campo(EditContacto, "EditContacto", QStringLiteral("Contacto"), "FirContacto", 30);
     campo(EditTel, "EditTel", QStringLiteral("Tel."), "FirTelefone", 20);
     campo(EditMovel, "EditMovel", QStringLiteral("Móvel"), "FirTelemovel", 20);
-    campo(EditPais, "EditPais", QStringLiteral("País"), "FirPais", 2);
+    EditPais = new CaixaPaises(NxPanelDetalhes);
+    EditPais->setObjectName(QStringLiteral("EditPais"));
+    colocar(QStringLiteral("País"), EditPais);
+    connect(EditPais, &QComboBox::activated, this,
+            [this] { DefinirCampo(QStringLiteral("FirPais"), EditPais->Sigla()); });
     EditContrib->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,15}")), this));
     EditMemoAno = new QPlainTextEdit(NxPanelDetalhes);
     EditMemoAno->setObjectName(QStringLiteral("EditMemoAno"));
-    formDetalhes->addRow(QStringLiteral("Obs."), EditMemoAno);
+    EditMemoAno->setMaximumHeight(EditMemoAno->fontMetrics().lineSpacing() * 4 + 12);
+    colocar(QStringLiteral("Obs."), EditMemoAno, true);
     formDados->addRow(NxPanelDetalhes);
     layout->addWidget(dados);
 
@@ -171,9 +192,9 @@ void TFormFirmaNova::FormShow()
         s->setFocusPolicy(Qt::StrongFocus);
     }
     EditFirmaAno->setValue(QDate::currentDate().year());
-    for (QLineEdit *e : {EditNome, EditMorada, EditLocal, EditContrib, EditCRCde, EditCRCnum, EditCodPostal,
-                         EditContacto, EditTel, EditMovel, EditPais})
-        e->clear();
+    for (const auto &[edit, campo] : m_campos)
+        edit->clear();
+    EditPais->Carregar(QString());
     EditMemoAno->clear();
     NxPanelDetalhes->setVisible(false);
     NxPanelDetalhes->setEnabled(true);
@@ -235,7 +256,11 @@ void TFormFirmaNova::EditFirmaAnoExit()
         if (existe) {
             NxPanelDetalhes->setEnabled(false);
             firmas.edit();
-            EditNome->setText(firmas.asString(QStringLiteral("FirNome")));
+            // The company's data as stored, for the user to see whose year
+            // this is; it is not changed here.
+            for (const auto &[edit, campo] : m_campos)
+                edit->setText(firmas.isNull(campo) ? QString() : firmas.asString(campo));
+            EditPais->Carregar(firmas.asString(QStringLiteral("FirPais")));
             RadioGroupPlano->setFocus();
         } else {
             NxPanelDetalhes->setEnabled(true);
@@ -322,8 +347,7 @@ void TFormFirmaNova::btnGravarClick()
 
 void TFormFirmaNova::btnAjudaClick()
 {
-    if (OpcaoRegistada(QStringLiteral("Ajuda:Firmas_Seleccao")))
-        ExecutarOpcaoRegistada(QStringLiteral("Ajuda:Firmas_Seleccao"));
+    AbrirTopicoAjuda(QStringLiteral("Firmas_Seleccao"), this);
 }
 
 void TFormFirmaNova::Terminar(ui::ModalResult resultado)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class CaixaPaises;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -37,7 +38,7 @@ public:
     QLineEdit *EditContacto = nullptr;
     QLineEdit *EditTel = nullptr;
     QLineEdit *EditMovel = nullptr;
-    QLineEdit *EditPais = nullptr;
+    CaixaPaises *EditPais = nullptr;
     QPlainTextEdit *EditMemoAno = nullptr;
     QComboBox *ComboBoxPais = nullptr;
     TRadioGroup *RadioGroupPlano = nullptr;
@@ -70,6 +71,8 @@ private:
     void Terminar(ui::ModalResult resultado);
     void DefinirCampo(const QString &campo, const QVariant &valor);
 
+    // The company's text fields and the field each edits.
+    QList<QPair<QLineEdit *, QString>> m_campos;
     bool m_ratoSobreSair = false;
     bool m_terminado = false;
 };

@@ -8,6 +8,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
+#include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/cursor_model.h"
@@ -27,8 +28,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 TFrameFirmas *FrameFirmas = nullptr;
 
@@ -233,12 +232,6 @@ QWidget *TFrameFirmas::CriarAbaSeleccao()
 
     SpTBXRadioGroupMeses = new TRadioGroup(QStringLiteral(" Mês "), NomesMeses(), 0, aba);
     SpTBXRadioGroupMeses->setObjectName(QStringLiteral("SpTBXRadioGroupMeses"));
-    // The radio items give up their width in the narrow side bar; here the
-    // longest period name must show whole.
-    int largura = 0;
-    for (const QString &nome : NomesMeses())
-        largura = std::max(largura, SpTBXRadioGroupMeses->fontMetrics().horizontalAdvance(nome));
-    SpTBXRadioGroupMeses->setMinimumWidth(largura + 48);
     grelha->addWidget(SpTBXRadioGroupMeses, 1, 2, 3, 1);
 
     auto *info = new QGridLayout;
@@ -253,29 +246,67 @@ QWidget *TFrameFirmas::CriarAbaSeleccao()
     info->addWidget(LabelUltInt, 2, 1);
     grelha->addLayout(info, 2, 1);
 
-    BtnSeleccionarFirma = botao(aba, "BtnSeleccionarFirma", QStringLiteral("&Seleccionar Firma"));
-    btnNovaFirma1 = botao(aba, "btnNovaFirma1", QStringLiteral("Criar Nova Firma"));
-    BtnCopias = botao(aba, "BtnCopias", QStringLiteral("Copias de Segurança"));
-    btnVerIntegridade = botao(aba, "btnVerIntegridade", QStringLiteral("Verificar Integridade"));
-    auto *dados = botao(aba, "btnAbaDados1", QStringLiteral("Dados da Firma  "), 2);
-    auto *manutencao = botao(aba, "btnAbaManutencao1", QStringLiteral("Manutenção  "), 3);
-    auto *ajuda = botao(aba, "btnAjuda1", QStringLiteral("Ajuda"), 1);
-    auto *botoes = new QHBoxLayout;
-    for (QPushButton *b :
-         {btnOrdenar, BtnSeleccionarFirma, btnNovaFirma1, BtnCopias, btnVerIntegridade, dados, manutencao, ajuda})
-        botoes->addWidget(b);
+    auto *botoes = CriarBotoesAba(aba, 1);
+    botoes->insertWidget(0, btnOrdenar);
     grelha->addLayout(botoes, 4, 0, 1, 3);
     grelha->setColumnStretch(0, 3);
     grelha->setColumnStretch(1, 2);
-
-    connect(BtnSeleccionarFirma, &QPushButton::clicked, this, [this] { BtnSeleccionarFirmaClick(); });
-    connect(btnNovaFirma1, &QPushButton::clicked, this, [this] { btnNovaFirmaClick(); });
-    connect(BtnCopias, &QPushButton::clicked, this, [this] { BtnCopiasClick(); });
-    connect(btnVerIntegridade, &QPushButton::clicked, this, [this] { btnVerIntegridadeClick(); });
-    connect(dados, &QPushButton::clicked, this, [this] { SeleccionarAba(2); });
-    connect(manutencao, &QPushButton::clicked, this, [this] { SeleccionarAba(3); });
-    connect(ajuda, &QPushButton::clicked, this, [this] { Ajuda(1); });
     return aba;
+}
+
+QHBoxLayout *TFrameFirmas::CriarBotoesAba(QWidget *aba, int numero)
+{
+    auto *botoes = new QHBoxLayout;
+    const auto adicionar = [this, aba, botoes](const char *nome, const QString &texto, int tag,
+                                               void (TFrameFirmas::*accao)()) {
+        QPushButton *b = botao(aba, nome, texto, tag);
+        connect(b, &QPushButton::clicked, this, accao);
+        botoes->addWidget(b);
+        return b;
+    };
+    // The tab buttons carry the tab they show as their Tag.
+    const auto navegar = [this, aba, botoes](const char *nome, const QString &texto, int tag) {
+        QPushButton *b = botao(aba, nome, texto, tag);
+        connect(b, &QPushButton::clicked, this, [this, tag] { SeleccionarAba(tag); });
+        botoes->addWidget(b);
+    };
+    switch (numero) {
+    case 1:
+        BtnSeleccionarFirma = adicionar("BtnSeleccionarFirma", QStringLiteral("&Seleccionar Firma"), 0,
+                                        &TFrameFirmas::BtnSeleccionarFirmaClick);
+        btnNovaFirma1 =
+            adicionar("btnNovaFirma1", QStringLiteral("Criar Nova Firma"), 0, &TFrameFirmas::btnNovaFirmaClick);
+        BtnCopias = adicionar("BtnCopias", QStringLiteral("Copias de Segurança"), 0, &TFrameFirmas::BtnCopiasClick);
+        btnVerIntegridade = adicionar("btnVerIntegridade", QStringLiteral("Verificar Integridade"), 0,
+                                      &TFrameFirmas::btnVerIntegridadeClick);
+        navegar("btnAbaDados1", QStringLiteral("Dados da Firma  "), 2);
+        navegar("btnAbaManutencao1", QStringLiteral("Manutenção  "), 3);
+        break;
+    case 2:
+        navegar("btnAbaLista2", QStringLiteral("  Lista de Firmas"), 1);
+        SpTBXButton10 = adicionar("SpTBXButton10", QStringLiteral("&Seleccionar Firma"), 0,
+                                  &TFrameFirmas::BtnSeleccionarFirmaClick);
+        btnNovaFirma2 = adicionar("btnNovaFirma2", QStringLiteral("Nova Firma"), 0, &TFrameFirmas::btnNovaFirmaClick);
+        navegar("btnAbaManutencao2", QStringLiteral("Manutenção  "), 3);
+        break;
+    default:
+        navegar("btnAbaLista3", QStringLiteral("  Lista de Firmas"), 1);
+        navegar("btnAbaDados3", QStringLiteral("  Dados da Firma"), 2);
+        SpTBXButton4 =
+            adicionar("SpTBXButton4", QStringLiteral("&Seleccionar Firma"), 0, &TFrameFirmas::BtnSeleccionarFirmaClick);
+        SpTBXButton6 =
+            adicionar("SpTBXButton6", QStringLiteral("Copias de Segurança"), 0, &TFrameFirmas::BtnCopiasClick);
+        SpTBXButton5 = adicionar("SpTBXButton5", QStringLiteral("Verificar Integridade da Firma"), 0,
+                                 &TFrameFirmas::btnVerIntegridadeClick);
+        break;
+    }
+    botoes->addStretch();
+    // Help on the tab's own topic: "btnAjuda1" to "btnAjuda3", Tags 1 to 3.
+    QPushButton *ajuda =
+        botao(aba, QStringLiteral("btnAjuda%1").arg(numero).toLatin1().constData(), QStringLiteral("Ajuda"), numero);
+    connect(ajuda, &QPushButton::clicked, this, [this, numero] { Ajuda(numero); });
+    botoes->addWidget(ajuda);
+    return botoes;
 }
 
 void TFrameFirmas::LigarGrelha(QTableView *grelha, db::CursorBase &cursor)
@@ -568,11 +599,7 @@ void TFrameFirmas::Ajuda(int tag)
 {
     static const QStringList topicos = {QStringLiteral("Firmas_Seleccao"), QStringLiteral("Firmas_Dados"),
                                         QStringLiteral("Firmas_Manutencao")};
-    const QString topico = tag >= 1 && tag <= 3 ? topicos.at(tag - 1) : QStringLiteral("Apresentacao");
-    if (OpcaoRegistada(QStringLiteral("Ajuda:") + topico))
-        ExecutarOpcaoRegistada(QStringLiteral("Ajuda:") + topico);
-    else if (Form1)
-        Form1->MenuAjuda(11);
+    AbrirTopicoAjuda(tag >= 1 && tag <= 3 ? topicos.at(tag - 1) : QStringLiteral("Apresentacao"), window());
 }
 
 void TFrameFirmas::FirmasSelOpcaoClick(int tag)

@@ -8,7 +8,9 @@
 
 #include <array>
 
+class CaixaPaises;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -97,7 +99,7 @@ public:
     QLineEdit *EditCodPostal = nullptr;
     QLineEdit *EditCRCde = nullptr;
     QLineEdit *EditCRCnum = nullptr;
-    QLineEdit *EditPais = nullptr;
+    CaixaPaises *EditPais = nullptr;
     QLineEdit *EditContacto = nullptr;
     QLineEdit *EditTel = nullptr;
     QLineEdit *EditMovel = nullptr;
@@ -131,6 +133,9 @@ private:
     QWidget *CriarAbaSeleccao();
     QWidget *CriarAbaDados();
     QWidget *CriarAbaManutencao();
+    // The row of buttons at the foot of a tab: its own actions, the other
+    // tabs and help on the tab.
+    QHBoxLayout *CriarBotoesAba(QWidget *aba, int numero);
     void TabControlFirmasActiveTabChange(int aba);
     void LigarGrelha(QTableView *grelha, db::CursorBase &cursor);
     void aoMudarFirmaOuAno();

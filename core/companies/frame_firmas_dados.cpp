@@ -4,6 +4,7 @@
 #include "core/companies/manutencao_firma.h"
 #include "core/companies/periodos_firma.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/caixa_paises.h"
 #include "core/dialogs/form_a_calcular.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -40,7 +41,7 @@ const CampoFirma kCampos[] = {
     {&TFrameFirmas::EditCodPostal, "EditCodPostal", "FirCodPostal", "Cód. Postal", 8},
     {&TFrameFirmas::EditCRCde, "EditCRCde", "FirCrcLoc", "C. R. C. de", 30},
     {&TFrameFirmas::EditCRCnum, "EditCRCnum", "FirCrcNum", "Nº", 10},
-    {&TFrameFirmas::EditPais, "EditPais", "FirPais", "País", 2},
+    {nullptr, "EditPais", "FirPais", "País", 2}, // chosen from the countries table
     {&TFrameFirmas::EditContacto, "EditContacto", "FirContacto", "Contacto", 30},
     {&TFrameFirmas::EditTel, "EditTel", "FirTelefone", "Tel.", 20},
     {&TFrameFirmas::EditMovel, "EditMovel", "FirTelemovel", "Móvel", 20},
@@ -59,12 +60,24 @@ QVariant valorContribuinte(const QString &texto)
 QWidget *TFrameFirmas::CriarAbaDados()
 {
     auto *aba = new QWidget;
-    auto *layout = new QHBoxLayout(aba);
+    auto *exterior = new QVBoxLayout(aba);
+    auto *layout = new QHBoxLayout;
+    exterior->addLayout(layout, 1);
+    exterior->addLayout(CriarBotoesAba(aba, 2));
 
     auto *painelDados = new QGroupBox(QStringLiteral("Dados da Firma"), aba);
     auto *grelha = new QGridLayout(painelDados);
     int linha = 0;
     for (const CampoFirma &c : kCampos) {
+        if (!c.edit) {
+            EditPais = new CaixaPaises(painelDados);
+            EditPais->setObjectName(QLatin1String(c.nome));
+            grelha->addWidget(new QLabel(QString::fromUtf8(c.rotulo), painelDados), linha, 0);
+            grelha->addWidget(EditPais, linha++, 1);
+            connect(EditPais, &QComboBox::activated, this,
+                    [this] { AoEditarCampo(QStringLiteral("FirPais"), EditPais->Sigla(), false); });
+            continue;
+        }
         auto *edit = new QLineEdit(painelDados);
         edit->setObjectName(QLatin1String(c.nome));
         edit->setMaxLength(c.largura);
@@ -177,7 +190,11 @@ void TFrameFirmas::CarregarDados()
     const bool temAno = anos.isOpen() && !anos.isEmpty();
     for (const CampoFirma &c : kCampos) {
         const QString campo = QLatin1String(c.campo);
-        (this->*c.edit)->setText(temFirma && !firmas.isNull(campo) ? firmas.asString(campo) : QString());
+        const QString valor = temFirma && !firmas.isNull(campo) ? firmas.asString(campo) : QString();
+        if (c.edit)
+            (this->*c.edit)->setText(valor);
+        else
+            EditPais->Carregar(valor);
     }
     EditMemoFirma->setPlainText(temFirma ? firmas.asString(QStringLiteral("FirComent")) : QString());
     EditMemoAno->setPlainText(temAno ? anos.asString(QStringLiteral("FComent")) : QString());

@@ -68,7 +68,8 @@ QWidget *TFrameFirmas::CriarAbaManutencao()
     SpTBXButtonCopiarTabAO =
         botao("SpTBXButtonCopiarTabAO", QStringLiteral("Copiar tabelas específicas de Angola"), 90);
     botoes->addStretch();
-    layout->addWidget(painel);
+    layout->addWidget(painel, 1);
+    layout->addLayout(CriarBotoesAba(aba, 3));
     return aba;
 }
 

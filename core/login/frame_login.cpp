@@ -3,12 +3,10 @@
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
 #include "core/helpers/debug_trace.h"
-#include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/login/caixas_bloqueio.h"
 #include "core/login/login_service.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/outlook_bar.h"
@@ -264,9 +262,7 @@ void TFrameLogin::ButtonLoginClick()
 
 void TFrameLogin::AbrirTopicoAjuda(const QString &topico)
 {
-    if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, window()))
-        return;
-    ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
+    ::AbrirTopicoAjuda(topico, window());
 }
 
 void TFrameLogin::RepararVisualizacao()

@@ -86,7 +86,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     MAIN_SPLITTER->setStretchFactor(0, 0);
     MAIN_SPLITTER->setStretchFactor(1, 1);
     MAIN_SPLITTER->setCollapsible(1, false);
-    MAIN_SPLITTER->setSizes({175, 815});
+    MAIN_SPLITTER->setSizes({LarguraMenuLateral, 990 - LarguraMenuLateral});
     MAIN_SPLITTER->handle(1)->installEventFilter(this);
     setCentralWidget(MAIN_SPLITTER);
 
@@ -434,13 +434,13 @@ void TForm1::MAIN_OutlookSelect()
 
 void TForm1::MAIN_SPLITTERMouseUp()
 {
-    if (MAIN_DockPanel->isHidden() || MAIN_DockPanel->width() < 176)
+    if (MAIN_DockPanel->isHidden() || MAIN_DockPanel->width() <= LarguraMenuLateral)
         return;
     const QList<int> tamanhos = MAIN_SPLITTER->sizes();
     int total = 0;
     for (int t : tamanhos)
         total += t;
-    MAIN_SPLITTER->setSizes({175, std::max(0, total - 175)});
+    MAIN_SPLITTER->setSizes({LarguraMenuLateral, std::max(0, total - LarguraMenuLateral)});
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

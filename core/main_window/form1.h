@@ -137,6 +137,8 @@ public:
 
     // Side bar.
     QFrame *MAIN_DockPanel = nullptr;
+    // The side bar's width, to which a drag wider snaps back.
+    int LarguraMenuLateral = 175;
     QLabel *MAIN_DockPanelCaption = nullptr;
     QStackedWidget *MAIN_Notebook = nullptr;
     TOutlookBar *MAIN_Outlook = nullptr;

@@ -1,6 +1,5 @@
 // The help menu: the help file, the update check, remote support, web
 // pages, mail to the maker and the about box.
-#include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/enderecos_fabricante.h"
@@ -24,9 +23,7 @@ void TForm1::AjudaNaoDisponivel(int tag)
 
 void TForm1::AbrirTopicoAjuda(const QString &topico)
 {
-    if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        return;
-    ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
+    ::AbrirTopicoAjuda(topico, this);
 }
 
 void TForm1::MenuAjuda(int tag)

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -429,7 +431,8 @@ void TForm1::CriarBarraLateral()
     l->addWidget(MAIN_Notebook, 1);
     l->addWidget(MAIN_Outlook);
 
-    const auto pagina = [this](const std::initializer_list<TRadioGroup *> grupos) {
+    int larguraPaginas = 0;
+    const auto pagina = [this, &larguraPaginas](const std::initializer_list<TRadioGroup *> grupos) {
         auto *area = new QScrollArea(MAIN_Notebook);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
@@ -446,6 +449,7 @@ void TForm1::CriarBarraLateral()
         v->addStretch();
         area->setWidget(conteudo);
         MAIN_Notebook->addWidget(area);
+        larguraPaginas = std::max(larguraPaginas, conteudo->minimumSizeHint().width());
     };
     const auto grupo = [](const char *nome, const QString &caption, const QStringList &itens, int tag) {
         auto *g = new TRadioGroup(caption, itens, tag);
@@ -513,6 +517,10 @@ void TForm1::CriarBarraLateral()
     pagina({}); // 4 "Bancos"
     pagina({}); // 5 "Imobilizado"
     pagina({}); // 6, an empty page
+    // The side bar's own width: the design's 175 pixels, or what the widest
+    // choice needs with the scroll bar beside it, so that every caption
+    // reads whole. The user may still drag it narrower.
+    LarguraMenuLateral = std::max(175, larguraPaginas + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
 
     for (const QString &g : {QStringLiteral("Menu Principal"), QStringLiteral("Tabelas"), QStringLiteral("Mapas"),
                              QStringLiteral("Utilidades"), QStringLiteral("Bancos"), QStringLiteral("Imobilizado")})

@@ -1,5 +1,9 @@
 #include "core/main_window/ligacoes_externas.h"
 
+#include "core/helpers/file_check.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,4 +45,11 @@ std::unique_ptr<LigacoesExternas> instalarLigacoesExternas(std::unique_ptr<Ligac
     std::unique_ptr<LigacoesExternas> anterior = std::move(instalada());
     instalada() = std::move(substituta);
     return anterior;
+}
+
+void AbrirTopicoAjuda(const QString &topico, QWidget *dono)
+{
+    if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, dono))
+        return;
+    ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
 }

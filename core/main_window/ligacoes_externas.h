@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QWidget;
+
 // What the program hands to the desktop: web pages, mail links, the help
 // file and outside programs. The program uses the desktop's own; tests
 // install a recorder so that nothing opens.
@@ -32,3 +34,7 @@ LigacoesExternas &ligacoesExternas();
 // Installs `substituta` and returns the previous one; nullptr goes back to
 // the desktop.
 std::unique_ptr<LigacoesExternas> instalarLigacoesExternas(std::unique_ptr<LigacoesExternas> substituta);
+
+// Opens a topic of the help file; says so over `dono` when the file is
+// missing.
+void AbrirTopicoAjuda(const QString &topico, QWidget *dono);

@@ -11,10 +11,9 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int t
     l->setSpacing(2);
     l->setContentsMargins(6, 4, 4, 4);
     for (int i = 0; i < items.size(); ++i) {
+        // Every caption shows whole: the group is as wide as its longest.
         auto *b = new QRadioButton(items.at(i), this);
-        // The side bar is narrow: a long caption is cut rather than
-        // widening the group past the panel.
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_grupo->addButton(b, i);
         l->addWidget(b);
     }

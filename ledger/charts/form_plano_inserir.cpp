@@ -2,6 +2,7 @@
 
 #include "core/charts/roll_up.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/caixa_paises.h"
 #include "core/helpers/file_check.h"
 #include "core/helpers/numbers.h"
 #include "core/helpers/ui_helpers.h"
@@ -11,12 +12,12 @@
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
+#include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "platform/db/cursor.h"
 #include "platform/db/transaction.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -170,7 +171,7 @@ void TFormPlanoInserir::criar()
         EditContrib = new QLineEdit(clientes);
         EditContrib->setMaxLength(12);
         EditContrib->installEventFilter(this);
-        EditPais = new QComboBox(clientes);
+        EditPais = new CaixaPaises(clientes);
         btnTabPaises = new QToolButton(clientes);
         btnTabPaises->setText(QStringLiteral("..."));
         btnTabPaises->setToolTip(QStringLiteral("Tabela de Países"));
@@ -263,25 +264,6 @@ QLineEdit *TFormPlanoInserir::campoDaReflexao(Chart reflexo) const
     return reflexo == Chart::Analitico ? EditAna : reflexo == Chart::Custos ? EditCus : EditGer;
 }
 
-void TFormPlanoInserir::carregarPaises(const QString &actual)
-{
-    EditPais->clear();
-    EditPais->addItem(QString(), QString());
-    if (DM && DM->DatabaseComum.Connected()) {
-        for (const QVariantMap &p : DM->DatabaseComum.database().query(
-                 QStringLiteral("SELECT PaisSigla, PaisNome FROM Tab_Paises ORDER BY PaisSigla")))
-            EditPais->addItem(p.value(QStringLiteral("PaisSigla")).toString() + QStringLiteral(" - ") +
-                                  p.value(QStringLiteral("PaisNome")).toString(),
-                              p.value(QStringLiteral("PaisSigla")).toString());
-    }
-    int i = EditPais->findData(actual);
-    if (i < 0) {
-        EditPais->addItem(actual, actual);
-        i = EditPais->count() - 1;
-    }
-    EditPais->setCurrentIndex(i);
-}
-
 void TFormPlanoInserir::carregarDoCursor()
 {
     const db::Cursor &c = cursor();
@@ -292,7 +274,7 @@ void TFormPlanoInserir::carregarDoCursor()
         EditAna->setText(c.asString(QStringLiteral("PlaAna")));
         EditCus->setText(c.asString(QStringLiteral("PlaCus")));
         EditContrib->setText(c.asString(QStringLiteral("PlaContrib")));
-        carregarPaises(c.asString(QStringLiteral("PlaPais")));
+        EditPais->Carregar(c.asString(QStringLiteral("PlaPais")));
         EditNumGes->setText(c.isNull(QStringLiteral("PlaNumGes")) ? QString()
                                                                   : c.asString(QStringLiteral("PlaNumGes")));
     } else if (m_chart == Chart::Analitico) {
@@ -312,7 +294,7 @@ void TFormPlanoInserir::escreverNoCursor()
         c.setString(QStringLiteral("PlaAna"), EditAna->text());
         c.setString(QStringLiteral("PlaCus"), EditCus->text());
         c.setString(QStringLiteral("PlaContrib"), EditContrib->text());
-        c.setString(QStringLiteral("PlaPais"), EditPais->currentData().toString());
+        c.setString(QStringLiteral("PlaPais"), EditPais->Sigla());
         if (EditNumGes->text().isEmpty())
             c.setValue(QStringLiteral("PlaNumGes"), QVariant());
         else
@@ -422,10 +404,7 @@ void TFormPlanoInserir::EditContribExit()
 {
     if (!EditContrib || !EditPais)
         return;
-    if (EditContrib->text().isEmpty())
-        EditPais->setCurrentIndex(EditPais->findData(QString()));
-    else if (EditPais->currentData().toString().isEmpty())
-        carregarPaises(QStringLiteral("PT"));
+    EditPais->Escolher(PaisAoSairDoContribuinte(EditContrib->text(), EditPais->Sigla()));
 }
 
 void TFormPlanoInserir::EditReflexaoButtonClick(Chart reflexo)
@@ -449,7 +428,6 @@ void TFormPlanoInserir::EditReflexaoButtonClick(Chart reflexo)
 
 void TFormPlanoInserir::btnTabPaisesClick()
 {
-    const QString actual = EditPais->currentData().toString();
     if (!ExecutarOpcaoRegistada(QStringLiteral("TFormTabPaises"))) {
         ui::MessageRequest pedido;
         pedido.owner = this;
@@ -459,7 +437,7 @@ void TFormPlanoInserir::btnTabPaisesClick()
         ui::interaction().message(pedido);
         return;
     }
-    carregarPaises(actual);
+    EditPais->Recarregar();
 }
 
 void TFormPlanoInserir::btnAjudaClick()
@@ -507,7 +485,7 @@ void TFormPlanoInserir::btnGravarClick()
         EditDescRaz->setFocus();
         return;
     }
-    if (EditContrib && EditPais->currentData().toString() == QLatin1String("PT") && !EditContrib->text().isEmpty() &&
+    if (EditContrib && EditPais->Sigla() == QLatin1String("PT") && !EditContrib->text().isEmpty() &&
         !NifValido(EditContrib->text())) {
         ui::MessageRequest pedido;
         pedido.owner = this;

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class QButtonGroup;
-class QComboBox;
+class CaixaPaises;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -57,7 +57,7 @@ public:
     QToolButton *btnGer = nullptr;
     // Customers and suppliers (general chart).
     QLineEdit *EditContrib = nullptr;
-    QComboBox *EditPais = nullptr;
+    CaixaPaises *EditPais = nullptr;
     QToolButton *btnTabPaises = nullptr;
     QLineEdit *EditNumGes = nullptr;
     // The proposed accumulating accounts.
@@ -102,7 +102,6 @@ private:
     void criar();
     void carregarDoCursor();
     void escreverNoCursor();
-    void carregarPaises(const QString &actual);
     void activarReflexoes(bool activo);
     bool gravar();
     QLineEdit *campoDaReflexao(Chart reflexo) const;

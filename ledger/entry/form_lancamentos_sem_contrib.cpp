@@ -1,15 +1,14 @@
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/caixa_paises.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/form_tab_paises.h"
 #include "platform/db/cursor.h"
 #include "platform/db/error.h"
-#include "platform/db/statement.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,9 +55,8 @@ TFormLancamentosSemContrib::TFormLancamentosSemContrib(QWidget *parent) : QDialo
     EditContrib->setMaxLength(12);
     auto *labelContrib = new QLabel(QStringLiteral("&Número de Contribuinte"), GroupBoxClientes);
     labelContrib->setBuddy(EditContrib);
-    EditPais = new QComboBox(GroupBoxClientes);
+    EditPais = new CaixaPaises(GroupBoxClientes);
     EditPais->setObjectName(QStringLiteral("EditPais"));
-    EditPais->setMaxVisibleItems(10);
     auto *labelPais = new QLabel(QStringLiteral("&País"), GroupBoxClientes);
     labelPais->setBuddy(EditPais);
     btnTabPaises = new QToolButton(GroupBoxClientes);
@@ -107,35 +105,6 @@ int TFormLancamentosSemContrib::Mostrar()
     return r;
 }
 
-void TFormLancamentosSemContrib::carregarPaises(const QString &pais)
-{
-    EditPais->clear();
-    EditPais->addItem(QString(), QString());
-    db::Statement q(DM->DatabaseComum.database(),
-                    QStringLiteral("SELECT PaisSigla, PaisNome FROM Tab_Paises ORDER BY PaisSigla COLLATE PTCI"));
-    while (q.step()) {
-        const QString sigla = q.asString(0);
-        EditPais->addItem(sigla + QStringLiteral("  ") + q.asString(1), sigla);
-    }
-    escolherPais(pais);
-}
-
-QString TFormLancamentosSemContrib::paisEscolhido() const
-{
-    return EditPais->currentData().toString();
-}
-
-void TFormLancamentosSemContrib::escolherPais(const QString &pais)
-{
-    int i = EditPais->findData(pais);
-    if (i < 0 && !pais.isEmpty()) {
-        // A code the table no longer holds is kept as it is stored.
-        EditPais->addItem(pais, pais);
-        i = EditPais->count() - 1;
-    }
-    EditPais->setCurrentIndex(std::max(i, 0));
-}
-
 bool TFormLancamentosSemContrib::FormShow()
 {
     if (Form1)
@@ -147,22 +116,21 @@ bool TFormLancamentosSemContrib::FormShow()
         return false;
     LabelDescricao->setText(c.asString(QStringLiteral("PlaDes")).trimmed());
     EditContrib->setText(c.asString(QStringLiteral("PlaContrib")));
-    carregarPaises(c.asString(QStringLiteral("PlaPais")));
+    EditPais->Carregar(c.asString(QStringLiteral("PlaPais")));
     EditContrib->setFocus();
     return true;
 }
 
 void TFormLancamentosSemContrib::EditContribExit()
 {
-    escolherPais(PaisAoSairDoContribuinte(EditContrib->text(), paisEscolhido()));
+    EditPais->Escolher(PaisAoSairDoContribuinte(EditContrib->text(), EditPais->Sigla()));
 }
 
 void TFormLancamentosSemContrib::btnTabPaisesClick()
 {
-    const QString pais = paisEscolhido();
     if (FormTabPaises)
         FormTabPaises->Mostrar();
-    carregarPaises(pais);
+    EditPais->Recarregar();
 }
 
 void TFormLancamentosSemContrib::btnContinuarClick()
@@ -175,8 +143,8 @@ void TFormLancamentosSemContrib::passarParaConta()
     db::Cursor &c = conta();
     if (c.asString(QStringLiteral("PlaContrib")) != EditContrib->text())
         c.setString(QStringLiteral("PlaContrib"), EditContrib->text());
-    if (c.asString(QStringLiteral("PlaPais")) != paisEscolhido())
-        c.setString(QStringLiteral("PlaPais"), paisEscolhido());
+    if (c.asString(QStringLiteral("PlaPais")) != EditPais->Sigla())
+        c.setString(QStringLiteral("PlaPais"), EditPais->Sigla());
 }
 
 void TFormLancamentosSemContrib::FormClose()

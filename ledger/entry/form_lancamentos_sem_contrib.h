@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class QComboBox;
+class CaixaPaises;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,7 +39,7 @@ public:
     QLabel *LabelDescricao = nullptr;
     QGroupBox *GroupBoxClientes = nullptr;
     QLineEdit *EditContrib = nullptr;
-    QComboBox *EditPais = nullptr;
+    CaixaPaises *EditPais = nullptr;
     QToolButton *btnTabPaises = nullptr;
     QPushButton *btnContinuar = nullptr;
 
@@ -60,10 +60,6 @@ protected:
 
 private:
     db::Cursor &conta() const;
-    // Fills the country list from the countries table, keeping `pais`.
-    void carregarPaises(const QString &pais);
-    QString paisEscolhido() const;
-    void escolherPais(const QString &pais);
     // Copies the fields into the account's edit buffer.
     void passarParaConta();
 };

@@ -4,6 +4,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
+#include "core/main_window/registo_opcoes.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "platform/db/cursor.h"
 #include "platform/db/error.h"
@@ -192,12 +193,16 @@ TFormTabPaises::TFormTabPaises(QWidget *parent) : QDialog(parent)
     connect(btnGravar, &QPushButton::clicked, this, &TFormTabPaises::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     FormTabPaises = this;
+    // The account and company dialogs open it by name.
+    RegistarOpcao(QStringLiteral("TFormTabPaises"), [this] { return Mostrar(); });
 }
 
 TFormTabPaises::~TFormTabPaises()
 {
-    if (FormTabPaises == this)
+    if (FormTabPaises == this) {
+        RegistarOpcao(QStringLiteral("TFormTabPaises"), {});
         FormTabPaises = nullptr;
+    }
 }
 
 db::Cursor &TFormTabPaises::paises() const

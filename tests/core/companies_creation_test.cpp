@@ -1,8 +1,13 @@
 #include "companies_fixture.h"
+#include "core/companies/form_firma_nova.h"
 #include "core/database/program_paths.h"
+#include "core/dialogs/caixa_paises.h"
 #include "platform/db/database.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 
 namespace
 {
@@ -171,6 +176,58 @@ TEST_F(CompanyCreation, AFileAlreadyOnDiskIsReusedUnchanged)
     EXPECT_TRUE(r.ficheiroAproveitado);
     EXPECT_EQ(bytesOf(path(FicheiroFirmaAno(13, 2024))), antes);
     EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 13")), 1);
+}
+
+TEST_F(CompanyCreation, ANewYearShowsTheWholeCompanyAndANewCompanyChoosesItsCountryFromTheTable)
+{
+    ASSERT_EQ(criar(1, 2023).estado, ResultadoFirmaNova::Estado::Gravada);
+    const std::pair<const char *, const char *> dados[] = {
+        {"FirMorada", "Rua Direita, 1"}, {"FirLocal", "Luanda"},        {"FirCodPostal", "1000-001"},
+        {"FirCrcLoc", "Luanda"},         {"FirCrcNum", "4455"},         {"FirContacto", "Ana Reis"},
+        {"FirTelefone", "222000111"},    {"FirTelemovel", "923000111"}, {"FirPais", "AO"}};
+    for (const auto &[campo, valor] : dados)
+        comum().exec(QStringLiteral("UPDATE Firmas SET %1 = :v WHERE FirNumero = 1").arg(QLatin1String(campo)),
+                     {{QStringLiteral("v"), QString::fromUtf8(valor)}});
+    module->tbFirmas.refresh();
+
+    TFormFirmaNova dialogo;
+    dialogo.FormShow();
+    dialogo.EditFirmaNum->setValue(1);
+    scripted->answers.push_back(ui::ModalResult::Yes); // go on with the year here
+    dialogo.EditFirmaNumExit();
+    dialogo.EditFirmaAno->setValue(2024);
+    dialogo.EditFirmaAnoExit();
+    ASSERT_FALSE(dialogo.NxPanelDetalhes->isHidden());
+    EXPECT_FALSE(dialogo.NxPanelDetalhes->isEnabled());
+    const std::pair<QLineEdit *, const char *> mostrados[] = {
+        {dialogo.EditNome, "Firma"},         {dialogo.EditMorada, "Rua Direita, 1"}, {dialogo.EditLocal, "Luanda"},
+        {dialogo.EditContrib, "123456789"},  {dialogo.EditCRCde, "Luanda"},          {dialogo.EditCRCnum, "4455"},
+        {dialogo.EditCodPostal, "1000-001"}, {dialogo.EditContacto, "Ana Reis"},     {dialogo.EditTel, "222000111"},
+        {dialogo.EditMovel, "923000111"}};
+    for (const auto &[edit, valor] : mostrados)
+        EXPECT_EQ(edit->text(), QString::fromUtf8(valor)) << edit->objectName().toStdString();
+    EXPECT_EQ(dialogo.EditPais->Sigla(), QStringLiteral("AO"));
+    EXPECT_TRUE(dialogo.EditPais->currentText().contains(QStringLiteral("Angola")));
+    dialogo.reject();
+    module->tbFirmas.cancel();
+
+    // A new company takes its country from the countries table.
+    dialogo.FormShow();
+    dialogo.EditFirmaNum->setValue(2);
+    dialogo.EditFirmaNumExit();
+    dialogo.EditFirmaAno->setValue(2024);
+    dialogo.EditFirmaAnoExit();
+    ASSERT_TRUE(dialogo.NxPanelDetalhes->isEnabled());
+    EXPECT_GT(dialogo.EditPais->count(), 100);
+    EXPECT_EQ(dialogo.EditPais->Sigla(), QString());
+    const int portugal = dialogo.EditPais->findData(QStringLiteral("PT"));
+    ASSERT_GT(portugal, 0);
+    dialogo.EditPais->setCurrentIndex(portugal);
+    emit dialogo.EditPais->activated(portugal);
+    QTest::keyClicks(dialogo.EditNome, QStringLiteral("Nova"));
+    dialogo.btnGravarClick();
+    EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FirPais FROM Firmas WHERE FirNumero = 2")).toString(),
+              QStringLiteral("PT"));
 }
 
 } // namespace

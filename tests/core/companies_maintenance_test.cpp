@@ -1,15 +1,20 @@
 #include "companies_fixture.h"
+#include "core/companies/form_firma_nova.h"
 #include "core/companies/frame_firmas.h"
 #include "core/database/program_paths.h"
+#include "core/dialogs/caixa_paises.h"
 #include "core/dialogs/form_apagar_item_seguro.h"
 #include "core/dialogs/form_aviso_red.h"
 #include "core/dialogs/resultado_modal.h"
 #include "core/id/tid.h"
 #include "core/main_window/radio_group.h"
+#include "main_window_support.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include "support/other_program.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -218,6 +223,94 @@ TEST_F(CompanyMaintenance, EditingDataEnablesBothButtonsAndCancelRestoresTheStor
     EXPECT_FALSE(frame->btnGravarDados->isEnabled());
     // Only a supervisor may change the locks.
     EXPECT_FALSE(frame->DBCheckBoxBloquearAno->isEnabled());
+}
+
+TEST_F(CompanyMaintenance, TheCompanysCountryIsChosenFromTheCountriesTable)
+{
+    frame->SeleccionarAba(2);
+    ASSERT_EQ(frame->AbaActiva(), 2);
+    EXPECT_GT(frame->EditPais->count(), 100);
+    const int angola = frame->EditPais->findData(QStringLiteral("AO"));
+    ASSERT_GT(angola, 0);
+    EXPECT_TRUE(frame->EditPais->itemText(angola).contains(QStringLiteral("Angola")));
+    frame->EditPais->setCurrentIndex(angola);
+    emit frame->EditPais->activated(angola);
+    EXPECT_TRUE(frame->btnGravarDados->isEnabled());
+    frame->GravarDados(1);
+    EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FirPais FROM Firmas WHERE FirNumero = 1")).toString(),
+              QStringLiteral("AO"));
+    frame->SeleccionarAba(1);
+    frame->SeleccionarAba(2);
+    EXPECT_EQ(frame->EditPais->Sigla(), QStringLiteral("AO"));
+}
+
+TEST_F(CompanyMaintenance, EveryTabCarriesItsButtonsAndHelpOpensTheTabsTopic)
+{
+    struct Botao {
+        int aba;
+        const char *nome;
+        const char *legenda;
+        int tag;
+    };
+    const Botao botoes[] = {
+        {1, "BtnSeleccionarFirma", "&Seleccionar Firma", 0},
+        {1, "btnAjuda1", "Ajuda", 1},
+        {2, "SpTBXButton10", "&Seleccionar Firma", 0},
+        {2, "btnNovaFirma2", "Nova Firma", 0},
+        {2, "btnAbaLista2", "  Lista de Firmas", 1},
+        {2, "btnAbaManutencao2", "Manutenção  ", 3},
+        {2, "btnAjuda2", "Ajuda", 2},
+        {3, "SpTBXButton4", "&Seleccionar Firma", 0},
+        {3, "SpTBXButton6", "Copias de Segurança", 0},
+        {3, "SpTBXButton5", "Verificar Integridade da Firma", 0},
+        {3, "btnAbaLista3", "  Lista de Firmas", 1},
+        {3, "btnAbaDados3", "  Dados da Firma", 2},
+        {3, "btnAjuda3", "Ajuda", 3},
+    };
+    for (const Botao &b : botoes) {
+        SCOPED_TRACE(b.nome);
+        auto *botao = frame->TabControlFirmas->widget(b.aba)->findChild<QPushButton *>(QLatin1String(b.nome));
+        ASSERT_NE(botao, nullptr);
+        EXPECT_EQ(botao->text(), QString::fromUtf8(b.legenda));
+        EXPECT_EQ(botao->property("Tag").toInt(), b.tag);
+    }
+    EXPECT_EQ(frame->SpTBXButton10->parent(), frame->TabControlFirmas->widget(2));
+
+    // The tab buttons show the tab of their Tag.
+    frame->SeleccionarAba(2);
+    frame->TabControlFirmas->widget(2)->findChild<QPushButton *>(QStringLiteral("btnAbaManutencao2"))->click();
+    EXPECT_EQ(frame->AbaActiva(), 3);
+    frame->TabControlFirmas->widget(3)->findChild<QPushButton *>(QStringLiteral("btnAbaLista3"))->click();
+    EXPECT_EQ(frame->AbaActiva(), 1);
+
+    // The tab 3 twins run what their tab 1 buttons run.
+    frame->SpTBXButton6->click();
+    frame->SpTBXButton5->click();
+    ASSERT_EQ(scripted->messages.size(), 2u);
+    EXPECT_EQ(scripted->messages[0].caption, QStringLiteral("Opcao: 91"));
+    EXPECT_EQ(scripted->messages[1].caption, QStringLiteral("Opcao: 92"));
+    frame->btnNovaFirma2->click();
+    ASSERT_EQ(scripted->shownDialogs.size(), 1u);
+    EXPECT_EQ(scripted->shownDialogs[0].className, QStringLiteral("TFormFirmaNova"));
+
+    // Help: each tab and the new-company dialog open their own topic.
+    auto gravadas = std::make_unique<LigacoesGravadas>();
+    LigacoesGravadas *ligacoes = gravadas.get();
+    auto anteriores = instalarLigacoesExternas(std::move(gravadas));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ID->FicheiroAjuda).path()));
+    QFile ajuda(ID->FicheiroAjuda);
+    ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+    ajuda.close();
+    for (int aba = 1; aba <= 3; ++aba)
+        frame->TabControlFirmas->widget(aba)->findChild<QPushButton *>(QStringLiteral("btnAjuda%1").arg(aba))->click();
+    TFormFirmaNova nova;
+    nova.btnAjuda->click();
+    QStringList topicos;
+    for (const QUrl &url : ligacoes->urls)
+        topicos << url.fragment();
+    instalarLigacoesExternas(std::move(anteriores));
+    EXPECT_EQ(topicos, (QStringList{QStringLiteral("Firmas_Seleccao"), QStringLiteral("Firmas_Dados"),
+                                    QStringLiteral("Firmas_Manutencao"), QStringLiteral("Firmas_Seleccao")}));
 }
 
 } // namespace

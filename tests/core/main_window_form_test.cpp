@@ -377,14 +377,17 @@ TEST_F(JanelaTest, PagesWithWorkToDoHearWhenTheyComeAndGo)
     EXPECT_FALSE(frame(3)->recebeu(PedidoFrame::PaginaMostrada, 0));
 }
 
-TEST_F(JanelaTest, SplitterSnapsTheSideBarBackTo175)
+TEST_F(JanelaTest, SplitterSnapsTheSideBarBackToItsWidth)
 {
     mostrarComoComFirmaAberta();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->MAIN_SPLITTER->setSizes({260, 800});
+    // The design's 175 pixels, or wider when the captions need it.
+    EXPECT_GE(form->LarguraMenuLateral, 175);
+    EXPECT_LE(form->LarguraMenuLateral, 260);
+    form->MAIN_SPLITTER->setSizes({300, 800});
     form->MAIN_SPLITTERMouseUp();
-    EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), 175);
+    EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), form->LarguraMenuLateral);
     form->MAIN_SPLITTER->setSizes({150, 900});
     form->MAIN_SPLITTERMouseUp();
     EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), 150);

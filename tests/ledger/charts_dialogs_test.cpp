@@ -1,5 +1,7 @@
 #include "charts_fixture.h"
 
+#include "core/dialogs/caixa_paises.h"
+#include "ledger/entry/form_tab_paises.h"
 #include "platform/db/cursor.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -70,6 +73,31 @@ TEST_F(AccountDialogs, GeneralAccountWithBothProposedParents)
     EXPECT_EQ(module->tbPlaGer.state(), db::CursorState::Browse);
     EXPECT_EQ(module->tbPlaGer.asString(QStringLiteral("PlaCon")), QStringLiteral("7421"));
     EXPECT_EQ(module->tbPlaGer.asString(QStringLiteral("PlaDes")), QStringLiteral("Conta nova"));
+}
+
+TEST_F(AccountDialogs, TheCountriesButtonOpensTheCountriesTableAndTheListFollowsIt)
+{
+    TFormTabPaises paises;
+    ASSERT_TRUE(module->tbPlaGer.locate({QStringLiteral("PlaCon")}, {QStringLiteral("211")}));
+    module->tbPlaGer.edit();
+    scripted->dialogs.push_back([this](QDialog &dialog) {
+        auto &d = static_cast<TFormPlanoInserir &>(dialog);
+        showed(d);
+        EXPECT_GT(d.EditPais->count(), 100); // the countries of the table
+        scripted->dialogs.push_back([this](QDialog &) {
+            module->DatabaseComum.database().exec(
+                QStringLiteral("INSERT INTO Tab_Paises (PaisSigla, PaisNome) VALUES ('ZY', 'Novo')"));
+            return int(QDialog::Rejected);
+        });
+        d.btnTabPaises->click();
+        EXPECT_GE(d.EditPais->findData(QStringLiteral("ZY")), 0);
+        QTest::mouseClick(d.btnSair, Qt::LeftButton);
+        return d.result();
+    });
+    ger->Mostrar();
+    ASSERT_EQ(scripted->shownDialogs.size(), 2u);
+    EXPECT_EQ(scripted->shownDialogs[1].className, QStringLiteral("TFormTabPaises"));
+    EXPECT_TRUE(scripted->messages.empty()) << scripted->lastMessage().toStdString();
 }
 
 TEST_F(AccountDialogs, ABadCodeKeepsTheFocusUnlessLeavingForSair)

@@ -1,3 +1,4 @@
+#include "core/dialogs/caixa_paises.h"
 #include "entry_fixture.h"
 
 #include <QPushButton>

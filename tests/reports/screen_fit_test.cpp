@@ -1,0 +1,160 @@
+// Every window the program opens fits a 1024 x 768 screen, and shows its
+// captions whole.
+#include "core/app_module/tapp.h"
+#include "core/companies/form_firma_nova.h"
+#include "core/database/funcs_snc.h"
+#include "core/database_test_fixture.h"
+#include "core/dialogs/form_a_calcular.h"
+#include "core/dialogs/form_a_processar.h"
+#include "core/dialogs/form_apagar_item.h"
+#include "core/dialogs/form_apagar_item_seguro.h"
+#include "core/dialogs/form_aviso_red.h"
+#include "core/dialogs/form_mapas_margens_lib.h"
+#include "core/id/tid.h"
+#include "core/main_window/form1.h"
+#include "core/users/form_tab_users.h"
+#include "ledger/charts/form_lancamentos_sel_conta.h"
+#include "ledger/charts/form_plano_inserir.h"
+#include "ledger/entry/form_lancamentos_apagar.h"
+#include "ledger/entry/form_lancamentos_emendar.h"
+#include "ledger/entry/form_lancamentos_filtrar.h"
+#include "ledger/entry/form_lancamentos_opcoes.h"
+#include "ledger/entry/form_lancamentos_sem_contrib.h"
+#include "ledger/entry/form_tab_paises.h"
+#include "platform/report/report.h"
+#include "platform/report/report_preview.h"
+#include "reports/dialogs/form_mapa_balancetes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFrame>
+#include <QLayout>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+namespace
+{
+
+// Room a window has on a 1024 x 768 screen below its title bar and beside
+// a desktop panel.
+const QSize kEcra(1024, 728);
+
+class ScreenFit : public DatabaseModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseModuleTest::SetUp();
+        // The desktop's usual font, a point above the offscreen default.
+        letraAnterior = QApplication::font();
+        QFont letra = letraAnterior;
+        letra.setPointSize(10);
+        QApplication::setFont(letra);
+        ASSERT_TRUE(OpenComunTables());
+        id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
+        app = std::make_unique<TAPP>();
+        form = std::make_unique<TForm1>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        app.reset();
+        id.reset();
+        QApplication::setFont(letraAnterior);
+        DatabaseModuleTest::TearDown();
+    }
+
+    // Shown at the size it opens with: within the screen, and every
+    // caption of its radio items and check boxes whole.
+    static void esperarQueCabe(QWidget &janela)
+    {
+        SCOPED_TRACE(janela.metaObject()->className());
+        janela.show();
+        QApplication::sendPostedEvents();
+        EXPECT_LE(janela.width(), kEcra.width());
+        EXPECT_LE(janela.height(), kEcra.height());
+        EXPECT_LE(janela.minimumSizeHint().height(), kEcra.height());
+        for (QAbstractButton *b : janela.findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->text().isEmpty() || (!qobject_cast<QRadioButton *>(b) && !b->isCheckable()))
+                continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        janela.hide();
+    }
+
+    QFont letraAnterior;
+    std::unique_ptr<TID> id;
+    std::unique_ptr<TAPP> app;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ScreenFit, EveryDialogOpensWithinTheScreen)
+{
+    TFormMapasMargensLIB margens;
+    TFormLancamentosSemContrib semContrib;
+    TFormPlanoAnaInserir ana;
+    TFormPlanoCusInserir cus;
+    TFormPlanoGerInserir ger;
+    TFormLancamentosEmendar emendar;
+    TFormLancamentosApagar apagar;
+    TFormLancamentosSelConta selConta;
+    TFormTabPaises paises;
+    TFormLancamentosOpcoes opcoes;
+    TFormLancamentosFiltrar filtrar;
+    TFormACalcular calcular;
+    TFormAProcessar processar;
+    TFormAvisoRed aviso;
+    TFormApagarItem apagarItem;
+    TFormApagarItemSeguro apagarSeguro;
+    TFormMapaBalancetes balancetes;
+    TFormTabUsers utilizadores;
+    for (QWidget *w : std::initializer_list<QWidget *>{&margens, &semContrib, &ana, &cus, &ger, &emendar, &apagar,
+                                                       &selConta, &paises, &opcoes, &filtrar, &calcular, &processar,
+                                                       &aviso, &apagarItem, &apagarSeguro, &balancetes, &utilizadores})
+        esperarQueCabe(*w);
+
+    // The new-company dialog grows when the year is accepted.
+    TFormFirmaNova nova;
+    nova.show();
+    nova.NxPanelDetalhes->setVisible(true);
+    nova.adjustSize();
+    esperarQueCabe(nova);
+
+    // The preview of a report of full pages.
+    report::Report mapa;
+    ASSERT_TRUE(mapa.loadFromText(QStringLiteral(R"(<report name="Teste">
+  <page name="Page1" size="A4" orientation="portrait" left="10" top="10" right="10" bottom="10"/>
+</report>)"),
+                                  QStringLiteral("teste.fr3")));
+    ASSERT_TRUE(mapa.prepare()) << mapa.errorText().toStdString();
+    report::ReportPreview previsao(mapa, form.get());
+    esperarQueCabe(previsao);
+}
+
+TEST_F(ScreenFit, TheMainWindowAndItsSideBarCaptionsFit)
+{
+    EXPECT_LE(form->minimumSize().width(), kEcra.width());
+    EXPECT_LE(form->minimumSize().height(), kEcra.height());
+    form->MAIN_DockPanel->setVisible(true);
+    form->show();
+    form->resize(kEcra);
+    QApplication::sendPostedEvents();
+    ASSERT_NE(form->layout(), nullptr);
+    EXPECT_LE(form->layout()->totalMinimumSize().width(), kEcra.width());
+    for (int pagina = 0; pagina < form->MAIN_Notebook->count(); ++pagina) {
+        SCOPED_TRACE(pagina);
+        form->MAIN_Notebook->setCurrentIndex(pagina);
+        QApplication::sendPostedEvents();
+        auto *area = qobject_cast<QScrollArea *>(form->MAIN_Notebook->widget(pagina));
+        ASSERT_NE(area, nullptr);
+        for (QRadioButton *b : area->findChildren<QRadioButton *>()) {
+            // Whole, and inside the side bar.
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_LE(b->mapTo(area->viewport(), QPoint(b->width(), 0)).x(), area->viewport()->width())
+                << b->text().toStdString();
+        }
+    }
+}
+
+} // namespace
