@@ -122,6 +122,8 @@ TFormExportarDefir::TFormExportarDefir(QWidget *parent)
         new TRadioGroup(QStringLiteral("Tipo de Balancete"),
                         {QStringLiteral("Razão"), QStringLiteral("Intermédio"), QStringLiteral("Analítico")}, 0, this);
     RadioGroupTipoB->setObjectName(QStringLiteral("RadioGroupTipoB"));
+    // The caption is wider than the items; the group takes its width.
+    RadioGroupTipoB->setMinimumWidth(RadioGroupTipoB->fontMetrics().horizontalAdvance(RadioGroupTipoB->title()) + 32);
 
     auto *colunas = new QHBoxLayout;
     colunas->addWidget(grupoValores);
