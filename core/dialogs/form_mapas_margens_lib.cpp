@@ -37,10 +37,10 @@ TFormMapasMargensLIB::TFormMapasMargensLIB(QWidget *parent) : QDialog(parent, Qt
 
     LabelCabecalho = new QLabel(QStringLiteral("Configuração das margens nos mapas"), this);
     LabelCabecalho->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    MargemSup = margem(this, "MargemSup", 1, 50);
-    MargemEsq = margem(this, "MargemEsq", 2, 20);
-    MargemDir = margem(this, "MargemDir", 3, 20);
-    MargemInf = margem(this, "MargemInf", 4, 50);
+    MargemSup = margem(this, "MargemSup", 1, MargemMaximaVertical);
+    MargemEsq = margem(this, "MargemEsq", 2, MargemMaximaHorizontal);
+    MargemDir = margem(this, "MargemDir", 3, MargemMaximaHorizontal);
+    MargemInf = margem(this, "MargemInf", 4, MargemMaximaVertical);
     btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnSair = new QPushButton(QStringLiteral("&Sair"), this);

@@ -43,6 +43,9 @@ const QString kManterDias = QStringLiteral("Manter seguranças em dias....");
 const QString kLembrarDias = QStringLiteral("Lembrar seguranças em dias...");
 const QString kCopiarPara = QStringLiteral("Copiar por defeito para......");
 const QString kDiscoDefeito = QStringLiteral("Disco por defeito............");
+// Days of the backup settings: a negative count would make every backup
+// look expired.
+constexpr qint64 kMaximoDias = 36500;
 
 const QString kMapas = QStringLiteral("Mapas");
 const QString kEstiloMapas = QStringLiteral("Estilo dos mapas (cores).....");
@@ -284,8 +287,8 @@ bool TID::LerConfiguracao(int seccao)
     if (seccao == SecTodas || seccao == SecSegurancas) {
         DataUltimaCopia = ini.readDate(kSegurancas, kDataCopia, kDataDefeito);
         DataUltimaReposicao = ini.readDate(kSegurancas, kDataReposicao, kDataDefeito);
-        ManterCopiasDias = static_cast<int>(ini.readInteger(kSegurancas, kManterDias, 744));
-        LembrarCopiasDias = static_cast<int>(ini.readInteger(kSegurancas, kLembrarDias, 30));
+        ManterCopiasDias = static_cast<int>(ini.readInteger(kSegurancas, kManterDias, 744, 0, kMaximoDias));
+        LembrarCopiasDias = static_cast<int>(ini.readInteger(kSegurancas, kLembrarDias, 30, 0, kMaximoDias));
         CopiarPorDefeito = static_cast<int>(ini.readInteger(kSegurancas, kCopiarPara, 0));
         DiscoPorDefeito = static_cast<int>(ini.readInteger(kSegurancas, kDiscoDefeito, 0));
         if (!ini.keyExists(kSegurancas, kDataCopia))
@@ -293,10 +296,11 @@ bool TID::LerConfiguracao(int seccao)
     }
     if (seccao == SecTodas || seccao == SecMapas) {
         EstiloMapas = static_cast<int>(ini.readInteger(kMapas, kEstiloMapas, 0));
-        MargemSuperior = static_cast<int>(ini.readInteger(kMapas, kMargemSuperior, 10));
-        MargemEsquerda = static_cast<int>(ini.readInteger(kMapas, kMargemEsquerda, 10));
-        MargemDireita = static_cast<int>(ini.readInteger(kMapas, kMargemDireita, 10));
-        MargemInferior = static_cast<int>(ini.readInteger(kMapas, kMargemInferior, 10));
+        // The margins in the ranges the margin dialog offers.
+        MargemSuperior = static_cast<int>(ini.readInteger(kMapas, kMargemSuperior, 10, 0, MargemMaximaVertical));
+        MargemEsquerda = static_cast<int>(ini.readInteger(kMapas, kMargemEsquerda, 10, 0, MargemMaximaHorizontal));
+        MargemDireita = static_cast<int>(ini.readInteger(kMapas, kMargemDireita, 10, 0, MargemMaximaHorizontal));
+        MargemInferior = static_cast<int>(ini.readInteger(kMapas, kMargemInferior, 10, 0, MargemMaximaVertical));
         if (!ini.keyExists(kMapas, kEstiloMapas))
             ok = GravarConfiguracao(SecMapas) && ok;
     }

@@ -11,6 +11,12 @@
 
 class IniFile;
 
+// Report page margins in millimetres: top and bottom 0 to 50, left and
+// right 0 to 20 (the margin dialog's ranges; a setting outside them reads
+// as the default 10).
+inline constexpr int MargemMaximaVertical = 50;
+inline constexpr int MargemMaximaHorizontal = 20;
+
 // The identity object: what the program is (code, title, version, build),
 // where everything lies, the working date, the logged user, and the view,
 // theme, report and backup settings. It owns the settings store and loads

@@ -3,6 +3,7 @@
 #include "platform/report/error.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -130,9 +131,28 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString exportText(const TableCell &cell)
+// A number as this export writes it: optional sign, digits with "."
+// thousands and a "," decimal part.
+bool looksLikePlainNumber(const QString &text)
 {
-    return cell.value.isNumber() ? plainNumber(cell.value, cell.decimals) : cell.text;
+    static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9.]*(,[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// A spreadsheet opening the file would run a cell that begins with one of
+// these as a formula (or, for tab and carriage return, after trimming it):
+// such text is written behind an apostrophe, which keeps it text.
+QString neutralised(const QString &text)
+{
+    if (text.isEmpty() || looksLikePlainNumber(text))
+        return text;
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    return formulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
+}
+
+QString csvText(const TableCell &cell)
+{
+    return cell.value.isNumber() ? plainNumber(cell.value, cell.decimals) : neutralised(cell.text);
 }
 
 } // namespace
@@ -192,7 +212,7 @@ QByteArray csvDocument(const Table &table)
     for (const auto &row : table.rows) {
         QStringList fields;
         for (const TableCell &cell : row)
-            fields << csvField(exportText(cell));
+            fields << csvField(csvText(cell));
         out += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();

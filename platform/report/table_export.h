@@ -38,7 +38,9 @@ Table buildTable(const RenderedReport &report, ExportRows rows);
 QString plainNumber(const Value &value, int decimals);
 
 // ";" separated, UTF-8 with a byte-order mark, CRLF line ends; fields
-// with ";", quotes or line breaks quoted.
+// with ";", quotes or line breaks quoted. Text that a spreadsheet would
+// run as a formula ("=", "+", "-", "@", tab or carriage return first)
+// gets an apostrophe in front; numbers stay numbers.
 QByteArray csvDocument(const Table &table);
 QByteArray htmlDocument(const Table &table, const QString &title);
 // Columns aligned with blanks; numbers to the right.

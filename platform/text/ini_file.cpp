@@ -164,6 +164,13 @@ qint64 IniFile::readInteger(const QString &section, const QString &key, qint64 d
     return ok ? v : defaultValue;
 }
 
+qint64 IniFile::readInteger(const QString &section, const QString &key, qint64 defaultValue, qint64 minimum,
+                            qint64 maximum) const
+{
+    const qint64 v = readInteger(section, key, defaultValue);
+    return v >= minimum && v <= maximum ? v : defaultValue;
+}
+
 bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
 {
     const Line *l = findLine(section, key);

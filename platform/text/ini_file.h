@@ -31,6 +31,10 @@ public:
     QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
     // Decimal integers; a missing or unreadable value gives the default.
     qint64 readInteger(const QString &section, const QString &key, qint64 defaultValue) const;
+    // The same, and a value outside minimum..maximum gives the default too:
+    // a hand-edited file cannot hand the program a value it cannot use.
+    qint64 readInteger(const QString &section, const QString &key, qint64 defaultValue, qint64 minimum,
+                       qint64 maximum) const;
     // "1"/"0" are written; any integer other than 0 reads as true.
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
     // Dates as dd/MM/yyyy; a missing or unreadable date gives the default.

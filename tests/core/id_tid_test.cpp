@@ -121,6 +121,30 @@ TEST_F(IdTest, SectionWithItsFirstKeyIsReadWithDefaultsAndNotCompleted)
     EXPECT_EQ(iniBytes(), kProgramaSection + sistema + rest);
 }
 
+TEST_F(IdTest, NumbersOutsideTheirRangeReadAsTheDefault)
+{
+    // A hand-edited file: a margin far off the page, one a little too
+    // wide, negative days; the values in range are taken as they are.
+    QByteArray edited = kDefaultSections;
+    edited.replace("Margem superior nos mapas....=10", "Margem superior nos mapas....=50");
+    edited.replace("Margem esquerda nos mapas....=10", "Margem esquerda nos mapas....=-99");
+    edited.replace("Margem direita nos mapas.....=10", "Margem direita nos mapas.....=21");
+    edited.replace("Margem inferior nos mapas....=10", "Margem inferior nos mapas....=0");
+    edited.replace("Manter seguranças em dias....=744", "Manter seguranças em dias....=-1");
+    edited.replace("Lembrar seguranças em dias...=30", "Lembrar seguranças em dias...=99999999999");
+    writeIni(kProgramaSection + edited);
+
+    auto id = create();
+    EXPECT_EQ(id->MargemSuperior, 50);
+    EXPECT_EQ(id->MargemEsquerda, 10);
+    EXPECT_EQ(id->MargemDireita, 10);
+    EXPECT_EQ(id->MargemInferior, 0);
+    EXPECT_EQ(id->ManterCopiasDias, 744);
+    EXPECT_EQ(id->LembrarCopiasDias, 30);
+    // Reading corrects nothing in the file.
+    EXPECT_EQ(iniBytes(), kProgramaSection + edited);
+}
+
 TEST_F(IdTest, ChangedBuildRewritesOnlyTheProgramKeysThatDiffer)
 {
     // Keys of others and an unknown key in "Programa" must stay untouched.

@@ -74,6 +74,58 @@ TEST(CsvExport, WritesExactBytes)
               bom + QByteArray("Conta;Saldo\r\n61;1234,50\r\n62;-0,05\r\n63;\r\n"));
 }
 
+TEST(CsvExport, TextThatASpreadsheetWouldRunStaysText)
+{
+    struct Case {
+        const char *text;
+        const char *written;
+    } cases[] = {
+        {"=SOMA(A1:A9)", "'=SOMA(A1:A9)"},
+        {"+351 21", "'+351 21"},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"\t=1", "'\t=1"},
+        {"-1.234,50", "-1.234,50"}, // a number written as text stays a number
+        {"Caixa - Sede", "Caixa - Sede"},
+    };
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="30" h="10">[frxMapas."Conta"]</text>
+      <text x="30" y="0" w="50" h="10" align="right" format="#.##0,00;-#.##0,00;">[frxMapas."Saldo"]</text>
+    </band>)")));
+    auto data = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Saldo")});
+    QByteArray expected("\xEF\xBB\xBF");
+    for (const Case &c : cases) {
+        data->addRow({QString::fromUtf8(c.text), QVariant::fromValue(money("-7.5"))});
+        expected += QByteArray(c.written) + ";-7,50\r\n";
+    }
+    r->setDataSet(QStringLiteral("frxMapas"), data);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Data), expected);
+}
+
+TEST(TableExports, AMarginThatPushesTheTextOffThePageKeepsEveryColumn)
+{
+    for (const double left : {-99.0, -500.0, 0.0}) {
+        SCOPED_TRACE(left);
+        auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="30" h="10">[frxMapas."Conta"]</text>
+      <text x="30" y="0" w="50" h="10" align="right" format="#.##0,00;-#.##0,00;">[frxMapas."Saldo"]</text>
+    </band>)")));
+        ASSERT_TRUE(r->setPageMargins(QStringLiteral("Page1"), QMarginsF(left, 10, 10, 10)));
+        auto data = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Saldo")});
+        data->addRow({QStringLiteral("61"), QVariant::fromValue(money("1234.5"))});
+        r->setDataSet(QStringLiteral("frxMapas"), data);
+        ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+        EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Data),
+                  QByteArray("\xEF\xBB\xBF") + "61;1234,50\r\n");
+        QTemporaryDir dir;
+        EXPECT_TRUE(r->exportTo(ExportFormat::Xlsx, dir.filePath(QStringLiteral("m.xlsx")), ExportRows::Data))
+            << r->errorText().toStdString();
+    }
+}
+
 TEST(TextExport, AlignsColumnsAndNumbersRight)
 {
     auto r = smallReport(2);
