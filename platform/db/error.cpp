@@ -30,6 +30,8 @@ Error::Kind Error::kindOf(int nativeCode)
         return Kind::NotADatabase;
     case SQLITE_READONLY:
         return Kind::ReadOnly;
+    case SQLITE_AUTH:
+        return Kind::NotAuthorized;
     default:
         return Kind::Other;
     }

@@ -23,6 +23,7 @@ public:
         NotFound,         // the database file does not exist
         NotADatabase,     // not an SQLite file, or damaged
         ReadOnly,         // a write to a file opened read-only or on read-only media
+        NotAuthorized,    // a statement a WriteFence refused
         Other,
     };
 

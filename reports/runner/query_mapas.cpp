@@ -4,9 +4,13 @@
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
+#include "platform/db/write_fence.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -115,6 +119,7 @@ void TQueryMapas::setSql(const QString &sql)
 {
     Close();
     m_sql = sql;
+    m_fileName.clear();
     m_prepared = false;
     m_statements.clear();
     m_paramNames.clear();
@@ -129,6 +134,7 @@ void TQueryMapas::loadFromFile(const QString &path)
         throw ErroQueryMapas(
             QStringLiteral("Não foi possível ler o ficheiro \"%1\".\r\n%2").arg(path, file.errorString()));
     setSql(QString::fromUtf8(file.readAll()));
+    m_fileName = path;
 }
 
 void TQueryMapas::Prepare()
@@ -177,8 +183,24 @@ void TQueryMapas::run(bool keepRows)
         Prepare();
     db::Database &db = database();
     ensureMemorySchema(db);
+    db::WriteFence fence(db, QStringLiteral("MEMORY"), &TQueryMapas::isReportTable);
     for (int s = 0; s < m_statements.size(); ++s) {
-        db::Statement st(db, m_statements.at(s));
+        std::optional<db::Statement> prepared;
+        try {
+            prepared.emplace(db, m_statements.at(s));
+        } catch (const db::Error &e) {
+            if (e.kind() != db::Error::Kind::NotAuthorized)
+                throw;
+            const QString consulta =
+                m_fileName.isEmpty()
+                    ? QStringLiteral("A consulta do mapa")
+                    : QStringLiteral("A consulta do mapa \"%1\"").arg(QDir::toNativeSeparators(m_fileName));
+            throw ErroQueryMapas(QStringLiteral("%1 tentou alterar os dados (%2) e não foi executada.\r\n\r\n"
+                                                "Uma consulta de mapa só lê a contabilidade: só pode escrever nas "
+                                                "tabelas NewTable1 a NewTable9 da memória.")
+                                     .arg(consulta, fence.refused()));
+        }
+        db::Statement &st = *prepared;
         // Each statement takes the parameters it declares; one left unset
         // is NULL, as the engine would have it.
         for (int i = 1; i <= st.parameterCount(); ++i) {
@@ -218,6 +240,12 @@ void TQueryMapas::ensureMemorySchema(db::Database &database)
         if (row.value(QStringLiteral("name")).toString().compare(QStringLiteral("MEMORY"), Qt::CaseInsensitive) == 0)
             return;
     database.exec(QStringLiteral("ATTACH DATABASE ':memory:' AS MEMORY"));
+}
+
+bool TQueryMapas::isReportTable(const QString &table)
+{
+    static const QRegularExpression name(QStringLiteral("^NewTable[1-9]$"), QRegularExpression::CaseInsensitiveOption);
+    return name.match(table).hasMatch();
 }
 
 TQueryMapas &QueryMapas()

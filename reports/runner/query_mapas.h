@@ -37,6 +37,11 @@ private:
 //
 // A line "-- Moeda: A, B" in the text names the result columns that hold
 // money as counts of ten-thousandths; the report receives them as Money.
+//
+// A report reads the books and never writes them: the statements may
+// write only the report tables NewTable1 to NewTable9 of MEMORY, and any
+// other write is refused (ErroQueryMapas naming the query file) before
+// anything of it runs.
 class TQueryMapas
 {
 public:
@@ -58,6 +63,8 @@ public:
     // The text of a query file (UTF-8); throws ErroQueryMapas when it
     // cannot be read.
     void loadFromFile(const QString &path);
+    // The file the text came from; empty for a text set by the program.
+    const QString &fileName() const { return m_fileName; }
 
     // Splits the text into statements and finds the parameters it
     // declares; throws ErroQueryMapas when the text holds no statement.
@@ -85,6 +92,8 @@ public:
     // Attaches the in-memory schema MEMORY to `database` unless it is
     // there already.
     static void ensureMemorySchema(db::Database &database);
+    // True for the names of the report tables, NewTable1 to NewTable9.
+    static bool isReportTable(const QString &table);
 
 private:
     void run(bool keepRows);
@@ -92,6 +101,7 @@ private:
     QString m_databaseName = QStringLiteral("dbFirma");
     db::Database *m_database = nullptr;
     QString m_sql;
+    QString m_fileName;
     bool m_prepared = false;
     QStringList m_statements;
     QStringList m_paramNames;

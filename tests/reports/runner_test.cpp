@@ -2,10 +2,12 @@
 
 #include "core/database/program_paths.h"
 #include "platform/report/variables.h"
+#include "reports/dialogs/pedido_mapa.h"
 #include "reports/runner/nomes_periodos.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace
@@ -236,6 +238,63 @@ TEST_F(RunnerTest, QueryScriptsFillTheMemoryTablesWithBoundValuesAndCloseDropsTh
     // A dialog closed without printing: nine drops of nothing, no error.
     MapasOnClose();
     EXPECT_TRUE(respostas->messages.empty());
+}
+
+TEST_F(RunnerTest, AQueryFileThatWouldWriteTheBooksIsRefusedNamingTheFile)
+{
+    addAccount(Chart::Geral, QStringLiteral("119999"), QStringLiteral("M"), QStringLiteral("Caixa"));
+    const QByteArray antes = [&] {
+        firma.close();
+        QFile f(ficheiroFirma);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    firma.open(ficheiroFirma);
+    const char *tentativas[] = {
+        "DROP TABLE PLA_MOV;",
+        "UPDATE PLA_GER SET PLADEB1 = 1;",
+        "DELETE FROM PLA_GER;",
+        "INSERT INTO PLA_GER (PlaCon) VALUES ('9');",
+        "CREATE TABLE NewTable1 (x);", // the company file, not the memory
+        "ALTER TABLE PLA_GER ADD COLUMN x;",
+        "CREATE INDEX ixOutro ON PLA_GER (PlaDes);",
+        "CREATE TRIGGER t AFTER INSERT ON PLA_MOV BEGIN DELETE FROM PLA_GER; END;",
+        "CREATE TEMP TABLE t (x);",
+        "CREATE TABLE MEMORY.Outra (x);",
+        "ATTACH DATABASE 'outro.abs' AS outro;",
+        "PRAGMA writable_schema = 1;",
+        "COMMIT;",
+        "SELECT 1; DROP TABLE PLA_GER; SELECT 2;",
+    };
+    const QString query = pasta.filePath(QStringLiteral("System/SQL/TesteIntruso.sql"));
+    layout();
+    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Reports/TesteRunner.fr3")),
+                            pasta.filePath(QStringLiteral("System/Reports/TesteIntruso.fr3"))));
+    for (const char *texto : tentativas) {
+        SCOPED_TRACE(texto);
+        escrever(query, QByteArray("CREATE TABLE MEMORY.NewTable1 (x);\n") + texto);
+        respostas->clear();
+        PedidoMapa pedido;
+        pedido.nomeMapa = QStringLiteral("TesteIntruso");
+        EXPECT_FALSE(ImprimirMapaConsulta(pedido));
+        ASSERT_EQ(respostas->messages.size(), 1u);
+        EXPECT_TRUE(respostas->lastMessage().contains(QDir::toNativeSeparators(query)))
+            << respostas->lastMessage().toStdString();
+        EXPECT_TRUE(respostas->lastMessage().contains(QStringLiteral("tentou alterar os dados")));
+        EXPECT_FALSE(QueryMapas().Active());
+        MapasOnClose();
+    }
+    // The report's own tables stay writable, and the file is as it was.
+    escrever(query, "CREATE TABLE MEMORY.NewTable3 (x);\nINSERT INTO MEMORY.NewTable3 SELECT PlaCon FROM PLA_GER;\n"
+                    "UPDATE MEMORY.NewTable3 SET x = x || '!';\nSELECT x FROM MEMORY.NewTable3;");
+    QueryMapas().loadFromFile(query);
+    QueryMapas().Open();
+    EXPECT_EQ(QueryMapas().RecordCount(), firma.scalar(QStringLiteral("SELECT count(*) FROM PLA_GER")).toInt());
+    MapasOnClose();
+    firma.close();
+    QFile f(ficheiroFirma);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("outro.abs"))));
 }
 
 TEST_F(RunnerTest, ALayoutReadingTheQueryAfterItClosedIsRefusedNotFedOldRows)
