@@ -1,6 +1,8 @@
 // Opening a journal of a million lines through db::Cursor in journal order
 // (MovMes, MovNint), moving to the last line, and finding a document by
-// its key. The file is built once, before the first measurement.
+// its key; opening a large chart in the case-insensitive order of its
+// descriptions and searching it as the chart grids do. The files are built
+// once, before the first measurement.
 //
 // Counters: peak_rss_mb is the process's peak resident memory during the
 // measured part (VmHWM after resetting it), peak_growth_mb how far it rose
@@ -153,6 +155,80 @@ void findDocumentByKey(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(findDocumentByKey)->Unit(benchmark::kMicrosecond);
+
+constexpr int ChartAccounts = 50'000;
+
+// A general chart whose descriptions mix case and accents, its
+// description index stored as the program stores it (NOCASE).
+const QString &chartFile()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    dir = std::make_unique<QTemporaryDir>();
+    path = dir->filePath("SNC_Firma002_2024.abs");
+    db::Database::create(path);
+    db::Database database;
+    database.open(path, db::OpenMode::Exclusive);
+    database.execScript("CREATE TABLE PLA_GER (PlaTip TEXT, PlaCon TEXT, PlaDes TEXT);"
+                        "CREATE UNIQUE INDEX PLA_GER_ixPlaCon ON PLA_GER (PlaCon);"
+                        "CREATE INDEX PLA_GER_ixPlaDes ON PLA_GER (PlaDes COLLATE NOCASE)");
+    const char *const words[] = {"Clientes", "FORNECEDORES", "Acréscimos",    "ÁGUA",  "depósitos",
+                                 "Órgãos",   "estado",       "Imobilizações", "caixa", "Encargos"};
+    db::Transaction transaction(database);
+    db::Statement insert(database, "INSERT INTO PLA_GER (PlaTip, PlaCon, PlaDes) VALUES ('M', :con, :des)");
+    for (int i = 0; i < ChartAccounts; ++i) {
+        const int scrambled = int((qint64(i) * 7919) % ChartAccounts);
+        insert.bind("con", QStringLiteral("2211%1").arg(i, 6, 10, QLatin1Char('0')))
+            .bind("des", QStringLiteral("%1 %2 n.º %3")
+                             .arg(QLatin1String(words[scrambled % 10]), QLatin1String(words[(scrambled / 10) % 10]))
+                             .arg(scrambled));
+        insert.exec();
+    }
+    transaction.commit();
+    return path;
+}
+
+void openChartByDescription(benchmark::State &state)
+{
+    const QString path = chartFile();
+    db::Database database;
+    database.open(path);
+    for (auto _ : state) {
+        db::Cursor chart(database);
+        chart.setTable("PLA_GER");
+        chart.setIndexName("PLA_GER_ixPlaDes");
+        chart.open();
+        chart.last();
+        benchmark::DoNotOptimize(chart.asString("PlaDes"));
+    }
+    state.counters["rows"] = ChartAccounts;
+}
+BENCHMARK(openChartByDescription)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void findChartDescription(benchmark::State &state)
+{
+    const QString path = chartFile();
+    db::Database database;
+    database.open(path);
+    db::Cursor chart(database);
+    chart.setTable("PLA_GER");
+    chart.setIndexName("PLA_GER_ixPlaDes");
+    chart.open();
+    const char *const prefixes[] = {"água", "ORGÃOS", "estado c", "caixa FORN"};
+    qint64 n = 0;
+    db::LocateOptions partial;
+    partial.caseInsensitive = true;
+    partial.partialKey = true;
+    for (auto _ : state) {
+        const QString prefix = QString::fromUtf8(prefixes[n++ % 4]);
+        chart.findNearest({prefix});
+        benchmark::DoNotOptimize(chart.locate({"PlaDes"}, {prefix}, partial));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(findChartDescription)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

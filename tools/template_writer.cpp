@@ -149,8 +149,8 @@ TemplateWriter::TemplateWriter(const QString &finalPath)
     m_db.reset(raw);
     if (rc != SQLITE_OK)
         throw SeedError(m_tempPath, 0, QString::fromUtf8(sqlite3_errmsg(raw)));
-    if (db::registerCaseInsensitiveCollation(raw) != SQLITE_OK)
-        throw SeedError(m_tempPath, 0, QStringLiteral("cannot register the case-insensitive collation"));
+    // A plain connection, without the program's collation or functions:
+    // what it writes, any SQLite tool reads.
     exec(QStringLiteral("BEGIN"));
 }
 

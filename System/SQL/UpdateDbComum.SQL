@@ -4,7 +4,7 @@
 -- transaction (no BEGIN, COMMIT, VACUUM or ATTACH).
 
 -- The indexes of the current structure.
-CREATE INDEX IF NOT EXISTS "ixFirNome" ON "Firmas" ("FirNome" COLLATE PTCI);
+CREATE INDEX IF NOT EXISTS "ixFirNome" ON "Firmas" ("FirNome" COLLATE NOCASE);
 CREATE UNIQUE INDEX IF NOT EXISTS "ixFirNumero" ON "Firmas" ("FirNumero");
 CREATE UNIQUE INDEX IF NOT EXISTS "ixFNumero" ON "FirmasControl" ("FNumero", "FAno" DESC);
 CREATE UNIQUE INDEX IF NOT EXISTS "TabBalA04_ixOrdem" ON "TabBalA04" ("A4_Ordem");
@@ -22,8 +22,8 @@ CREATE UNIQUE INDEX IF NOT EXISTS "ixAT_Codigo" ON "Tab_AutoTit" ("AT_Codigo");
 CREATE UNIQUE INDEX IF NOT EXISTS "ixDiaCod" ON "Tab_Diarios" ("DiaCod");
 CREATE INDEX IF NOT EXISTS "ixDiaDes" ON "Tab_Diarios" ("DiaDes");
 CREATE UNIQUE INDEX IF NOT EXISTS "ixLanCodigo" ON "Tab_Lanca" ("LanCodigo");
-CREATE INDEX IF NOT EXISTS "ixLanDescri" ON "Tab_Lanca" ("LanDescri" COLLATE PTCI);
-CREATE INDEX IF NOT EXISTS "ixCodigo" ON "Tab_Paises" ("PaisCodigo" COLLATE PTCI);
-CREATE INDEX IF NOT EXISTS "ixNome" ON "Tab_Paises" ("PaisNome" COLLATE PTCI);
-CREATE UNIQUE INDEX IF NOT EXISTS "ixSigla" ON "Tab_Paises" ("PaisSigla" COLLATE PTCI);
-CREATE UNIQUE INDEX IF NOT EXISTS "ixUNome" ON "Utilizadores" ("uNome" COLLATE PTCI);
+CREATE INDEX IF NOT EXISTS "ixLanDescri" ON "Tab_Lanca" ("LanDescri" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "ixCodigo" ON "Tab_Paises" ("PaisCodigo" COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS "ixNome" ON "Tab_Paises" ("PaisNome" COLLATE NOCASE);
+CREATE UNIQUE INDEX IF NOT EXISTS "ixSigla" ON "Tab_Paises" ("PaisSigla" COLLATE NOCASE);
+CREATE UNIQUE INDEX IF NOT EXISTS "ixUNome" ON "Utilizadores" ("uNome" COLLATE NOCASE);

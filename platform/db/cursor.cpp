@@ -90,7 +90,7 @@ void Cursor::setIndexName(const QString &indexName)
     QStringList fields;
     while (statement.step()) {
         QString spec = statement.asString(0);
-        if (statement.asString(2).compare(QLatin1String(CaseInsensitiveCollation), Qt::CaseInsensitive) == 0)
+        if (isCaseInsensitiveCollation(statement.asString(2)))
             spec += collate(true);
         if (statement.asInteger(1) != 0)
             spec += QStringLiteral(" DESC");

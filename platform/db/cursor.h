@@ -45,8 +45,9 @@ public:
     // Index order. A field may end in " DESC" and/or " COLLATE PTCI"; ties
     // are broken by rowid. An empty list orders by rowid alone.
     void setIndexFields(const QStringList &fields);
-    // The order of a CREATE INDEX of the file (fields, directions and
-    // collations as the index declares them).
+    // The order of a CREATE INDEX of the file (fields and directions as
+    // the index declares them; a case-insensitive key orders with the
+    // program's own folding).
     void setIndexName(const QString &indexName);
     QStringList indexFields() const;
     // Equality on the given fields (usually the leading index fields).

@@ -123,6 +123,8 @@ void Database::open(const QString &path, OpenMode mode)
 void Database::close()
 {
     m_statements.clear();
+    m_foldedKeys.clear();
+    m_foldedKeysSchema = -1;
     if (m_connection) {
         // close_v2 waits for statements still alive elsewhere.
         sqlite3_close_v2(m_connection);
@@ -275,6 +277,19 @@ QVariantMap Database::cutToDeclaredWidths(const QString &table, const QVariantMa
 
 qint64 Database::insert(const QString &table, const QVariantMap &values)
 {
+    const QList<FoldedKey> keys = foldedUniqueKeys(table);
+    if (keys.isEmpty())
+        return insertRow(table, values);
+    qint64 rowId = 0;
+    db::atomically(*this, [&] {
+        rowId = insertRow(table, values);
+        requireFoldedKeysUnique(table, keys, rowId);
+    });
+    return rowId;
+}
+
+qint64 Database::insertRow(const QString &table, const QVariantMap &values)
+{
     const QVariantMap cut = cutToDeclaredWidths(table, values);
     QStringList columns, params;
     int n = 0;
@@ -307,12 +322,94 @@ bool Database::update(const QString &table, qint64 rowId, const QVariantMap &val
         sets << QStringLiteral("%1 = :p%2").arg(quoteIdentifier(it.key())).arg(n);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = :rowid")
                             .arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")));
-    Statement &statement = cachedStatement(sql);
-    int index = 1;
-    for (auto it = cut.cbegin(); it != cut.cend(); ++it)
-        statement.bind(index++, it.value());
-    statement.bind(index, rowId);
-    return statement.exec() > 0;
+    const auto write = [&] {
+        Statement &statement = cachedStatement(sql);
+        int index = 1;
+        for (auto it = cut.cbegin(); it != cut.cend(); ++it)
+            statement.bind(index++, it.value());
+        statement.bind(index, rowId);
+        return statement.exec() > 0;
+    };
+    // Only a change of a folded key's column can make it a duplicate.
+    QList<FoldedKey> touched;
+    for (const FoldedKey &key : foldedUniqueKeys(table))
+        for (const QString &column : key.columns)
+            if (cut.keys().contains(column, Qt::CaseInsensitive)) {
+                touched << key;
+                break;
+            }
+    if (touched.isEmpty())
+        return write();
+    bool found = false;
+    db::atomically(*this, [&] {
+        found = write();
+        if (found)
+            requireFoldedKeysUnique(table, touched, rowId);
+    });
+    return found;
+}
+
+const QList<Database::FoldedKey> &Database::foldedUniqueKeys(const QString &table)
+{
+    // Indexes made or dropped since (an upgrade, a copied table) show in
+    // the schema version.
+    Statement &version = cachedStatement(QStringLiteral("PRAGMA schema_version"));
+    const qint64 schemaVersion = version.step() ? version.asInteger(0) : 0;
+    version.reset();
+    if (schemaVersion != m_foldedKeysSchema) {
+        m_foldedKeys.clear();
+        m_foldedKeysSchema = schemaVersion;
+    }
+    const QString key = table.toCaseFolded();
+    auto it = m_foldedKeys.find(key);
+    if (it != m_foldedKeys.end())
+        return *it;
+    QList<FoldedKey> keys;
+    for (const QVariantMap &index : query(QStringLiteral("SELECT name FROM pragma_index_list(:t) WHERE \"unique\" = 1"),
+                                          {{QStringLiteral(":t"), table}})) {
+        FoldedKey folded;
+        folded.index = index.value(QStringLiteral("name")).toString();
+        bool anyFolded = false;
+        for (const QVariantMap &column :
+             query(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(:i) WHERE key = 1 ORDER BY seqno"),
+                   {{QStringLiteral(":i"), folded.index}})) {
+            const bool ci = isCaseInsensitiveCollation(column.value(QStringLiteral("coll")).toString());
+            folded.columns << column.value(QStringLiteral("name")).toString();
+            folded.folded << ci;
+            anyFolded = anyFolded || ci;
+        }
+        // An expression key has no column name: SQLite alone keeps it.
+        if (anyFolded && !folded.columns.contains(QString()))
+            keys << folded;
+    }
+    return *m_foldedKeys.insert(key, keys);
+}
+
+void Database::requireFoldedKeysUnique(const QString &table, const QList<FoldedKey> &keys, qint64 rowId)
+{
+    const QString t = quoteIdentifier(table);
+    for (const FoldedKey &key : keys) {
+        QStringList same;
+        for (int i = 0; i < key.columns.size(); ++i) {
+            const QString column = quoteIdentifier(key.columns[i]);
+            same << QStringLiteral("a.%1 = b.%1%2")
+                        .arg(column, key.folded[i]
+                                         ? QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation)
+                                         : QString());
+        }
+        const QVariant duplicate =
+            scalar(QStringLiteral("SELECT 1 FROM %1 a, %1 b WHERE b.rowid = :id AND a.rowid <> b.rowid AND %2 LIMIT 1")
+                       .arg(t, same.join(QStringLiteral(" AND "))),
+                   {{QStringLiteral(":id"), rowId}});
+        if (duplicate.isValid()) {
+            QStringList columns;
+            for (const QString &c : key.columns)
+                columns << table + QLatin1Char('.') + c;
+            throw Error::fromSqlite(SQLITE_CONSTRAINT_UNIQUE,
+                                    QStringLiteral("UNIQUE constraint failed: ") + columns.join(QStringLiteral(", ")),
+                                    m_fileName);
+        }
+    }
 }
 
 } // namespace db

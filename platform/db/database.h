@@ -34,7 +34,8 @@ namespace db
 // work on network folders), commits without waiting for the disk to
 // flush (synchronous NORMAL), waits up to the busy time-out for a lock
 // held by another connection, and knows the collation "PTCI" and the
-// function PTUPPER (text_functions.h).
+// function PTUPPER (text_functions.h) for its queries; files never name
+// them.
 //
 // All errors throw db::Error. Single-threaded: a Database and its
 // statements are used by one thread at a time.
@@ -95,9 +96,13 @@ public:
     // declaration becomes known under the created name.
     void createTable(const TableDef &table, const QString &asName = QString());
     // Writes a row, text cut to the declared widths; the new row id.
+    // A unique case-insensitive key (stored NOCASE) is held unique with
+    // the program's own case folding too: DuplicateKey for "JOSÉ" beside
+    // "José", which SQLite's ASCII folding would let in.
     qint64 insert(const QString &table, const QVariantMap &values);
     // Rewrites fields of the row with that row id, text cut to the
-    // declared widths; false when there is no such row.
+    // declared widths, case-insensitive keys checked as insert() does;
+    // false when there is no such row.
     bool update(const QString &table, qint64 rowId, const QVariantMap &values);
     // The values with text longer than its declared width cut to it.
     QVariantMap cutToDeclaredWidths(const QString &table, const QVariantMap &values) const;
@@ -146,7 +151,17 @@ public:
     Error errorFor(int rc) const;
 
 private:
+    // The key columns of a unique index whose keys fold case.
+    struct FoldedKey {
+        QString index;
+        QStringList columns;
+        QList<bool> folded; // per column
+    };
+
     void requireOpen() const;
+    qint64 insertRow(const QString &table, const QVariantMap &values);
+    const QList<FoldedKey> &foldedUniqueKeys(const QString &table);
+    void requireFoldedKeysUnique(const QString &table, const QList<FoldedKey> &keys, qint64 rowId);
     Statement &cachedStatement(const QString &sql);
     QString indexNameFor(const QString &table, const QString &previousTable, const QString &indexName, bool renaming);
     bool indexExists(const QString &index);
@@ -158,6 +173,8 @@ private:
     PresenceLock m_presence;
     QHash<QString, TableDef> m_schema; // keyed by case-folded name
     QHash<QString, std::shared_ptr<Statement>> m_statements;
+    QHash<QString, QList<FoldedKey>> m_foldedKeys; // keyed by case-folded table name
+    qint64 m_foldedKeysSchema = -1;                // the schema version they were read at
 };
 
 // Deletes a database file with its journal and lock side files. Refused

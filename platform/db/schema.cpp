@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
-namespace db {
+#include <algorithm>
+
+namespace db
+{
 
 const FieldDef *TableDef::field(const QString &fieldName) const
 {
@@ -51,7 +54,9 @@ static bool inPrimaryKey(const TableDef &table, const QString &field)
     for (const auto &ix : table.indexes)
         if (ix.primary)
             for (QString f : ix.fields)
-                if (f.remove(QStringLiteral(" DESC"), Qt::CaseInsensitive).trimmed().compare(field, Qt::CaseInsensitive) == 0)
+                if (f.remove(QStringLiteral(" DESC"), Qt::CaseInsensitive)
+                        .trimmed()
+                        .compare(field, Qt::CaseInsensitive) == 0)
                     return true;
     return false;
 }
@@ -69,7 +74,8 @@ QString createTableSql(const TableDef &table, const QString &asName)
             col += QStringLiteral(" DEFAULT ") + f.defaultSql;
         cols << col;
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(asName.isEmpty() ? table.name : asName), cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoted(asName.isEmpty() ? table.name : asName), cols.join(QStringLiteral(", ")));
 }
 
 QStringList createIndexSql(const TableDef &table, const QString &asName)
@@ -89,7 +95,7 @@ QStringList createIndexSql(const TableDef &table, const QString &asName)
             QString part = quoted(name);
             const FieldDef *f = table.field(name);
             if (ix.caseInsensitive && f && (f->type == FieldType::Text || f->type == FieldType::Memo))
-                part += QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation);
+                part += QStringLiteral(" COLLATE ") + QLatin1String(StoredCaseInsensitiveCollation);
             if (desc)
                 part += QStringLiteral(" DESC");
             parts << part;
@@ -114,18 +120,44 @@ QString indexNameAs(const TableDef &table, const QString &indexName, const QStri
     return asName + QLatin1Char('_') + indexName;
 }
 
+static int sign(int c)
+{
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 static int compareCaseInsensitive(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
+    // Most codes and names are ASCII: compared here byte by byte, folded,
+    // without building two strings for every comparison of a sort. The
+    // first byte outside ASCII hands the whole comparison to Qt, whose
+    // folding gives the same order on the ASCII part.
+    const auto *x = static_cast<const unsigned char *>(a);
+    const auto *y = static_cast<const unsigned char *>(b);
+    const int common = std::min(lengthA, lengthB);
+    int i = 0;
+    for (; i < common && x[i] < 0x80 && y[i] < 0x80; ++i) {
+        const int cx = x[i] >= 'A' && x[i] <= 'Z' ? x[i] + 32 : x[i];
+        const int cy = y[i] >= 'A' && y[i] <= 'Z' ? y[i] + 32 : y[i];
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    if (i == common)
+        return sign(lengthA - lengthB);
     const QString left = QString::fromUtf8(static_cast<const char *>(a), lengthA);
     const QString right = QString::fromUtf8(static_cast<const char *>(b), lengthB);
-    const int c = left.compare(right, Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return sign(left.compare(right, Qt::CaseInsensitive));
 }
 
 int registerCaseInsensitiveCollation(sqlite3 *connection)
 {
     return sqlite3_create_collation_v2(connection, CaseInsensitiveCollation, SQLITE_UTF8, nullptr,
                                        &compareCaseInsensitive, nullptr);
+}
+
+bool isCaseInsensitiveCollation(const QString &collation)
+{
+    return collation.compare(QLatin1String(StoredCaseInsensitiveCollation), Qt::CaseInsensitive) == 0 ||
+           collation.compare(QLatin1String(CaseInsensitiveCollation), Qt::CaseInsensitive) == 0;
 }
 
 QString cutToWidth(const FieldDef &field, const QString &value)

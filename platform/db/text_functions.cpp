@@ -27,6 +27,11 @@ void upperFunction(sqlite3_context *context, int, sqlite3_value **args)
 
 } // namespace
 
+QStringList programSqlNames()
+{
+    return {QLatin1String(CaseInsensitiveCollation), QStringLiteral("PTUPPER")};
+}
+
 void registerTextFunctions(sqlite3 *connection)
 {
     int rc = registerCaseInsensitiveCollation(connection);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 struct sqlite3;
 
 namespace db
@@ -10,5 +12,10 @@ namespace db
 // upper case of a text (NULL stays NULL), for case-insensitive filters:
 // SQLite's own upper() folds only ASCII letters. Throws db::Error.
 void registerTextFunctions(sqlite3 *connection);
+
+// The names registered above ("PTCI", "PTUPPER"). No file may use them in
+// its schema (an index, a view, a trigger, a CHECK): another SQLite tool
+// could then neither check nor read it.
+QStringList programSqlNames();
 
 } // namespace db

@@ -129,10 +129,10 @@ TEST_F(DatabaseErrorHandlersOnFiles, DuplicateKeysShowTheMessageOfTheirTable)
                         {{QStringLiteral(":t"), QStringLiteral("M")}, {QStringLiteral(":c"), conta}});
          }),
          "tbPlaGer", "Já existe uma conta com esse número."},
-        // Users differ in more than letter case.
+        // Users differ in more than letter case (beyond ASCII, the data
+        // layer's writing keeps to that).
         {errorOf([&] {
-             comum.exec(QStringLiteral("INSERT INTO Utilizadores (uNome) VALUES (:n)"),
-                        {{QStringLiteral(":n"), QStringLiteral("JOSÉ")}});
+             comum.insert(QStringLiteral("Utilizadores"), {{QStringLiteral("uNome"), QStringLiteral("JOSÉ")}});
          }),
          "tbUsers", "Já existe um utilizador com esse nome."},
         {errorOf([&] {

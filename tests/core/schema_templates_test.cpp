@@ -4,6 +4,8 @@
 #include "core/schema/common_schema.h"
 #include "core/schema/company_schema.h"
 #include "core/schema/schema_tables.h"
+#include "platform/db/database.h"
+#include "platform/db/text_functions.h"
 #include "schema_test_db.h"
 
 #include <QFile>
@@ -106,12 +108,34 @@ TEST(SchemaTemplates, EveryDeclaredTableIsThereWithItsColumnsAndIndexes)
                     EXPECT_EQ(keys[k][1].toInt(), spec.endsWith(QStringLiteral(" DESC")) ? 1 : 0);
                     const auto *field = t.field(bareField(spec));
                     const bool folded = ix.caseInsensitive && field && field->type == db::FieldType::Text;
-                    EXPECT_EQ(keys[k][2].toString(),
-                              folded ? QString::fromLatin1(db::CaseInsensitiveCollation) : QStringLiteral("BINARY"))
+                    EXPECT_EQ(keys[k][2].toString(), folded ? QString::fromLatin1(db::StoredCaseInsensitiveCollation)
+                                                            : QStringLiteral("BINARY"))
                         << ix.name.toStdString();
                 }
             }
         }
+    }
+}
+
+TEST(SchemaTemplates, AnySqliteToolChecksAndReadsEveryTemplate)
+{
+    // SchemaTestDb knows none of the program's collations or functions.
+    for (const auto &tc : templates) {
+        SCOPED_TRACE(tc.file);
+        SchemaTestDb file(templatePath(tc.file));
+        EXPECT_EQ(file.rows(QStringLiteral("PRAGMA integrity_check")), QList<QVariantList>{{QStringLiteral("ok")}});
+        for (const auto &object :
+             file.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL")))
+            for (const QString &name : db::programSqlNames())
+                EXPECT_FALSE(object[1].toString().contains(name, Qt::CaseInsensitive))
+                    << object[0].toString().toStdString() << ": " << object[1].toString().toStdString();
+        // Every index serves a query of a plain tool.
+        for (const auto &index : file.rows(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = "
+                                                          "'index' AND sql IS NOT NULL")))
+            EXPECT_EQ(file.exec(QStringLiteral("SELECT count(*) FROM \"%1\" INDEXED BY \"%2\"")
+                                    .arg(index[1].toString(), index[0].toString())),
+                      SQLITE_OK)
+                << index[0].toString().toStdString();
     }
 }
 
@@ -228,13 +252,25 @@ TEST(SchemaTemplates, UserNamesAreUniqueWithoutRegardToLetterCase)
     const QString copy = dir.filePath(QStringLiteral("common.abs"));
     ASSERT_TRUE(QFile::copy(templatePath("Std_SNC_DbFirmas.abs"), copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    SchemaTestDb common(copy, false);
-    const QString insert = QStringLiteral("INSERT INTO Utilizadores (uNome, uIsSupervisor) VALUES (?, 0)");
-    struct Case {
-        const char *name;
-        int result;
-    };
-    for (const Case &c : {Case{"José", SQLITE_OK}, Case{"JOSÉ", SQLITE_CONSTRAINT}, Case{"josé", SQLITE_CONSTRAINT},
-                          Case{"JOSE", SQLITE_OK}, Case{"Supervisor", SQLITE_CONSTRAINT}})
-        EXPECT_EQ(common.exec(insert, {QString::fromUtf8(c.name)}), c.result) << c.name;
+    {
+        // Any SQLite tool folds the ASCII letters of the key.
+        SchemaTestDb common(copy, false);
+        const QString insert = QStringLiteral("INSERT INTO Utilizadores (uNome, uIsSupervisor) VALUES (?, 0)");
+        struct Case {
+            const char *name;
+            int result;
+        };
+        for (const Case &c : {Case{"José", SQLITE_OK}, Case{"josé", SQLITE_CONSTRAINT}, Case{"JOSE", SQLITE_OK},
+                              Case{"Supervisor", SQLITE_CONSTRAINT}})
+            EXPECT_EQ(common.exec(insert, {QString::fromUtf8(c.name)}), c.result) << c.name;
+    }
+    // The program's writing folds the other letters too.
+    db::Database program;
+    program.open(copy);
+    try {
+        program.insert(QStringLiteral("Utilizadores"), {{QStringLiteral("uNome"), QStringLiteral("JOSÉ")}});
+        ADD_FAILURE() << "JOSÉ was taken beside José";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.kind(), db::Error::Kind::DuplicateKey);
+    }
 }

@@ -2,9 +2,8 @@
 
 // A plain SQLite connection for the schema tests, which look at the
 // generated templates below the data layer: what they check is the file
-// itself.
-#include "platform/db/schema.h"
-
+// itself, as any SQLite tool sees it (without the program's collation or
+// functions).
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,7 +24,6 @@ public:
         m_db.reset(raw);
         if (rc != SQLITE_OK)
             throw std::runtime_error("cannot open " + path.toStdString());
-        db::registerCaseInsensitiveCollation(raw);
     }
 
     // Rows of a query, each a list of values; values are bound.

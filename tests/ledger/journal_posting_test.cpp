@@ -1,5 +1,6 @@
 #include "journal_fixture.h"
 
+#include "core/schema_test_db.h"
 #include "ledger/journal/alterar_lancamentos.h"
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/relatorio_erro.h"
@@ -72,6 +73,24 @@ TEST_F(JournalPostingTest, BalancedDocumentAdvancesTheNumberAndClearsAsTheOption
                   .toString(),
               QStringLiteral("2024-03-20|15|1|Factura 1|0|"));
     esperarSaldosIguaisAoDiario();
+}
+
+TEST_F(JournalPostingTest, TheFilesWithLinesCheckWithAnySqliteTool)
+{
+    GravacaoLancamentos gravacao(firma, comum);
+    for (const LinhaLancamento &l : {linha(QStringLiteral("3181"), "1.140,00", LadoLinha::Credito, 3),
+                                     linha(QStringLiteral("6131"), "1.140,00", LadoLinha::Debito, 3)})
+        ASSERT_TRUE(gravacao.LancarLinha(l, OpcoesLancamentos()).gravacao.linhaGravada);
+    ASSERT_EQ(firma.scalar(QStringLiteral("SELECT count(*) FROM PLA_MOV")).toInt(), 2);
+    const QString ficheiroFirma = firma.fileName(), ficheiroComum = comum.fileName();
+    firma.close();
+    comum.close();
+    // A plain connection: none of the program's collations or functions.
+    for (const QString &file : {ficheiroFirma, ficheiroComum}) {
+        SchemaTestDb plain(file);
+        EXPECT_EQ(plain.rows(QStringLiteral("PRAGMA integrity_check")), QList<QVariantList>{{QStringLiteral("ok")}})
+            << file.toStdString();
+    }
 }
 
 TEST_F(JournalPostingTest, EngineEventRollsTheLineBackWithTheErrorReport)

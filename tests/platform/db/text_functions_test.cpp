@@ -13,8 +13,21 @@ TEST(TextFunctions, CaseIsFoldedAndAccentsAreKept)
         int sign;
     };
     const Case cases[] = {
-        {"José", "JOSÉ", 0}, {"JOSE", "JOSÉ", -1}, {"ação", "AÇÃO", 0}, {"abc", "ABD", -1},
-        {"Zé", "ana", 1},    {"", "a", -1},        {"ab", "AB ", -1},
+        {"José", "JOSÉ", 0},
+        {"JOSE", "JOSÉ", -1},
+        {"ação", "AÇÃO", 0},
+        {"abc", "ABD", -1},
+        {"Zé", "ana", 1},
+        {"", "a", -1},
+        {"ab", "AB ", -1},
+        // ASCII compared without Qt must order as Qt does beside the rest.
+        {"a_b", "AAB", -1},
+        {"ab[", "ABa", -1},
+        {"abc", "ABCé", -1},
+        {"ABCé", "abcÉ", 0},
+        {"abÉ", "ABz", 1},
+        {"1000", "999", -1},
+        {"x", "X", 0},
     };
     DbFiles files;
     Database database;
@@ -48,7 +61,8 @@ TEST(TextFunctions, ACaseInsensitiveUniqueIndexRefusesTheSameNameInOtherCase)
                   Error::Kind::DuplicateKey);
         EXPECT_NO_THROW(database.insert("Utilizadores", {{"uNome", "JOSE"}}));
     }
-    // Every later connection knows the collation the index was built with.
+    // The file names no collation of the program: a later connection, of
+    // this program or of any SQLite tool, finds it sound.
     Database again;
     again.open(path);
     EXPECT_EQ(again.integrityCheck(), QStringList());
