@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -41,13 +42,78 @@ void avisarErroDeAbertura(const QString &qual, const DbConnection &connection, c
              ui::MessageType::Error, ui::Button::Ok, caption);
 }
 
-// The stamp of a file through its one-row control table.
-int carimbo(db::Cursor &control, const char *field)
+struct Carimbo {
+    int build = 0;
+    QString versao;
+    bool indicesAntigos = false; // see IndicesComNomesDoPrograma
+
+    bool porActualizar(int buildActual) const { return build < buildActual || indicesAntigos; }
+};
+
+// What tells the two kinds of file apart when they are opened.
+struct TipoDeFicheiro {
+    const char *qual; // in "Não foi possível abrir a base de dados ..."
+    const char *caption;
+    const char *campoBuild;
+    const char *campoVersao;
+    int build; // of the program's structure
+    const char *versao;
+};
+
+constexpr TipoDeFicheiro kTipoComum{
+    "comum", " Erro ao abrir os ficheiros comuns", "Build", "Version", CommonStructureBuild, CommonStructureVersion};
+constexpr TipoDeFicheiro kTipoFirma{"da firma",          " Erro ao abrir a firma", "PlaCtrFileBuild",
+                                    "PlaCtrFileVersion", CompanyStructureBuild,    CompanyStructureVersion};
+
+// The stamp of the file the connection has open, through its one-row
+// control table. Nothing, after a message and with the file closed again,
+// when it cannot be read or a newer version of the program wrote the file:
+// nothing of such a file is read further or written.
+std::optional<Carimbo> lerCarimbo(DbConnection &ligacao, db::Cursor &control, const TipoDeFicheiro &tipo)
 {
-    control.open();
-    const int build = control.isEmpty() ? 0 : int(control.asInteger(QLatin1String(field)));
-    control.close();
-    return build;
+    Carimbo c;
+    try {
+        control.open();
+        if (!control.isEmpty()) {
+            c.build = int(control.asInteger(QLatin1String(tipo.campoBuild)));
+            c.versao = control.asString(QLatin1String(tipo.campoVersao));
+        }
+        control.close();
+        c.indicesAntigos = IndicesComNomesDoPrograma(ligacao.database());
+    } catch (const db::Error &e) {
+        avisarErroDeAbertura(QLatin1String(tipo.qual), ligacao, e, QLatin1String(tipo.caption));
+        ligacao.Disconnect();
+        return std::nullopt;
+    }
+    if (c.build > tipo.build) {
+        Mensagem(TextoFicheiroMaisRecente(ligacao.resolvedFileName(), c.versao, c.build, QLatin1String(tipo.versao),
+                                          tipo.build),
+                 ui::MessageType::Error, ui::Button::Ok, QStringLiteral(" Ficheiro de uma versão mais recente"));
+        ligacao.Disconnect();
+        return std::nullopt;
+    }
+    return c;
+}
+
+// Connects the company connection in the asked mode and reads the file's
+// stamp; nothing, after a message, when the file cannot be used.
+std::optional<Carimbo> ligarFirma(bool exclusivo)
+{
+    TDM &m = dm();
+    DbConnection &firma = m.DatabaseFirma;
+    firma.Disconnect();
+    firma.setExclusive(exclusivo);
+    try {
+        firma.Connect();
+    } catch (const db::Error &e) {
+        if (e.kind() == db::Error::Kind::ExclusiveRefused || e.kind() == db::Error::Kind::FileLocked)
+            Mensagem(QString::fromUtf8(kTextoAcessoExclusivo), ui::MessageType::Error, ui::Button::Ok,
+                     QString::fromUtf8(kCaptionAcessoExclusivo));
+        else
+            avisarErroDeAbertura(QLatin1String(kTipoFirma.qual), firma, e, QLatin1String(kTipoFirma.caption));
+        return std::nullopt;
+    }
+    return lerCarimbo(firma, m.tbPlaCONTROL, kTipoFirma);
 }
 
 void abrirEActivar(std::initializer_list<db::Cursor *> dataSets)
@@ -122,15 +188,10 @@ bool OpenComunTables(int firmaActual)
     if (!ligar())
         return false;
 
-    int build = 0;
-    try {
-        build = carimbo(m.tbCONTROL, "Build");
-    } catch (const db::Error &e) {
-        avisarErroDeAbertura(QStringLiteral("comum"), comum, e, QStringLiteral(" Erro ao abrir os ficheiros comuns"));
-        comum.Disconnect();
+    const std::optional<Carimbo> stamp = lerCarimbo(comum, m.tbCONTROL, kTipoComum);
+    if (!stamp)
         return false;
-    }
-    if (build < CommonStructureBuild) {
+    if (stamp->porActualizar(CommonStructureBuild)) {
         if (!actualizarComum(comum))
             return false;
         if (!ligar())
@@ -154,38 +215,18 @@ bool OpenComunTables(int firmaActual)
 
 bool OpenFirmaDatabase(bool exclusivo)
 {
-    DbConnection &firma = dm().DatabaseFirma;
-    firma.Disconnect();
-    firma.setExclusive(exclusivo);
-    try {
-        firma.Connect();
-        return true;
-    } catch (const db::Error &e) {
-        if (e.kind() == db::Error::Kind::ExclusiveRefused || e.kind() == db::Error::Kind::FileLocked)
-            Mensagem(QString::fromUtf8(kTextoAcessoExclusivo), ui::MessageType::Error, ui::Button::Ok,
-                     QString::fromUtf8(kCaptionAcessoExclusivo));
-        else
-            avisarErroDeAbertura(QStringLiteral("da firma"), firma, e, QStringLiteral(" Erro ao abrir a firma"));
-        return false;
-    }
+    return ligarFirma(exclusivo).has_value();
 }
 
 bool OpenFirmaTables(bool exclusivo)
 {
-    if (!OpenFirmaDatabase(exclusivo))
+    const std::optional<Carimbo> stamp = ligarFirma(exclusivo);
+    if (!stamp)
         return false;
     TDM &m = dm();
     DbConnection &firma = m.DatabaseFirma;
 
-    int build = 0;
-    try {
-        build = carimbo(m.tbPlaCONTROL, "PlaCtrFileBuild");
-    } catch (const db::Error &e) {
-        avisarErroDeAbertura(QStringLiteral("da firma"), firma, e, QStringLiteral(" Erro ao abrir a firma"));
-        firma.Disconnect();
-        return false;
-    }
-    if (build < CompanyStructureBuild) {
+    if (stamp->porActualizar(CompanyStructureBuild)) {
         WaitPopupGuard popup(400, QStringLiteral("A actualizar os ficheiros da firma"));
         // The upgrade needs the file for itself.
         if (!exclusivo && !OpenFirmaDatabase(true)) {
@@ -259,7 +300,11 @@ bool OpenAnoAnterior(int firmaActual, int anoActual)
     novoAno.setMode(db::OpenMode::Shared);
     try {
         novoAno.Connect();
-        BuildDaBaseFirma(novoAno.database()); // proves the file is a company file
+        // Proves the file is a company file, and not one of a newer version.
+        if (BuildDaBaseFirma(novoAno.database()) > CompanyStructureBuild) {
+            novoAno.Disconnect();
+            return false;
+        }
         dm().tbNovoPlaGer.open();
     } catch (const db::Error &) {
         // The report dialogs that asked decide what to tell the user.

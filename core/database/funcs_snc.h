@@ -6,7 +6,8 @@
 // (DM). An older file is brought up to the current structure when it is
 // opened; a file whose upgrade failed is not opened.
 
-// Connects the common database, upgrades it when needed and opens its
+// Connects the common database, upgrades it when needed (an older stamp,
+// or indexes that name the program's collation) and opens its
 // data sets, on the first company or, when `firmaActual` is 0 or more, on
 // that company and its current year. False, after a message, when it
 // cannot be opened or upgraded: it is then left disconnected.
@@ -15,7 +16,9 @@ bool OpenComunTables(int firmaActual = -1);
 // Reconnects the company connection in the asked mode. False, after a
 // message, when that is not possible: the exclusive-access message when
 // another program holds the file, a message naming the file and the
-// error when it is missing or damaged.
+// error when it is missing or damaged, one naming the file and both
+// versions when a newer version of the program wrote it (such a file is
+// never written).
 bool OpenFirmaDatabase(bool exclusivo);
 
 // OpenFirmaDatabase, then the upgrade of the company file when needed.

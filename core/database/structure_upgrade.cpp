@@ -9,10 +9,13 @@
 #include "platform/db/schema.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
+#include "platform/db/text_functions.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/progress.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace
@@ -184,10 +187,68 @@ void companyStep(db::Database &firma, int step, ui::Progress *progress)
     }
 }
 
+// A pattern that finds any of the program's SQL names as a word.
+const QRegularExpression &nomesDoPrograma()
+{
+    static const QRegularExpression names(
+        QStringLiteral("\\b(%1)\\b").arg(db::programSqlNames().join(QLatin1Char('|'))),
+        QRegularExpression::CaseInsensitiveOption);
+    return names;
+}
+
+// Rebuilds every index that declares the program's collation with
+// SQLite's NOCASE in its place: the same keys, folded as every SQLite tool
+// folds them, while the program keeps ordering with its own collation.
+void indicesSemNomesDoPrograma(db::Database &db)
+{
+    static const QRegularExpression collate(
+        QStringLiteral("COLLATE\\s+[\"'\\[`]?%1[\"'\\]`]?").arg(QLatin1String(db::CaseInsensitiveCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QVariantMap &index :
+         db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
+        const QString sql = index.value(QStringLiteral("sql")).toString();
+        if (!sql.contains(nomesDoPrograma()))
+            continue;
+        QString rewritten = sql;
+        rewritten.replace(collate, QStringLiteral("COLLATE ") + QLatin1String(db::StoredCaseInsensitiveCollation));
+        if (rewritten.contains(nomesDoPrograma()))
+            throw Error(Error::Kind::Other,
+                        QStringLiteral("O índice %1 usa uma função do programa: %2")
+                            .arg(index.value(QStringLiteral("name")).toString(), sql),
+                        db.fileName());
+        db.exec(QStringLiteral("DROP INDEX ") + db::quoteIdentifier(index.value(QStringLiteral("name")).toString()));
+        db.exec(rewritten);
+    }
+}
+
+// Nothing of a file from a newer version is ever written.
+void recusarMaisRecente(db::Database &db, const char *table, const char *versionField, int build, int current,
+                        const char *currentVersion)
+{
+    if (build <= current)
+        return;
+    const QString versao =
+        db.scalar(QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                      .arg(db::quoteIdentifier(QLatin1String(versionField)), db::quoteIdentifier(QLatin1String(table))))
+            .toString();
+    throw Error(Error::Kind::Other,
+                TextoFicheiroMaisRecente(db.fileName(), versao, build, QLatin1String(currentVersion), current),
+                db.fileName());
+}
+
 constexpr int kCommonSteps[] = {20091210, 20100312, 20100508, 20100801, 20110405, 20141209};
 constexpr int kCompanySteps[] = {20091215, 20100220, 20100315, 20100508};
 
 } // namespace
+
+bool IndicesComNomesDoPrograma(db::Database &db)
+{
+    for (const QVariantMap &index :
+         db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
+        if (index.value(QStringLiteral("sql")).toString().contains(nomesDoPrograma()))
+            return true;
+    return false;
+}
 
 int BuildDaBaseComum(db::Database &comum)
 {
@@ -199,28 +260,46 @@ int BuildDaBaseFirma(db::Database &firma)
     return firma.scalar(QStringLiteral("SELECT PlaCtrFileBuild FROM PLA_Control LIMIT 1")).toInt();
 }
 
+QString TextoFicheiroMaisRecente(const QString &ficheiro, const QString &versaoDoFicheiro, int buildDoFicheiro,
+                                 const QString &versaoDoPrograma, int buildDoPrograma)
+{
+    return QStringLiteral("O ficheiro\r\n\r\n%1\r\n\r\nfoi gravado por uma versão mais recente do programa "
+                          "(estrutura %2, build %3).\r\nEsta versão do programa usa a estrutura %4, build %5, e "
+                          "não o pode abrir.\r\n\r\nO ficheiro não foi alterado. Actualize o programa para "
+                          "trabalhar com ele.")
+        .arg(QDir::toNativeSeparators(ficheiro), versaoDoFicheiro)
+        .arg(buildDoFicheiro)
+        .arg(versaoDoPrograma)
+        .arg(buildDoPrograma);
+}
+
 QList<int> ActualizarBaseComum(db::Database &comum, db::Database &modelo, const QString &scriptPath)
 {
     QList<int> run;
     db::Transaction transaction(comum);
     const int build = BuildDaBaseComum(comum);
-    if (build >= CommonStructureBuild)
+    recusarMaisRecente(comum, "CONTROL", "Version", build, CommonStructureBuild, CommonStructureVersion);
+    const bool indices = IndicesComNomesDoPrograma(comum);
+    if (build >= CommonStructureBuild && !indices)
         return run;
-    DebugTrace(QStringLiteral("*** Actualização da estrutura ***"));
-    for (const int step : kCommonSteps) {
-        if (build < step) {
-            commonStep(comum, modelo, step);
-            run << step;
+    if (build < CommonStructureBuild) {
+        DebugTrace(QStringLiteral("*** Actualização da estrutura ***"));
+        for (const int step : kCommonSteps) {
+            if (build < step) {
+                commonStep(comum, modelo, step);
+                run << step;
+            }
         }
-    }
-    // The installation's script brings the rest of the structure up to
-    // date; it runs on every upgrade, whatever the file's build.
-    comum.execScript(readScript(scriptPath));
+        // The installation's script brings the rest of the structure up to
+        // date; it runs on every upgrade, whatever the file's build.
+        comum.execScript(readScript(scriptPath));
 
-    const QVariantMap stamp{{QStringLiteral(":build"), CommonStructureBuild},
-                            {QStringLiteral(":version"), QString::fromLatin1(CommonStructureVersion)}};
-    if (comum.exec(QStringLiteral("UPDATE CONTROL SET Build = :build, Version = :version"), stamp) == 0)
-        comum.exec(QStringLiteral("INSERT INTO CONTROL (Version, Build) VALUES (:version, :build)"), stamp);
+        const QVariantMap stamp{{QStringLiteral(":build"), CommonStructureBuild},
+                                {QStringLiteral(":version"), QString::fromLatin1(CommonStructureVersion)}};
+        if (comum.exec(QStringLiteral("UPDATE CONTROL SET Build = :build, Version = :version"), stamp) == 0)
+            comum.exec(QStringLiteral("INSERT INTO CONTROL (Version, Build) VALUES (:version, :build)"), stamp);
+    }
+    indicesSemNomesDoPrograma(comum);
     transaction.commit();
     return run;
 }
@@ -230,22 +309,28 @@ QList<int> ActualizarBaseFirma(db::Database &firma, ui::Progress *progress)
     QList<int> run;
     db::Transaction transaction(firma);
     const int build = BuildDaBaseFirma(firma);
-    if (build >= CompanyStructureBuild)
+    recusarMaisRecente(firma, "PLA_Control", "PlaCtrFileVersion", build, CompanyStructureBuild,
+                       CompanyStructureVersion);
+    const bool indices = IndicesComNomesDoPrograma(firma);
+    if (build >= CompanyStructureBuild && !indices)
         return run;
-    ui::NoProgress noProgress;
-    for (const int step : kCompanySteps) {
-        if (build < step) {
-            companyStep(firma, step, progress ? progress : &noProgress);
-            run << step;
+    if (build < CompanyStructureBuild) {
+        ui::NoProgress noProgress;
+        for (const int step : kCompanySteps) {
+            if (build < step) {
+                companyStep(firma, step, progress ? progress : &noProgress);
+                run << step;
+            }
         }
+        const QVariantMap stamp{{QStringLiteral(":build"), CompanyStructureBuild},
+                                {QStringLiteral(":version"), QString::fromLatin1(CompanyStructureVersion)}};
+        if (firma.exec(QStringLiteral("UPDATE PLA_Control SET PlaCtrFileBuild = :build, PlaCtrFileVersion = :version"),
+                       stamp) == 0)
+            firma.exec(QStringLiteral(
+                           "INSERT INTO PLA_Control (PlaCtrFileVersion, PlaCtrFileBuild) VALUES (:version, :build)"),
+                       stamp);
     }
-    const QVariantMap stamp{{QStringLiteral(":build"), CompanyStructureBuild},
-                            {QStringLiteral(":version"), QString::fromLatin1(CompanyStructureVersion)}};
-    if (firma.exec(QStringLiteral("UPDATE PLA_Control SET PlaCtrFileBuild = :build, PlaCtrFileVersion = :version"),
-                   stamp) == 0)
-        firma.exec(
-            QStringLiteral("INSERT INTO PLA_Control (PlaCtrFileVersion, PlaCtrFileBuild) VALUES (:version, :build)"),
-            stamp);
+    indicesSemNomesDoPrograma(firma);
     transaction.commit();
     return run;
 }

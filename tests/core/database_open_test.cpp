@@ -1,12 +1,16 @@
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
+#include "core/database/structure_upgrade.h"
 #include "core/database/tdm.h"
 #include "core/database/wait_popup.h"
 
 #include "database_test_fixture.h"
 #include "support/other_program.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,50 @@ TEST_F(DatabaseOpening, CommonDataSetsStandOnTheCompanyAndItsCurrentYear)
     CloseAllTables();
     EXPECT_FALSE(module->tbFirmas.isOpen());
     EXPECT_FALSE(module->tbFirCtr.isOpen());
+}
+
+TEST_F(DatabaseOpening, AFileOfANewerVersionIsRefusedNamingItAndBothVersionsAndIsNotWritten)
+{
+    const QString company = QStringLiteral("UserDB/999/SNC_Firma999_2010.abs");
+    struct Case {
+        const char *name;
+        QString file;
+        const char *stamp;
+        const char *program; // the program's own version and build
+        std::function<bool()> open;
+        DbConnection *connection;
+    } cases[] = {
+        {"common", QLatin1String(kFicheiroComum), "UPDATE CONTROL SET Build = 20990101, Version = '9.0.0'",
+         "8.1.10, build 20141209", [] { return OpenComunTables(); }, &module->DatabaseComum},
+        {"company", company, "UPDATE PLA_Control SET PlaCtrFileBuild = 20990101, PlaCtrFileVersion = '9.0.0'",
+         "8.0.10, build 20100508", [] { return OpenFirmaTables(false); }, &module->DatabaseFirma},
+        {"company for maintenance", company, "", "8.0.10, build 20100508", [] { return OpenFirmaDatabase(true); },
+         &module->DatabaseFirma},
+    };
+    module->DatabaseFirma.setDatabaseFileName(company);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.stamp)
+            edit(path(c.file), [&](db::Database &d) { d.exec(QLatin1String(c.stamp)); });
+        const QByteArray before = bytesOf(path(c.file));
+        scripted->clear();
+
+        EXPECT_FALSE(c.open());
+        EXPECT_FALSE(c.connection->Connected());
+        ASSERT_EQ(scripted->messages.size(), 1u);
+        const QString text = scripted->lastMessage();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path(c.file)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("estrutura 9.0.0, build 20990101"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("estrutura ") + QLatin1String(c.program))) << text.toStdString();
+        EXPECT_EQ(scripted->messages.front().type, ui::MessageType::Error);
+        EXPECT_EQ(bytesOf(path(c.file)), before);
+    }
+    // Nor is it taken as the previous year, or upgraded behind the opening's back.
+    ASSERT_TRUE(QFile::copy(path(company), path("UserDB/999/SNC_Firma999_2009.abs")));
+    EXPECT_FALSE(OpenAnoAnterior(999, 2010));
+    db::Database direct;
+    direct.open(path(company), db::OpenMode::Exclusive);
+    EXPECT_THROW(ActualizarBaseFirma(direct, nullptr), db::Error);
 }
 
 TEST_F(DatabaseOpening, PreviousYearOpensOnlyAnExistingCompanyFile)

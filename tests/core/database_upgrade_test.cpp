@@ -5,10 +5,13 @@
 #include "core/schema/company_schema.h"
 
 #include "database_test_fixture.h"
+#include "schema_test_db.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,32 @@ protected:
     }
 
     static QVariant value(db::Database &d, const char *sql) { return d.scalar(QLatin1String(sql)); }
+
+    // The case-insensitive indexes as the program used to store them,
+    // with its own collation, which no other SQLite tool knows.
+    void storeProgramCollation(const QString &file)
+    {
+        edit(file, [](db::Database &d) {
+            for (const QVariantMap &index :
+                 d.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql LIKE "
+                                        "'%COLLATE NOCASE%'"))) {
+                d.exec(QStringLiteral("DROP INDEX \"%1\"").arg(index.value(QStringLiteral("name")).toString()));
+                d.exec(index.value(QStringLiteral("sql"))
+                           .toString()
+                           .replace(QStringLiteral("NOCASE"), QStringLiteral("PTCI")));
+            }
+        });
+    }
+
+    // PRAGMA integrity_check of a plain SQLite connection.
+    static QString plainCheck(const QString &file)
+    {
+        try {
+            return SchemaTestDb(file).rows(QStringLiteral("PRAGMA integrity_check")).value(0).value(0).toString();
+        } catch (const std::runtime_error &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
 };
 
 TEST_F(DatabaseUpgrade, CommonStepsRunByTheFileStamp)
@@ -284,6 +313,72 @@ TEST_F(DatabaseUpgrade, FailedCompanyUpgradeLeavesTheFileAsItWasAndTheOpeningFai
         QStringLiteral("Não foi possível actualizar a base de dados da firma\r\n\r\nMensagem de erro:\r\n\r\n")));
     EXPECT_TRUE(scripted->lastMessage().contains(QStringLiteral("PlaContrib")));
     EXPECT_EQ(bytesOf(path(kFirma)), before);
+}
+
+TEST_F(DatabaseUpgrade, IndexesOfTheProgramsOwnCollationAreStoredForAnySqliteToolOnOpening)
+{
+    struct Case {
+        const char *name;
+        QString file;
+        std::function<bool()> open;
+        DbConnection *connection;
+        const char *stamp;
+        int build;
+    } cases[] = {
+        {"common", kComum, [] { return OpenComunTables(); }, &module->DatabaseComum, "SELECT Build FROM CONTROL",
+         CommonStructureBuild},
+        {"company", kFirma, [] { return OpenFirmaTables(false); }, &module->DatabaseFirma,
+         "SELECT PlaCtrFileBuild FROM PLA_Control", CompanyStructureBuild},
+    };
+    module->DatabaseFirma.setDatabaseFileName(kFirma);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeProgramCollation(path(c.file));
+        ASSERT_TRUE(plainCheck(path(c.file)).contains(QStringLiteral("no such collation sequence: PTCI")))
+            << plainCheck(path(c.file)).toStdString();
+
+        EXPECT_TRUE(c.open());
+        EXPECT_TRUE(scripted->messages.empty()) << scripted->lastMessage().toStdString();
+        EXPECT_FALSE(c.connection->Exclusive());
+        db::Database &d = c.connection->database();
+        EXPECT_FALSE(IndicesComNomesDoPrograma(d));
+        EXPECT_EQ(value(d, c.stamp).toInt(), c.build);
+        c.connection->Disconnect();
+        EXPECT_EQ(plainCheck(path(c.file)), QStringLiteral("ok"));
+
+        // Nothing left to do at the next opening.
+        const QByteArray upgraded = bytesOf(path(c.file));
+        EXPECT_TRUE(c.open());
+        c.connection->Disconnect();
+        EXPECT_EQ(bytesOf(path(c.file)), upgraded);
+    }
+    // The case-insensitive order and keys are the program's as before.
+    ASSERT_TRUE(OpenComunTables());
+    module->tbFirmas.setIndexName(QStringLiteral("ixFirNome"));
+    EXPECT_EQ(module->tbFirmas.indexFields(), QStringList{QStringLiteral("FirNome COLLATE PTCI")});
+    db::Database &comum = module->DatabaseComum.database();
+    comum.insert(QStringLiteral("Utilizadores"), {{QStringLiteral("uNome"), QStringLiteral("José")}});
+    try {
+        comum.insert(QStringLiteral("Utilizadores"), {{QStringLiteral("uNome"), QStringLiteral("JOSÉ")}});
+        ADD_FAILURE() << "a name in another case was taken";
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.kind(), db::Error::Kind::DuplicateKey);
+    }
+}
+
+TEST_F(DatabaseUpgrade, AnIndexThatCannotBeStoredForAnySqliteToolFailsTheWholeUpgrade)
+{
+    makeOldCommon(20110405);
+    storeProgramCollation(path(kComum));
+    edit(path(kComum),
+         [](db::Database &d) { d.exec(QStringLiteral("CREATE INDEX ixMaiusculas ON Firmas (PTUPPER(FirNome))")); });
+    const QByteArray before = bytesOf(path(kComum));
+
+    EXPECT_FALSE(OpenComunTables());
+    ASSERT_EQ(scripted->messages.size(), 1u);
+    EXPECT_TRUE(scripted->lastMessage().contains(QStringLiteral("ixMaiusculas")))
+        << scripted->lastMessage().toStdString();
+    EXPECT_EQ(bytesOf(path(kComum)), before);
 }
 
 } // namespace
