@@ -1,5 +1,6 @@
 #include "core/database/seed_files.h"
 
+#include "core/database/ficheiro_comum_em_falta.h"
 #include "core/database/program_paths.h"
 #include "core/helpers/file_copy.h"
 #include "core/startup/tsplash_screen.h"
@@ -43,10 +44,18 @@ QString TextoModeloEmFalta(const QString &nomeDoModelo)
            nomeDoModelo;
 }
 
-SeedResult SemearFicheirosIniciais(const QString &programFolder)
+SeedResult SemearFicheirosIniciais(const QString &programFolder, bool novaListaDeFirmas)
 {
     SeedResult result;
     const QDir programa(programFolder);
+    if (!novaListaDeFirmas && !QFileInfo::exists(programa.filePath(QLatin1String(kFicheiroComum)))) {
+        result.firmas = FirmasNaPastaDeDados(programFolder);
+        if (!result.firmas.isEmpty()) {
+            result.status = SeedResult::Status::MissingCommonFile;
+            result.ficheiro = QLatin1String(kFicheiroComum);
+            return result;
+        }
+    }
     for (const char *pasta : kPastas) {
         if (!programa.mkpath(QLatin1String(pasta))) {
             result.status = SeedResult::Status::Failed;
@@ -82,7 +91,29 @@ SeedResult SemearFicheirosIniciais(const QString &programFolder)
 
 bool PrepararPastaDeDados(const QString &programFolder)
 {
-    const SeedResult result = SemearFicheirosIniciais(programFolder);
+    SeedResult result = SemearFicheirosIniciais(programFolder);
+    while (result.status == SeedResult::Status::MissingCommonFile) {
+        esconderJanelaDeAbertura();
+        ui::MessageRequest pergunta;
+        pergunta.type = ui::MessageType::Warning;
+        pergunta.buttons = ui::Button::Yes | ui::Button::No | ui::Button::Cancel;
+        pergunta.defaultButton = ui::Button::Cancel;
+        pergunta.caption = QString::fromUtf8(kCaptionFicheiroComumEmFalta);
+        pergunta.text = TextoFicheiroComumEmFalta(QDir(programFolder).filePath(result.ficheiro), result.firmas);
+        pergunta.system = true;
+        switch (ui::interaction().message(pergunta)) {
+        case ui::ModalResult::Yes:
+            // A copy that was not chosen or not fit asks again.
+            if (ReporFicheiroComum(programFolder))
+                result = SemearFicheirosIniciais(programFolder);
+            break;
+        case ui::ModalResult::No:
+            result = SemearFicheirosIniciais(programFolder, true);
+            break;
+        default:
+            return false;
+        }
+    }
     if (result.ok())
         return true;
     esconderJanelaDeAbertura();

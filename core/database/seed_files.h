@@ -9,13 +9,15 @@
 struct SeedResult {
     enum class Status {
         Ok,
-        MissingTemplate, // `ficheiro`: the template's name without its folder
-        Failed,          // a folder or a copy could not be made; `erro` says why
+        MissingTemplate,   // `ficheiro`: the template's name without its folder
+        Failed,            // a folder or a copy could not be made; `erro` says why
+        MissingCommonFile, // no common file beside company files: `firmas` lists their folders
     };
     Status status = Status::Ok;
     QString ficheiro;
     QString erro;
     QStringList copiados; // seeds copied, relative to the program folder
+    QStringList firmas;
 
     bool ok() const { return status == Status::Ok; }
 };
@@ -23,11 +25,16 @@ struct SeedResult {
 // Creates what is missing below `programFolder`, in the order of the
 // seed table, and stops at the first seed whose template is missing.
 // Each copy is written under a temporary name and renamed when complete.
-SeedResult SemearFicheirosIniciais(const QString &programFolder);
+// A missing common file beside company files is not a first run: nothing
+// is created (MissingCommonFile) unless `novaListaDeFirmas` says that the
+// user chose to start a new company list.
+SeedResult SemearFicheirosIniciais(const QString &programFolder, bool novaListaDeFirmas = false);
 
 // The start-up's use of the above: on a failure the splash window is
 // hidden and the system message box tells the user why the program cannot
-// start. False when the program must stop.
+// start. A missing common file beside company files is put to the user:
+// restore it from a copy, start a new company list, or stop. False when
+// the program must stop.
 bool PrepararPastaDeDados(const QString &programFolder);
 
 // The texts of the stop on a missing template.

@@ -2,6 +2,7 @@
 #include "core/database/seed_files.h"
 #include "core/database/tdm.h"
 #include "core/id/tid.h"
+#include "platform/db/database.h"
 #include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,92 @@ TEST(DatabaseSeed, MissingTemplateStopsAfterTheSeedsBeforeItWithTheSystemMessage
     EXPECT_EQ(shown.buttons, ui::Buttons(ui::Button::Ok));
     EXPECT_TRUE(shown.system);
     EXPECT_EQ(shown.owner, nullptr);
+}
+
+// A data folder whose common file went missing while company files are
+// there: the user restores the common file from a copy, starts a new
+// company list, or leaves; nothing is ever seeded over the companies
+// behind the user's back.
+TEST(DatabaseSeed, AMissingCommonFileBesideCompaniesIsPutToTheUser)
+{
+    using ui::ModalResult;
+    struct Case {
+        const char *name;
+        std::deque<ModalResult> answers;
+        QStringList files; // relative to the program folder
+        bool starts;
+        const char *commonIs; // "missing", "backup" or "template"
+        int messages;
+    } cases[] = {
+        {"leave", {ModalResult::Cancel}, {}, false, "missing", 1},
+        {"restore after a wrong choice",
+         {ModalResult::Yes, ModalResult::Ok, ModalResult::Yes, ModalResult::Yes, ModalResult::Ok, ModalResult::Yes,
+          ModalResult::Ok},
+         {QStringLiteral("UserDB/001/SNC_Firma001_2024.abs"), QString(), QStringLiteral("Backups/novo.abs"),
+          QStringLiteral("Backups/SNC_DbFirmas.abs")},
+         true,
+         "backup",
+         7},
+        {"new list", {ModalResult::No}, {}, true, "template", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder program;
+        ASSERT_TRUE(SemearFicheirosIniciais(program.path()).ok());
+        const QString comum = program.filePath(kSeeds[0]);
+        const QString firma = program.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2024.abs"));
+        ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("UserDB/001")));
+        ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("Backups")));
+        ASSERT_TRUE(QFile::copy(program.filePath(kSeeds[2]), firma));
+        {
+            db::Database d;
+            d.open(comum, db::OpenMode::Exclusive);
+            d.exec(QStringLiteral("INSERT INTO Firmas (FirNumero, FirNome) VALUES (1, 'Firma Um')"));
+        }
+        ASSERT_TRUE(QFile::copy(comum, program.filePath(QStringLiteral("Backups/SNC_DbFirmas.abs"))));
+        ASSERT_TRUE(QFile::copy(comum, program.filePath(QStringLiteral("Backups/novo.abs"))));
+        {
+            db::Database d;
+            d.open(program.filePath(QStringLiteral("Backups/novo.abs")), db::OpenMode::Exclusive);
+            d.exec(QStringLiteral("UPDATE CONTROL SET Build = 20990101, Version = '9.0.0'"));
+        }
+        const QByteArray backup = bytesOf(program.filePath(QStringLiteral("Backups/SNC_DbFirmas.abs")));
+        const QByteArray company = bytesOf(firma);
+        ASSERT_TRUE(QFile::remove(comum));
+
+        ScriptedInteractionGuard scripted;
+        scripted->answers = c.answers;
+        for (const QString &f : c.files)
+            scripted->files.push_back(f.isEmpty() ? f : program.filePath(f));
+
+        EXPECT_EQ(PrepararPastaDeDados(program.path()), c.starts);
+
+        ASSERT_EQ(int(scripted->messages.size()), c.messages);
+        const ui::MessageRequest &question = scripted->messages.front();
+        EXPECT_TRUE(question.text.contains(QDir::toNativeSeparators(comum))) << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(QStringLiteral("2 firma(s): 001, 999"))) << question.text.toStdString();
+        EXPECT_EQ(question.buttons, ui::Button::Yes | ui::Button::No | ui::Button::Cancel);
+        EXPECT_TRUE(scripted->answers.empty());
+        EXPECT_TRUE(scripted->files.empty());
+        const QString commonIs = QLatin1String(c.commonIs);
+        if (commonIs == QLatin1String("missing"))
+            EXPECT_FALSE(QFileInfo::exists(comum));
+        else if (commonIs == QLatin1String("backup"))
+            EXPECT_EQ(bytesOf(comum), backup);
+        else
+            EXPECT_EQ(bytesOf(comum), bytesOf(program.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs"))));
+        if (commonIs == QLatin1String("backup")) {
+            // The copies that were not fit were each refused with the reason.
+            EXPECT_TRUE(scripted->messages[1].text.contains(QStringLiteral("falta a tabela CONTROL")))
+                << scripted->messages[1].text.toStdString();
+            EXPECT_TRUE(scripted->messages[4].text.contains(QStringLiteral("versão mais recente")))
+                << scripted->messages[4].text.toStdString();
+        }
+        // The companies are never touched, and no staging copy stays.
+        EXPECT_EQ(bytesOf(firma), company);
+        EXPECT_TRUE(
+            QDir(program.filePath(QStringLiteral("UserDB"))).entryList({QStringLiteral("*reposicao*")}).isEmpty());
+    }
 }
 
 // The module as the start-up creates it: the identity object's folders

@@ -1,0 +1,130 @@
+#include "core/database/ficheiro_comum_em_falta.h"
+
+#include "core/database/program_paths.h"
+#include "core/database/structure_upgrade.h"
+#include "core/helpers/file_copy.h"
+#include "core/schema/common_schema.h"
+#include "platform/db/database.h"
+#include "platform/ui/interaction.h"
+#include "platform/ui/progress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace
+{
+
+// The tables every common file has had since the first structure; the
+// upgrade at the next opening adds what an older one lacks.
+constexpr const char *kTabelasDoComum[] = {"CONTROL", "Firmas", "FirmasControl", "Utilizadores"};
+
+void avisar(const QString &texto, ui::MessageType tipo)
+{
+    ui::MessageRequest pedido;
+    pedido.type = tipo;
+    pedido.buttons = ui::Button::Ok;
+    pedido.caption = QString::fromUtf8(kCaptionFicheiroComumEmFalta);
+    pedido.text = texto;
+    pedido.system = true;
+    ui::interaction().message(pedido);
+}
+
+// Why the file cannot serve as the common file; empty when it can.
+QString motivoDeRecusa(const QString &ficheiro)
+{
+    try {
+        db::Database copia;
+        copia.open(ficheiro, db::OpenMode::ReadOnly);
+        for (const char *tabela : kTabelasDoComum)
+            if (!copia.tableExists(QLatin1String(tabela)))
+                return QStringLiteral("Não é um ficheiro comum do programa: falta a tabela %1.")
+                    .arg(QLatin1String(tabela));
+        const QStringList problemas = copia.integrityCheck();
+        if (!problemas.isEmpty())
+            return QStringLiteral("O ficheiro está danificado: %1").arg(problemas.constFirst());
+        const int build = BuildDaBaseComum(copia);
+        if (build > CommonStructureBuild)
+            return TextoFicheiroMaisRecente(
+                ficheiro, copia.scalar(QStringLiteral("SELECT Version FROM CONTROL LIMIT 1")).toString(), build,
+                QLatin1String(CommonStructureVersion), CommonStructureBuild);
+    } catch (const db::Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList FirmasNaPastaDeDados(const QString &programFolder)
+{
+    static const QRegularExpression pastaDeFirma(QStringLiteral("^[0-9]{3}$"));
+    const QDir dados(QDir(programFolder).filePath(QStringLiteral("UserDB")));
+    QStringList firmas;
+    for (const QString &pasta : dados.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!pastaDeFirma.match(pasta).hasMatch() || pasta == QLatin1String("000"))
+            continue;
+        const QString anos = QStringLiteral("SNC_Firma%1_????.abs").arg(pasta);
+        if (!QDir(dados.filePath(pasta)).entryList({anos}, QDir::Files).isEmpty())
+            firmas << pasta;
+    }
+    return firmas;
+}
+
+QString TextoFicheiroComumEmFalta(const QString &ficheiroComum, const QStringList &firmas)
+{
+    return QStringLiteral("Não foi encontrado o ficheiro comum\r\n\r\n%1\r\n\r\nque guarda a lista das firmas, os "
+                          "utilizadores e as tabelas, mas a pasta de dados tem ficheiros de %2 firma(s): %3.\r\n\r\n"
+                          "Sim: repor o ficheiro comum a partir de uma cópia.\r\n"
+                          "Não: começar uma lista de firmas nova (as firmas que estão na pasta de dados ficam no "
+                          "disco, mas não aparecem na lista).\r\n"
+                          "Cancelar: sair do programa sem alterar nada.")
+        .arg(QDir::toNativeSeparators(ficheiroComum))
+        .arg(firmas.size())
+        .arg(firmas.join(QStringLiteral(", ")));
+}
+
+bool ReporFicheiroComum(const QString &programFolder)
+{
+    const QDir programa(programFolder);
+    ui::FileRequest pedido;
+    pedido.kind = ui::FileRequest::Kind::Open;
+    pedido.caption = QStringLiteral("Escolha a cópia do ficheiro comum (SNC_DbFirmas.abs)");
+    pedido.directory = programa.filePath(QStringLiteral("Backups"));
+    pedido.filter = QStringLiteral("Ficheiro comum (*.abs);;Todos os ficheiros (*)");
+    const QString origem = ui::interaction().chooseFile(pedido);
+    if (origem.isEmpty())
+        return false;
+
+    const QString destino = programa.filePath(QLatin1String(kFicheiroComum));
+    const QString provisorio = destino + QStringLiteral(".reposicao");
+    // Nobody else opens the staging copy: it goes with its side files.
+    const auto apagarProvisorio = [&provisorio] {
+        for (const QString &f :
+             {provisorio, provisorio + QStringLiteral("-journal"), db::PresenceLock::lockFilePath(provisorio)})
+            QFile::remove(f);
+    };
+    QString motivo;
+    try {
+        apagarProvisorio();
+        ui::NoProgress progresso;
+        CopiarFicheiroComProgresso(origem, provisorio, progresso, false);
+        motivo = motivoDeRecusa(provisorio);
+    } catch (const FileCopyError &e) {
+        motivo = QString::fromUtf8(e.what());
+    } catch (const db::Error &e) {
+        motivo = e.message();
+    }
+    if (motivo.isEmpty() && !QFile::rename(provisorio, destino))
+        motivo = QStringLiteral("Não foi possível dar-lhe o nome %1.").arg(QDir::toNativeSeparators(destino));
+    apagarProvisorio();
+    if (!motivo.isEmpty()) {
+        avisar(QStringLiteral("Não foi possível repor o ficheiro comum a partir de\r\n\r\n%1\r\n\r\n%2")
+                   .arg(QDir::toNativeSeparators(origem), motivo),
+               ui::MessageType::Error);
+        return false;
+    }
+    avisar(QStringLiteral("O ficheiro comum foi reposto a partir de\r\n\r\n%1").arg(QDir::toNativeSeparators(origem)),
+           ui::MessageType::Information);
+    return true;
+}
