@@ -14,6 +14,7 @@
 #include "core/login/frame_login.h"
 #include "core/main_window/form1.h"
 #include "core/startup/program_block.h"
+#include "core/update/web_update.h"
 #include "core/users/form_tab_users.h"
 #include "exchange/defir/form_exportar_defir.h"
 #include "exchange/saft/form_exportar_atd.h"
@@ -128,6 +129,7 @@ int main(int argc, char **argv)
     // the program goes on.
     ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });
     RegistarFrameFirmas();
+    RegistarActualizacao();
     // The companies frame reposts journal lines through the ledger's engine.
     RegistarIntegracaoMovimentos([](db::Database &firma, int limite) -> IntegrarLinha {
         auto motor = std::make_shared<BalanceEngine>(firma, limite);

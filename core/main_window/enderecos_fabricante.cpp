@@ -8,13 +8,18 @@
 const QString kChaveServidorFabricante = QStringLiteral("Servidor do fabricante.......");
 const QString kChaveEmailSuporte = QStringLiteral("E-mail de suporte............");
 const QString kChaveNumeroInstalacao = QStringLiteral("Número da instalação.........");
+const QString kChaveServidorActualizacoes = QStringLiteral("Servidor de actualizações....");
+const QString kChaveAssinatura = QStringLiteral("Chave pública de assinatura..");
 
 namespace
 {
 
 const QString kSeccao = QStringLiteral("Sistema e Interface");
+const QString kSitioFabricante = QStringLiteral("https://www.tremonvalde.pt");
 
-QString definicao(const QString &chave, const QString &defeito)
+} // namespace
+
+QString DefinicaoSistema(const QString &chave, const QString &defeito)
 {
     if (!FicheiroConfiguracao)
         return defeito;
@@ -22,16 +27,26 @@ QString definicao(const QString &chave, const QString &defeito)
     return v.isEmpty() ? defeito : v;
 }
 
-} // namespace
-
 QString ServidorFabricante()
 {
-    return definicao(kChaveServidorFabricante, QStringLiteral("https://www.tremonvalde.pt"));
+    return DefinicaoSistema(kChaveServidorFabricante, kSitioFabricante);
 }
 
 QString EmailSuporte()
 {
-    return definicao(kChaveEmailSuporte, QStringLiteral("suporte@tremonvalde.pt"));
+    return DefinicaoSistema(kChaveEmailSuporte, QStringLiteral("suporte@tremonvalde.pt"));
+}
+
+QString ServidorActualizacoes()
+{
+    return DefinicaoSistema(kChaveServidorActualizacoes, kSitioFabricante);
+}
+
+QString ChavePublicaAssinatura()
+{
+    // The maker's release key; an installation that signs its own builds
+    // puts its key in the setting.
+    return DefinicaoSistema(kChaveAssinatura, QStringLiteral("iLASZosS6WL6R+cH5YSs7cAk82pGRiNQ4xV34g4xRoI="));
 }
 
 QString NumeroInstalacao()
@@ -40,12 +55,17 @@ QString NumeroInstalacao()
                                 : QString();
 }
 
-QUrl UrlFabricante(const QString &caminho)
+QUrl UrlNoServidor(const QString &servidor, const QString &caminho)
 {
-    QString base = ServidorFabricante();
+    QString base = servidor;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return QUrl(base + caminho);
+}
+
+QUrl UrlFabricante(const QString &caminho)
+{
+    return UrlNoServidor(ServidorFabricante(), caminho);
 }
 
 QUrl UrlMailSuporte(int tag, const QString &email, const QString &numeroInstalacao)

@@ -8,14 +8,27 @@
 // number are settings of "Sistema e Interface", read with their defaults
 // when missing (nothing is written).
 
-extern const QString kChaveServidorFabricante; // "Servidor do fabricante......."
-extern const QString kChaveEmailSuporte;       // "E-mail de suporte............"
-extern const QString kChaveNumeroInstalacao;   // "Número da instalação........."
+extern const QString kChaveServidorFabricante;    // "Servidor do fabricante......."
+extern const QString kChaveEmailSuporte;          // "E-mail de suporte............"
+extern const QString kChaveNumeroInstalacao;      // "Número da instalação........."
+extern const QString kChaveServidorActualizacoes; // "Servidor de actualizações...."
+extern const QString kChaveAssinatura;            // "Chave pública de assinatura.."
 
 QString ServidorFabricante();
 QString EmailSuporte();
 QString NumeroInstalacao();
+// The server of the update check and of the remote-support program, with
+// its scheme ("https://host[:port]"); the files lie under its "/download/".
+QString ServidorActualizacoes();
+// The Base64 text of the maker's Ed25519 public key that every downloaded
+// program must be signed with.
+QString ChavePublicaAssinatura();
+// A setting of "Sistema e Interface", trimmed; `defeito` when missing or
+// empty.
+QString DefinicaoSistema(const QString &chave, const QString &defeito);
 
+// A file of a server ("https://host", trailing "/" ignored) by its path.
+QUrl UrlNoServidor(const QString &servidor, const QString &caminho);
 // A page of the maker's server by its path ("/suporte/").
 QUrl UrlFabricante(const QString &caminho);
 // The mail to the support address of the help items 71 to 74: the subject

@@ -57,6 +57,26 @@ public:
     QStringList iniciados;
 };
 
+// Installs the recorder of the desktop for its lifetime.
+class LigacoesGravadasGuard
+{
+public:
+    LigacoesGravadasGuard()
+    {
+        auto g = std::make_unique<LigacoesGravadas>();
+        gravadas = g.get();
+        m_anteriores = instalarLigacoesExternas(std::move(g));
+    }
+    ~LigacoesGravadasGuard() { instalarLigacoesExternas(std::move(m_anteriores)); }
+    LigacoesGravadasGuard(const LigacoesGravadasGuard &) = delete;
+    LigacoesGravadasGuard &operator=(const LigacoesGravadasGuard &) = delete;
+
+    LigacoesGravadas *gravadas = nullptr;
+
+private:
+    std::unique_ptr<LigacoesExternas> m_anteriores;
+};
+
 // A main window with the application module, recording frames on the pages
 // that hold one, and the desktop replaced by a recorder.
 class JanelaPrincipalTest : public ProgramaTemporario
@@ -65,9 +85,6 @@ protected:
     void SetUp() override
     {
         ProgramaTemporario::SetUp();
-        auto gravadas = std::make_unique<LigacoesGravadas>();
-        ligacoes = gravadas.get();
-        anteriores = instalarLigacoesExternas(std::move(gravadas));
         if (comFrames())
             for (const int p : kPaginasComFrame)
                 RegistarFrame(p, [this, p](QWidget *pagina) {
@@ -86,7 +103,6 @@ protected:
             RegistarFrame(p, {});
         for (const QString &nome : registados)
             RegistarOpcao(nome, {});
-        instalarLigacoesExternas(std::move(anteriores));
         ProgramaTemporario::TearDown();
     }
     virtual bool comFrames() const { return true; }
@@ -115,8 +131,8 @@ protected:
     std::unique_ptr<TAPP> app;
     std::unique_ptr<TForm1> form;
     std::map<int, FrameGravador *> frames;
-    LigacoesGravadas *ligacoes = nullptr;
-    std::unique_ptr<LigacoesExternas> anteriores;
+    LigacoesGravadasGuard desktop;
+    LigacoesGravadas *ligacoes = desktop.gravadas;
     QStringList registados;
     QStringList abertos;
     int paginaDuranteDialogo = -1;

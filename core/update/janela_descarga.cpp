@@ -1,0 +1,110 @@
+#include "core/update/janela_descarga.h"
+
+#include "core/update/estado_descarga.h"
+#include "core/update/programa_assinado.h"
+#include "platform/net/download.h"
+#include "platform/net/signature.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QString duracao(qint64 ms)
+{
+    return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("JanelaDescarga"));
+    setWindowTitle(QStringLiteral("A descarregar"));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto *campos = new QFormLayout;
+    LabelFicheiro = new QLabel(origem.fileName(), this);
+    LabelOrigem = new QLabel(origem.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery).toString(), this);
+    LabelDestino = new QLabel(QFileInfo(destino).absolutePath(), this);
+    BarraProgresso = new QProgressBar(this);
+    BarraProgresso->setFormat(QStringLiteral("%p% completado"));
+    BarraProgresso->setRange(0, 0);
+    LabelTaxa = new QLabel(this);
+    LabelEstimado = new QLabel(this);
+    LabelDecorrido = new QLabel(this);
+    campos->addRow(QStringLiteral("Ficheiro :"), LabelFicheiro);
+    campos->addRow(QStringLiteral("de"), LabelOrigem);
+    campos->addRow(QStringLiteral("para"), LabelDestino);
+    campos->addRow(QStringLiteral("Progresso :"), BarraProgresso);
+    campos->addRow(QStringLiteral("Taxa de transferência :"), LabelTaxa);
+    campos->addRow(QStringLiteral("Tempo estimado :"), LabelEstimado);
+    campos->addRow(QStringLiteral("Tempo decorrido:"), LabelDecorrido);
+
+    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    connect(BtnCancelar, &QPushButton::clicked, this, &JanelaDescarga::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addWidget(BtnCancelar, 0, Qt::AlignRight);
+    setMinimumWidth(420);
+    m_relogio.start();
+}
+
+void JanelaDescarga::Progresso(qint64 recebidos, qint64 total)
+{
+    const qint64 decorrido = m_relogio.elapsed();
+    if (total > 0) {
+        BarraProgresso->setRange(0, 1000);
+        BarraProgresso->setValue(int(recebidos * 1000 / total));
+    }
+    const double porSegundo = decorrido > 0 ? double(recebidos) * 1000.0 / double(decorrido) : 0.0;
+    LabelTaxa->setText(QLocale().formattedDataSize(qint64(porSegundo)) + QStringLiteral("/s"));
+    LabelEstimado->setText(
+        total > 0 && porSegundo > 0 ? duracao(qint64(double(total - recebidos) / porSegundo * 1000.0)) : QString());
+    LabelDecorrido->setText(duracao(decorrido));
+}
+
+void JanelaDescarga::reject()
+{
+    // Closing the window cancels the download; the caller closes it when
+    // the download has ended.
+    emit cancelar();
+}
+
+int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor)
+{
+    net::Download descarga(origem, destino, net::Download::Options{servidor.tempoLimite});
+    JanelaDescarga janela(origem, destino, dono);
+    QObject::connect(&descarga, &net::Download::progress, &janela, &JanelaDescarga::Progresso);
+    QObject::connect(&janela, &JanelaDescarga::cancelar, &descarga, &net::Download::cancel);
+    janela.show();
+    const net::DownloadResult resultado = descarga.run();
+    janela.hide();
+    return EstadoDaDescarga(resultado);
+}
+
+int DescarregarProgramaAssinado(QWidget *dono, const QString &caminho, const QString &destino,
+                                const ServidorDescargas &servidor)
+{
+    using namespace EstadoDescarga;
+    ApagarProgramaDescarregado(destino);
+    int estado = DescarregarFicheiro(dono, servidor.url(caminho), destino, servidor);
+    if (estado < 0) {
+        estado = DescarregarFicheiro(dono, servidor.url(caminho + QStringLiteral(".sig")),
+                                     net::signaturePathFor(destino), servidor);
+        if (estado == NaoExisteNoServidor || estado == OrigemNaoEncontrada || estado == ComprimentoZero)
+            estado = VerificacaoFalhou;
+    }
+    if (estado >= 0)
+        ApagarProgramaDescarregado(destino);
+    return estado;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/update/servidor_descargas.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QUrl>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The progress window of a download: the file, where it comes from and
+// goes to, the progress, the transfer rate, the time left and the time
+// taken, and "Cancelar". It is shown while the download runs and blocks
+// the rest of the program without blocking its own button.
+class JanelaDescarga : public QDialog
+{
+    Q_OBJECT
+
+public:
+    JanelaDescarga(const QUrl &origem, const QString &destino, QWidget *parent = nullptr);
+
+    QLabel *LabelFicheiro = nullptr;
+    QLabel *LabelOrigem = nullptr;
+    QLabel *LabelDestino = nullptr;
+    QProgressBar *BarraProgresso = nullptr;
+    QLabel *LabelTaxa = nullptr;
+    QLabel *LabelEstimado = nullptr;
+    QLabel *LabelDecorrido = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+
+    void Progresso(qint64 recebidos, qint64 total);
+
+signals:
+    void cancelar();
+
+protected:
+    void reject() override;
+
+private:
+    QElapsedTimer m_relogio;
+};
+
+// Downloads `origem` into `destino` with the progress window over
+// `dono`; returns NadaReportado when the file arrived whole, else the
+// status of the failure (EstadoDescarga). No partial file is left.
+int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor);
+
+// Downloads a program from `caminho` of the server and then its signature
+// (`caminho` + ".sig") beside it. A signature the server does not have is
+// a failed check (VerificacaoFalhou). On any failure neither file stays.
+int DescarregarProgramaAssinado(QWidget *dono, const QString &caminho, const QString &destino,
+                                const ServidorDescargas &servidor);
