@@ -14,6 +14,8 @@
 #include "core/login/frame_login.h"
 #include "core/main_window/form1.h"
 #include "core/startup/program_block.h"
+#include "core/support/acesso_remoto.h"
+#include "core/support/form_about.h"
 #include "core/update/web_update.h"
 #include "core/users/form_tab_users.h"
 #include "exchange/defir/form_exportar_defir.h"
@@ -49,7 +51,7 @@ CreationTable modulesAndForms()
         creates<TAPP>(QStringLiteral("TAPP")), creates<TDM>(QStringLiteral("TDM")),
         creates<TForm1>(QStringLiteral("TForm1")),
         creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
-        // creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
+        creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
         creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
         // creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
         // creates<TFormManuCopiarAngola>(QStringLiteral("TFormManuCopiarAngola")),
@@ -130,6 +132,7 @@ int main(int argc, char **argv)
     ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });
     RegistarFrameFirmas();
     RegistarActualizacao();
+    RegistarAcerca();
     // The companies frame reposts journal lines through the ledger's engine.
     RegistarIntegracaoMovimentos([](db::Database &firma, int limite) -> IntegrarLinha {
         auto motor = std::make_shared<BalanceEngine>(firma, limite);
