@@ -22,7 +22,7 @@ namespace
 
 // One template: its tables and where their seed rows are found. A table
 // without a seed file is created empty.
-struct TemplateSpec {
+struct TemplateSource {
     QString fileName;
     QList<db::TableDef> tables;
     QString seedFolder;                 // seed files named after the tables
@@ -31,24 +31,24 @@ struct TemplateSpec {
 };
 
 // A seed file that names no table of its template is a typing error.
-void checkSeedFolder(const TemplateSpec &spec)
+void checkSeedFolder(const TemplateSource &source)
 {
-    const QDir dir(spec.seedFolder);
+    const QDir dir(source.seedFolder);
     for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.csv")}, QDir::Files))
-        if (!findTable(spec.tables, fi.completeBaseName()))
-            throw SeedError(fi.filePath(), 0, QStringLiteral("names no table of %1").arg(spec.fileName));
+        if (!findTable(source.tables, fi.completeBaseName()))
+            throw SeedError(fi.filePath(), 0, QStringLiteral("names no table of %1").arg(source.fileName));
 }
 
-void build(const TemplateSpec &spec, const QString &outputFolder)
+void build(const TemplateSource &source, const QString &outputFolder)
 {
-    checkSeedFolder(spec);
-    TemplateWriter writer(QDir(outputFolder).filePath(spec.fileName));
-    for (const db::TableDef &table : spec.tables) {
+    checkSeedFolder(source);
+    TemplateWriter writer(QDir(outputFolder).filePath(source.fileName));
+    for (const db::TableDef &table : source.tables) {
         writer.createTable(table);
-        QString csv = QDir(spec.seedFolder).filePath(table.name + QStringLiteral(".csv"));
-        if (!QFileInfo::exists(csv) && !spec.fallbackFolder.isEmpty())
-            csv = QDir(spec.fallbackFolder)
-                      .filePath(spec.fallbackAs.value(table.name, table.name) + QStringLiteral(".csv"));
+        QString csv = QDir(source.seedFolder).filePath(table.name + QStringLiteral(".csv"));
+        if (!QFileInfo::exists(csv) && !source.fallbackFolder.isEmpty())
+            csv = QDir(source.fallbackFolder)
+                      .filePath(source.fallbackAs.value(table.name, table.name) + QStringLiteral(".csv"));
         if (QFileInfo::exists(csv))
             writer.loadCsv(table, csv);
     }
@@ -66,27 +66,27 @@ int main(int argc, char **argv)
     const QDir seed(QString::fromLocal8Bit(argv[1]));
     const QString output = QString::fromLocal8Bit(argv[2]);
 
-    TemplateSpec common{QStringLiteral("Std_SNC_DbFirmas.abs"),
-                        commonTemplateTables(),
-                        seed.filePath(QStringLiteral("common")),
-                        QString(),
-                        {}};
-    TemplateSpec company{QStringLiteral("Std_SNC_Firma000.abs"),
-                         companyTemplateTables(),
-                         seed.filePath(QStringLiteral("company")),
-                         QString(),
-                         {}};
+    TemplateSource common{QStringLiteral("Std_SNC_DbFirmas.abs"),
+                          commonTemplateTables(),
+                          seed.filePath(QStringLiteral("common")),
+                          QString(),
+                          {}};
+    TemplateSource company{QStringLiteral("Std_SNC_Firma000.abs"),
+                           companyTemplateTables(),
+                           seed.filePath(QStringLiteral("company")),
+                           QString(),
+                           {}};
     // The seed company 999 is a company file made with the Angolan chart:
     // the template's charts renamed as the new-company dialog renames them.
-    TemplateSpec company999{QStringLiteral("Std_SNC_Firma999.abs"),
-                            angolanCompanyTables(),
-                            seed.filePath(QStringLiteral("company999")),
-                            seed.filePath(QStringLiteral("company")),
-                            {{QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_AO")},
-                             {QStringLiteral("PLA_GER_PT"), QStringLiteral("PLA_GER")}}};
+    TemplateSource company999{QStringLiteral("Std_SNC_Firma999.abs"),
+                              angolanCompanyTables(),
+                              seed.filePath(QStringLiteral("company999")),
+                              seed.filePath(QStringLiteral("company")),
+                              {{QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_AO")},
+                               {QStringLiteral("PLA_GER_PT"), QStringLiteral("PLA_GER")}}};
     try {
-        for (const TemplateSpec *spec : {&common, &company, &company999})
-            build(*spec, output);
+        for (const TemplateSource *source : {&common, &company, &company999})
+            build(*source, output);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "make_templates: %s\n", e.what());
         return 1;

@@ -53,8 +53,8 @@ void Cursor::setTable(const QString &table)
 void Cursor::setIndexFields(const QStringList &fields)
 {
     QList<IndexField> index;
-    for (const QString &spec : fields) {
-        QString name = spec.trimmed();
+    for (const QString &entry : fields) {
+        QString name = entry.trimmed();
         IndexField f;
         const QString ci = QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation);
         for (bool again = true; again;) {
@@ -89,12 +89,12 @@ void Cursor::setIndexName(const QString &indexName)
     statement.bind("ix", indexName);
     QStringList fields;
     while (statement.step()) {
-        QString spec = statement.asString(0);
+        QString field = statement.asString(0);
         if (isCaseInsensitiveCollation(statement.asString(2)))
-            spec += collate(true);
+            field += collate(true);
         if (statement.asInteger(1) != 0)
-            spec += QStringLiteral(" DESC");
-        fields << spec;
+            field += QStringLiteral(" DESC");
+        fields << field;
     }
     if (fields.isEmpty())
         throw Error(Error::Kind::Other, QStringLiteral("Índice desconhecido: %1").arg(indexName), m_db.fileName());

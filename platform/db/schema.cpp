@@ -84,8 +84,8 @@ QStringList createIndexSql(const TableDef &table, const QString &asName)
     QStringList out;
     for (const auto &ix : table.indexes) {
         QStringList parts;
-        for (const QString &spec : ix.fields) {
-            QString name = spec.trimmed();
+        for (const QString &entry : ix.fields) {
+            QString name = entry.trimmed();
             bool desc = false;
             if (name.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive)) {
                 desc = true;

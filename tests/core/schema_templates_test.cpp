@@ -31,12 +31,12 @@ const TemplateCase templates[] = {
     {"Std_SNC_Firma999.abs", &angolanCompanyTables},
 };
 
-QString bareField(QString spec)
+QString bareField(QString entry)
 {
-    spec = spec.trimmed();
-    if (spec.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive))
-        spec.chop(5);
-    return spec.trimmed();
+    entry = entry.trimmed();
+    if (entry.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive))
+        entry.chop(5);
+    return entry.trimmed();
 }
 
 bool inPrimaryIndex(const db::TableDef &t, const QString &field)
@@ -103,10 +103,10 @@ TEST(SchemaTemplates, EveryDeclaredTableIsThereWithItsColumnsAndIndexes)
                     {ix.name});
                 ASSERT_EQ(keys.size(), ix.fields.size()) << ix.name.toStdString();
                 for (int k = 0; k < ix.fields.size(); ++k) {
-                    const QString spec = ix.fields.at(k);
-                    EXPECT_EQ(keys[k][0].toString(), bareField(spec));
-                    EXPECT_EQ(keys[k][1].toInt(), spec.endsWith(QStringLiteral(" DESC")) ? 1 : 0);
-                    const auto *field = t.field(bareField(spec));
+                    const QString entry = ix.fields.at(k);
+                    EXPECT_EQ(keys[k][0].toString(), bareField(entry));
+                    EXPECT_EQ(keys[k][1].toInt(), entry.endsWith(QStringLiteral(" DESC")) ? 1 : 0);
+                    const auto *field = t.field(bareField(entry));
                     const bool folded = ix.caseInsensitive && field && field->type == db::FieldType::Text;
                     EXPECT_EQ(keys[k][2].toString(), folded ? QString::fromLatin1(db::StoredCaseInsensitiveCollation)
                                                             : QStringLiteral("BINARY"))
