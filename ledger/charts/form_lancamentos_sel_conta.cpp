@@ -4,8 +4,8 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
-#include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/grelha_plano.h"
+#include "ledger/charts/pedidos_de_conta.h"
 #include "platform/db/cursor.h"
 
 #include <QApplication>
@@ -94,12 +94,27 @@ TFormLancamentosSelConta::TFormLancamentosSelConta(QWidget *parent) : QDialog(pa
     resize(560, 500);
     ModoOrdem = 1;
     FormLancamentosSelConta = this;
+    RegistarEscolhaDeConta(
+        [this](Chart chart, const QString &procura) { return EscolherSemNovaConta(chart, procura); });
 }
 
 TFormLancamentosSelConta::~TFormLancamentosSelConta()
 {
-    if (FormLancamentosSelConta == this)
+    if (FormLancamentosSelConta == this) {
         FormLancamentosSelConta = nullptr;
+        RegistarEscolhaDeConta({});
+    }
+}
+
+QString TFormLancamentosSelConta::EscolherSemNovaConta(Chart chart, const QString &procura)
+{
+    const int aba = int(chart);
+    SpTBXTabControlLancaSelConta->setCurrentIndex(aba);
+    Procura = procura;
+    // The picker's own new account would open the asking dialog again.
+    DesactivacaoTemporaria semNovaConta(BotaoNovaConta(aba));
+    Mostrar();
+    return Procura;
 }
 
 db::Cursor &TFormLancamentosSelConta::cursorDaAba(int aba) const
@@ -378,9 +393,7 @@ void TFormLancamentosSelConta::CheckBoxTrocaDescriClick()
 void TFormLancamentosSelConta::NovaConta(int tag)
 {
     const Chart chart = chartDaAba(tag);
-    const ChartInfo &info = chartInfo(chart);
-    TFormPlanoInserir *dialogo = DialogoDoPlano(chart);
-    if (!dialogo)
+    if (!NovaContaDisponivel(chart))
         return;
     db::Cursor &lookup = cursorDaAba(tag);
     bool comoDescricao = false;
@@ -389,30 +402,7 @@ void TFormLancamentosSelConta::NovaConta(int tag)
         comoDescricao = true;
     }
 
-    db::Cursor &plano = dialogo->cursor();
-    if (!plano.isOpen())
-        plano.open();
-    plano.insert();
-    plano.setString(QLatin1String(info.typeField), QStringLiteral("M"));
-    plano.setString(QLatin1String(comoDescricao ? info.descField : info.codeField), Procura);
-
-    // A new account from here is chosen at once; its reflections are set
-    // later from the charts.
-    QList<QWidget *> escondidos;
-    QList<QWidget *> reflexoes;
-    reflexoes << dialogo->LabelAna << dialogo->EditAna << dialogo->btnAna << dialogo->LabelCus << dialogo->EditCus
-              << dialogo->btnCus << dialogo->LabelGer << dialogo->EditGer << dialogo->btnGer;
-    for (QWidget *w : reflexoes)
-        if (w && !w->isHidden()) {
-            w->hide();
-            escondidos << w;
-        }
-    dialogo->setWindowTitle(QStringLiteral(" Nova conta ..."));
-    dialogo->Mostrar();
-    for (QWidget *w : escondidos)
-        w->show();
-
-    const QString novo = plano.isEmpty() ? QString() : plano.asString(QLatin1String(info.codeField));
+    const QString novo = PedirNovaConta(chart, Procura, comoDescricao).value_or(QString());
     if (!lookup.isOpen())
         lookup.open();
     lookup.refresh();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/charts/chart.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -66,6 +68,9 @@ public:
 
     // Shows the picker modally through the interaction seam.
     int Mostrar();
+    // The account dialog's reflection buttons: the picker on the tab of
+    // `chart` without its new-account button; Procura afterwards.
+    QString EscolherSemNovaConta(Chart chart, const QString &procura);
 
     // Handlers.
     void FormShow();

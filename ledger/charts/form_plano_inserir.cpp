@@ -11,7 +11,7 @@
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
-#include "ledger/charts/form_lancamentos_sel_conta.h"
+#include "ledger/charts/pedidos_de_conta.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "platform/db/cursor.h"
 #include "platform/db/transaction.h"
@@ -410,20 +410,51 @@ void TFormPlanoInserir::EditContribExit()
 void TFormPlanoInserir::EditReflexaoButtonClick(Chart reflexo)
 {
     QLineEdit *edit = campoDaReflexao(reflexo);
-    TFormLancamentosSelConta *picker = FormLancamentosSelConta;
-    if (!edit || !picker)
+    if (!edit)
         return;
-    const int aba = int(reflexo);
-    picker->SpTBXTabControlLancaSelConta->setCurrentIndex(aba);
-    picker->Procura = edit->text();
-    {
-        // The picker's own new account would open this same dialog again.
-        DesactivacaoTemporaria semNovaConta(picker->BotaoNovaConta(aba));
-        picker->Mostrar();
-    }
-    if (picker->Procura != edit->text())
-        edit->setText(picker->Procura);
+    const std::optional<QString> escolha = PedirEscolhaDeConta(reflexo, edit->text());
+    if (!escolha)
+        return;
+    if (*escolha != edit->text())
+        edit->setText(*escolha);
     edit->setFocus();
+}
+
+QString TFormPlanoInserir::NovaContaDoSeletor(const QString &texto, bool porDescricao)
+{
+    const ChartInfo &info = chartInfo(m_chart);
+    db::Cursor &plano = cursor();
+    if (!plano.isOpen())
+        plano.open();
+    plano.insert();
+    plano.setString(QLatin1String(info.typeField), QStringLiteral("M"));
+    plano.setString(QLatin1String(porDescricao ? info.descField : info.codeField), texto);
+
+    // A new account from the picker is chosen at once; its reflections are
+    // set later from the charts.
+    QList<QWidget *> escondidos;
+    const QList<QWidget *> reflexoes = {LabelAna, EditAna,  btnAna,  LabelCus, EditCus,
+                                        btnCus,   LabelGer, EditGer, btnGer};
+    for (QWidget *w : reflexoes)
+        if (w && !w->isHidden()) {
+            w->hide();
+            escondidos << w;
+        }
+    setWindowTitle(QStringLiteral(" Nova conta ..."));
+    Mostrar();
+    for (QWidget *w : escondidos)
+        w->show();
+    return plano.isEmpty() ? QString() : plano.asString(QLatin1String(info.codeField));
+}
+
+void TFormPlanoInserir::registar(bool activo)
+{
+    if (activo)
+        RegistarNovaConta(m_chart, [this](const QString &texto, bool porDescricao) {
+            return NovaContaDoSeletor(texto, porDescricao);
+        });
+    else
+        RegistarNovaConta(m_chart, {});
 }
 
 void TFormPlanoInserir::btnTabPaisesClick()
@@ -598,31 +629,40 @@ TFormPlanoGerInserir::TFormPlanoGerInserir(QWidget *parent) : TFormPlanoInserir(
 {
     setObjectName(QStringLiteral("FormPlanoGerInserir"));
     FormPlanoGerInserir = this;
+    registar(true);
 }
 TFormPlanoGerInserir::~TFormPlanoGerInserir()
 {
-    if (FormPlanoGerInserir == this)
+    if (FormPlanoGerInserir == this) {
         FormPlanoGerInserir = nullptr;
+        registar(false);
+    }
 }
 
 TFormPlanoAnaInserir::TFormPlanoAnaInserir(QWidget *parent) : TFormPlanoInserir(Chart::Analitico, parent)
 {
     setObjectName(QStringLiteral("FormPlanoAnaInserir"));
     FormPlanoAnaInserir = this;
+    registar(true);
 }
 TFormPlanoAnaInserir::~TFormPlanoAnaInserir()
 {
-    if (FormPlanoAnaInserir == this)
+    if (FormPlanoAnaInserir == this) {
         FormPlanoAnaInserir = nullptr;
+        registar(false);
+    }
 }
 
 TFormPlanoCusInserir::TFormPlanoCusInserir(QWidget *parent) : TFormPlanoInserir(Chart::Custos, parent)
 {
     setObjectName(QStringLiteral("FormPlanoCusInserir"));
     FormPlanoCusInserir = this;
+    registar(true);
 }
 TFormPlanoCusInserir::~TFormPlanoCusInserir()
 {
-    if (FormPlanoCusInserir == this)
+    if (FormPlanoCusInserir == this) {
         FormPlanoCusInserir = nullptr;
+        registar(false);
+    }
 }

@@ -78,6 +78,11 @@ public:
     // the account was saved.
     int Mostrar();
 
+    // The account picker's new-account buttons: a new account of type "M"
+    // with `texto` in its code (or description), its reflections hidden;
+    // the code saved, empty when the user gave up.
+    QString NovaContaDoSeletor(const QString &texto, bool porDescricao);
+
     // The type chosen ("M", "I", "R", "C").
     QString TipoEscolhido() const;
     void EscolherTipo(const QString &tipo);
@@ -97,6 +102,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Offers (or withdraws) NovaContaDoSeletor to the account picker while
+    // this is the program's dialog of its chart.
+    void registar(bool activo);
 
 private:
     void criar();
