@@ -1,6 +1,5 @@
 #include "reports/dialogs/form_mapa_balancetes.h"
 
-#include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
 #include "reports/runner/nomes_periodos.h"
@@ -165,7 +164,7 @@ OpcoesBalancete TFormMapaBalancetes::Opcoes() const
     o.fontesPequenas = CheckBoxSmallFonts->isChecked();
     o.itemMes = ComboBoxMes->currentIndex();
     o.saldos = RadioGroupSaldos->ItemIndex();
-    o.ano = Form1 ? Form1->AnoActual : 0;
+    o.ano = Contexto().ano;
     return o;
 }
 
@@ -179,8 +178,7 @@ void TFormMapaBalancetes::DefinirValoresPorDefeito()
     EditIni->clear();
     EditFim->clear();
     CheckBoxSoma->setChecked(false);
-    const int mes = Form1 ? Form1->MesActual : 0;
-    ComboBoxMes->setCurrentIndex(qBound(0, mes, 14));
+    ComboBoxMes->setCurrentIndex(qBound(0, Contexto().mes, 14));
 }
 
 QWidget *TFormMapaBalancetes::CampoInicial() const

@@ -94,9 +94,14 @@ bool TFormMapaConsulta::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+ContextoMapa TFormMapaConsulta::Contexto() const
+{
+    return m_contexto ? *m_contexto : ContextoMapaDoPrograma();
+}
+
 void TFormMapaConsulta::BtnImprimirClick()
 {
-    ImprimirMapaConsulta(Pedido(), this);
+    ImprimirMapaConsulta(Pedido(), Contexto(), this);
     if (QWidget *w = CampoInicial())
         w->setFocus();
 }
@@ -113,6 +118,6 @@ void TFormMapaConsulta::btnAjudaClick()
 void TFormMapaConsulta::done(int result)
 {
     RepoeOpcoes();
-    MapasOnClose();
+    MapasOnClose(Contexto());
     QDialog::done(result);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "reports/dialogs/pedido_mapa.h"
+#include "reports/runner/contexto_mapa.h"
+
+#include <optional>
 
 #include <QDialog>
 
@@ -29,6 +32,11 @@ public:
     // What the options ask to print.
     virtual PedidoMapa Pedido() const = 0;
 
+    // The context the dialog prints in: the one given, or else the
+    // program's as it stands when asked.
+    ContextoMapa Contexto() const;
+    void DefinirContexto(const ContextoMapa &contexto) { m_contexto = contexto; }
+
     void BtnImprimirClick();
     void BtnSairClick() { reject(); }
     void btnAjudaClick();
@@ -54,6 +62,7 @@ protected:
     QWidget *corpo() const { return m_corpo; }
 
 private:
+    std::optional<ContextoMapa> m_contexto;
     QString m_topicoAjuda;
     QWidget *m_corpo = nullptr;
     QList<QPair<QLineEdit *, QLineEdit *>> m_intervalos;

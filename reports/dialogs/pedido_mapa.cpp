@@ -1,10 +1,9 @@
 #include "reports/dialogs/pedido_mapa.h"
 
-#include "core/database/program_paths.h"
 #include "core/helpers/file_check.h"
-#include "core/id/tid.h"
 #include "platform/db/error.h"
 #include "platform/ui/interaction.h"
+#include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 
@@ -43,13 +42,18 @@ QVariant PedidoMapa::variavel(const QString &nome) const
 
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner)
 {
+    return ImprimirMapaConsulta(pedido, ContextoMapaDoPrograma(), owner);
+}
+
+bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto, QWidget *owner)
+{
     const QString mapa = FicheiroMapa(pedido.nomeMapa);
-    if (!(ID && ID->ModoDevelop) && !FicheiroExisteOuAvisa(NaPastaDoPrograma(mapa), owner))
+    if (!contexto.modoDevelop && !FicheiroExisteOuAvisa(contexto.ficheiro(mapa), owner))
         return false;
 
     // The queries are installed with the layouts: a missing one is a broken
     // installation, never a reason to print the rows of an earlier report.
-    const QString query = NaPastaDoPrograma(FicheiroQueryMapa(pedido.query()));
+    const QString query = contexto.ficheiro(FicheiroQueryMapa(pedido.query()));
     if (!FicheiroExisteOuAvisa(query, owner)) {
         QueryMapas().Close();
         return false;
@@ -58,6 +62,8 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner)
     try {
         q.Close();
         q.setDatabaseName(QStringLiteral("dbFirma"));
+        if (contexto.ligacao)
+            q.setDatabase(&contexto.ligacao(QStringLiteral("dbFirma")));
         q.loadFromFile(query);
         q.Prepare();
         for (const auto &[nome, valor] : pedido.parametros)
@@ -74,7 +80,7 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner)
     }
 
     NomeMapa = pedido.nomeMapa;
-    if (!PrepareReport(mapa, pedido.doublePass, true))
+    if (!PrepareReport(contexto, mapa, pedido.doublePass, true))
         return false;
     DefinirCategoria(QStringLiteral(" Opções deste mapa"));
     for (const auto &[nome, valor] : pedido.variaveis) {
@@ -83,6 +89,6 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner)
         else
             frxReport1().variables().set(nome, valor);
     }
-    ShowReport(false);
+    ShowReport(contexto, false);
     return true;
 }

@@ -23,10 +23,12 @@ struct PedidoMapa {
 };
 
 class QWidget;
+struct ContextoMapa;
 
 // Prints a query-driven report: the layout must exist (outside developer
 // mode) and so must the query file; the query runs with its parameters,
 // then the runner prepares the layout, the dialog's variables follow
 // under " Opções deste mapa" and the preview opens. False when it stopped
-// (the user has been told why).
+// (the user has been told why). Without a context, the program's.
+bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto, QWidget *owner = nullptr);
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner = nullptr);

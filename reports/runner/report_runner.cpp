@@ -1,17 +1,17 @@
 #include "reports/runner/report_runner.h"
 
 #include "core/app_module/tapp.h"
-#include "core/database/program_paths.h"
-#include "core/database/tdm.h"
 #include "core/helpers/debug_trace.h"
 #include "core/id/tid.h"
-#include "core/main_window/form1.h"
+#include "platform/db/cursor.h"
 #include "platform/report/variables.h"
 #include "platform/ui/interaction.h"
 #include "reports/runner/cursor_data_set.h"
 #include "reports/runner/query_mapas.h"
 
 #include <QAction>
+#include <QDir>
+#include <QWidget>
 
 #include <exception>
 
@@ -29,15 +29,13 @@ DebugShowQuerySink &showQuerySink()
 using Aliases = QList<QPair<QString, QString>>;
 
 // The chart cursors as the layouts see them, under their display names.
-void registarPlanos(report::Report &r)
+void registarPlanos(report::Report &r, const ContextoMapa &c)
 {
     const QStringList nomes = {QStringLiteral("frxPlaGer"),    QStringLiteral("frxPlaAna"),
                                QStringLiteral("frxPlaCus"),    QStringLiteral("frxSelPlaGer"),
                                QStringLiteral("frxSelPlaAna"), QStringLiteral("frxSelPlaCus")};
     for (const QString &n : nomes)
         r.removeDataSet(n);
-    if (!DM)
-        return;
     const Aliases ger = {{QStringLiteral("Tipo"), QStringLiteral("PlaTip")},
                          {QStringLiteral("Conta"), QStringLiteral("PlaCon")},
                          {QStringLiteral("Analítica"), QStringLiteral("PlaAna")},
@@ -58,10 +56,10 @@ void registarPlanos(report::Report &r)
                          {QStringLiteral("Conta"), QStringLiteral("CusCon")},
                          {QStringLiteral("Descrição"), QStringLiteral("CusDes")}};
     const std::vector<std::tuple<QString, db::Cursor *, Aliases>> planos = {
-        {nomes[0], &DM->tbPlaGer, ger},       {nomes[1], &DM->tbPlaAna, ana},    {nomes[2], &DM->tbPlaCus, cus},
-        {nomes[3], &DM->tbSelPlaGer, selGer}, {nomes[4], &DM->tbSelPlaAna, ana}, {nomes[5], &DM->tbSelPlaCus, cus}};
+        {nomes[0], c.tbPlaGer, ger},       {nomes[1], c.tbPlaAna, ana},    {nomes[2], c.tbPlaCus, cus},
+        {nomes[3], c.tbSelPlaGer, selGer}, {nomes[4], c.tbSelPlaAna, ana}, {nomes[5], c.tbSelPlaCus, cus}};
     for (const auto &[nome, cursor, aliases] : planos) {
-        if (!cursor->isOpen())
+        if (!cursor || !cursor->isOpen())
             continue;
         auto fonte = std::make_shared<CursorDataSet>(*cursor, CamposMoeda(*cursor));
         r.setDataSet(nome, std::make_shared<report::AliasedDataSet>(fonte, aliases));
@@ -127,20 +125,20 @@ void DefinirCategoria(const QString &nome)
     frxReport1().variables().set(nome, QVariant());
 }
 
-bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargins)
+bool PrepareReport(const ContextoMapa &c, const QString &templateFile, bool doublePass, bool applyMargins)
 {
-    if (ModoMostrarResultados()) {
-        DebugShowQuery(QStringLiteral("(Sem nome especificado)"));
+    if (c.mostrarResultados) {
+        DebugShowQuery(c, QStringLiteral("(Sem nome especificado)"));
         return false;
     }
     report::Report &r = frxReport1();
-    const bool editar = ModoEditarMapa();
-    if (!r.loadFromFile(NaPastaDoPrograma(templateFile)) && !editar) {
+    const bool editar = c.editarMapa;
+    if (!r.loadFromFile(c.ficheiro(templateFile)) && !editar) {
         avisarErroDoMapa(r);
         return false;
     }
 
-    const MargensMapa margens = MargensDefinidas();
+    const MargensMapa &margens = c.margens;
     if (applyMargins && !editar && r.isLoaded() && !margens.todasPorDefeito()) {
         // A layout without a page "Page1" takes them on its first page.
         QString pagina = QStringLiteral("Page1");
@@ -153,56 +151,67 @@ bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargi
     r.setDoublePass(doublePass);
 
     r.clearStyleSheet();
-    if (const auto folha = FolhaDeEstilo(ID ? ID->EstiloMapas : 0))
-        r.loadStyleSheet(NaPastaDoPrograma(*folha));
+    if (const auto folha = FolhaDeEstilo(c.estiloMapas))
+        r.loadStyleSheet(c.ficheiro(*folha));
 
     registarMapas(r);
-    registarPlanos(r);
+    registarPlanos(r, c);
 
     report::ReportVariables &v = r.variables();
     v.clear();
     DefinirCategoria(QStringLiteral(" Variaveis do Programa"));
-    DefinirVariavelTexto(QStringLiteral("Pasta do utilizador"), ID ? ID->PastaDados : QString());
-    DefinirVariavelTexto(QStringLiteral("Pasta do sistema"), ID ? ID->PastaSistema : QString());
+    DefinirVariavelTexto(QStringLiteral("Pasta do utilizador"), c.pastaDados);
+    DefinirVariavelTexto(QStringLiteral("Pasta do sistema"), c.pastaSistema);
     // Portuguese short date whatever the machine's locale ("16/12/2026").
     DefinirVariavelTexto(QStringLiteral("Data de Trabalho"),
-                         ID ? ID->DataTrabalho.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    v.set(QStringLiteral("Estilo do Mapa"), ID ? ID->EstiloMapas : 0);
+                         c.dataTrabalho.date().toString(QStringLiteral("dd/MM/yyyy")));
+    v.set(QStringLiteral("Estilo do Mapa"), c.estiloMapas);
     DefinirCategoria(QStringLiteral(" Firma"));
-    DefinirVariavelTexto(QStringLiteral("FirmaNome"), Form1 ? Form1->NomeFirma : QString());
-    DefinirVariavelTexto(QStringLiteral("FirmaNumero"), Form1 ? QString::number(Form1->FirmaActual) : QString());
-    DefinirVariavelTexto(QStringLiteral("FirmaContrib"), Form1 ? Form1->ContribuinteFirma : QString());
+    DefinirVariavelTexto(QStringLiteral("FirmaNome"), c.nomeFirma);
+    DefinirVariavelTexto(QStringLiteral("FirmaNumero"), c.firma >= 0 ? QString::number(c.firma) : QString());
+    DefinirVariavelTexto(QStringLiteral("FirmaContrib"), c.contribuinteFirma);
+    return true;
+}
+
+bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargins)
+{
+    return PrepareReport(ContextoMapaDoPrograma(), templateFile, doublePass, applyMargins);
+}
+
+bool ShowReport(const ContextoMapa &c, bool prepare)
+{
+    report::Report &r = frxReport1();
+    if (prepare)
+        r.prepare();
+    if (c.editarMapa)
+        r.showDesigner(c.janela);
+    else
+        r.showPreview(c.janela);
+    if (!c.pastaPrograma.isEmpty())
+        QDir::setCurrent(c.pastaPrograma);
+    if (c.janela)
+        c.janela->activateWindow();
     return true;
 }
 
 bool ShowReport(bool prepare)
 {
-    report::Report &r = frxReport1();
-    QWidget *dono = ID ? ID->JanelaPrincipal.data() : nullptr;
-    if (prepare)
-        r.prepare();
-    if (ModoEditarMapa())
-        r.showDesigner(dono);
-    else
-        r.showPreview(dono);
-    if (ID)
-        ID->IrParaPastaPrograma();
-    if (dono)
-        dono->activateWindow();
-    return true;
+    return ShowReport(ContextoMapaDoPrograma(), prepare);
 }
 
-void DropMapasTables()
+void DropMapasTables(const ContextoMapa &c)
 {
     try {
         TQueryMapas &q = QueryMapas();
         q.setDatabaseName(QStringLiteral("dbFirma"));
+        if (c.ligacao)
+            q.setDatabase(&c.ligacao(QStringLiteral("dbFirma")));
         QString script;
         for (int i = 1; i <= 9; ++i)
             script += QStringLiteral("drop table if exists memory.NewTable%1;\n").arg(i);
         q.setSql(script);
         // Nothing to drop while no company file is open.
-        if (!DM || DM->DatabaseFirma.Connected())
+        if (c.firmaLigada)
             q.ExecSQL();
     } catch (const std::exception &) {
         DebugTrace(QStringLiteral("ERRO -> MapasOnClose"));
@@ -210,11 +219,21 @@ void DropMapasTables()
     QueryMapas().Close();
 }
 
-void MapasOnClose()
+void DropMapasTables()
+{
+    DropMapasTables(ContextoMapaDoPrograma());
+}
+
+void MapasOnClose(const ContextoMapa &c)
 {
     QueryMapas().Close();
-    DropMapasTables();
+    DropMapasTables(c);
     DebugTrace(QStringLiteral("MapasOnClose"));
+}
+
+void MapasOnClose()
+{
+    MapasOnClose(ContextoMapaDoPrograma());
 }
 
 DebugShowQuerySink SetDebugShowQuerySink(DebugShowQuerySink sink)
@@ -224,9 +243,9 @@ DebugShowQuerySink SetDebugShowQuerySink(DebugShowQuerySink sink)
     return previous;
 }
 
-void DebugShowQuery(const QString &caption)
+void DebugShowQuery(const ContextoMapa &c, const QString &caption)
 {
-    if (!ID || !ID->ModoDevelop || !showQuerySink())
+    if (!c.modoDevelop || !showQuerySink())
         return;
     showQuerySink()(caption, QueryMapas().sql(), QueryMapas().rows());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/data_set.h"
 #include "platform/report/report.h"
+#include "reports/runner/contexto_mapa.h"
 #include "reports/runner/report_files.h"
 
 #include <QString>
@@ -14,7 +15,9 @@
 // report's files from its name, makes the data ready (the report query
 // QueryMapas, an in-memory table, or values), calls PrepareReport, adds
 // its own variables under " Opções deste mapa" and calls ShowReport; its
-// close handler calls MapasOnClose.
+// close handler calls MapasOnClose. Each routine takes the context the
+// report is printed in; the forms without it use the program's context
+// (ContextoMapaDoPrograma).
 
 // The one report object of the program.
 report::Report &frxReport1();
@@ -29,16 +32,20 @@ extern QString NomeMapa;
 // were shown instead ("Mostar Resultados"), or the layout could not be
 // loaded (the user is told why, with its line and column) outside
 // report-editing mode.
+bool PrepareReport(const ContextoMapa &contexto, const QString &templateFile, bool doublePass, bool applyMargins);
 bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargins);
 
 // The modal preview, or the designer in report-editing mode; back to the
 // program folder afterwards. Always true.
+bool ShowReport(const ContextoMapa &contexto, bool prepare);
 bool ShowReport(bool prepare);
 
 // Closes the report query and drops the in-memory report tables.
+void MapasOnClose(const ContextoMapa &contexto);
 void MapasOnClose();
 // Drops NewTable1 to NewTable9 of the in-memory schema; errors are only
 // traced.
+void DropMapasTables(const ContextoMapa &contexto);
 void DropMapasTables();
 
 // The variable list: a text handed over quoted, as the layouts expect.
@@ -46,7 +53,8 @@ void DefinirVariavelTexto(const QString &nome, const QString &texto);
 // Opens a category (a name that begins with a blank).
 void DefinirCategoria(const QString &nome);
 
-// Developer toggles of the report-style menu.
+// Developer toggles of the report-style menu, as the program's context
+// reads them.
 bool ModoEditarMapa();
 bool ModoMostrarResultados();
 
@@ -55,7 +63,8 @@ bool ModoMostrarResultados();
 using DebugShowQuerySink =
     std::function<void(const QString &caption, const QString &sql, std::shared_ptr<const report::DataSet> rows)>;
 DebugShowQuerySink SetDebugShowQuerySink(DebugShowQuerySink sink);
-void DebugShowQuery(const QString &caption);
+void DebugShowQuery(const ContextoMapa &contexto, const QString &caption);
 
-// The four margin settings of the identity object (all 10 without one).
+// The four margin settings of the identity object (all 10 without one),
+// as the program's context reads them.
 MargensMapa MargensDefinidas();

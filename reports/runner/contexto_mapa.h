@@ -1,0 +1,70 @@
+#pragma once
+
+#include "reports/runner/report_files.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+namespace db
+{
+class Cursor;
+class Database;
+} // namespace db
+
+// What a report is printed in: the open company-year and period, the
+// user, the settings the report runner reads and the connections the
+// report query runs on. The program builds it from the main window, the
+// identity object, the application module and the database module, in
+// ContextoMapaDoPrograma only; tests and report dialogs built without a
+// main window fill one themselves.
+struct ContextoMapa {
+    // The open company-year and period; no company below 0.
+    int firma = -1;
+    QString nomeFirma;
+    QString contribuinteFirma;
+    int ano = 0;
+    int mes = 0;
+    QString utilizador;
+
+    // Settings.
+    QString pastaPrograma; // relative files hang from it (the current folder when empty)
+    QString pastaDados;
+    QString pastaSistema;
+    QDateTime dataTrabalho;
+    int estiloMapas = 0;
+    MargensMapa margens;
+    bool modoDevelop = false;
+    bool editarMapa = false;        // developer toggle "Editar Mapa"
+    bool mostrarResultados = false; // developer toggle "Mostar Resultados"
+
+    // The database of a connection by its name ("dbFirma", "dbComum",
+    // "DbNovoAno"); throws db::Error for one that is not connected. When
+    // set, the report query runs on it; the program leaves it empty and
+    // the query finds its connection in the database module by name.
+    std::function<db::Database &(const QString &nome)> ligacao;
+    // The company-year file is connected (the in-memory report tables
+    // live on it): nothing is dropped otherwise.
+    bool firmaLigada = true;
+    // The chart cursors the layouts read as frxPlaGer .. frxSelPlaCus;
+    // a null or closed one is left out.
+    db::Cursor *tbPlaGer = nullptr;
+    db::Cursor *tbPlaAna = nullptr;
+    db::Cursor *tbPlaCus = nullptr;
+    db::Cursor *tbSelPlaGer = nullptr;
+    db::Cursor *tbSelPlaAna = nullptr;
+    db::Cursor *tbSelPlaCus = nullptr;
+
+    // The window the preview and the designer belong to.
+    QWidget *janela = nullptr;
+
+    // `relativo` below the program folder; an absolute path unchanged.
+    QString ficheiro(const QString &relativo) const;
+};
+
+// The program's context: the main window's company-year and period, the
+// identity object's settings and user, the application module's developer
+// toggles and the database module's connections and chart cursors.
+ContextoMapa ContextoMapaDoPrograma();
