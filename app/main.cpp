@@ -1,7 +1,6 @@
 #include "core/app_module/tapp.h"
 #include "core/companies/form_firma_nova.h"
 #include "core/companies/frame_firmas.h"
-#include "core/companies/manutencao_firma.h"
 #include "core/database/table_error_handlers.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/form_a_calcular.h"
@@ -21,7 +20,6 @@
 #include "exchange/defir/form_exportar_defir.h"
 #include "exchange/saft/form_exportar_atd.h"
 #include "exchange/saft/form_exportar_saft.h"
-#include "ledger/balance_engine/balance_engine.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
@@ -32,6 +30,7 @@
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "ledger/entry/form_tab_paises.h"
 #include "ledger/entry/frame_lancamentos.h"
+#include "ledger/journal/apagar_movimentos_mes.h"
 #include "platform/ui/application.h"
 #include "platform/ui/portuguese.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
@@ -133,15 +132,8 @@ int main(int argc, char **argv)
     RegistarFrameFirmas();
     RegistarActualizacao();
     RegistarAcerca();
-    // The companies frame reposts journal lines through the ledger's engine.
-    RegistarIntegracaoMovimentos([](db::Database &firma, int limite) -> IntegrarLinha {
-        auto motor = std::make_shared<BalanceEngine>(firma, limite);
-        return [motor, &firma](qint64 linha) {
-            const auto movimento = readJournalLine(firma, linha);
-            return !movimento ||
-                   !motor->IntegrarMovimento(*movimento, false, true, true, AutoOpenedDescription).isClean();
-        };
-    });
+    // The companies frame deletes a period's lines through the ledger.
+    RegistarApagarMovimentosDoMes();
     RegistarFramePlanos();
     RegistarFrameLancamentos();
     RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *pagina) { return new TFrameLogin(pagina); });

@@ -4,9 +4,9 @@
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
-#include "core/helpers/ui_helpers.h"
+#include "core/helpers/mensagens.h"
+#include "core/helpers/opcoes_registadas.h"
 #include "core/id/tid.h"
-#include "core/main_window/registo_opcoes.h"
 #include "platform/text/ini_file.h"
 
 #include <QDir>
@@ -72,7 +72,7 @@ void GuardarEscolha(TDM &m, int firma, int ano, int periodo)
 void OferecerConversao()
 {
     ui::MessageRequest pedido;
-    pedido.owner = ID ? ID->JanelaPrincipal.data() : nullptr;
+    pedido.owner = ui::activeWindow();
     pedido.text = TextoConversaoContas();
     pedido.type = ui::MessageType::Warning;
     pedido.buttons = ui::Button::Ok | ui::Button::Cancel;

@@ -1,9 +1,9 @@
 #include "core/companies/form_firma_nova.h"
 
-#include "core/companies/trabalho_a_processar.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/caixa_paises.h"
 #include "core/dialogs/resultado_modal.h"
+#include "core/dialogs/trabalho_a_processar.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/ligacoes_externas.h"

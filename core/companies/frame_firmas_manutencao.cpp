@@ -2,13 +2,13 @@
 // open company-year, for a supervisor only.
 #include "core/companies/frame_firmas.h"
 #include "core/companies/manutencao_firma.h"
-#include "core/companies/trabalho_a_processar.h"
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/form_a_processar.h"
 #include "core/dialogs/form_apagar_item_seguro.h"
 #include "core/dialogs/form_aviso_red.h"
+#include "core/dialogs/trabalho_a_processar.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
@@ -190,8 +190,7 @@ void TFrameFirmas::ApagarMovimentos(int tag)
             TrabalhoAProcessar limpar(progresso, 1);
             TrabalhoAProcessar linhas(progresso, 2);
             if (doMes)
-                erros = ApagarMovimentosDoMes(firma, periodo, IntegracaoMovimentos(firma, limiteIntermedias()), &limpar,
-                                              &linhas);
+                erros = ApagarMovimentosDoMesRegistado(firma, periodo, limiteIntermedias(), &limpar, &linhas);
             else
                 ApagarTodosMovimentos(firma, &limpar);
         } catch (const db::Error &e) {

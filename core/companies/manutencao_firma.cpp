@@ -1,22 +1,20 @@
 #include "core/companies/manutencao_firma.h"
 
 #include "core/charts/limpar_acumulados_planos.h"
-#include "core/charts/step_progress.h"
 #include "core/helpers/text.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
 #include <stdexcept>
-#include <vector>
 
 namespace
 {
 
-FabricaIntegracao &fabricaRegistada()
+AccaoApagarMovimentosDoMes &accaoRegistada()
 {
-    static FabricaIntegracao fabrica;
-    return fabrica;
+    static AccaoApagarMovimentosDoMes accao;
+    return accao;
 }
 
 ContagemPeriodos contagem(db::Database &firma, const QString &sql)
@@ -30,47 +28,17 @@ ContagemPeriodos contagem(db::Database &firma, const QString &sql)
 
 } // namespace
 
-void RegistarIntegracaoMovimentos(FabricaIntegracao fabrica)
+void RegistarAccaoApagarMovimentosDoMes(AccaoApagarMovimentosDoMes accao)
 {
-    fabricaRegistada() = std::move(fabrica);
+    accaoRegistada() = std::move(accao);
 }
 
-IntegrarLinha IntegracaoMovimentos(db::Database &firma, int limiteIntermedias)
+int ApagarMovimentosDoMesRegistado(db::Database &firma, int periodo, int limiteIntermedias, ui::Progress *limpar,
+                                   ui::Progress *linhas)
 {
-    if (!fabricaRegistada())
-        throw std::logic_error("balance engine not registered");
-    return fabricaRegistada()(firma, limiteIntermedias);
-}
-
-int ApagarMovimentosDoMes(db::Database &firma, int periodo, const IntegrarLinha &integrar, ui::Progress *limpar,
-                          ui::Progress *linhas)
-{
-    db::Transaction transaccao(firma);
-    LimparAcumuladosPlanos(firma, limpar);
-
-    // Account order, as the walk has always gone; the row ids are read
-    // first so that deleting does not disturb the reading.
-    std::vector<std::pair<qint64, int>> diario;
-    {
-        db::Statement s(firma, QStringLiteral("SELECT rowid, MovMes FROM PLA_MOV ORDER BY MovCon, rowid"));
-        while (s.step())
-            diario.emplace_back(s.asInteger(0), s.isNull(1) ? -1 : int(s.asInteger(1)));
-    }
-    StepProgress progresso(linhas, qint64(diario.size()));
-    db::Statement apagar(firma, QStringLiteral("DELETE FROM PLA_MOV WHERE rowid = :id"));
-    int erros = 0;
-    for (const auto &[id, mes] : diario) {
-        if (mes == periodo) {
-            apagar.bind(":id", id);
-            apagar.exec();
-        } else if (integrar(id)) {
-            ++erros;
-        }
-        progresso.advance();
-    }
-    progresso.finish();
-    transaccao.commit();
-    return erros;
+    if (!accaoRegistada())
+        throw std::logic_error("journal maintenance not registered");
+    return accaoRegistada()(firma, periodo, limiteIntermedias, limpar, linhas);
 }
 
 void ApagarTodosMovimentos(db::Database &firma, ui::Progress *limpar)
@@ -83,8 +51,7 @@ void ApagarTodosMovimentos(db::Database &firma, ui::Progress *limpar)
 
 ContagemPeriodos ContarMovimentos(db::Database &firma)
 {
-    return contagem(firma,
-                    QStringLiteral("SELECT MovMes, COUNT(*) FROM PLA_MOV GROUP BY MovMes ORDER BY MovMes"));
+    return contagem(firma, QStringLiteral("SELECT MovMes, COUNT(*) FROM PLA_MOV GROUP BY MovMes ORDER BY MovMes"));
 }
 
 ContagemPeriodos ContarDocumentos(db::Database &firma)

@@ -15,23 +15,17 @@ namespace ui
 class Progress;
 }
 
-// Posts the journal line with that row id again into the three charts
-// (with its analytic account and cost centre); true when the balance
-// engine reported anything for it. The engine lives in the ledger, above
-// this folder, so the program registers how one is made.
-using IntegrarLinha = std::function<bool(qint64 rowId)>;
-using FabricaIntegracao = std::function<IntegrarLinha(db::Database &firma, int limiteIntermedias)>;
-void RegistarIntegracaoMovimentos(FabricaIntegracao fabrica);
-// Throws std::logic_error when none is registered.
-IntegrarLinha IntegracaoMovimentos(db::Database &firma, int limiteIntermedias);
-
-// Deletes every journal line of `periodo` and rebuilds the balances of the
-// three charts from the lines that remain, all in one transaction: a
-// failure leaves the file as it was (db::Error). `limpar` follows the
-// clearing of the balances, `linhas` the walk over the journal (in account
-// order). Returns the number of lines the engine reported something for.
-int ApagarMovimentosDoMes(db::Database &firma, int periodo, const IntegrarLinha &integrar,
-                          ui::Progress *limpar = nullptr, ui::Progress *linhas = nullptr);
+// Deleting the journal lines of one period reposts the others through
+// the balance engine, which lives in the ledger, above this folder: the
+// ledger registers the operation (ledger/journal/apagar_movimentos_mes.h)
+// and the companies frame runs it from here.
+using AccaoApagarMovimentosDoMes = std::function<int(db::Database &firma, int periodo, int limiteIntermedias,
+                                                     ui::Progress *limpar, ui::Progress *linhas)>;
+// Registers (or, with an empty function, removes) the operation.
+void RegistarAccaoApagarMovimentosDoMes(AccaoApagarMovimentosDoMes accao);
+// Runs it; throws std::logic_error when none is registered.
+int ApagarMovimentosDoMesRegistado(db::Database &firma, int periodo, int limiteIntermedias, ui::Progress *limpar,
+                                   ui::Progress *linhas);
 
 // Empties the journal and zeroes the balances of the three charts, in one
 // transaction.

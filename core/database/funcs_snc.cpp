@@ -5,7 +5,7 @@
 #include "core/database/tdm.h"
 #include "core/database/wait_popup.h"
 #include "core/helpers/debug_trace.h"
-#include "core/helpers/ui_helpers.h"
+#include "core/helpers/mensagens.h"
 #include "core/schema/common_schema.h"
 #include "core/schema/company_schema.h"
 #include "platform/ui/progress.h"

@@ -3,14 +3,11 @@
 #include "core/database/ficheiro_comum_em_falta.h"
 #include "core/database/program_paths.h"
 #include "core/helpers/file_copy.h"
-#include "core/startup/tsplash_screen.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QWidget>
 
 namespace
 {
@@ -28,14 +25,18 @@ constexpr Seed kSeeds[] = {
 
 constexpr const char *kPastas[] = {"UserDB", "UserDB/000", "UserDB/999"};
 
-void esconderJanelaDeAbertura()
+std::function<void()> &esconderJanelaDeAbertura()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TSplashScreen *>(w))
-            w->hide();
+    static std::function<void()> esconder;
+    return esconder;
 }
 
 } // namespace
+
+void RegistarJanelaDeAbertura(std::function<void()> esconder)
+{
+    esconderJanelaDeAbertura() = std::move(esconder);
+}
 
 QString TextoModeloEmFalta(const QString &nomeDoModelo)
 {
@@ -116,7 +117,8 @@ bool PrepararPastaDeDados(const QString &programFolder)
     }
     if (result.ok())
         return true;
-    esconderJanelaDeAbertura();
+    if (esconderJanelaDeAbertura())
+        esconderJanelaDeAbertura()();
     ui::MessageRequest request;
     request.owner = nullptr;
     request.type = ui::MessageType::Error;

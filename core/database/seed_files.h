@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The data folder of a first run: the folders "UserDB", "UserDB/000" and
 // "UserDB/999" and the three seed databases copied from the templates of
 // the installation. A seed that exists is left alone.
@@ -36,6 +38,8 @@ SeedResult SemearFicheirosIniciais(const QString &programFolder, bool novaListaD
 // restore it from a copy, start a new company list, or stop. False when
 // the program must stop.
 bool PrepararPastaDeDados(const QString &programFolder);
+// How the splash window is hidden; it registers itself while it exists.
+void RegistarJanelaDeAbertura(std::function<void()> esconder);
 
 // The texts of the stop on a missing template.
 QString TextoModeloEmFalta(const QString &nomeDoModelo);

@@ -1,6 +1,6 @@
 #include "core/database/table_error_handlers.h"
 
-#include "core/helpers/ui_helpers.h"
+#include "core/helpers/mensagens.h"
 
 namespace
 {

@@ -194,8 +194,8 @@ public:
     // current line.
     void ActualizarDocumentoCorrente(bool forcar = false);
     const DocumentoCorrente &DocumentoActual() const { return m_documento; }
-    // Whether the main window shows the journal entries page; by default
-    // asks the main window. Tests set their own.
+    // Whether the main window shows the journal entries page: false until
+    // the main window sets it when it is created. Tests set their own.
     std::function<bool()> PaginaDeLancamentosVisivel;
 
     // --- progress of repair and compaction ----------------------------------------------

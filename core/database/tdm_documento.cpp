@@ -1,7 +1,5 @@
 #include "core/database/tdm.h"
 
-#include "core/main_window/form1.h"
-
 namespace
 {
 
@@ -45,9 +43,7 @@ void TDM::dsFirCtrDataChange()
 
 bool TDM::mostraLancamentos() const
 {
-    if (PaginaDeLancamentosVisivel)
-        return PaginaDeLancamentosVisivel();
-    return Form1 && Form1->PaginaActiva() == TForm1::TAB_LANCAMENTOS;
+    return PaginaDeLancamentosVisivel && PaginaDeLancamentosVisivel();
 }
 
 void TDM::dsPlaMovDataChange(bool linhasMudaram)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/interaction.h"
+#include "core/helpers/mensagens.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -9,23 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-// Sounds, the common message dialog, centring a dialog and the redraw
-// lock. Every sound and message goes through the interaction seam.
-
-// The common message dialog: the beep of its type first, then the
-// message, captioned with `caption` when one is given, over the active
-// window. Returns the button chosen.
-ui::ModalResult Mensagem(const QString &text, ui::MessageType type, ui::Buttons buttons,
-                         const QString &caption = QString());
-// The same with a default button.
-ui::ModalResult MensagemBotaoDefeito(const QString &text, ui::MessageType type, ui::Buttons buttons,
-                                     const QString &caption, ui::Button defaultButton);
-
-void SomOk();     // the program's own success sound
-void SomErro();   // the program's own error sound
-void SomAlerta(); // the desktop's default sound
-void BeepErro();
-void BeepAviso();
+// Centring a dialog and the redraw lock; the messages and sounds are in
+// mensagens.h, which the windows get with this header.
 
 // Where CentrarJanela puts a dialog of `dialog` size over a reference
 // window whose frame is `reference`. `referenceIsMainWindow`,

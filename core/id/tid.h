@@ -5,11 +5,11 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
 class IniFile;
+class QWidget;
 
 // Report page margins in millimetres: top and bottom 0 to 50, left and
 // right 0 to 20 (the margin dialog's ranges; a setting outside them reads

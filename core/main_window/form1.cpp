@@ -188,6 +188,8 @@ void TForm1::FormCreate()
     FicheiroDatabaseComum = QStringLiteral("UserDB/SNC_DbFirmas.abs");
     FicheiroDatabaseFirma = QStringLiteral("UserDB/000/SNC_Firma000.abs");
     if (DM) {
+        if (!DM->PaginaDeLancamentosVisivel)
+            DM->PaginaDeLancamentosVisivel = [] { return Form1 && Form1->PaginaActiva() == TAB_LANCAMENTOS; };
         DM->DatabaseComum.Disconnect();
         DM->DatabaseComum.setMode(db::OpenMode::Shared);
         DM->DatabaseComum.setDatabaseFileName(FicheiroDatabaseComum);

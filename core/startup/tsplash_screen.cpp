@@ -1,5 +1,7 @@
 #include "core/startup/tsplash_screen.h"
 
+#include "core/database/seed_files.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QFrame>
@@ -18,6 +20,7 @@ TSplashScreen::TSplashScreen(QWidget *parent) : QWidget(parent, Qt::SplashScreen
     setWindowTitle(QStringLiteral("Programa a carregar ..."));
     setWindowOpacity(240.0 / 255.0);
     setMinimumWidth(300);
+    RegistarJanelaDeAbertura([this] { hide(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,6 +62,11 @@ TSplashScreen::TSplashScreen(QWidget *parent) : QWidget(parent, Qt::SplashScreen
 QString TSplashScreen::TitularDireitos()
 {
     return QStringLiteral("Pelko");
+}
+
+TSplashScreen::~TSplashScreen()
+{
+    RegistarJanelaDeAbertura({});
 }
 
 void TSplashScreen::IniciarFecho()

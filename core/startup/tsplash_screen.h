@@ -17,6 +17,7 @@ class TSplashScreen : public QWidget
 
 public:
     explicit TSplashScreen(QWidget *parent = nullptr);
+    ~TSplashScreen() override;
 
     // Given by the start-up before the window is shown.
     int Largura = 400;

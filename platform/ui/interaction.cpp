@@ -160,4 +160,9 @@ void DesktopInteraction::play(Sound sound)
     }
 }
 
+QWidget *activeWindow()
+{
+    return QApplication::activeWindow();
+}
+
 } // namespace ui

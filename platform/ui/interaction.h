@@ -101,6 +101,10 @@ public:
 
 QString standardCaption(MessageType type);
 
+// The window that has the focus, as the owner of a message; null when
+// none has it. Declared here so that code without widgets can name it.
+QWidget *activeWindow();
+
 } // namespace ui
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ui::Buttons)

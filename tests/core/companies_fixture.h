@@ -1,13 +1,13 @@
 #pragma once
 
 // A seeded data folder with the common database open in the database
-// module, the ledger's engine registered for reposting, and helpers that
+// module, the ledger's deletion of a period registered, and helpers that
 // make company-years as the new-company dialog does.
 #include "core/companies/criacao_firma.h"
 #include "core/companies/manutencao_firma.h"
 #include "core/database/funcs_snc.h"
 #include "database_test_fixture.h"
-#include "ledger/balance_engine/balance_engine.h"
+#include "ledger/journal/apagar_movimentos_mes.h"
 
 #include <QFileInfo>
 
@@ -18,18 +18,11 @@ protected:
     {
         DatabaseModuleTest::SetUp();
         ASSERT_TRUE(OpenComunTables());
-        RegistarIntegracaoMovimentos([](db::Database &firma, int limite) -> IntegrarLinha {
-            auto motor = std::make_shared<BalanceEngine>(firma, limite);
-            return [motor, &firma](qint64 linha) {
-                const auto movimento = readJournalLine(firma, linha);
-                return !movimento ||
-                       !motor->IntegrarMovimento(*movimento, false, true, true, AutoOpenedDescription).isClean();
-            };
-        });
+        RegistarApagarMovimentosDoMes();
     }
     void TearDown() override
     {
-        RegistarIntegracaoMovimentos({});
+        RegistarAccaoApagarMovimentosDoMes({});
         DatabaseModuleTest::TearDown();
     }
 

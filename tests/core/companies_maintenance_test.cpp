@@ -8,6 +8,7 @@
 #include "core/dialogs/resultado_modal.h"
 #include "core/id/tid.h"
 #include "core/main_window/radio_group.h"
+#include "ledger/balance_engine/balance_engine.h"
 #include "main_window_support.h"
 
 #include "support/other_program.h"
