@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-
 namespace db
 {
 
@@ -120,33 +118,120 @@ QString indexNameAs(const TableDef &table, const QString &indexName, const QStri
     return asName + QLatin1Char('_') + indexName;
 }
 
-static int sign(int c)
+namespace
+{
+
+// A UTF-8 text read as the UTF-16 units of its case-folded characters:
+// the units that QString::compare(Qt::CaseInsensitive) compares, read
+// without building a string for every comparison of a sort.
+class FoldedUnits
+{
+public:
+    FoldedUnits(const void *text, int length) : m_p(static_cast<const unsigned char *>(text)), m_end(m_p + length) {}
+
+    // False at the end of the text, or at bytes that are not UTF-8.
+    bool next(char16_t &unit)
+    {
+        if (m_low) {
+            unit = m_low;
+            m_low = 0;
+            return true;
+        }
+        if (m_p == m_end)
+            return false;
+        char32_t c = *m_p;
+        if (c < 0x80) {
+            ++m_p;
+            unit = char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            return true;
+        }
+        if (!decode(c))
+            return false;
+        c = QChar::toCaseFolded(c);
+        if (c > 0xFFFF) {
+            unit = QChar::highSurrogate(c);
+            m_low = QChar::lowSurrogate(c);
+        } else {
+            unit = char16_t(c);
+        }
+        return true;
+    }
+
+    bool invalid() const { return m_invalid; }
+
+private:
+    // A multi-byte sequence at m_p, whose lead byte is `c`.
+    bool decode(char32_t &c)
+    {
+        int more = 0;
+        char32_t min = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            min = 0x10000;
+        } else {
+            m_invalid = true;
+            return false;
+        }
+        if (m_end - m_p <= more) {
+            m_invalid = true;
+            return false;
+        }
+        c &= 0x3F >> more;
+        for (int i = 1; i <= more; ++i) {
+            if ((m_p[i] & 0xC0) != 0x80) {
+                m_invalid = true;
+                return false;
+            }
+            c = (c << 6) | (m_p[i] & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            m_invalid = true;
+            return false;
+        }
+        m_p += more + 1;
+        return true;
+    }
+
+    const unsigned char *m_p;
+    const unsigned char *m_end;
+    char16_t m_low = 0;
+    bool m_invalid = false;
+};
+
+int sign(int c)
 {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-static int compareCaseInsensitive(void *, int lengthA, const void *a, int lengthB, const void *b)
+// The order of QString::compare(Qt::CaseInsensitive) on the texts: folded
+// UTF-16 units, then length. Text that is not valid UTF-8 is left to Qt,
+// which reads it with its replacement characters.
+int compareCaseInsensitive(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    // Most codes and names are ASCII: compared here byte by byte, folded,
-    // without building two strings for every comparison of a sort. The
-    // first byte outside ASCII hands the whole comparison to Qt, whose
-    // folding gives the same order on the ASCII part.
-    const auto *x = static_cast<const unsigned char *>(a);
-    const auto *y = static_cast<const unsigned char *>(b);
-    const int common = std::min(lengthA, lengthB);
-    int i = 0;
-    for (; i < common && x[i] < 0x80 && y[i] < 0x80; ++i) {
-        const int cx = x[i] >= 'A' && x[i] <= 'Z' ? x[i] + 32 : x[i];
-        const int cy = y[i] >= 'A' && y[i] <= 'Z' ? y[i] + 32 : y[i];
-        if (cx != cy)
-            return cx < cy ? -1 : 1;
+    FoldedUnits x(a, lengthA), y(b, lengthB);
+    for (;;) {
+        char16_t ux = 0, uy = 0;
+        const bool hasX = x.next(ux);
+        const bool hasY = y.next(uy);
+        if (x.invalid() || y.invalid())
+            break;
+        if (!hasX || !hasY)
+            return hasX ? 1 : (hasY ? -1 : 0);
+        if (ux != uy)
+            return ux < uy ? -1 : 1;
     }
-    if (i == common)
-        return sign(lengthA - lengthB);
     const QString left = QString::fromUtf8(static_cast<const char *>(a), lengthA);
     const QString right = QString::fromUtf8(static_cast<const char *>(b), lengthB);
     return sign(left.compare(right, Qt::CaseInsensitive));
 }
+
+} // namespace
 
 int registerCaseInsensitiveCollation(sqlite3 *connection)
 {

@@ -1,6 +1,9 @@
 #include "db_test_files.h"
 
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
+
+#include <random>
 
 using db::Database;
 using db::Error;
@@ -39,6 +42,39 @@ TEST(TextFunctions, CaseIsFoldedAndAccentsAreKept)
         const bool less = database.scalar("SELECT :a < :b COLLATE PTCI", params).toBool();
         EXPECT_EQ(equal, c.sign == 0);
         EXPECT_EQ(less, c.sign < 0);
+    }
+}
+
+TEST(TextFunctions, TheCollationOrdersAsQtFoldsCase)
+{
+    // Random texts over letters of both cases, accents, other scripts, a
+    // character outside the BMP and symbols either side of the letters.
+    const QString alphabet =
+        QStringLiteral("aAbBzZ_[ 09éÉçÇãÃßẞΣσςЖжıIİiµΜǅǄ") + QString::fromUcs4(U"\U00010400\U00010428");
+    QList<uint> letters;
+    for (const uint c : alphabet.toUcs4())
+        letters << c;
+    std::mt19937 random(15);
+    const auto text = [&] {
+        QList<uint> out;
+        const int length = int(random() % 6);
+        for (int i = 0; i < length; ++i)
+            out << letters[int(random() % letters.size())];
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size());
+    };
+    DbFiles files;
+    Database database;
+    database.open(files.create("o.abs"));
+    db::Statement compare(database, "SELECT (:a > :b COLLATE PTCI) - (:a < :b COLLATE PTCI)");
+    for (int i = 0; i < 3000; ++i) {
+        // Many pairs share a prefix, as sorted names do.
+        const QString a = text();
+        const QString b = random() % 2 ? a + text() : text();
+        compare.bind("a", a).bind("b", b);
+        ASSERT_TRUE(compare.step());
+        const int qt = a.compare(b, Qt::CaseInsensitive);
+        EXPECT_EQ(compare.asInteger(0), qt < 0 ? -1 : (qt > 0 ? 1 : 0)) << a.toStdString() << " / " << b.toStdString();
+        compare.reset();
     }
 }
 
