@@ -1,0 +1,196 @@
+#include "platform/dbf/dbf_reader.h"
+
+#include "platform/dbf/shapelib_hooks.h"
+#include "platform/text/fixed_format.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <shapefil.h>
+
+#include <algorithm>
+
+namespace dbf
+{
+
+namespace
+{
+
+DBFHandle handleOf(void *h)
+{
+    return static_cast<DBFHandle>(h);
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+Error::Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+std::optional<CodePage> codePageOfDriver(int languageDriver)
+{
+    switch (languageDriver) {
+    case 0x02: // international MS-DOS
+        return CodePage::Ibm850;
+    case 0x24: // Portuguese MS-DOS
+        return CodePage::Ibm860;
+    case 0x03: // Windows ANSI
+    case 0x57:
+    case 0x58:
+    case 0x59:
+        return CodePage::Windows1252;
+    default:
+        return std::nullopt;
+    }
+}
+
+Reader::Reader(const QString &path, CodePage fallback) : m_path(path), m_codePage(fallback)
+{
+    if (!QFile::exists(path))
+        throw Error(QStringLiteral("O ficheiro não foi encontrado: %1").arg(shown(path)));
+    ShapelibHooks hooks;
+    m_handle = DBFOpenLL(QFile::encodeName(path).constData(), "rb", hooks.get());
+    if (!m_handle)
+        throw Error(QStringLiteral("Não foi possível abrir o ficheiro dBase %1%2").arg(shown(path), hooks.detail()));
+    if (const auto page = codePageOfDriver(handleOf(m_handle)->iLanguageDriver))
+        m_codePage = *page;
+}
+
+Reader::~Reader()
+{
+    if (m_handle)
+        DBFClose(handleOf(m_handle));
+}
+
+int Reader::recordCount() const
+{
+    return DBFGetRecordCount(handleOf(m_handle));
+}
+
+int Reader::fieldCount() const
+{
+    return DBFGetFieldCount(handleOf(m_handle));
+}
+
+Field Reader::field(int index) const
+{
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    int width = 0, decimals = 0;
+    DBFGetFieldInfo(handleOf(m_handle), index, name, &width, &decimals);
+    Field f;
+    f.name = text::decode(QByteArray(name), m_codePage).trimmed();
+    f.type = DBFGetNativeFieldType(handleOf(m_handle), index);
+    f.width = width;
+    f.decimals = decimals;
+    return f;
+}
+
+int Reader::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (field(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Reader::requireField(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("O ficheiro %1 não tem o campo %2").arg(shown(m_path), name));
+    return i;
+}
+
+void Reader::fail(int record, int field, const QString &what) const
+{
+    const QString campo =
+        field >= 0 && field < fieldCount() ? QStringLiteral(", campo ") + this->field(field).name : QString();
+    throw Error(QStringLiteral("Registo %1 do ficheiro %2%3: %4").arg(record + 1).arg(shown(m_path), campo, what));
+}
+
+void Reader::load(int record) const
+{
+    if (record == m_loaded)
+        return;
+    if (record < 0 || record >= recordCount())
+        fail(record, -1, QStringLiteral("não existe"));
+    // The handle's error hook writes to the hooks object alive now.
+    ShapelibHooks hooks;
+    const bool ok = DBFReadTuple(handleOf(m_handle), record) != nullptr;
+    if (!ok) {
+        m_loaded = -1;
+        fail(record, -1, QStringLiteral("não foi possível ler o registo (ficheiro truncado?)%1").arg(hooks.detail()));
+    }
+    m_loaded = record;
+}
+
+bool Reader::isDeleted(int record) const
+{
+    load(record);
+    return DBFIsRecordDeleted(handleOf(m_handle), record);
+}
+
+QByteArray Reader::raw(int record, int field) const
+{
+    load(record);
+    if (field < 0 || field >= fieldCount())
+        fail(record, field, QStringLiteral("campo inexistente"));
+    // The record is loaded: shapelib copies the field and trims it.
+    const char *s = DBFReadStringAttribute(handleOf(m_handle), record, field);
+    return s ? QByteArray(s).trimmed() : QByteArray();
+}
+
+QString Reader::text(int record, int field) const
+{
+    return text::decode(raw(record, field), m_codePage);
+}
+
+std::optional<qint64> Reader::integer(int record, int field) const
+{
+    const QByteArray r = raw(record, field);
+    if (r.isEmpty())
+        return std::nullopt;
+    const QString t = QString::fromLatin1(r);
+    if (const auto v = text::parseInteger(t))
+        return v;
+    // A number field may be written with decimals that are all zero.
+    if (const auto m = text::parseDecimal(t, QLatin1Char('.')); m && m->raw() % Money::Scale == 0)
+        return m->raw() / Money::Scale;
+    fail(record, field, QStringLiteral("\"%1\" não é um número inteiro").arg(text::decode(r, m_codePage)));
+}
+
+Money Reader::money(int record, int field) const
+{
+    const QByteArray r = raw(record, field);
+    if (r.isEmpty())
+        return Money();
+    if (const auto m = text::parseDecimal(QString::fromLatin1(r), QLatin1Char('.')))
+        return *m;
+    fail(record, field, QStringLiteral("\"%1\" não é um valor").arg(text::decode(r, m_codePage)));
+}
+
+QDate Reader::date(int record, int field) const
+{
+    const QByteArray r = raw(record, field);
+    if (r.isEmpty())
+        return QDate();
+    const QString t = QString::fromLatin1(r);
+    QDate d;
+    if (t.size() == 8 && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
+        const auto y = text::parseInteger(QStringView(t).mid(0, 4));
+        const auto m = text::parseInteger(QStringView(t).mid(4, 2));
+        const auto dd = text::parseInteger(QStringView(t).mid(6, 2));
+        if (y && m && dd && *y > 0 && *m > 0 && *dd > 0)
+            d = QDate(int(*y), int(*m), int(*dd));
+    }
+    if (!d.isValid())
+        fail(record, field, QStringLiteral("\"%1\" não é uma data").arg(text::decode(r, m_codePage)));
+    return d;
+}
+
+} // namespace dbf

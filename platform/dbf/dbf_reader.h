@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/dbf/dbf_error.h"
+#include "platform/text/code_page.h"
+#include "platform/types/money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace dbf
+{
+
+// A field of a dBase table: its name, its type letter ('C' text, 'N' and
+// 'F' numbers, 'D' dates, 'L' logical), width and decimals.
+struct Field {
+    QString name;
+    char type = 'C';
+    int width = 0;
+    int decimals = 0;
+};
+
+// The code page the file's header names (its language driver byte), when
+// it names one of ours.
+std::optional<CodePage> codePageOfDriver(int languageDriver);
+
+// Reads a dBase table, read only. Fields are found by name in any case;
+// text is decoded from the file's code page (the one its header names,
+// else the one given) at this boundary. Records are numbered from 0 here
+// and from 1 in messages. Every failure throws dbf::Error.
+class Reader
+{
+public:
+    explicit Reader(const QString &path, CodePage fallback = CodePage::Windows1252);
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    const QString &path() const { return m_path; }
+    CodePage codePage() const { return m_codePage; }
+    int recordCount() const;
+    int fieldCount() const;
+    Field field(int index) const;
+    // -1 when the table has no field of that name.
+    int fieldIndex(const QString &name) const;
+    // The field's index; throws, naming the file and the field, when the
+    // table has none.
+    int requireField(const QString &name) const;
+
+    // Reads the record from the file; throws when it cannot be read (a
+    // file shorter than its header says). Every accessor below reads the
+    // record it is given, loading it when needed.
+    bool isDeleted(int record) const;
+    // The field's bytes without the blanks around them.
+    QByteArray raw(int record, int field) const;
+    QString text(int record, int field) const;
+    // Blank reads as nullopt; anything but an integer throws.
+    std::optional<qint64> integer(int record, int field) const;
+    // Blank reads as zero; anything but a decimal number throws.
+    Money money(int record, int field) const;
+    // A 'D' field ("yyyyMMdd") or text in that form; blank reads as an
+    // invalid date; a date that does not exist throws.
+    QDate date(int record, int field) const;
+
+    // "Registo 3 do ficheiro X, campo Y: " + what.
+    [[noreturn]] void fail(int record, int field, const QString &what) const;
+
+private:
+    void load(int record) const;
+
+    QString m_path;
+    CodePage m_codePage;
+    void *m_handle = nullptr; // DBFHandle
+    mutable int m_loaded = -1;
+};
+
+} // namespace dbf

@@ -1,0 +1,120 @@
+#include "platform/dbf/dbf_reader.h"
+#include "platform/dbf/dbf_writer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QList<dbf::Field> kCampos = {
+    {QStringLiteral("NOME"), 'C', 20, 0},
+    {QStringLiteral("NUM"), 'N', 6, 0},
+    {QStringLiteral("VALOR"), 'N', 12, 2},
+    {QStringLiteral("DATA"), 'D', 8, 0},
+};
+
+class DbfTest : public ::testing::Test
+{
+protected:
+    QString caminho(const char *nome) const { return dir.filePath(QLatin1String(nome)); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(DbfTest, ReadsWhatTheWriterWroteInTheCodePageItsHeaderNames)
+{
+    for (CodePage page : {CodePage::Windows1252, CodePage::Ibm850, CodePage::Ibm860}) {
+        const QString f = caminho("t.dbf");
+        QFile::remove(f);
+        {
+            dbf::Writer w(f, kCampos, page);
+            w.append({QStringLiteral("Conceição & Filhos"), QStringLiteral("123"), QStringLiteral("-1234.56"),
+                      QStringLiteral("20240229")});
+            w.append({QStringLiteral("apagado"), QStringLiteral("1")});
+            w.append({QString(), QString(), QString(), QString()});
+            w.markDeleted(1);
+        }
+        // The fallback is not used: the header says which page it is.
+        dbf::Reader r(f, page == CodePage::Windows1252 ? CodePage::Ibm850 : CodePage::Windows1252);
+        EXPECT_EQ(r.codePage(), page);
+        ASSERT_EQ(r.recordCount(), 3);
+        ASSERT_EQ(r.fieldCount(), 4);
+        EXPECT_EQ(r.field(2).type, 'N');
+        EXPECT_EQ(r.field(2).decimals, 2);
+        EXPECT_EQ(r.fieldIndex(QStringLiteral("valor")), 2);
+        EXPECT_EQ(r.fieldIndex(QStringLiteral("OUTRO")), -1);
+        EXPECT_EQ(r.text(0, 0), QStringLiteral("Conceição & Filhos"));
+        EXPECT_EQ(r.integer(0, 1), 123);
+        EXPECT_EQ(r.money(0, 2), -Money::fromCents(123456));
+        EXPECT_EQ(r.date(0, 3), QDate(2024, 2, 29));
+        EXPECT_FALSE(r.isDeleted(0));
+        EXPECT_TRUE(r.isDeleted(1));
+        // Blank values.
+        EXPECT_EQ(r.integer(2, 1), std::nullopt);
+        EXPECT_EQ(r.money(2, 2), Money());
+        EXPECT_FALSE(r.date(2, 3).isValid());
+    }
+}
+
+TEST_F(DbfTest, RefusesWhatDoesNotReadNamingTheRecordAndTheField)
+{
+    const QString f = caminho("mau.dbf");
+    {
+        dbf::Writer w(f, kCampos);
+        w.append({QStringLiteral("a"), QStringLiteral("12"), QStringLiteral("1.5"), QStringLiteral("20240101")});
+        w.append({QStringLiteral("b"), QStringLiteral("1x"), QStringLiteral("1,50"), QStringLiteral("20230229")});
+    }
+    dbf::Reader r(f);
+    struct Caso {
+        std::function<void()> ler;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {[&] { r.integer(1, 1); }, "Registo 2 do ficheiro %1, campo NUM: \"1x\" não é um número inteiro"},
+        {[&] { r.money(1, 2); }, "Registo 2 do ficheiro %1, campo VALOR: \"1,50\" não é um valor"},
+        {[&] { r.date(1, 3); }, "Registo 2 do ficheiro %1, campo DATA: \"20230229\" não é uma data"},
+        {[&] { r.requireField(QStringLiteral("SicVal")); }, "O ficheiro %1 não tem o campo SicVal"},
+        {[&] { r.text(2, 0); }, "Registo 3 do ficheiro %1: não existe"},
+    };
+    for (const Caso &c : casos) {
+        try {
+            c.ler();
+            ADD_FAILURE() << c.mensagem;
+        } catch (const dbf::Error &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem).arg(f));
+        }
+    }
+    EXPECT_EQ(r.money(0, 2), Money::fromCents(150));
+}
+
+TEST_F(DbfTest, ATruncatedOrForeignFileIsRefusedNotRead)
+{
+    const QString f = caminho("curto.dbf");
+    {
+        dbf::Writer w(f, kCampos);
+        for (int i = 0; i < 5; ++i)
+            w.append({QStringLiteral("x"), QString::number(i)});
+    }
+    QFile ficheiro(f);
+    ASSERT_TRUE(ficheiro.resize(ficheiro.size() - 30));
+    dbf::Reader r(f);
+    EXPECT_EQ(r.integer(3, 1), 3);
+    try {
+        r.integer(4, 1);
+        ADD_FAILURE();
+    } catch (const dbf::Error &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Registo 5 do ficheiro"))) << e.message().toStdString();
+    }
+
+    const QString texto = caminho("texto.dbf");
+    QFile t(texto);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("isto nao e um ficheiro dBase\r\n");
+    t.close();
+    EXPECT_THROW(dbf::Reader{texto}, dbf::Error);
+    EXPECT_THROW(dbf::Reader{caminho("nenhum.dbf")}, dbf::Error);
+}
