@@ -19,4 +19,5 @@ struct DivisaoIva {
 // takes the rest. Computed on exact amounts, never through a double:
 // 100.00 at 23 gives 81.30 + 18.70 (half: 90.65 + 9.35), 0.98 at 12 gives
 // 0.88 + 0.10. A rate below 0 is refused by the caller (no split exists).
+// Throws MoneyOverflow when a part falls outside the range of Money.
 DivisaoIva DividirIva(Money valor, int taxa, bool iva50);

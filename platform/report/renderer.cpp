@@ -1,6 +1,7 @@
 #include "platform/report/renderer.h"
 
 #include "platform/report/number_format.h"
+#include "platform/types/money.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -311,6 +312,9 @@ private:
             return evaluate(e, *this);
         } catch (const Error &err) {
             throw err.at(pos);
+        } catch (const MoneyOverflow &) {
+            // A money field out of range, or a sum the data set refused.
+            throw Error(MoneyOverflow::text(), pos);
         }
     }
 
@@ -698,6 +702,8 @@ RenderedReport render(const RenderInput &input)
         return Renderer(input).run();
     } catch (const Error &e) {
         throw e.source().isEmpty() ? e.withSource(input.layout->source) : e;
+    } catch (const MoneyOverflow &) {
+        throw Error(MoneyOverflow::text(), {}, input.layout->source);
     }
 }
 

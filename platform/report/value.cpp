@@ -2,8 +2,7 @@
 
 #include "platform/report/error.h"
 
-#include <cmath>
-#include <limits>
+#include <optional>
 
 namespace report
 {
@@ -11,28 +10,19 @@ namespace report
 namespace
 {
 
-using Int128 = __int128;
+using Int128 = Money::Wide;
+
+// Money's own rule, reported as an error of the layout being run.
+[[noreturn]] void overflow()
+{
+    throw Error(MoneyOverflow::text());
+}
 
 std::int64_t checked(Int128 v)
 {
-    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
-        throw Error(QStringLiteral("Valor demasiado grande."));
+    if (!Money::fits(v))
+        overflow();
     return static_cast<std::int64_t>(v);
-}
-
-// Divides rounding half away from zero.
-Int128 divRound(Int128 value, Int128 divisor)
-{
-    if (divisor < 0) {
-        value = -value;
-        divisor = -divisor;
-    }
-    const Int128 q = value / divisor;
-    const Int128 r = value % divisor;
-    const Int128 absR = r < 0 ? -r : r;
-    if (2 * absR >= divisor)
-        return value < 0 ? q - 1 : q + 1;
-    return q;
 }
 
 std::int64_t rawOf(const Value &v)
@@ -164,10 +154,10 @@ Money Value::asMoney() const
     case Kind::Int:
         return Money::fromRaw(checked(Int128(m_int) * Money::Scale));
     case Kind::Float: {
-        const double scaled = std::round(m_float * Money::Scale);
-        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
-            throw Error(QStringLiteral("Valor demasiado grande."));
-        return Money::fromRaw(static_cast<std::int64_t>(scaled));
+        const std::optional<std::int64_t> raw = Money::roundReal(m_float * Money::Scale);
+        if (!raw)
+            overflow();
+        return Money::fromRaw(*raw);
     }
     default:
         return Money();
@@ -315,7 +305,7 @@ Value operator*(const Value &a, const Value &b)
     case K::Int:
         return Value::fromInt(checked(Int128(a.asInt()) * b.asInt()));
     case K::Money:
-        return Value::fromMoney(Money::fromRaw(checked(divRound(Int128(rawOf(a)) * rawOf(b), Money::Scale))));
+        return Value::fromMoney(Money::fromRaw(checked(Money::divRound(Int128(rawOf(a)) * rawOf(b), Money::Scale))));
     default:
         return Value::fromFloat(a.asFloat() * b.asFloat());
     }
@@ -340,7 +330,7 @@ Value operator/(const Value &a, const Value &b)
     if (kind == K::Int && b.asInt() != 0 && a.asInt() % b.asInt() == 0)
         return Value::fromInt(a.asInt() / b.asInt());
     // Anything else is exact to the ten-thousandth, rounded half away from zero.
-    return Value::fromMoney(Money::fromRaw(checked(divRound(Int128(rawOf(a)) * Money::Scale, divisor))));
+    return Value::fromMoney(Money::fromRaw(checked(Money::divRound(Int128(rawOf(a)) * Money::Scale, divisor))));
 }
 
 int Value::compare(const Value &a, const Value &b)

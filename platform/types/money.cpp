@@ -3,9 +3,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
-namespace {
+namespace
+{
 
 std::int64_t pow10(int n)
 {
@@ -15,17 +16,54 @@ std::int64_t pow10(int n)
     return p;
 }
 
-// Divides rounding half away from zero.
-std::int64_t divRound(std::int64_t value, std::int64_t divisor)
+// The most digits a whole part can have: those of the largest count.
+constexpr int MaxWholeDigits = 15;
+static_assert(std::numeric_limits<std::int64_t>::max() / Money::Scale >= 100'000'000'000'000 &&
+              std::numeric_limits<std::int64_t>::max() / Money::Scale < 1'000'000'000'000'000);
+
+} // namespace
+
+MoneyOverflow::MoneyOverflow() : std::overflow_error(text().toStdString())
 {
-    const std::int64_t q = value / divisor;
-    const std::int64_t r = value % divisor;
-    if (2 * std::llabs(r) >= divisor)
+}
+
+QString MoneyOverflow::text()
+{
+    return QStringLiteral("Valor demasiado grande: os montantes não podem ultrapassar %1.")
+        .arg(Money::fromRaw(std::numeric_limits<std::int64_t>::max()).toString(4));
+}
+
+Money::Wide Money::divRound(Wide value, Wide divisor)
+{
+    if (divisor < 0) {
+        value = -value;
+        divisor = -divisor;
+    }
+    const Wide q = value / divisor;
+    const Wide r = value % divisor;
+    const Wide absR = r < 0 ? -r : r;
+    if (2 * absR >= divisor)
         return value < 0 ? q - 1 : q + 1;
     return q;
 }
 
-} // namespace
+std::optional<std::int64_t> Money::roundReal(double count)
+{
+    const double r = std::round(count);
+    // 2^63 is exact as a double; NaN fails both comparisons.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(r >= -limit && r < limit))
+        return std::nullopt;
+    return static_cast<std::int64_t>(r);
+}
+
+Money Money::fromStoredReal(double count)
+{
+    const std::optional<std::int64_t> raw = roundReal(count);
+    if (!raw)
+        throw MoneyOverflow();
+    return Money(*raw);
+}
 
 std::optional<Money> Money::parse(const QString &input)
 {
@@ -76,40 +114,44 @@ std::optional<Money> Money::parse(const QString &input)
     }
     if (whole.isEmpty() && frac.isEmpty())
         return std::nullopt;
-    if (frac.size() > 4 || whole.size() > 14)
+    if (frac.size() > 4 || whole.size() > MaxWholeDigits)
         return std::nullopt;
     for (QChar c : whole + frac)
         if (!c.isDigit() || c.unicode() > '9')
             return std::nullopt;
 
-    std::int64_t units = whole.isEmpty() ? 0 : whole.toLongLong();
-    std::int64_t f = frac.isEmpty() ? 0 : frac.toLongLong() * pow10(4 - static_cast<int>(frac.size()));
-    std::int64_t raw = units * Scale + f;
-    return Money(negative ? -raw : raw);
+    const Wide units = whole.isEmpty() ? 0 : whole.toLongLong();
+    const Wide f = frac.isEmpty() ? 0 : frac.toLongLong() * pow10(4 - static_cast<int>(frac.size()));
+    const Wide raw = negative ? -(units * Scale + f) : units * Scale + f;
+    if (!fits(raw))
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(raw));
 }
 
 Money Money::rounded(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
     const std::int64_t step = pow10(4 - decimals);
-    return Money(divRound(m_raw, step) * step);
+    return Money(narrow(divRound(m_raw, step) * step));
 }
 
 QString Money::toString(int decimals, bool thousands) const
 {
     decimals = std::clamp(decimals, 0, 4);
     const std::int64_t step = pow10(4 - decimals);
-    const std::int64_t scaled = divRound(m_raw, step);
+    const std::int64_t scaled = static_cast<std::int64_t>(divRound(m_raw, step));
     const std::int64_t div = pow10(decimals);
     const bool negative = scaled < 0;
-    const std::uint64_t mag = negative ? static_cast<std::uint64_t>(-scaled) : static_cast<std::uint64_t>(scaled);
+    // In unsigned arithmetic, so that the lowest count has a magnitude too.
+    const std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     QString whole = QString::number(mag / static_cast<std::uint64_t>(div));
     if (thousands)
         for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
             whole.insert(i, QLatin1Char('.'));
     QString out = negative ? QStringLiteral("-") + whole : whole;
     if (decimals > 0)
-        out += QLatin1Char(',') + QString::number(mag % static_cast<std::uint64_t>(div)).rightJustified(decimals, QLatin1Char('0'));
+        out += QLatin1Char(',') +
+               QString::number(mag % static_cast<std::uint64_t>(div)).rightJustified(decimals, QLatin1Char('0'));
     return out;
 }
 
@@ -123,5 +165,5 @@ QString Money::toPlainString(int decimals) const
 Money Money::percent(std::int64_t rateHundredths) const
 {
     // raw * rate / 10000 (rate in hundredths of a percent point).
-    return Money(divRound(m_raw * rateHundredths, 10000));
+    return Money(narrow(divRound(Money::Wide(m_raw) * rateHundredths, 10000)));
 }

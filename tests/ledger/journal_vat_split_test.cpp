@@ -36,6 +36,11 @@ TEST(JournalVatSplit, ExactHalfAwayFromZeroCents)
         {"-1,55", 23, true, "-1,40", "-0,15"},
         // Amounts with more than two decimals still add up exactly.
         {"10,0049", 14, false, "8,78", "1,2249"},
+        // The largest amounts: value * 100 does not fit 64 bits.
+        {"99.999.999.999.999,99", 14, false, "87.719.298.245.614,03", "12.280.701.754.385,96"},
+        {"99.999.999.999.999,99", 14, true, "93.859.649.122.807,01", "6.140.350.877.192,98"},
+        {"99.999.999.999.999,99", 23, false, "81.300.813.008.130,07", "18.699.186.991.869,92"},
+        {"-922.337.203.685.477,58", 14, false, "-809.067.722.531.120,68", "-113.269.481.154.356,90"},
     };
     for (const Caso &c : casos) {
         const DivisaoIva d = DividirIva(m(c.valor), c.taxa, c.iva50);

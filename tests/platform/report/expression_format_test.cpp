@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using namespace report;
 using namespace report_fixtures;
 
@@ -125,6 +128,28 @@ TEST(ExactMoney, SumsOfManyCentsStayExact)
     EXPECT_EQ(sum.asMoney(), money("1000"));
     EXPECT_EQ((Value::fromMoney(money("10")) / Value::fromInt(3)).asMoney(), money("3.3333"));
     EXPECT_EQ((Value::fromMoney(money("-20")) / Value::fromInt(3)).asMoney(), money("-6.6667"));
+}
+
+TEST(ExactMoney, OverflowIsRefusedWithTheMessageOfMoneyItself)
+{
+    const Value max = Value::fromMoney(Money::fromRaw(std::numeric_limits<std::int64_t>::max()));
+    const Value one = Value::fromMoney(Money::fromRaw(1));
+    const std::function<Value()> refused[] = {
+        [&] { return max + one; },
+        [&] { return max.negated() - one - one; },
+        [&] { return max * Value::fromInt(2); },
+        [&] { return Value::fromInt(std::numeric_limits<std::int64_t>::max()) + Value::fromMoney(Money()); },
+        [&] { return Value::fromFloat(1e15) + Value::fromMoney(Money()); },
+    };
+    for (const auto &operation : refused) {
+        try {
+            operation();
+            ADD_FAILURE() << "not refused";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), MoneyOverflow::text());
+        }
+    }
+    EXPECT_EQ((max - one + one).asMoney(), max.asMoney());
 }
 
 } // namespace
