@@ -57,7 +57,15 @@ QVariant ModeloPlano::data(const QModelIndex &index, int role) const
     const QString &campo = columns().at(index.column()).field;
     const bool calculado = campo == kTotalDebitos || campo == kTotalCreditos;
     if (calculado && (role == Qt::DisplayRole || role == Qt::ForegroundRole || role == Qt::EditRole)) {
-        const Money total = totalDaLinha(index.row(), campo == kTotalDebitos);
+        Money total;
+        try {
+            total = totalDaLinha(index.row(), campo == kTotalDebitos);
+        } catch (const MoneyOverflow &) {
+            // Sixteen columns that each fit may add up beyond the range.
+            if (role == Qt::DisplayRole)
+                return moneyOutOfRangeText();
+            return {};
+        }
         if (role == Qt::DisplayRole)
             return total.toString();
         if (role == Qt::EditRole)

@@ -6,7 +6,6 @@
 #include <QMap>
 #include <QtDebug>
 
-#include <cmath>
 #include <exception>
 
 namespace db
@@ -298,7 +297,7 @@ Money toMoney(const QVariant &value)
         return value.value<Money>();
     // A sum or average computed as a real still counts ten-thousandths.
     if (value.typeId() == QMetaType::Double)
-        return Money::fromRaw(std::llround(value.toDouble()));
+        return Money::fromStoredReal(value.toDouble());
     return Money::fromRaw(toInteger(value));
 }
 

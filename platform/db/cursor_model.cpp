@@ -95,7 +95,11 @@ QString CursorModel::displayText(const QVariant &value, CursorColumn::Kind kind)
         return QString();
     switch (kind) {
     case CursorColumn::Kind::Money:
-        return cursor_values::toMoney(value).toString();
+        try {
+            return cursor_values::toMoney(value).toString();
+        } catch (const MoneyOverflow &) {
+            return moneyOutOfRangeText();
+        }
     case CursorColumn::Kind::Date: {
         const QDate date = cursor_values::toDate(value);
         return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();

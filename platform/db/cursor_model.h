@@ -57,6 +57,10 @@ public:
 
     // The text shown for a stored value in a column of that kind.
     static QString displayText(const QVariant &value, CursorColumn::Kind kind);
+    // What a money cell shows for a value beyond the range of money (a
+    // damaged file, or a total of columns that do not add up within it):
+    // a grid never throws while it paints.
+    static QString moneyOutOfRangeText() { return QStringLiteral("#####"); }
 
 private:
     void onCursorChange(CursorChange change);

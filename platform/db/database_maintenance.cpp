@@ -2,6 +2,8 @@
 // snapshot copies and deletion.
 #include "platform/db/database.h"
 
+#include "platform/db/sql_text.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -79,6 +82,75 @@ QStringList Database::integrityCheck()
         problems << statement.asString(0);
     if (problems.size() == 1 && problems.first() == QLatin1String("ok"))
         problems.clear();
+    return problems;
+}
+
+QString MoneyStorageProblem::text() const
+{
+    QString how = storage;
+    if (storage == QLatin1String("real"))
+        how = QStringLiteral("número real");
+    else if (storage == QLatin1String("text"))
+        how = QStringLiteral("texto");
+    return QStringLiteral("Tabela %1, %2, campo %3: valor guardado como %4 (%5)").arg(table, key, field, how, value);
+}
+
+QList<MoneyStorageProblem> Database::moneyStorageCheck()
+{
+    requireOpen();
+    QList<const TableDef *> tables;
+    for (const TableDef &t : std::as_const(m_schema))
+        tables << &t;
+    std::sort(tables.begin(), tables.end(), [](const TableDef *a, const TableDef *b) { return a->name < b->name; });
+
+    QList<MoneyStorageProblem> problems;
+    for (const TableDef *t : std::as_const(tables)) {
+        QStringList money;
+        for (const FieldDef &f : t->fields)
+            if (f.type == FieldType::Money)
+                money << f.name;
+        if (money.isEmpty() || !tableExists(t->name))
+            continue;
+        // A row is named by its primary index, else its first unique one.
+        const IndexDef *named = nullptr;
+        for (const IndexDef &ix : t->indexes) {
+            if (ix.primary) {
+                named = &ix;
+                break;
+            }
+            if (ix.unique && !named)
+                named = &ix;
+        }
+        QStringList key;
+        if (named)
+            for (QString f : named->fields)
+                key << f.remove(QStringLiteral(" DESC"), Qt::CaseInsensitive).trimmed();
+
+        QStringList columns{QStringLiteral("rowid")}, bad;
+        for (const QString &k : std::as_const(key))
+            columns << quoteIdentifier(k);
+        for (const QString &f : std::as_const(money)) {
+            columns << quoteIdentifier(f) << QStringLiteral("typeof(%1)").arg(quoteIdentifier(f));
+            bad << QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(quoteIdentifier(f));
+        }
+        Statement scan(*this, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
+                                  .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(t->name),
+                                       bad.join(QStringLiteral(" OR "))));
+        while (scan.step()) {
+            QStringList keyText;
+            for (int i = 0; i < key.size(); ++i)
+                keyText << key[i] + QLatin1Char(' ') + scan.asString(1 + i);
+            const qint64 rowId = scan.asInteger(0);
+            const QString row =
+                keyText.isEmpty() ? QStringLiteral("registo %1").arg(rowId) : keyText.join(QStringLiteral(", "));
+            for (int m = 0; m < money.size(); ++m) {
+                const int column = 1 + int(key.size()) + 2 * m;
+                const QString storage = scan.asString(column + 1);
+                if (storage != QLatin1String("integer") && storage != QLatin1String("null"))
+                    problems << MoneyStorageProblem{t->name, money[m], rowId, row, storage, scan.asString(column)};
+            }
+        }
+    }
     return problems;
 }
 

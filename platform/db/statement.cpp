@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <cctype>
-#include <cmath>
 #include <cstring>
 
 namespace db
@@ -457,9 +456,10 @@ QByteArray Statement::asBlob(int column) const
 
 Money Statement::asMoney(int column) const
 {
-    // Computed amounts (an average, a division) may come back as REAL.
+    // Computed amounts (an average, a division, a sum that overflowed) may
+    // come back as REAL.
     if (sqlite3_column_type(m_stmt, column) == SQLITE_FLOAT)
-        return Money::fromRaw(std::llround(sqlite3_column_double(m_stmt, column)));
+        return Money::fromStoredReal(sqlite3_column_double(m_stmt, column));
     return Money::fromRaw(sqlite3_column_int64(m_stmt, column));
 }
 

@@ -38,7 +38,7 @@ QVariant CursorDataSet::value(int row, int column) const
         return {};
     const QVariant &v = m_cached.at(column);
     if (std::size_t(column) < m_money.size() && m_money[std::size_t(column)] && !v.isNull())
-        return QVariant::fromValue(Money::fromRaw(v.toLongLong()));
+        return QVariant::fromValue(db::cursor_values::toMoney(v));
     return v;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/runner/query_data_set.h"
 
+#include "platform/db/cursor_base.h"
 #include "platform/types/money.h"
 
 QueryDataSet::QueryDataSet(QStringList fields, const QStringList &moneyFields) : m_fields(std::move(fields))
@@ -26,9 +27,7 @@ QVariant QueryDataSet::value(int row, int column) const
     const QVariant &v = m_values[std::size_t(row) * std::size_t(m_fields.size()) + std::size_t(column)];
     if (!m_money[std::size_t(column)] || v.isNull())
         return v;
-    // An integer column is the raw count; a real one (a sum someone wrote
-    // in floating point) is taken as units.
-    if (v.typeId() == QMetaType::Double)
-        return QVariant::fromValue(Money::fromRaw(qRound64(v.toDouble() * Money::Scale)));
-    return QVariant::fromValue(Money::fromRaw(v.toLongLong()));
+    // Read as every money column is: a real (a sum that overflowed in the
+    // query) counts ten-thousandths too, and one out of range is refused.
+    return QVariant::fromValue(db::cursor_values::toMoney(v));
 }

@@ -133,3 +133,9 @@ TEST_F(CursorModelTest, ARowThatCannotBeReadLeavesItsCellsEmptyAndIsReportedOnce
     EXPECT_TRUE(ecra->messages[0].text.contains("Mov")) << ecra->messages[0].text.toStdString();
     EXPECT_EQ(ecra->messages[0].type, ui::MessageType::Error);
 }
+
+TEST(CursorModelText, AMoneyValueBeyondTheRangeShowsAsAFullCellInsteadOfThrowing)
+{
+    EXPECT_EQ(CursorModel::displayText(QVariant(1e19), CursorColumn::Kind::Money), "#####");
+    EXPECT_EQ(CursorModel::displayText(QVariant(12345.5), CursorColumn::Kind::Money), "1,23");
+}
