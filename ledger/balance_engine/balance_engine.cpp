@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 namespace
@@ -46,15 +47,64 @@ public:
         m_insert.bind(1, type).bind(2, code).bind(3, description.left(m_widths.description)).exec();
     }
 
+    // The account whose balance column would leave the range of money
+    // with `amount` added: the line's account or one of the accumulating
+    // ancestors that post() would add to. nullopt when all fit, or when
+    // the chart will refuse the line anyway (a missing account that cannot
+    // be opened, or one that is not a movement account). Reads only:
+    // SQLite would store an integer sum that overflows as a REAL.
+    std::optional<QString> overflowingAccount(const QString &code, bool debit, int period, Money amount,
+                                              int rollUpLimit)
+    {
+        const int count = ancestorsOf(code, rollUpLimit);
+        db::Statement &check = overflowCheck(period * 2 + (debit ? 0 : 1), debit, period);
+        // The bounds a balance must keep to take the amount; computed here,
+        // where they cannot overflow.
+        constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+        constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+        check.bindInteger(1, amount.isNegative() ? max : max - amount.raw());
+        check.bindInteger(2, amount.isNegative() ? min - amount.raw() : min);
+        check.bind(3, code);
+        for (int i = 0; i < MaxAncestors; ++i) {
+            if (i < count)
+                check.bind(4 + i, m_ancestorCodes[i]);
+            else
+                check.bindNull(4 + i);
+        }
+        std::optional<QString> type;
+        bool accountOverflows = false;
+        std::array<bool, MaxAncestors> ancestorOverflows{}; // accumulating ancestors only
+        while (check.step()) {
+            const QString found = check.asString(0);
+            if (found == code) {
+                type = check.asString(1);
+                accountOverflows = check.asBool(2);
+            } else if (check.asString(1) != MovementType) {
+                for (int i = 0; i < count; ++i)
+                    if (m_ancestorCodes[i] == found)
+                        ancestorOverflows[i] = check.asBool(2);
+            }
+        }
+        check.reset();
+
+        const bool posts = type ? *type == MovementType : code.size() <= m_widths.code;
+        if (!posts)
+            return std::nullopt;
+        if (accountOverflows)
+            return code;
+        for (int i = 0; i < count; ++i)
+            if (ancestorOverflows[i])
+                return m_ancestorCodes[i];
+        return std::nullopt;
+    }
+
     void post(const QString &code, bool debit, int period, Money amount, int rollUpLimit)
     {
         const int column = period * 2 + (debit ? 0 : 1);
         db::Statement &account = accountUpdate(column, debit, period);
         account.bind(1, amount).bind(2, code).exec();
 
-        int count = 0;
-        for (QString p = ParentAccount(code, rollUpLimit); !p.isEmpty(); p = ParentAccount(p, rollUpLimit))
-            m_ancestorCodes[count++] = p;
+        const int count = ancestorsOf(code, rollUpLimit);
         if (count == 0)
             return;
         db::Statement &ancestors = ancestorUpdate(column, debit, period);
@@ -69,6 +119,41 @@ public:
     }
 
 private:
+    // Fills m_ancestorCodes with the codes the balance rolls up to, nearest
+    // first; their number.
+    int ancestorsOf(const QString &code, int rollUpLimit)
+    {
+        int count = 0;
+        for (QString p = ParentAccount(code, rollUpLimit); !p.isEmpty(); p = ParentAccount(p, rollUpLimit))
+            m_ancestorCodes[count++] = p;
+        return count;
+    }
+
+    static QString codeParameters(int first)
+    {
+        QStringList codes;
+        for (int i = 0; i < MaxAncestors; ++i)
+            codes << QStringLiteral("?%1").arg(first + i);
+        return codes.join(QStringLiteral(", "));
+    }
+
+    db::Statement &overflowCheck(int column, bool debit, int period)
+    {
+        auto &slot = m_overflowChecks[column];
+        if (!slot) {
+            const ChartInfo &c = chartInfo(m_chart);
+            const QString col = balanceColumn(m_chart, debit, period);
+            // A REAL left by an earlier overflow compares as the number it
+            // holds, so a balance already out of range refuses any amount.
+            slot = std::make_unique<db::Statement>(
+                m_db, QStringLiteral("SELECT %2, %3, COALESCE(%4, 0) > ?1 OR COALESCE(%4, 0) < ?2 FROM %1 "
+                                     "WHERE %2 COLLATE BINARY IN (?3, %5)")
+                          .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
+                               codeParameters(4)));
+        }
+        return *slot;
+    }
+
     db::Statement &accountUpdate(int column, bool debit, int period)
     {
         auto &slot = m_accountUpdates[column];
@@ -89,15 +174,12 @@ private:
         if (!slot) {
             const ChartInfo &c = chartInfo(m_chart);
             const QString col = balanceColumn(m_chart, debit, period);
-            QStringList codes;
-            for (int i = 0; i < MaxAncestors; ++i)
-                codes << QStringLiteral("?%1").arg(3 + i);
             // Missing ancestors and movement accounts are passed over.
-            slot = std::make_unique<db::Statement>(
-                m_db, QStringLiteral("UPDATE %1 SET %4 = COALESCE(%4, 0) + ?1 "
-                                     "WHERE %2 COLLATE BINARY IN (%5) AND %3 IS NOT ?2")
-                          .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
-                               codes.join(QStringLiteral(", "))));
+            slot =
+                std::make_unique<db::Statement>(m_db, QStringLiteral("UPDATE %1 SET %4 = COALESCE(%4, 0) + ?1 "
+                                                                     "WHERE %2 COLLATE BINARY IN (%5) AND %3 IS NOT ?2")
+                                                          .arg(QLatin1String(c.table), QLatin1String(c.codeField),
+                                                               QLatin1String(c.typeField), col, codeParameters(3)));
         }
         return *slot;
     }
@@ -109,6 +191,7 @@ private:
     db::Statement m_insert;
     std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_accountUpdates;
     std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_ancestorUpdates;
+    std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_overflowChecks;
     std::array<QString, MaxAncestors> m_ancestorCodes;
 };
 
@@ -138,6 +221,17 @@ PostingResult BalanceEngine::IntegrarMovimento(const JournalLine &line, bool rev
     } targets[] = {{Chart::Geral, true, line.MovCon},
                    {Chart::Analitico, withAna, line.MovAna},
                    {Chart::Custos, withCus, line.MovCus}};
+    // A balance that cannot take the amount refuses the whole line before
+    // anything, an opened account included, is written.
+    for (const auto &target : targets) {
+        if (!target.wanted || target.code.isEmpty())
+            continue;
+        ChartPoster &poster = *m_charts[int(target.chart) - 1];
+        if (const auto at = poster.overflowingAccount(target.code, line.MovDeb, line.MovMes, amount, m_rollUpLimit)) {
+            result.events.append({PostingEventKind::Overflow, target.chart, *at});
+            return result;
+        }
+    }
     for (const auto &target : targets) {
         if (!target.wanted || target.code.isEmpty())
             continue;

@@ -9,16 +9,20 @@ struct ChartTexts {
     const char16_t *opened;
     const char16_t *missing;
     const char16_t *notMovement;
+    const char16_t *overflow;
 };
 
 const ChartTexts &textsOf(Chart chart)
 {
     static const ChartTexts texts[] = {
-        {u" -> Conta aberta automaticamente", u" -> Conta não existente", u" -> A conta não é de movimento"},
+        {u" -> Conta aberta automaticamente", u" -> Conta não existente", u" -> A conta não é de movimento",
+         u" -> O saldo da conta ultrapassaria o valor máximo permitido"},
         {u" -> Conta analítica aberta automaticamente", u" -> Conta analítica não existente",
-         u" -> A conta analítica não é de movimento"},
+         u" -> A conta analítica não é de movimento",
+         u" -> O saldo da conta analítica ultrapassaria o valor máximo permitido"},
         {u" -> Centro de Custo aberto automaticamente", u" -> Centro de Custo não existente",
-         u" -> O Centro de Custo não é de movimento"},
+         u" -> O Centro de Custo não é de movimento",
+         u" -> O saldo do Centro de Custo ultrapassaria o valor máximo permitido"},
     };
     return texts[int(chart) - 1];
 }
@@ -36,6 +40,8 @@ QString PostingEvent::text() const
         return code + QString::fromUtf16(texts.missing);
     case PostingEventKind::NotMovement:
         return code + QString::fromUtf16(texts.notMovement);
+    case PostingEventKind::Overflow:
+        return code + QString::fromUtf16(texts.overflow);
     case PostingEventKind::InvalidPeriod:
         return QStringLiteral("Mês ") + code + QStringLiteral(" -> Período inválido, o movimento não foi integrado");
     }
@@ -44,8 +50,7 @@ QString PostingEvent::text() const
 
 bool PostingEvent::isFailure() const
 {
-    return kind == PostingEventKind::Missing || kind == PostingEventKind::NotMovement ||
-           kind == PostingEventKind::InvalidPeriod;
+    return kind != PostingEventKind::Opened && kind != PostingEventKind::LedgerOpened;
 }
 
 bool PostingResult::hasFailure() const

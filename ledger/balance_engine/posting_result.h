@@ -12,12 +12,14 @@ enum class PostingEventKind {
     Missing,       // the account could not be found: nothing posted in that chart
     NotMovement,   // the account does not take amounts: nothing posted in that chart
     InvalidPeriod, // the line's period is not 0..15: nothing posted anywhere
+    Overflow,      // a balance the line adds to would leave the range of money: nothing posted anywhere
 };
 
 struct PostingEvent {
     PostingEventKind kind;
     Chart chart;
-    QString code; // the account concerned; the period, for InvalidPeriod
+    QString code; // the account concerned (for Overflow, the one whose balance would not fit); the period, for
+                  // InvalidPeriod
 
     // The message of the event ("211 -> A conta não é de movimento").
     QString text() const;

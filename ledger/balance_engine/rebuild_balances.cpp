@@ -93,6 +93,27 @@ public:
             m_accounts[account].sums[column] += amount;
     }
 
+    // The account whose running sum would leave the range of money with
+    // `amount` added, as the engine finds it before it writes anything:
+    // the line's account or an accumulating ancestor; nullopt when all fit
+    // or when the chart refuses the line anyway.
+    std::optional<QString> overflowingAccount(const QString &code, bool debit, int period, qint64 amount) const
+    {
+        const std::optional<QString> type = typeOf(code);
+        if (type ? *type != MovementType : code.size() > m_widths.code)
+            return std::nullopt;
+        const int column = period * 2 + (debit ? 0 : 1);
+        auto fits = [&](int account) { return Money::fits(Money::Wide(m_accounts[account].sums[column]) + amount); };
+        if (type && !fits(m_index.value(code)))
+            return code;
+        for (QString p = ParentAccount(code, m_rollUpLimit); !p.isEmpty(); p = ParentAccount(p, m_rollUpLimit)) {
+            const auto it = m_index.constFind(p);
+            if (it != m_index.cend() && m_accounts[*it].type != MovementType && !fits(*it))
+                return p;
+        }
+        return std::nullopt;
+    }
+
     qint64 accountCount() const { return qint64(m_accounts.size()); }
 
     void write(StepProgress &steps)
@@ -195,7 +216,14 @@ bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHand
             } else {
                 const qint64 amount = line.MovValor.raw();
                 const QString *codes[] = {&line.MovCon, &line.MovAna, &line.MovCus};
-                for (int i = 0; i < 3; ++i)
+                // As the engine does: a sum that cannot take the amount
+                // refuses the whole line before anything is opened.
+                for (int i = 0; i < 3 && result.isClean(); ++i)
+                    if (!codes[i]->isEmpty())
+                        if (const auto at = charts[i]->overflowingAccount(*codes[i], line.MovDeb, line.MovMes, amount))
+                            result.events.append({PostingEventKind::Overflow, AllCharts[i], *at});
+                const bool refused = !result.isClean();
+                for (int i = 0; i < 3 && !refused; ++i)
                     if (!codes[i]->isEmpty())
                         charts[i]->post(*codes[i], line.MovDeb, line.MovMes, amount, AutoOpenedDescription,
                                         result.events);

@@ -85,6 +85,13 @@ public:
         return chance(5) ? Money() : Money::fromRaw(std::uniform_int_distribution<qint64>(1, 500'000'000)(m_random));
     }
 
+    // Amounts of which a few in one column pass the range of money.
+    Money huge()
+    {
+        return Money::fromRaw(
+            std::uniform_int_distribution<qint64>(4'000'000'000'000'000'000, 6'000'000'000'000'000'000)(m_random));
+    }
+
     std::mt19937 &random() { return m_random; }
 
 private:
@@ -134,7 +141,7 @@ JournalFixture generate(unsigned seed, int lineCount, bool unusual)
         }
         line.MovMes = unusual && g.chance(2) ? (g.chance(50) ? 16 : -1) : g.below(PeriodColumns);
         line.MovDeb = g.chance(50);
-        line.MovValor = g.amount();
+        line.MovValor = unusual && g.chance(2) ? g.huge() : g.amount();
         f.lines.push_back(line);
     }
     return f;
@@ -292,9 +299,9 @@ TEST(BalanceProperties, FastRebuildEqualsLineByLinePostingOnAJournalWithUnusualL
 
         // The journal must really meet every kind of event.
         const QString all = slow.events.join(QLatin1Char('\n'));
-        for (const char *text :
-             {"Conta aberta automaticamente", "Conta não existente", "A conta não é de movimento",
-              "Conta analítica aberta", "Centro de Custo aberto", "O Centro de Custo não é de", "Período inválido"})
+        for (const char *text : {"Conta aberta automaticamente", "Conta não existente", "A conta não é de movimento",
+                                 "Conta analítica aberta", "Centro de Custo aberto", "O Centro de Custo não é de",
+                                 "Período inválido", "ultrapassaria o valor máximo"})
             if (stopAfter < 0) {
                 EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
             }

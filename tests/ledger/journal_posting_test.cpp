@@ -1,5 +1,6 @@
 #include "journal_fixture.h"
 
+#include "core/schema/company_schema.h"
 #include "core/schema_test_db.h"
 #include "ledger/journal/alterar_lancamentos.h"
 #include "ledger/journal/gravar_linha.h"
@@ -121,6 +122,30 @@ TEST_F(JournalPostingTest, EngineEventRollsTheLineBackWithTheErrorReport)
     EXPECT_TRUE(linhas().isEmpty());
     EXPECT_EQ(saldos(), antes);
     EXPECT_FALSE(firma.inTransaction());
+}
+
+TEST_F(JournalPostingTest, ALineThatWouldOverflowABalanceIsRefusedAndNothingOfItIsStored)
+{
+    GravacaoLancamentos gravacao(firma, comum);
+    for (int nint = 1; nint <= 10; ++nint) {
+        const ResultadoLancamento r = gravacao.LancarLinha(
+            linha(QStringLiteral("3181"), "99.999.999.999.999,9999", LadoLinha::Debito, nint), OpcoesLancamentos{});
+        ASSERT_EQ(r.gravacao.linhaGravada, nint < 10) << nint;
+        if (nint == 10) {
+            ASSERT_EQ(r.gravacao.mensagens.size(), 1);
+            EXPECT_TRUE(r.gravacao.mensagens[0].texto.contains(
+                QStringLiteral("ERRO:\r\n3181 -> O saldo da conta ultrapassaria o valor máximo permitido\r\n")));
+        }
+    }
+    EXPECT_EQ(linhas().size(), 9);
+    EXPECT_FALSE(firma.inTransaction());
+    // Every balance is still an integer count: the trial balance and the
+    // rebuild read them as before.
+    firma.registerSchema(companyTables());
+    EXPECT_TRUE(firma.moneyStorageCheck().isEmpty());
+    EXPECT_EQ(firma.scalar(QStringLiteral("SELECT PLADEB3 FROM PLA_GER WHERE PlaCon = '3'")).toLongLong(),
+              9 * reais("99.999.999.999.999,9999").raw());
+    esperarSaldosIguaisAoDiario();
 }
 
 struct CasoContrapartida {
