@@ -18,8 +18,9 @@ constexpr int MaxAncestors = MaxRollUpLimit;
 } // namespace
 
 // The statements of one chart, prepared when first needed: one update per
-// balance column for the account, and one for its ancestors that picks the
-// existing accumulating ones by code in a single pass.
+// balance column for the account, one for its ancestors that picks the
+// existing accumulating ones by code in a single pass, and one check that
+// reads whether any of them could take the amount.
 class BalanceEngine::ChartPoster
 {
 public:
@@ -34,6 +35,9 @@ public:
 
     std::optional<QString> typeOf(const QString &code)
     {
+        for (int i = 0; i < m_knownCount; ++i)
+            if (m_known[i].code == code)
+                return m_known[i].type;
         m_find.bind(1, code);
         std::optional<QString> type;
         if (m_find.step())
@@ -45,7 +49,13 @@ public:
     void open(const QString &code, const QString &type, const QString &description)
     {
         m_insert.bind(1, type).bind(2, code).bind(3, description.left(m_widths.description)).exec();
+        for (int i = 0; i < m_knownCount; ++i)
+            if (m_known[i].code == code)
+                m_known[i].type = type;
     }
+
+    // Drops what the last check read: it holds for one line only.
+    void forget() { m_knownCount = 0; }
 
     // The account whose balance column would leave the range of money
     // with `amount` added: the line's account or one of the accumulating
@@ -57,7 +67,7 @@ public:
                                               int rollUpLimit)
     {
         const int count = ancestorsOf(code, rollUpLimit);
-        db::Statement &check = overflowCheck(period * 2 + (debit ? 0 : 1), debit, period);
+        db::Statement &check = overflowCheck(debit, period);
         // The bounds a balance must keep to take the amount; computed here,
         // where they cannot overflow.
         constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
@@ -65,56 +75,45 @@ public:
         check.bindInteger(1, amount.isNegative() ? max : max - amount.raw());
         check.bindInteger(2, amount.isNegative() ? min - amount.raw() : min);
         check.bind(3, code);
-        for (int i = 0; i < MaxAncestors; ++i) {
-            if (i < count)
-                check.bind(4 + i, m_ancestorCodes[i]);
-            else
-                check.bindNull(4 + i);
-        }
-        std::optional<QString> type;
-        bool accountOverflows = false;
-        std::array<bool, MaxAncestors> ancestorOverflows{}; // accumulating ancestors only
+        bindAncestors(check, 4, count);
+        // The codes asked for, the line's own first, with what was found;
+        // the posting steps that follow read their types from here.
+        m_knownCount = count + 1;
+        m_known[0] = {code, std::nullopt, false};
+        for (int i = 0; i < count; ++i)
+            m_known[i + 1] = {m_ancestorCodes[i], std::nullopt, false};
         while (check.step()) {
             const QString found = check.asString(0);
-            if (found == code) {
-                type = check.asString(1);
-                accountOverflows = check.asBool(2);
-            } else if (check.asString(1) != MovementType) {
-                for (int i = 0; i < count; ++i)
-                    if (m_ancestorCodes[i] == found)
-                        ancestorOverflows[i] = check.asBool(2);
-            }
+            for (int i = 0; i < m_knownCount; ++i)
+                if (m_known[i].code == found)
+                    m_known[i] = {found, check.asString(1), check.asBool(2)};
         }
         check.reset();
 
+        const std::optional<QString> &type = m_known[0].type;
         const bool posts = type ? *type == MovementType : code.size() <= m_widths.code;
         if (!posts)
             return std::nullopt;
-        if (accountOverflows)
+        if (m_known[0].overflows)
             return code;
-        for (int i = 0; i < count; ++i)
-            if (ancestorOverflows[i])
-                return m_ancestorCodes[i];
+        // Only the accumulating ancestors take the amount.
+        for (int i = 1; i < m_knownCount; ++i)
+            if (m_known[i].overflows && m_known[i].type != MovementType)
+                return m_known[i].code;
         return std::nullopt;
     }
 
     void post(const QString &code, bool debit, int period, Money amount, int rollUpLimit)
     {
-        const int column = period * 2 + (debit ? 0 : 1);
-        db::Statement &account = accountUpdate(column, debit, period);
+        db::Statement &account = accountUpdate(debit, period);
         account.bind(1, amount).bind(2, code).exec();
 
         const int count = ancestorsOf(code, rollUpLimit);
         if (count == 0)
             return;
-        db::Statement &ancestors = ancestorUpdate(column, debit, period);
+        db::Statement &ancestors = ancestorUpdate(debit, period);
         ancestors.bind(1, amount).bind(2, MovementType);
-        for (int i = 0; i < MaxAncestors; ++i) {
-            if (i < count)
-                ancestors.bind(3 + i, m_ancestorCodes[i]);
-            else
-                ancestors.bindNull(3 + i);
-        }
+        bindAncestors(ancestors, 3, count);
         ancestors.exec();
     }
 
@@ -129,6 +128,18 @@ private:
         return count;
     }
 
+    // The `count` codes of m_ancestorCodes into the MaxAncestors
+    // parameters from `first` on; NULL into the others.
+    void bindAncestors(db::Statement &statement, int first, int count)
+    {
+        for (int i = 0; i < MaxAncestors; ++i) {
+            if (i < count)
+                statement.bind(first + i, m_ancestorCodes[i]);
+            else
+                statement.bindNull(first + i);
+        }
+    }
+
     static QString codeParameters(int first)
     {
         QStringList codes;
@@ -137,51 +148,48 @@ private:
         return codes.join(QStringLiteral(", "));
     }
 
-    db::Statement &overflowCheck(int column, bool debit, int period)
+    // One statement per balance column, prepared when first needed.
+    using ColumnStatements = std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns>;
+    template <class MakeSql>
+    db::Statement &prepared(ColumnStatements &statements, bool debit, int period, MakeSql makeSql)
     {
-        auto &slot = m_overflowChecks[column];
-        if (!slot) {
-            const ChartInfo &c = chartInfo(m_chart);
-            const QString col = balanceColumn(m_chart, debit, period);
-            // A REAL left by an earlier overflow compares as the number it
-            // holds, so a balance already out of range refuses any amount.
-            slot = std::make_unique<db::Statement>(
-                m_db, QStringLiteral("SELECT %2, %3, COALESCE(%4, 0) > ?1 OR COALESCE(%4, 0) < ?2 FROM %1 "
-                                     "WHERE %2 COLLATE BINARY IN (?3, %5)")
-                          .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
-                               codeParameters(4)));
-        }
+        auto &slot = statements[period * 2 + (debit ? 0 : 1)];
+        if (!slot)
+            slot = std::make_unique<db::Statement>(m_db,
+                                                   makeSql(chartInfo(m_chart), balanceColumn(m_chart, debit, period)));
         return *slot;
     }
 
-    db::Statement &accountUpdate(int column, bool debit, int period)
+    db::Statement &overflowCheck(bool debit, int period)
     {
-        auto &slot = m_accountUpdates[column];
-        if (!slot) {
-            const ChartInfo &c = chartInfo(m_chart);
-            const QString col = balanceColumn(m_chart, debit, period);
-            // An empty column counts as 0 and ends holding a value.
-            slot = std::make_unique<db::Statement>(
-                m_db, QStringLiteral("UPDATE %1 SET %3 = COALESCE(%3, 0) + ?1 WHERE %2 = ?2 COLLATE BINARY")
-                          .arg(QLatin1String(c.table), QLatin1String(c.codeField), col));
-        }
-        return *slot;
+        // A REAL left by an earlier overflow compares as the number it
+        // holds, so a balance already out of range refuses any amount.
+        return prepared(m_overflowChecks, debit, period, [](const ChartInfo &c, const QString &col) {
+            return QStringLiteral("SELECT %2, %3, COALESCE(%4, 0) > ?1 OR COALESCE(%4, 0) < ?2 FROM %1 "
+                                  "WHERE %2 COLLATE BINARY IN (?3, %5)")
+                .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
+                     codeParameters(4));
+        });
     }
 
-    db::Statement &ancestorUpdate(int column, bool debit, int period)
+    db::Statement &accountUpdate(bool debit, int period)
     {
-        auto &slot = m_ancestorUpdates[column];
-        if (!slot) {
-            const ChartInfo &c = chartInfo(m_chart);
-            const QString col = balanceColumn(m_chart, debit, period);
-            // Missing ancestors and movement accounts are passed over.
-            slot =
-                std::make_unique<db::Statement>(m_db, QStringLiteral("UPDATE %1 SET %4 = COALESCE(%4, 0) + ?1 "
-                                                                     "WHERE %2 COLLATE BINARY IN (%5) AND %3 IS NOT ?2")
-                                                          .arg(QLatin1String(c.table), QLatin1String(c.codeField),
-                                                               QLatin1String(c.typeField), col, codeParameters(3)));
-        }
-        return *slot;
+        // An empty column counts as 0 and ends holding a value.
+        return prepared(m_accountUpdates, debit, period, [](const ChartInfo &c, const QString &col) {
+            return QStringLiteral("UPDATE %1 SET %3 = COALESCE(%3, 0) + ?1 WHERE %2 = ?2 COLLATE BINARY")
+                .arg(QLatin1String(c.table), QLatin1String(c.codeField), col);
+        });
+    }
+
+    db::Statement &ancestorUpdate(bool debit, int period)
+    {
+        // Missing ancestors and movement accounts are passed over.
+        return prepared(m_ancestorUpdates, debit, period, [](const ChartInfo &c, const QString &col) {
+            return QStringLiteral("UPDATE %1 SET %4 = COALESCE(%4, 0) + ?1 "
+                                  "WHERE %2 COLLATE BINARY IN (%5) AND %3 IS NOT ?2")
+                .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
+                     codeParameters(3));
+        });
     }
 
     db::Database &m_db;
@@ -189,9 +197,16 @@ private:
     ChartWidths m_widths;
     db::Statement m_find;
     db::Statement m_insert;
-    std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_accountUpdates;
-    std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_ancestorUpdates;
-    std::array<std::unique_ptr<db::Statement>, 2 * PeriodColumns> m_overflowChecks;
+    ColumnStatements m_accountUpdates;
+    ColumnStatements m_ancestorUpdates;
+    ColumnStatements m_overflowChecks;
+    struct Known {
+        QString code;
+        std::optional<QString> type; // nullopt: no such account
+        bool overflows;
+    };
+    std::array<Known, MaxAncestors + 1> m_known;
+    int m_knownCount = 0;
     std::array<QString, MaxAncestors> m_ancestorCodes;
 };
 
@@ -223,6 +238,8 @@ PostingResult BalanceEngine::IntegrarMovimento(const JournalLine &line, bool rev
                    {Chart::Custos, withCus, line.MovCus}};
     // A balance that cannot take the amount refuses the whole line before
     // anything, an opened account included, is written.
+    for (const auto &chart : m_charts)
+        chart->forget();
     for (const auto &target : targets) {
         if (!target.wanted || target.code.isEmpty())
             continue;

@@ -99,11 +99,19 @@ public:
     // or when the chart refuses the line anyway.
     std::optional<QString> overflowingAccount(const QString &code, bool debit, int period, qint64 amount) const
     {
+        const int column = period * 2 + (debit ? 0 : 1);
+        auto fits = [&](int account) { return Money::fits(Money::Wide(m_accounts[account].sums[column]) + amount); };
+        // Most lines meet a plan made for an earlier line on their code.
+        if (const auto plan = m_plans.constFind(code); plan != m_plans.cend()) {
+            if (!plan->refusal)
+                for (int account : plan->targets)
+                    if (!fits(account))
+                        return m_accounts[account].code;
+            return std::nullopt;
+        }
         const std::optional<QString> type = typeOf(code);
         if (type ? *type != MovementType : code.size() > m_widths.code)
             return std::nullopt;
-        const int column = period * 2 + (debit ? 0 : 1);
-        auto fits = [&](int account) { return Money::fits(Money::Wide(m_accounts[account].sums[column]) + amount); };
         if (type && !fits(m_index.value(code)))
             return code;
         for (QString p = ParentAccount(code, m_rollUpLimit); !p.isEmpty(); p = ParentAccount(p, m_rollUpLimit)) {
@@ -134,6 +142,7 @@ public:
 private:
     struct Account {
         qint64 rowId;
+        QString code;
         QString type;
         std::array<qint64, 2 * PeriodColumns> sums{};
     };
@@ -145,7 +154,7 @@ private:
     void add(qint64 rowId, const QString &code, const QString &type)
     {
         m_index.insert(code, int(m_accounts.size()));
-        m_accounts.push_back({rowId, type, {}});
+        m_accounts.push_back({rowId, code, type, {}});
     }
 
     Plan postingPlan(const QString &code) const
