@@ -645,15 +645,7 @@ void TFrameFirmas::OpcaoExterna(const QString &classe, int tag)
         ExecutarOpcaoRegistada(classe);
         return;
     }
-    // The main window's answer for an option whose dialog is not there.
-    ui::MessageRequest pedido;
-    pedido.owner = window();
-    pedido.text = QStringLiteral("Opção não disponível");
-    pedido.type = ui::MessageType::Warning;
-    pedido.buttons = ui::Button::Ok;
-    pedido.caption = QStringLiteral("Opcao: ") + QString::number(tag);
-    pedido.system = true;
-    ui::interaction().message(pedido);
+    AvisarOpcaoNaoDisponivel(window(), tag);
 }
 
 bool TFrameFirmas::eventFilter(QObject *objecto, QEvent *evento)

@@ -44,6 +44,8 @@ protected:
             campo = w->parentWidget();
         if (auto *combo = qobject_cast<QComboBox *>(campo); combo && combo->view() && combo->view()->isVisible())
             return false;
+        if (campo->property(kEnterProprio).toBool())
+            return false;
         if (!qobject_cast<QLineEdit *>(campo) && !qobject_cast<QAbstractSpinBox *>(campo) &&
             !qobject_cast<QComboBox *>(campo))
             return false;

@@ -103,14 +103,7 @@ void TForm1::ExecutarOpcao(int tag)
 
 void TForm1::OpcaoNaoDisponivel(int tag)
 {
-    ui::MessageRequest pedido;
-    pedido.owner = this;
-    pedido.text = QStringLiteral("Opção não disponível");
-    pedido.type = ui::MessageType::Warning;
-    pedido.buttons = ui::Button::Ok;
-    pedido.caption = QStringLiteral("Opcao: ") + QString::number(tag);
-    pedido.system = true;
-    ui::interaction().message(pedido);
+    AvisarOpcaoNaoDisponivel(this, tag);
 }
 
 bool TForm1::AbrirDialogo(const QString &classe)

@@ -10,3 +10,7 @@
 // through the interaction seam. Registering is one line, e.g.
 //   RegistarDialogoModal(QStringLiteral("TFormMapaBalancetes"), FormMapaBalancetes);
 void RegistarDialogoModal(const QString &nome, QDialog *dialogo);
+
+// The answer for an option whose window is not there: the system message
+// "Opção não disponível", captioned with the option's Tag.
+void AvisarOpcaoNaoDisponivel(QWidget *dono, int tag);

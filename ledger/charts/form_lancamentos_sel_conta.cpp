@@ -4,6 +4,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
+#include "ledger/charts/aspecto_tipos_lancamento.h"
 #include "ledger/charts/grelha_plano.h"
 #include "ledger/charts/pedidos_de_conta.h"
 #include "platform/db/cursor.h"
@@ -44,26 +45,11 @@ public:
             return {};
         if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
             return db::CursorModel::data(index, role);
-        const QString campo = columns().at(index.column()).field;
         const QList<QVariant> linha = cursor()->readRowAt(recNoOfRow(index.row()));
         const auto valor = [&](const char *nome) { return linha.value(cursor()->fieldIndex(QLatin1String(nome))); };
-        const bool automatico = db::cursor_values::toBool(valor("LanAuto"));
-        const bool comIva = db::cursor_values::toInteger(valor("LanPerIva1")) != 0;
-        const QColor fixa = ID && ID->CorGrelhaFixa.isValid() ? ID->CorGrelhaFixa : QColor(0xF0, 0xF0, 0xF0);
-        const QColor janela = QApplication::palette().color(QPalette::Base);
-        if (campo == QLatin1String("LanAuto") || campo == QLatin1String("LanConta1") ||
-            campo == QLatin1String("LanPerIva1") || campo == QLatin1String("LanContaIva1")) {
-            if (role == Qt::ForegroundRole) {
-                if (campo == QLatin1String("LanPerIva1") && db::cursor_values::toBool(valor("LanIva50")))
-                    return QColor(Qt::red);
-                return automatico ? QApplication::palette().color(QPalette::WindowText) : QColor(Qt::gray);
-            }
-            if (campo == QLatin1String("LanConta1"))
-                return automatico ? janela : fixa;
-            if (campo != QLatin1String("LanAuto"))
-                return comIva ? janela : fixa;
-        }
-        return {};
+        return AspectoTipoLancamento(
+            columns().at(index.column()).field, role, db::cursor_values::toBool(valor("LanAuto")),
+            db::cursor_values::toInteger(valor("LanPerIva1")), db::cursor_values::toBool(valor("LanIva50")));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
+#include "core/main_window/registo_opcoes.h"
 #include "ledger/charts/apagar_conta.h"
 #include "ledger/charts/estrutura_plano.h"
 #include "ledger/charts/form_plano_inserir.h"
@@ -312,14 +313,7 @@ void TFramePlanos::ApagarConta(int tag)
 
 void TFramePlanos::opcaoNaoDisponivel(int tag)
 {
-    // The dispatcher's answer for an option whose window is not there.
-    ui::MessageRequest pedido;
-    pedido.owner = this;
-    pedido.text = QStringLiteral("Opção não disponível");
-    pedido.type = ui::MessageType::Warning;
-    pedido.caption = QStringLiteral("Opcao: ") + QString::number(tag);
-    pedido.system = true;
-    ui::interaction().message(pedido);
+    AvisarOpcaoNaoDisponivel(this, tag);
 }
 
 void TFramePlanos::BtnImprimirClick(int tag)

@@ -132,15 +132,8 @@ void GrelhaPlano::montar(const QList<db::CursorColumn> &columns)
 {
     m_view = new QTableView(this);
     m_view->setModel(m_model);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->verticalHeader()->setDefaultSectionSize(18);
-    m_view->verticalHeader()->setFixedWidth(12);
+    PrepararVistaDeLista(m_view, columns);
     m_view->installEventFilter(this);
-    for (int c = 0; c < columns.size(); ++c)
-        m_view->setColumnWidth(c, columns[c].width);
-    m_view->horizontalHeader()->setStretchLastSection(true);
 
     m_rodape = new QLabel(this);
     m_rodape->setVisible(!m_textoRodape.isEmpty());
@@ -204,12 +197,7 @@ QString GrelhaPlano::colunaActual() const
 
 void GrelhaPlano::setFixedColour(const QColor &colour)
 {
-    if (!colour.isValid())
-        return;
-    QPalette p = m_view->horizontalHeader()->palette();
-    p.setColor(QPalette::Button, colour);
-    m_view->horizontalHeader()->setPalette(p);
-    m_view->verticalHeader()->setPalette(p);
+    AplicarCorFixa(m_view, colour);
 }
 
 void GrelhaPlano::sincronizar()
@@ -290,6 +278,28 @@ bool GrelhaPlano::eventFilter(QObject *watched, QEvent *event)
         m_procura.clear();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PrepararVistaDeLista(QTableView *view, const QList<db::CursorColumn> &columns)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setDefaultSectionSize(18);
+    view->verticalHeader()->setFixedWidth(12);
+    for (int c = 0; c < columns.size(); ++c)
+        view->setColumnWidth(c, columns[c].width);
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
+void AplicarCorFixa(QTableView *view, const QColor &colour)
+{
+    if (!colour.isValid())
+        return;
+    QPalette p = view->horizontalHeader()->palette();
+    p.setColor(QPalette::Button, colour);
+    view->horizontalHeader()->setPalette(p);
+    view->verticalHeader()->setPalette(p);
 }
 
 namespace

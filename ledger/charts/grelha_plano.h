@@ -100,6 +100,11 @@ private:
     db::CursorBase::Subscription m_subscription;
 };
 
+// A read-only list of whole rows with the columns' widths, as every list
+// of the program shows them; and the fixed-cell colour of its headers.
+void PrepararVistaDeLista(QTableView *view, const QList<db::CursorColumn> &columns);
+void AplicarCorFixa(QTableView *view, const QColor &colour);
+
 // The order of a chart cursor: by code (the code index) or by description
 // (case-insensitive). Setting the order it already has does nothing; an
 // open cursor is read again in the new order, staying on its row.
