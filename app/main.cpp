@@ -34,6 +34,11 @@
 #include "platform/ui/application.h"
 #include "platform/ui/portuguese.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
+#include "reports/tables/form_tab_dia_inserir.h"
+#include "reports/tables/form_tab_lan_auto_grupo.h"
+#include "reports/tables/form_tab_lan_auto_linha.h"
+#include "reports/tables/form_tab_mov_inserir.h"
+#include "reports/tables/frame_tabelas.h"
 
 #include <exception>
 
@@ -62,13 +67,13 @@ CreationTable modulesAndForms()
         creates<TFormLancamentosEmendar>(QStringLiteral("TFormLancamentosEmendar")),
         creates<TFormLancamentosApagar>(QStringLiteral("TFormLancamentosApagar")),
         creates<TFormLancamentosSelConta>(QStringLiteral("TFormLancamentosSelConta")),
-        // creates<TFormTabDiaInserir>(QStringLiteral("TFormTabDiaInserir")),
-        // creates<TFormTabMovInserir>(QStringLiteral("TFormTabMovInserir")),
+        creates<TFormTabDiaInserir>(QStringLiteral("TFormTabDiaInserir")),
+        creates<TFormTabMovInserir>(QStringLiteral("TFormTabMovInserir")),
         // creates<TFormPoc2sncImportarPlano>(QStringLiteral("TFormPoc2sncImportarPlano")),
         // creates<TFormPoc2sncImportarMov>(QStringLiteral("TFormPoc2sncImportarMov")),
         creates<TFormTabPaises>(QStringLiteral("TFormTabPaises")),
-        // creates<TFormTabLanAutoGrupo>(QStringLiteral("TFormTabLanAutoGrupo")),
-        // creates<TFormTabLanAutoLinha>(QStringLiteral("TFormTabLanAutoLinha")),
+        creates<TFormTabLanAutoGrupo>(QStringLiteral("TFormTabLanAutoGrupo")),
+        creates<TFormTabLanAutoLinha>(QStringLiteral("TFormTabLanAutoLinha")),
         creates<TFormLancamentosOpcoes>(QStringLiteral("TFormLancamentosOpcoes")),
         creates<TFormLancamentosFiltrar>(QStringLiteral("TFormLancamentosFiltrar")),
         creates<TFormExportarATD>(QStringLiteral("TFormExportarATD")),
@@ -136,6 +141,7 @@ int main(int argc, char **argv)
     RegistarApagarMovimentosDoMes();
     RegistarFramePlanos();
     RegistarFrameLancamentos();
+    RegistarFrameTabelas();
     RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *pagina) { return new TFrameLogin(pagina); });
     try {
         ProgramBlock block(modulesAndForms(), developerForms());

@@ -297,6 +297,12 @@ void TForm1::aoMudarPagina(int pagina)
         DebugTrace(QStringLiteral("- MAIN_PAGE_TAB_Show ") + QString::number(kTagPagina[pagina]));
         PedirAoFrame(pagina, PedidoFrame::PaginaMostrada);
     }
+    // The tables frame reads its tables when its page comes, and leaves
+    // none half edited when it goes: other windows read them.
+    if (anterior == TAB_TABELAS && pagina != anterior)
+        PedirAoFrame(TAB_TABELAS, PedidoFrame::PaginaOcultada);
+    if (pagina == TAB_TABELAS && pagina != anterior)
+        PedirAoFrame(TAB_TABELAS, PedidoFrame::PaginaMostrada);
 }
 
 void TForm1::AplicarOpcoesVisualizar()

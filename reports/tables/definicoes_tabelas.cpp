@@ -1,0 +1,233 @@
+#include "reports/tables/definicoes_tabelas.h"
+
+namespace
+{
+
+using K = db::CursorColumn::Kind;
+
+db::CursorColumn coluna(const char *campo, const char *titulo, int largura, K tipo = K::Text)
+{
+    const Qt::Alignment alinhamento =
+        tipo == K::Integer ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    return {QString::fromLatin1(campo), QString::fromUtf8(titulo), largura, alinhamento, tipo};
+}
+
+std::array<QString, 4> campos(const char *prefixo, std::array<const char *, 4> nomes, const char *sufixo = "")
+{
+    std::array<QString, 4> r;
+    for (std::size_t i = 0; i < 4; ++i)
+        r[i] = QString::fromLatin1(prefixo) + QString::fromLatin1(nomes[i]) + QString::fromLatin1(sufixo);
+    return r;
+}
+
+const std::array<const char *, 4> kSaldos = {"ContasSD", "ContasSC", "ContasMenosSD", "ContasMenosSC"};
+const std::array<const char *, 4> kIva = {"ContasD", "ContasC", "ContasMenosD", "ContasMenosC"};
+
+DefinicaoPagina iva(const char *nome, const char *titulo, int aba, int pagina, int tag, const char *prefixo)
+{
+    DefinicaoPagina d;
+    d.nome = QString::fromLatin1(nome);
+    d.titulo = QString::fromUtf8(titulo);
+    d.aba = aba;
+    d.pagina = pagina;
+    d.tagEspelho = tag;
+    d.listas = campos(prefixo, kIva);
+    d.grupoSomar = QStringLiteral("Contas");
+    d.grupoSubtrair = QStringLiteral("Contas a subtrair");
+    d.tituloDevedor = QStringLiteral("Devedoras");
+    d.tituloCredor = QStringLiteral("Credoras");
+    d.subtrairBloqueado = true;
+    return d;
+}
+
+DefinicaoPagina saldos(const char *nome, const char *titulo, int aba, int pagina, int tag, const char *prefixo)
+{
+    DefinicaoPagina d;
+    d.nome = QString::fromLatin1(nome);
+    d.titulo = QString::fromUtf8(titulo);
+    d.aba = aba;
+    d.pagina = pagina;
+    d.tagEspelho = tag;
+    d.listas = campos(prefixo, kSaldos);
+    d.grupoSomar = QStringLiteral("Contas");
+    d.grupoSubtrair = QStringLiteral("Contas a subtrair");
+    d.tituloDevedor = QStringLiteral("Saldos Devedores");
+    d.tituloCredor = QStringLiteral("Saldos Credores");
+    return d;
+}
+
+void anoAnterior(DefinicaoPagina &d, const char *prefixo)
+{
+    d.listasAnoAnterior = campos(prefixo, kSaldos, "_1");
+    d.campoDiferente = QString::fromLatin1(prefixo) + QStringLiteral("Diferente_1");
+}
+
+QList<DefinicaoPagina> construir()
+{
+    QList<DefinicaoPagina> l;
+
+    DefinicaoPagina ivaMes = iva("IvaMes", "IVA Periódico", 4, -1, 1013, "Q6_");
+    ivaMes.colunas = {coluna("Q6_Codigo", "Código", 60, K::Integer), coluna("Q6_Descritivo", "Descritivo", 420),
+                      coluna("Q6_Tipo", "Tipo", 40)};
+    ivaMes.campoTipo = QStringLiteral("Q6_Tipo");
+    ivaMes.campoCodigo = QStringLiteral("Q6_Codigo");
+    ivaMes.campoDescricao = QStringLiteral("Q6_Descritivo");
+    ivaMes.dialogoMapa = QStringLiteral("TFormMapaIvaMes");
+    ivaMes.tagImprimirTabela = 401;
+    ivaMes.tagAjuda = 3;
+    l << ivaMes;
+
+    DefinicaoPagina balCon = saldos("BalCon", "Balanço", 5, -1, 1015, "BC_");
+    balCon.colunas = {coluna("BC_Descritivo", "Descritivo", 460), coluna("BC_Tipo", "Tipo", 40)};
+    balCon.campoTipo = QStringLiteral("BC_Tipo");
+    balCon.campoDescricao = QStringLiteral("BC_Descritivo");
+    anoAnterior(balCon, "BC_");
+    balCon.dialogoMapa = QStringLiteral("TFormMapaBalCon");
+    balCon.tagImprimirTabela = 501;
+    balCon.tagAjuda = 5;
+    balCon.cores = CoresDefinicao::BalCon;
+    l << balCon;
+
+    DefinicaoPagina fluxos = saldos("Fluxos", "Fluxos de Caixa", 6, -1, 1016, "FC_");
+    fluxos.colunas = {coluna("FC_Descritivo", "Descritivo", 460), coluna("FC_Tipo", "Tipo", 60)};
+    fluxos.campoTipo = QStringLiteral("FC_Tipo");
+    fluxos.campoDescricao = QStringLiteral("FC_Descritivo");
+    anoAnterior(fluxos, "FC_");
+    fluxos.botoesEscolher = 4;
+    fluxos.dialogoMapa = QStringLiteral("TFormMapaFluxos");
+    fluxos.tagAjuda = 6;
+    fluxos.cores = CoresDefinicao::Fluxos;
+    l << fluxos;
+
+    DefinicaoPagina demFun = saldos("DemFun", "Demonstração por Funções", 7, 0, 1017, "DF_");
+    demFun.colunas = {coluna("DF_Descritivo", "Descritivo", 460), coluna("DF_Tipo", "Tipo", 60)};
+    demFun.campoTipo = QStringLiteral("DF_Tipo");
+    demFun.campoDescricao = QStringLiteral("DF_Descritivo");
+    anoAnterior(demFun, "DF_");
+    demFun.botoesEscolher = 4;
+    demFun.dialogoMapa = QStringLiteral("TFormMapaDemFun");
+    demFun.tagAjuda = 7;
+    demFun.detalhesSempre = true;
+    demFun.cores = CoresDefinicao::DemFun;
+    l << demFun;
+
+    DefinicaoPagina demNat = saldos("DemNat", "Demonstração por Naturezas", 7, 1, 1018, "DN_");
+    demNat.colunas = {coluna("DN_Descritivo", "Descritivo", 460), coluna("DN_Tipo", "Tipo", 60)};
+    demNat.campoTipo = QStringLiteral("DN_Tipo");
+    demNat.campoDescricao = QStringLiteral("DN_Descritivo");
+    anoAnterior(demNat, "DN_");
+    demNat.botoesEscolher = 4;
+    demNat.dialogoMapa = QStringLiteral("TFormMapaDemNat");
+    demNat.alturaDetalhes = 190;
+    demNat.tagAjuda = 7;
+    l << demNat;
+
+    DefinicaoPagina ivaAno = iva("IvaAno", "IVA Anual - Anexo L", 8, 0, 1014, "AL_");
+    ivaAno.colunas = {coluna("AL_Quadro", "Quadro", 50), coluna("AL_Codigo", "Código", 50),
+                      coluna("AL_Descritivo", "Descritivo", 400), coluna("AL_Tipo", "Tipo", 40)};
+    ivaAno.campoTipo = QStringLiteral("AL_Tipo");
+    ivaAno.campoCodigo = QStringLiteral("AL_Codigo");
+    ivaAno.campoDescricao = QStringLiteral("AL_Descritivo");
+    ivaAno.dialogoMapa = QStringLiteral("TFormMapaIvaAno");
+    ivaAno.tagImprimirTabela = 801;
+    ivaAno.alturaDetalhes = 189;
+    ivaAno.tagAjuda = 4;
+    l << ivaAno;
+
+    DefinicaoPagina balA04 = saldos("BalA04", "Balanço - Anexo A", 8, 1, 1019, "A4_");
+    balA04.listas = {QStringLiteral("A4_contasSD_AB"), QStringLiteral("A4_contasSC_AB"),
+                     QStringLiteral("A4_contasSD_AA"), QStringLiteral("A4_contasSC_AA")};
+    balA04.colunas = {coluna("A4_Quadro", "Quadro", 60), coluna("A4_Descritivo", "Descritivo", 420),
+                      coluna("A4_Tipo", "Tipo", 40)};
+    balA04.campoTipo = QStringLiteral("A4_Tipo");
+    balA04.campoCodigo = QStringLiteral("A4_Quadro");
+    balA04.campoDescricao = QStringLiteral("A4_Descritivo");
+    balA04.grupoSomar = QStringLiteral("Activo Bruto / Capital / Passivo");
+    balA04.grupoSubtrair = QStringLiteral("Amortizações e Ajustamentos");
+    balA04.botoesEscolher = 4;
+    balA04.dialogoMapa = QStringLiteral("TFormMapaBalA04");
+    balA04.alturaDetalhes = 189;
+    balA04.tagAjuda = 5;
+    balA04.cores = CoresDefinicao::BalA04;
+    l << balA04;
+
+    DefinicaoPagina demA03 = saldos("DemA03", "Demonstração - Anexo A", 8, 2, 1020, "A3_");
+    demA03.colunas = {coluna("A3_Quadro", "Quadro", 60), coluna("A3_Descritivo", "Descritivo", 420),
+                      coluna("A3_Tipo", "Tipo", 40)};
+    demA03.campoTipo = QStringLiteral("A3_Tipo");
+    demA03.campoCodigo = QStringLiteral("A3_Quadro");
+    demA03.campoDescricao = QStringLiteral("A3_Descritivo");
+    demA03.dialogoMapa = QStringLiteral("TFormMapaDemA03");
+    demA03.alturaDetalhes = 189;
+    demA03.tagAjuda = 7;
+    demA03.cores = CoresDefinicao::DemA03;
+    l << demA03;
+
+    DefinicaoPagina demI05 = saldos("DemI05", "Demonstração - Anexo I", 8, 3, 1021, "I5_");
+    demI05.colunas = {coluna("I5_Quadro", "Quadro", 60), coluna("I5_Descricao", "Descrição", 420),
+                      coluna("I5_Tipo", "Tipo", 40)};
+    demI05.campoTipo = QStringLiteral("I5_Tipo");
+    demI05.campoCodigo = QStringLiteral("I5_Quadro");
+    demI05.campoDescricao = QStringLiteral("I5_Descricao");
+    demI05.dialogoMapa = QStringLiteral("TFormMapaDemI05");
+    demI05.alturaDetalhes = 189;
+    demI05.tagAjuda = 7;
+    l << demI05;
+    return l;
+}
+
+} // namespace
+
+const QList<DefinicaoPagina> &DefinicoesPaginas()
+{
+    static const QList<DefinicaoPagina> paginas = construir();
+    return paginas;
+}
+
+const DefinicaoPagina *DefinicaoPorNome(const QString &nome)
+{
+    for (const DefinicaoPagina &d : DefinicoesPaginas())
+        if (d.nome == nome)
+            return &d;
+    return nullptr;
+}
+
+AspectoLinhaDefinicao AspectoDaLinha(CoresDefinicao cores, const QString &total, const QString &quadro,
+                                     const QColor &janela, const QColor &textoJanela)
+{
+    AspectoLinhaDefinicao a;
+    const bool contas = total == QLatin1String("C");
+    switch (cores) {
+    case CoresDefinicao::Nenhuma:
+        break;
+    case CoresDefinicao::BalCon:
+    case CoresDefinicao::BalA04:
+        a.negrito = !contas;
+        a.fundo = contas ? janela : kFundoTotais;
+        break;
+    case CoresDefinicao::Fluxos:
+        a.negrito = !contas && total == QLatin1String("T");
+        a.italico = !contas && !a.negrito;
+        a.fundo = contas ? janela : kFundoTotais;
+        break;
+    case CoresDefinicao::DemFun:
+        a.italico = !contas;
+        a.letra = contas ? textoJanela : QColor(0xC0, 0xC0, 0xC0);
+        break;
+    case CoresDefinicao::DemA03:
+        if (quadro.isEmpty()) {
+            a.negrito = true;
+            a.letra = textoJanela;
+            a.fundo = kFundoTotais;
+        } else if (quadro == QLatin1String("A0122")) {
+            a.italico = true;
+            a.letra = QColor(0x80, 0x80, 0x80);
+            a.fundo = janela;
+        } else {
+            a.letra = textoJanela;
+            a.fundo = janela;
+        }
+        break;
+    }
+    return a;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "reports/tables/dialogo_tabela.h"
+
+class QLineEdit;
+class QSpinBox;
+
+// Inserts or amends a journal of the common database (Tab_Diarios): its
+// number and its description. The number of a journal never changes.
+class TFormTabDiaInserir : public DialogoTabela
+{
+    Q_OBJECT
+
+public:
+    explicit TFormTabDiaInserir(QWidget *parent = nullptr);
+    ~TFormTabDiaInserir() override;
+
+    QSpinBox *EditCod = nullptr;
+    QLineEdit *EditDes = nullptr;
+
+    void FormShow() override;
+    void btnGravarClick() override;
+    db::Cursor &tabela() const override;
+};
+
+extern TFormTabDiaInserir *FormTabDiaInserir;

@@ -1,0 +1,125 @@
+#include "tables_fixture.h"
+
+#include "core/main_window/outlook_bar.h"
+#include "core/main_window/radio_group.h"
+#include "reports/tables/grelha_tabela.h"
+#include "reports/tables/pagina_definicao.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using TablesFrame = TablesTest;
+
+TEST_F(TablesFrame, EveryTableOfTheSideBarAndMenuOpensOnItsTab)
+{
+    struct Caso {
+        int tag;
+        int aba;
+        int pagina; // of the statements or annual-return tab; -1 none
+        TRadioGroup *TForm1::*grupo;
+        int item;
+        db::QueryCursor TDM::*espelho;
+    } casos[] = {
+        {2001, 1, -1, &TForm1::RzRadioGroupTabelas1, 0, &TDM::mQ_TabLan},
+        {2002, 2, -1, &TForm1::RzRadioGroupTabelas1, 1, &TDM::mQ_TabDia},
+        {2003, 3, -1, &TForm1::RzRadioGroupTabelas1, 2, &TDM::mQ_TabAutoTit},
+        {2004, 4, -1, &TForm1::RzRadioGroupTabelas2, 0, &TDM::mQ_TabIvaMes},
+        {2005, 5, -1, &TForm1::RzRadioGroupTabelas2, 1, &TDM::mQ_TabBalCon},
+        {2006, 6, -1, &TForm1::RzRadioGroupTabelas2, 2, &TDM::mQ_TabFluxos},
+        {2008, 7, 1, &TForm1::RzRadioGroupTabelas2, 4, &TDM::mQ_TabDemNat},
+        {2007, 7, 0, &TForm1::RzRadioGroupTabelas2, 3, &TDM::mQ_TabDemFun},
+        {2009, 8, 0, &TForm1::RzRadioGroupTabelas3, 0, &TDM::mQ_TabIvaAno},
+        {2010, 8, 1, &TForm1::RzRadioGroupTabelas3, 1, &TDM::mQ_TabBalA04},
+        {2011, 8, 2, &TForm1::RzRadioGroupTabelas3, 2, &TDM::mQ_TabDemA03},
+        {2013, 8, 4, &TForm1::RzRadioGroupTabelas3, 4, nullptr},
+        {2012, 8, 3, &TForm1::RzRadioGroupTabelas3, 3, &TDM::mQ_TabDemI05},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tag);
+        abrir(c.tag);
+        EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_TABELAS);
+        EXPECT_EQ(frame->TabControlTabelas->currentIndex(), c.aba);
+        if (c.aba == 7) {
+            EXPECT_EQ(frame->NxPageControl_DEM->currentIndex(), c.pagina);
+        }
+        if (c.aba == 8) {
+            EXPECT_EQ(frame->NxPageControl_IES->currentIndex(), c.pagina);
+        }
+        EXPECT_EQ((form.get()->*c.grupo)->ItemIndex(), c.item);
+        // Nothing is an empty page: the tab's rows are read.
+        if (c.espelho) {
+            EXPECT_TRUE((module.get()->*c.espelho).isOpen());
+        } else
+            EXPECT_TRUE(module->tbTabRecOeP.isOpen());
+    }
+    EXPECT_EQ(module->mQ_TabLan.recordCount(), contar(QStringLiteral("SELECT COUNT(*) FROM Tab_Lanca")));
+
+    // From the main choices: the journals, and the side bar keeps both groups in step.
+    form->MAIN_Outlook->SetGroupIndex(0);
+    form->RzRadioGroupPrincipal3->SetItemIndex(1);
+    EXPECT_EQ(frame->TabControlTabelas->currentIndex(), 2);
+    EXPECT_EQ(form->RzRadioGroupTabelas1->ItemIndex(), 1);
+    EXPECT_EQ(form->RzRadioGroupPrincipal3->ItemIndex(), 1);
+}
+
+TEST_F(TablesFrame, EnterOrADoubleClickAmendsTheRowOfTheList)
+{
+    abrir(2002);
+    QTableView *lista = frame->DBGridEhTabDia->grelha();
+    lista->setCurrentIndex(lista->model()->index(2, 1));
+    ASSERT_EQ(module->mQ_TabDia.recNo(), 3);
+    const int codigo = int(module->mQ_TabDia.asInteger(QStringLiteral("DiaCod")));
+    for (int gesto = 0; gesto < 2; ++gesto) {
+        SCOPED_TRACE(gesto);
+        int modo = -1;
+        int mostrado = -1;
+        responder<TFormTabDiaInserir>([&](TFormTabDiaInserir &d) {
+            modo = d.ModoInserir;
+            mostrado = d.EditCod->value();
+            return int(QDialog::Rejected);
+        });
+        if (gesto == 0)
+            QTest::keyClick(lista, Qt::Key_Return);
+        else
+            emit lista->doubleClicked(lista->currentIndex());
+        EXPECT_EQ(modo, 0);
+        EXPECT_EQ(mostrado, codigo);
+    }
+    EXPECT_EQ(module->tbTabDia.state(), db::CursorState::Browse);
+}
+
+TEST_F(TablesFrame, AJournalOrTypeThatLinesStillNameIsNotDeleted)
+{
+    for (int diario : {5, 1})
+        firma().exec(QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovMes, MovDiario, MovNint, MovDesCod, MovValor) "
+                                    "VALUES ('4511', 1, :d, 1, 7, 10000)"),
+                     {{QStringLiteral(":d"), diario}});
+    struct Caso {
+        int abrirTag;
+        const char *codigo;
+        int apagarTag;
+        const char *mensagem;
+    } casos[] = {
+        {2002, "5", 23,
+         "Não é possível apagar o diário 5.\r\n\r\nExiste 1 linha de lançamentos da firma aberta que o usa."},
+        {2001, "7", 13,
+         "Não é possível apagar o tipo de movimento 7.\r\n\r\nExistem 2 linhas de lançamentos da firma aberta que "
+         "o usam."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        abrir(c.abrirTag);
+        db::QueryCursor &espelho = c.apagarTag == 23 ? module->mQ_TabDia : module->mQ_TabLan;
+        ASSERT_TRUE(espelho.locate({c.apagarTag == 23 ? QStringLiteral("DiaCod") : QStringLiteral("LanCodigo")},
+                                   {QString::fromLatin1(c.codigo).toInt()}));
+        const qint64 antes = espelho.recordCount();
+        scripted->clear();
+        frame->Botao(c.apagarTag)->click();
+        EXPECT_EQ(scripted->lastMessage(), QString::fromUtf8(c.mensagem));
+        EXPECT_TRUE(scripted->shownDialogs.empty());
+        EXPECT_EQ(espelho.recordCount(), antes);
+    }
+}
