@@ -2,6 +2,7 @@
 #include "core/dialogs/form_a_calcular.h"
 #include "core/dialogs/form_a_processar.h"
 #include "core/dialogs/form_apagar_item.h"
+#include "core/dialogs/form_apagar_item_seguro.h"
 #include "core/dialogs/form_aviso_red.h"
 #include "core/dialogs/form_mapas_margens_lib.h"
 #include "core/dialogs/resultado_modal.h"
@@ -9,6 +10,7 @@
 #include "platform/text/ini_file.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +150,58 @@ TEST_F(DialogosTest, DeleteConfirmationAnswersAndResets)
         EXPECT_EQ(apagar.width(), 400);
         EXPECT_EQ(apagar.Tag, 0);
         EXPECT_EQ(apagar.JanelaReferencia, &janela);
+    }
+}
+
+TEST_F(DialogosTest, SafeDeleteNeedsTheTickAndComesBackToItsDefaults)
+{
+    TFormApagarItemSeguro seguro;
+    EXPECT_EQ(seguro.JanelaReferencia, &janela);
+    enum class Gesto { Enter, MarcarEDesmarcar, MarcarEApagar };
+    const struct {
+        Gesto gesto;
+        ModalResult esperado;
+    } casos[] = {{Gesto::Enter, ModalResult::No},
+                 {Gesto::MarcarEDesmarcar, ModalResult::No},
+                 {Gesto::MarcarEApagar, ModalResult::Yes}};
+    for (const auto &c : casos) {
+        seguro.resize(600, seguro.height());
+        seguro.LabelQuestion->setText(QStringLiteral("Deseja apagar os movimentos do mês ?"));
+        seguro.LabelItem->setText(QStringLiteral("Código 5 :"));
+        seguro.LabelDesc->setText(QStringLiteral("Vendas"));
+        seguro.Tag = 4;
+        respostas->dialogs.push_back([&c](QDialog &d) {
+            auto &s = static_cast<TFormApagarItemSeguro &>(d);
+            s.show();
+            EXPECT_EQ(s.focusWidget(), s.btnSair);
+            EXPECT_FALSE(s.btnApagar->isEnabled());
+            switch (c.gesto) {
+            case Gesto::Enter:
+                QTest::keyClick(&s, Qt::Key_Return);
+                break;
+            case Gesto::MarcarEDesmarcar:
+                s.CheckBoxConfirmar->click();
+                EXPECT_TRUE(s.btnApagar->isEnabled());
+                s.CheckBoxConfirmar->click();
+                EXPECT_FALSE(s.btnApagar->isEnabled());
+                s.btnApagar->click();
+                s.btnSair->click();
+                break;
+            case Gesto::MarcarEApagar:
+                s.CheckBoxConfirmar->click();
+                s.btnApagar->click();
+                break;
+            }
+            return s.result();
+        });
+        respostas->sounds.clear();
+        EXPECT_EQ(seguro.Mostrar(), c.esperado);
+        EXPECT_TRUE(respostas->heard(ui::Sound::BeepError));
+        EXPECT_EQ(seguro.width(), 400);
+        EXPECT_EQ(seguro.LabelQuestion->text(), QStringLiteral("Deseja apagar este registo ?"));
+        EXPECT_TRUE(seguro.LabelItem->text().isEmpty());
+        EXPECT_TRUE(seguro.LabelDesc->text().isEmpty());
+        EXPECT_EQ(seguro.Tag, 0);
     }
 }
 
