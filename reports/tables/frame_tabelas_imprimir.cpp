@@ -1,7 +1,6 @@
 // Printing the reference tables of the tables frame as plain listings.
-#include "core/database/program_paths.h"
 #include "core/helpers/file_check.h"
-#include "core/id/tid.h"
+#include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 #include "reports/tables/frame_tabelas.h"
@@ -24,12 +23,14 @@ const ListagemTabela kListagens[] = {
 };
 
 // The report query goes back to the company database on every way out,
-// for the company's reports that follow.
+// for the company's reports that follow (they point it at their own
+// connection again).
 struct QueryDeVoltaAFirma {
     ~QueryDeVoltaAFirma()
     {
         QueryMapas().Close();
         QueryMapas().setDatabaseName(QStringLiteral("dbFirma"));
+        QueryMapas().setDatabase(nullptr);
     }
 };
 
@@ -48,6 +49,25 @@ QString FicheiroListagem(const ListagemTabela &listagem)
     return FicheiroMapa(QString::fromLatin1(listagem.mapa));
 }
 
+void ImprimirListagem(const ListagemTabela &listagem, const ContextoMapa &contexto, QWidget *owner)
+{
+    const QString layout = FicheiroListagem(listagem);
+    if (!contexto.modoDevelop && !FicheiroExisteOuAvisa(contexto.ficheiro(layout), owner))
+        return;
+    QueryDeVoltaAFirma repor;
+    TQueryMapas &q = QueryMapas();
+    q.Close();
+    q.setDatabaseName(QStringLiteral("dbComum"));
+    // A database left by an earlier print in another context must not win
+    // over the common one.
+    q.setDatabase(contexto.ligacao ? &contexto.ligacao(QStringLiteral("dbComum")) : nullptr);
+    q.setSql(QString::fromLatin1(listagem.sql));
+    q.Open();
+    NomeMapa = QString::fromLatin1(listagem.mapa);
+    if (PrepareReport(contexto, layout, false, true))
+        ShowReport(contexto, false);
+}
+
 void TFrameTabelas::ImprimirTabela(int tag)
 {
     const ListagemTabela *listagem = ListagemDoTag(tag);
@@ -55,16 +75,5 @@ void TFrameTabelas::ImprimirTabela(int tag)
         QueryDeVoltaAFirma repor;
         return;
     }
-    const QString layout = FicheiroListagem(*listagem);
-    if (!(ID && ID->ModoDevelop) && !FicheiroExisteOuAvisa(NaPastaDoPrograma(layout), this))
-        return;
-    QueryDeVoltaAFirma repor;
-    TQueryMapas &q = QueryMapas();
-    q.Close();
-    q.setDatabaseName(QStringLiteral("dbComum"));
-    q.setSql(QString::fromLatin1(listagem->sql));
-    q.Open();
-    NomeMapa = QString::fromLatin1(listagem->mapa);
-    if (PrepareReport(layout, false, true))
-        ShowReport(false);
+    ImprimirListagem(*listagem, ContextoMapaDoPrograma(), this);
 }
