@@ -5,11 +5,34 @@ namespace
 
 using K = db::CursorColumn::Kind;
 
-db::CursorColumn coluna(const char *campo, const char *titulo, int largura, K tipo = K::Text)
+db::CursorColumn coluna(const QString &campo, const char *titulo, int largura, K tipo = K::Text)
 {
     const Qt::Alignment alinhamento =
         tipo == K::Integer ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
-    return {QString::fromLatin1(campo), QString::fromUtf8(titulo), largura, alinhamento, tipo};
+    return {campo, QString::fromUtf8(titulo), largura, alinhamento, tipo};
+}
+
+db::CursorColumn coluna(const char *campo, const char *titulo, int largura, K tipo = K::Text)
+{
+    return coluna(QString::fromLatin1(campo), titulo, largura, tipo);
+}
+
+// The list of a table whose lines have a description and a type, with
+// the line's box before them when `quadro`; the labels above the lists
+// show the box and the description.
+void colunas(DefinicaoPagina &d, const char *prefixo, bool quadro, int larguraTipo,
+             const char *descricao = "Descritivo", const char *tituloDescricao = "Descritivo")
+{
+    const QString p = QString::fromLatin1(prefixo);
+    d.campoDescricao = p + QString::fromLatin1(descricao);
+    d.campoTipo = p + QStringLiteral("Tipo");
+    d.colunas.clear();
+    if (quadro) {
+        d.campoCodigo = p + QStringLiteral("Quadro");
+        d.colunas << coluna(d.campoCodigo, "Quadro", 60);
+    }
+    d.colunas << coluna(d.campoDescricao, tituloDescricao, quadro ? 420 : 460)
+              << coluna(d.campoTipo, "Tipo", larguraTipo);
 }
 
 std::array<QString, 4> campos(const char *prefixo, std::array<const char *, 4> nomes, const char *sufixo = "")
@@ -31,6 +54,7 @@ DefinicaoPagina iva(const char *nome, const char *titulo, int aba, int pagina, i
     d.aba = aba;
     d.pagina = pagina;
     d.tagEspelho = tag;
+    d.dialogoMapa = QStringLiteral("TFormMapa") + d.nome;
     d.listas = campos(prefixo, kIva);
     d.grupoSomar = QStringLiteral("Contas");
     d.grupoSubtrair = QStringLiteral("Contas a subtrair");
@@ -48,6 +72,7 @@ DefinicaoPagina saldos(const char *nome, const char *titulo, int aba, int pagina
     d.aba = aba;
     d.pagina = pagina;
     d.tagEspelho = tag;
+    d.dialogoMapa = QStringLiteral("TFormMapa") + d.nome;
     d.listas = campos(prefixo, kSaldos);
     d.grupoSomar = QStringLiteral("Contas");
     d.grupoSubtrair = QStringLiteral("Contas a subtrair");
@@ -72,52 +97,39 @@ QList<DefinicaoPagina> construir()
     ivaMes.campoTipo = QStringLiteral("Q6_Tipo");
     ivaMes.campoCodigo = QStringLiteral("Q6_Codigo");
     ivaMes.campoDescricao = QStringLiteral("Q6_Descritivo");
-    ivaMes.dialogoMapa = QStringLiteral("TFormMapaIvaMes");
     ivaMes.tagImprimirTabela = 401;
     ivaMes.tagAjuda = 3;
     l << ivaMes;
 
     DefinicaoPagina balCon = saldos("BalCon", "Balanço", 5, -1, 1015, "BC_");
-    balCon.colunas = {coluna("BC_Descritivo", "Descritivo", 460), coluna("BC_Tipo", "Tipo", 40)};
-    balCon.campoTipo = QStringLiteral("BC_Tipo");
-    balCon.campoDescricao = QStringLiteral("BC_Descritivo");
+    colunas(balCon, "BC_", false, 40);
     anoAnterior(balCon, "BC_");
-    balCon.dialogoMapa = QStringLiteral("TFormMapaBalCon");
     balCon.tagImprimirTabela = 501;
     balCon.tagAjuda = 5;
     balCon.cores = CoresDefinicao::BalCon;
     l << balCon;
 
     DefinicaoPagina fluxos = saldos("Fluxos", "Fluxos de Caixa", 6, -1, 1016, "FC_");
-    fluxos.colunas = {coluna("FC_Descritivo", "Descritivo", 460), coluna("FC_Tipo", "Tipo", 60)};
-    fluxos.campoTipo = QStringLiteral("FC_Tipo");
-    fluxos.campoDescricao = QStringLiteral("FC_Descritivo");
+    colunas(fluxos, "FC_", false, 60);
     anoAnterior(fluxos, "FC_");
     fluxos.botoesEscolher = 4;
-    fluxos.dialogoMapa = QStringLiteral("TFormMapaFluxos");
     fluxos.tagAjuda = 6;
     fluxos.cores = CoresDefinicao::Fluxos;
     l << fluxos;
 
     DefinicaoPagina demFun = saldos("DemFun", "Demonstração por Funções", 7, 0, 1017, "DF_");
-    demFun.colunas = {coluna("DF_Descritivo", "Descritivo", 460), coluna("DF_Tipo", "Tipo", 60)};
-    demFun.campoTipo = QStringLiteral("DF_Tipo");
-    demFun.campoDescricao = QStringLiteral("DF_Descritivo");
+    colunas(demFun, "DF_", false, 60);
     anoAnterior(demFun, "DF_");
     demFun.botoesEscolher = 4;
-    demFun.dialogoMapa = QStringLiteral("TFormMapaDemFun");
     demFun.tagAjuda = 7;
     demFun.detalhesSempre = true;
     demFun.cores = CoresDefinicao::DemFun;
     l << demFun;
 
     DefinicaoPagina demNat = saldos("DemNat", "Demonstração por Naturezas", 7, 1, 1018, "DN_");
-    demNat.colunas = {coluna("DN_Descritivo", "Descritivo", 460), coluna("DN_Tipo", "Tipo", 60)};
-    demNat.campoTipo = QStringLiteral("DN_Tipo");
-    demNat.campoDescricao = QStringLiteral("DN_Descritivo");
+    colunas(demNat, "DN_", false, 60);
     anoAnterior(demNat, "DN_");
     demNat.botoesEscolher = 4;
-    demNat.dialogoMapa = QStringLiteral("TFormMapaDemNat");
     demNat.alturaDetalhes = 190;
     demNat.tagAjuda = 7;
     l << demNat;
@@ -128,7 +140,6 @@ QList<DefinicaoPagina> construir()
     ivaAno.campoTipo = QStringLiteral("AL_Tipo");
     ivaAno.campoCodigo = QStringLiteral("AL_Codigo");
     ivaAno.campoDescricao = QStringLiteral("AL_Descritivo");
-    ivaAno.dialogoMapa = QStringLiteral("TFormMapaIvaAno");
     ivaAno.tagImprimirTabela = 801;
     ivaAno.alturaDetalhes = 189;
     ivaAno.tagAjuda = 4;
@@ -137,39 +148,24 @@ QList<DefinicaoPagina> construir()
     DefinicaoPagina balA04 = saldos("BalA04", "Balanço - Anexo A", 8, 1, 1019, "A4_");
     balA04.listas = {QStringLiteral("A4_contasSD_AB"), QStringLiteral("A4_contasSC_AB"),
                      QStringLiteral("A4_contasSD_AA"), QStringLiteral("A4_contasSC_AA")};
-    balA04.colunas = {coluna("A4_Quadro", "Quadro", 60), coluna("A4_Descritivo", "Descritivo", 420),
-                      coluna("A4_Tipo", "Tipo", 40)};
-    balA04.campoTipo = QStringLiteral("A4_Tipo");
-    balA04.campoCodigo = QStringLiteral("A4_Quadro");
-    balA04.campoDescricao = QStringLiteral("A4_Descritivo");
+    colunas(balA04, "A4_", true, 40);
     balA04.grupoSomar = QStringLiteral("Activo Bruto / Capital / Passivo");
     balA04.grupoSubtrair = QStringLiteral("Amortizações e Ajustamentos");
     balA04.botoesEscolher = 4;
-    balA04.dialogoMapa = QStringLiteral("TFormMapaBalA04");
     balA04.alturaDetalhes = 189;
     balA04.tagAjuda = 5;
     balA04.cores = CoresDefinicao::BalA04;
     l << balA04;
 
     DefinicaoPagina demA03 = saldos("DemA03", "Demonstração - Anexo A", 8, 2, 1020, "A3_");
-    demA03.colunas = {coluna("A3_Quadro", "Quadro", 60), coluna("A3_Descritivo", "Descritivo", 420),
-                      coluna("A3_Tipo", "Tipo", 40)};
-    demA03.campoTipo = QStringLiteral("A3_Tipo");
-    demA03.campoCodigo = QStringLiteral("A3_Quadro");
-    demA03.campoDescricao = QStringLiteral("A3_Descritivo");
-    demA03.dialogoMapa = QStringLiteral("TFormMapaDemA03");
+    colunas(demA03, "A3_", true, 40);
     demA03.alturaDetalhes = 189;
     demA03.tagAjuda = 7;
     demA03.cores = CoresDefinicao::DemA03;
     l << demA03;
 
     DefinicaoPagina demI05 = saldos("DemI05", "Demonstração - Anexo I", 8, 3, 1021, "I5_");
-    demI05.colunas = {coluna("I5_Quadro", "Quadro", 60), coluna("I5_Descricao", "Descrição", 420),
-                      coluna("I5_Tipo", "Tipo", 40)};
-    demI05.campoTipo = QStringLiteral("I5_Tipo");
-    demI05.campoCodigo = QStringLiteral("I5_Quadro");
-    demI05.campoDescricao = QStringLiteral("I5_Descricao");
-    demI05.dialogoMapa = QStringLiteral("TFormMapaDemI05");
+    colunas(demI05, "I5_", true, 40, "Descricao", "Descrição");
     demI05.alturaDetalhes = 189;
     demI05.tagAjuda = 7;
     l << demI05;
