@@ -18,6 +18,7 @@
 #include "core/update/web_update.h"
 #include "core/users/form_tab_users.h"
 #include "exchange/defir/form_exportar_defir.h"
+#include "exchange/maintenance/form_manu_copiar_angola.h"
 #include "exchange/saft/form_exportar_atd.h"
 #include "exchange/saft/form_exportar_saft.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
@@ -58,7 +59,7 @@ CreationTable modulesAndForms()
         creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
         creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
         // creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
-        // creates<TFormManuCopiarAngola>(QStringLiteral("TFormManuCopiarAngola")),
+        creates<TFormManuCopiarAngola>(QStringLiteral("TFormManuCopiarAngola")),
         creates<TFormPlanoAnaInserir>(QStringLiteral("TFormPlanoAnaInserir")),
         creates<TFormPlanoCusInserir>(QStringLiteral("TFormPlanoCusInserir")),
         creates<TFormPlanoGerInserir>(QStringLiteral("TFormPlanoGerInserir")),

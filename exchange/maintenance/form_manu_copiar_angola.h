@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+namespace db
+{
+class Database;
+}
+
+// Replaces the working common database's balance sheet and income
+// statement by nature tables by the Angolan versions the installation's
+// template holds. Shown by the companies frame's maintenance tab, which
+// restarts the program when it reports that a table was replaced.
+class TFormManuCopiarAngola : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormManuCopiarAngola(QWidget *parent = nullptr);
+    ~TFormManuCopiarAngola() override;
+
+    QLabel *LabelCabecalho = nullptr;
+    QCheckBox *CheckBoxBal = nullptr;
+    QCheckBox *CheckBoxDemNat = nullptr;
+    QCheckBox *CheckBoxDemFun = nullptr;
+    QCheckBox *CheckBoxConfirmar = nullptr;
+    QPushButton *btnGravar = nullptr;
+    QPushButton *btnSair = nullptr;
+
+    // Shows the dialog modally; 1 when a table was replaced, else 0.
+    int Mostrar();
+    void FormShow();
+    void CheckBoxConfirmarClick();
+    void btnGravarClick();
+
+    bool Feito() const { return m_feito; }
+
+    // The common database and the template the copy works on; the
+    // database module's and the installation's unless a test sets them.
+    void DefinirFicheiros(db::Database *comum, const QString &modelo);
+
+private:
+    bool m_feito = false;
+    db::Database *m_comum = nullptr;
+    QString m_modelo;
+};
+
+extern TFormManuCopiarAngola *FormManuCopiarAngola;
