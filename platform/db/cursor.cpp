@@ -48,6 +48,7 @@ void Cursor::setTable(const QString &table)
         close();
     m_table = table;
     m_keyProbe.reset();
+    m_rowProbe.reset();
 }
 
 void Cursor::setIndexFields(const QStringList &fields)
@@ -78,6 +79,7 @@ void Cursor::setIndexFields(const QStringList &fields)
     }
     m_index = index;
     m_keyProbe.reset();
+    m_rowProbe.reset();
     if (isOpen())
         refresh();
 }
@@ -339,6 +341,7 @@ void Cursor::open()
     } catch (...) {
         m_readRow.reset();
         m_keyProbe.reset();
+        m_rowProbe.reset();
         throw;
     }
     m_state = CursorState::Browse;
@@ -362,6 +365,7 @@ void Cursor::close()
     m_rowIds.shrink_to_fit();
     m_readRow.reset();
     m_keyProbe.reset();
+    m_rowProbe.reset();
     setOpenState(false);
     placeAt(0, false);
     notify(CursorChange::RowSet);
@@ -378,6 +382,40 @@ void Cursor::refresh()
     const auto it = std::find(m_rowIds.begin(), m_rowIds.end(), current);
     placeAt(it != m_rowIds.end() ? qint64(it - m_rowIds.begin()) : before, false);
     notify(CursorChange::RowSet);
+}
+
+qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds)
+{
+    requireOpen();
+    beforeScroll();
+    if (m_master && m_masterEmpty)
+        return 0;
+    const Where where = whereClause();
+    Statement matches(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = :cursor_row%2")
+                                .arg(quoteIdentifier(m_table),
+                                     where.sql.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where.sql)));
+    matches.bindAll(where.params);
+    qint64 current = m_rowIds.empty() ? -1 : position();
+    qint64 placed = 0;
+    for (const qint64 rowId : rowIds) {
+        matches.bind("cursor_row", rowId);
+        const bool wanted = matches.step();
+        matches.reset();
+        if (!wanted)
+            continue;
+        // A row already held sits exactly at its lower bound.
+        const qint64 at = lowerBoundForRow(rowId);
+        if (at < qint64(m_rowIds.size()) && m_rowIds[size_t(at)] == rowId)
+            continue;
+        m_rowIds.insert(m_rowIds.begin() + at, rowId);
+        if (current >= at)
+            ++current;
+        ++placed;
+    }
+    m_cache.clear();
+    placeAt(std::max<qint64>(current, 0), false);
+    notify(CursorChange::RowSet);
+    return placed;
 }
 
 // --- rows ----------------------------------------------------------------------------
@@ -530,23 +568,30 @@ qint64 Cursor::lowerBoundForKey(const QVariantList &values)
 
 qint64 Cursor::lowerBoundForRow(qint64 rowId)
 {
-    QStringList before, equal;
-    for (const IndexField &f : m_index) {
-        const QString a = QStringLiteral("a.") + quoteIdentifier(f.name) + collate(f.caseInsensitive);
-        const QString b = QStringLiteral("b.") + quoteIdentifier(f.name);
-        const QString less = f.descending ? QStringLiteral("(%1 > %2 OR (%1 IS NOT NULL AND %2 IS NULL))").arg(a, b)
-                                          : QStringLiteral("(%1 < %2 OR (%1 IS NULL AND %2 IS NOT NULL))").arg(a, b);
-        QStringList term = equal;
-        term << less;
-        before << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        equal << QStringLiteral("%1 IS %2").arg(a, b);
+    // Kept until the order changes: every post of an insert and every
+    // placed row probes with it.
+    if (!m_rowProbe) {
+        QStringList before, equal;
+        for (const IndexField &f : m_index) {
+            const QString a = QStringLiteral("a.") + quoteIdentifier(f.name) + collate(f.caseInsensitive);
+            const QString b = QStringLiteral("b.") + quoteIdentifier(f.name);
+            const QString less = f.descending
+                                     ? QStringLiteral("(%1 > %2 OR (%1 IS NOT NULL AND %2 IS NULL))").arg(a, b)
+                                     : QStringLiteral("(%1 < %2 OR (%1 IS NULL AND %2 IS NOT NULL))").arg(a, b);
+            QStringList term = equal;
+            term << less;
+            before << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            equal << QStringLiteral("%1 IS %2").arg(a, b);
+        }
+        QStringList tie = equal;
+        tie << QStringLiteral("a.rowid < b.rowid");
+        before << QLatin1Char('(') + tie.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        const QString table = quoteIdentifier(m_table);
+        m_rowProbe.emplace(m_db,
+                           QStringLiteral("SELECT coalesce(%1, 0) FROM %2 a, %2 b WHERE a.rowid = :a AND b.rowid = :b")
+                               .arg(before.join(QStringLiteral(" OR ")), table));
     }
-    QStringList tie = equal;
-    tie << QStringLiteral("a.rowid < b.rowid");
-    before << QLatin1Char('(') + tie.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    const QString table = quoteIdentifier(m_table);
-    Statement probe(m_db, QStringLiteral("SELECT coalesce(%1, 0) FROM %2 a, %2 b WHERE a.rowid = :a AND b.rowid = :b")
-                              .arg(before.join(QStringLiteral(" OR ")), table));
+    Statement &probe = *m_rowProbe;
     probe.bind("b", rowId);
     const int rowParam = probe.parameterIndex("a");
     qint64 low = 0, high = qint64(m_rowIds.size());

@@ -70,6 +70,14 @@ public:
     void open() override;
     void close() override;
     void refresh() override;
+    // Takes rows just inserted beside the cursor (plain SQL on its file)
+    // into its order without reading every row id again, as refresh()
+    // does: each row that exists, falls within the range and filter and
+    // is not held yet is put at its place in index order. The rows kept
+    // for grids are read again, since the same write may have changed
+    // them. The current row stays current; observers hear RowSet.
+    // Returns how many rows were placed.
+    qint64 placeInsertedRows(const QList<qint64> &rowIds);
 
     // --- bookmarks and search ----------------------------------------------
     qint64 bookmark() const; // the current row id, 0 when none
@@ -174,6 +182,7 @@ private:
     std::optional<Statement> m_readRow;
     std::optional<Statement> m_keyProbe; // see lowerBoundForKey
     int m_keyProbeSize = 0;
+    std::optional<Statement> m_rowProbe; // see lowerBoundForRow
     QList<QVariant> m_defaults;
 };
 

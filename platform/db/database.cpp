@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace db
 {
 
@@ -118,6 +120,8 @@ void Database::open(const QString &path, OpenMode mode)
         close();
         throw;
     }
+    static std::atomic<quint64> openings{0};
+    m_openingId = ++openings;
 }
 
 void Database::close()
@@ -130,6 +134,7 @@ void Database::close()
         sqlite3_close_v2(m_connection);
         m_connection = nullptr;
     }
+    m_openingId = 0;
     m_presence.release();
 }
 

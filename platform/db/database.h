@@ -76,6 +76,11 @@ public:
     // connection until they go, but the presence lock is released.
     void close();
     bool isOpen() const { return m_connection != nullptr; }
+    // Tells one opening from another, of this object or any other: 0
+    // while closed, a number never given before at every open(). What
+    // keeps statements prepared between uses compares it to know that
+    // they belong to the file open now.
+    quint64 openingId() const { return m_openingId; }
     const QString &fileName() const { return m_fileName; }
     OpenMode mode() const { return m_mode; }
 
@@ -186,6 +191,7 @@ private:
     bool indexExists(const QString &index);
 
     sqlite3 *m_connection = nullptr;
+    quint64 m_openingId = 0;
     QString m_fileName;
     OpenMode m_mode = OpenMode::Shared;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;

@@ -513,3 +513,40 @@ TEST_F(CursorTest, ControlsComeBackOnEveryWayOut)
     EXPECT_THROW({ db::ControlsDisabled off(c); }, std::runtime_error);
     EXPECT_FALSE(c.controlsDisabled());
 }
+
+TEST_F(CursorTest, RowsInsertedBesideTheCursorTakeTheirPlaceWithoutARefresh)
+{
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    c.setFilter("Nome <> :nome", {{"nome", "fora"}});
+    c.open();
+    ASSERT_TRUE(c.findKey({2, 1}));
+    const qint64 current = c.bookmark();
+    // Read for a grid before another write changes it.
+    ASSERT_EQ(c.readRowAt(6).value(c.fieldIndex("Nome")).toString(), "Zé");
+    std::vector<CursorChange> heard;
+    auto subscription = c.subscribe([&](CursorChange change) { heard.push_back(change); });
+
+    const auto add = [&](int mes, int nint, const QString &nome) {
+        return database.insert("Mov", {{"Mes", mes}, {"Nint", nint}, {"Nome", nome}});
+    };
+    const qint64 first = add(0, 9, "abertura"); // before everything: the current row moves down
+    const qint64 tie = add(1, 3, "empate");     // after the rows of the same key
+    const qint64 last = add(9, 1, "fim");       // after everything
+    const qint64 hidden = add(2, 2, "fora");    // outside the filter
+    database.exec("UPDATE Mov SET Nome = 'Zeca' WHERE rowid = 7");
+    EXPECT_EQ(c.placeInsertedRows({last, first, tie, hidden, current, 999}), 3);
+    EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowSet}));
+    // The current row stays current.
+    EXPECT_EQ(c.bookmark(), current);
+    EXPECT_EQ(c.recNo(), 6);
+    EXPECT_EQ(c.readRowAt(8).value(c.fieldIndex("Nome")).toString(), "Zeca");
+
+    const QStringList placed = walk(c);
+    EXPECT_EQ(placed,
+              QStringList({"0/9/8", "1/1/6", "1/3/2", "1/3/4", "1/3/9", "2/1/3", "2/5/1", "2/5/7", "3/2/5", "9/1/10"}));
+    // The order is the one a refresh gives.
+    c.refresh();
+    EXPECT_EQ(walk(c), placed);
+}

@@ -132,3 +132,21 @@ TEST(DatabaseOpen, AWalFileIsTurnedBackToTheRollbackJournal)
     database.open(path);
     EXPECT_EQ(database.scalar("PRAGMA journal_mode").toString(), "delete");
 }
+
+TEST(DatabaseOpen, EveryOpeningHasAnIdOfItsOwn)
+{
+    DbFiles files;
+    const QString path = files.create("ids.abs");
+    Database a, b;
+    EXPECT_EQ(a.openingId(), 0u);
+    a.open(path);
+    b.open(path);
+    const quint64 first = a.openingId();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(b.openingId(), first);
+    a.close();
+    EXPECT_EQ(a.openingId(), 0u);
+    a.open(path);
+    EXPECT_NE(a.openingId(), first);
+    EXPECT_NE(a.openingId(), b.openingId());
+}
