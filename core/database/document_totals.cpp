@@ -7,13 +7,18 @@
 namespace
 {
 
-// Every line of the document counts, whether or not it names an account
-// of the chart; a line without a side counts as a credit.
+// Only the lines that name a general account count, as in the check of
+// the document's balance: the totals shown and the value "/" proposes
+// then agree with the error flag. A line without a side counts as a
+// credit.
 const QString kQueryLanca = QStringLiteral(
     "SELECT MovMes AS \"Mês\", MovNint AS NInt,"
-    " COALESCE(SUM(CASE WHEN MovDeb THEN COALESCE(MovValor, 0) ELSE 0 END), 0) AS TotDebitos,"
-    " COALESCE(SUM(CASE WHEN MovDeb THEN 0 ELSE COALESCE(MovValor, 0) END), 0) AS TotCreditos,"
-    " COALESCE(SUM(CASE WHEN MovDeb THEN -COALESCE(MovValor, 0) ELSE COALESCE(MovValor, 0) END), 0) AS PorLancar"
+    " COALESCE(SUM(CASE WHEN COALESCE(MovCon, '') = '' THEN 0 WHEN MovDeb THEN COALESCE(MovValor, 0) ELSE 0 END), 0)"
+    " AS TotDebitos,"
+    " COALESCE(SUM(CASE WHEN COALESCE(MovCon, '') = '' OR MovDeb THEN 0 ELSE COALESCE(MovValor, 0) END), 0)"
+    " AS TotCreditos,"
+    " COALESCE(SUM(CASE WHEN COALESCE(MovCon, '') = '' THEN 0 WHEN MovDeb THEN -COALESCE(MovValor, 0)"
+    " ELSE COALESCE(MovValor, 0) END), 0) AS PorLancar"
     " FROM PLA_MOV WHERE MovMes = :ParMes AND MovNint = :ParNint GROUP BY MovMes, MovNint");
 
 } // namespace

@@ -9,8 +9,9 @@ namespace db
 class Database;
 }
 
-// The totals of one journal document (all lines of one period and
-// internal number) of a company-year file.
+// The totals of one journal document (the lines of one period and
+// internal number) of a company-year file, summing only the lines that
+// name a general account: the same rule as the document's error flag.
 struct DocumentTotals {
     Money TotDebitos;
     Money TotCreditos;
@@ -23,5 +24,6 @@ struct DocumentTotals {
 };
 
 // Reads the totals of the document (mes, nint). A document without lines
-// gives no row: every total 0 and hasRows false.
+// gives every total 0 and hasRows false; one whose lines name no general
+// account gives every total 0 and hasRows true.
 DocumentTotals computeDocumentTotals(db::Database &database, int mes, qint64 nint);

@@ -10,7 +10,7 @@ namespace
 
 using DatabaseDocumentTotals = DatabaseModuleTest;
 
-TEST_F(DatabaseDocumentTotals, SumsEveryLineOfTheDocumentBySide)
+TEST_F(DatabaseDocumentTotals, SumsTheLinesWithAGeneralAccountBySide)
 {
     module->DatabaseFirma.setDatabaseFileName(QStringLiteral("UserDB/999/SNC_Firma999_2010.abs"));
     module->DatabaseFirma.Connect();
@@ -23,7 +23,8 @@ TEST_F(DatabaseDocumentTotals, SumsEveryLineOfTheDocumentBySide)
         Money valor;
     } lines[] = {
         {3, 10, "111", true, Money::fromCents(12345)},  {3, 10, "211", false, Money::fromCents(10000)},
-        {3, 10, "", false, Money::fromCents(2345)},  // no account: still counts
+        {3, 10, "", false, Money::fromCents(2345)},  // no general account: not counted
+        {3, 12, "", true, Money::fromCents(700)},    // a document of analytic lines only
         {3, 11, "111", true, Money::fromCents(999)}, // another document
         {4, 10, "111", true, Money::fromCents(500)}, // another period
         {5, 20, "111", true, Money::fromCents(100)},    {5, 20, "211", false, Money::fromCents(99)},
@@ -45,8 +46,9 @@ TEST_F(DatabaseDocumentTotals, SumsEveryLineOfTheDocumentBySide)
         Money debitos, creditos, porLancar;
         bool visivel;
     } cases[] = {
-        {3, 10, true, Money::fromCents(12345), Money::fromCents(12345), Money(), false},
+        {3, 10, true, Money::fromCents(12345), Money::fromCents(10000), Money::fromCents(-2345), true},
         {3, 11, true, Money::fromCents(999), Money(), Money::fromCents(-999), true},
+        {3, 12, true, Money(), Money(), Money(), false},
         // Less than half a cent apart balances on screen.
         {5, 20, true, Money::fromCents(100), Money::fromRaw(9960), Money::fromRaw(-40), false},
         {6, 1, false, Money(), Money(), Money(), false},

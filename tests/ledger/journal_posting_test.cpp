@@ -355,20 +355,21 @@ TEST_F(JournalPostingTest, SlashBalancesTheDocumentBeingTyped)
     // Another unbalanced document elsewhere does not matter.
     gravacao.GravarLinha(linha(QStringLiteral("3181"), "999,00", LadoLinha::Debito, 2), {});
 
-    // Every line counts for the proposal, the analytic-only one too.
+    // The analytic-only line counts no more for the proposal than for the
+    // document's check: "/" proposes what the check accepts.
     const std::optional<SaldoProposto> proposta = SaldarDocumento(firma, 3, 1);
     ASSERT_TRUE(proposta.has_value());
-    EXPECT_EQ(proposta->valor, reais("50,00"));
+    EXPECT_EQ(proposta->valor, reais("150,00"));
     EXPECT_EQ(proposta->lado, LadoLinha::Credito);
 
     LinhaLancamento saldo = linha(QStringLiteral("6131"), "0", proposta->lado);
     saldo.MovValor = proposta->valor;
     const ResultadoLancamento r = gravacao.LancarLinha(saldo, {});
     EXPECT_TRUE(r.apos.totais.PorLancar.isZero());
-    // Already balanced: nothing to propose, so the screen posts nothing;
-    // the error flag, counting only general-chart lines, still differs.
+    EXPECT_TRUE(r.apos.documentoEquilibrado);
+    EXPECT_EQ(firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovErro AND MovNint = 1")).toInt(), 0);
+    // Already balanced: nothing to propose, so the screen posts nothing.
     EXPECT_FALSE(SaldarDocumento(firma, 3, 1).has_value());
-    EXPECT_FALSE(r.apos.documentoEquilibrado);
     EXPECT_EQ(linhas().size(), 4);
 }
 
