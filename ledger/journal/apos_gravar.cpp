@@ -11,6 +11,12 @@ ResultadoAposGravar AposGravar(db::Database &firma, const LinhaLancamento &linha
 ResultadoAposGravar AposGravar(db::Database &firma, VerificadorDocumentos &verificador, const LinhaLancamento &linha,
                                const OpcoesLancamentos &opcoes)
 {
+    return AposGravar(firma, verificador.VerificarDocumento(linha.MovMes, linha.MovNint), linha, opcoes);
+}
+
+ResultadoAposGravar AposGravar(db::Database &firma, bool documentoEquilibrado, const LinhaLancamento &linha,
+                               const OpcoesLancamentos &opcoes)
+{
     ResultadoAposGravar r;
     r.totais = computeDocumentTotals(firma, linha.MovMes, linha.MovNint);
     r.proximaLinha = linha;
@@ -18,7 +24,7 @@ ResultadoAposGravar AposGravar(db::Database &firma, VerificadorDocumentos &verif
     r.proximaLinha.MovCus.clear();
     r.proximaLinha.MovDesCod = 0;
     r.proximaLinha.Lado = LadoLinha::Nenhum;
-    r.documentoEquilibrado = verificador.VerificarDocumento(linha.MovMes, linha.MovNint);
+    r.documentoEquilibrado = documentoEquilibrado;
     if (!r.documentoEquilibrado)
         return r;
     r.proximaLinha.MovNint = linha.MovNint + 1;

@@ -33,3 +33,7 @@ class VerificadorDocumentos;
 // The same with a checker whose statements are kept between lines.
 ResultadoAposGravar AposGravar(db::Database &firma, VerificadorDocumentos &verificador, const LinhaLancamento &linha,
                                const OpcoesLancamentos &opcoes);
+// The same when the posting has just checked the document (with the
+// error flag it wrote): it is not checked again.
+ResultadoAposGravar AposGravar(db::Database &firma, bool documentoEquilibrado, const LinhaLancamento &linha,
+                               const OpcoesLancamentos &opcoes);

@@ -82,8 +82,9 @@ qint64 GravacaoLancamentos::escreverLinha(const LinhaLancamento &linha, PostingR
     }
     // The document's error flag goes with the line, so that no commit
     // leaves the journal with a stale flag.
-    m_verificador.VerificarDocumento(gravada.MovMes, gravada.MovNint);
+    const bool equilibrado = m_verificador.VerificarDocumento(gravada.MovMes, gravada.MovNint);
     transaccao.commit();
+    m_equilibrado = equilibrado;
     return id;
 }
 
@@ -93,6 +94,7 @@ ResultadoGravacao GravacaoLancamentos::GravarLinha(const LinhaLancamento &linha,
     // The typed line and its counterparts reach the file together: a
     // crash between them must not leave the line alone.
     db::Transaction grupo(m_firma);
+    m_equilibrado.reset();
     r.idLinha = escreverLinha(linha, r.eventos);
     if (r.idLinha == 0) {
         grupo.rollback();
@@ -104,6 +106,7 @@ ResultadoGravacao GravacaoLancamentos::GravarLinha(const LinhaLancamento &linha,
     gravarContrapartidas(linha, opcoes, r);
     grupo.commit();
     r.linhaGravada = true;
+    r.documentoEquilibrado = m_equilibrado;
     return r;
 }
 
@@ -187,7 +190,9 @@ ResultadoLancamento GravacaoLancamentos::LancarLinha(const LinhaLancamento &linh
 {
     ResultadoLancamento r;
     r.gravacao = GravarLinha(linha, opcoes);
-    r.apos = AposGravar(m_firma, m_verificador, linha, opcoes);
+    // The posting checked the document with its last write: once a line.
+    r.apos = r.gravacao.documentoEquilibrado ? AposGravar(m_firma, *r.gravacao.documentoEquilibrado, linha, opcoes)
+                                             : AposGravar(m_firma, m_verificador, linha, opcoes);
     if (!r.gravacao.linhaGravada) {
         // A refused line stays in the fields for the user to correct: an
         // empty document "balances", and advancing past it would lose

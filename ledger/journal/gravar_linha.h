@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace db
 {
@@ -37,6 +38,9 @@ struct ResultadoGravacao {
     qint64 idLinha = 0;              // its row id in PLA_MOV
     PostingResult eventos;           // the engine's events for the typed line
     QList<qint64> idsContrapartidas; // the counterparts committed, in order
+    // Whether the document balances as the last line committed left it
+    // (every write checks it); nullopt when nothing was committed.
+    std::optional<bool> documentoEquilibrado;
     // What the screen shows, in order (MostrarMensagens).
     QList<MensagemLancamento> mensagens;
 };
@@ -91,7 +95,8 @@ public:
 private:
     // Inserts the row and posts it, all or nothing (nested in the open
     // transaction, if any); the new row id, or 0 with `eventos` filled
-    // when the engine refused it.
+    // when the engine refused it. The check of the document that goes
+    // with it is kept in m_equilibrado.
     qint64 escreverLinha(const LinhaLancamento &linha, PostingResult &eventos);
     void gravarContrapartidas(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
                               ResultadoGravacao &resultado);
@@ -101,4 +106,5 @@ private:
     BalanceEngine m_motor;
     VerificadorDocumentos m_verificador;
     std::unique_ptr<db::Statement> m_insercao;
+    std::optional<bool> m_equilibrado;
 };
