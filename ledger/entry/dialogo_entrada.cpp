@@ -1,7 +1,17 @@
 #include "ledger/entry/dialogo_entrada.h"
 
+#include "core/database/tdm.h"
+#include "ledger/charts/form_lancamentos_sel_conta.h"
+#include "platform/db/statement.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTabWidget>
 
 namespace entrada
 {
@@ -14,6 +24,61 @@ QLabel *TituloDialogo(const QString &texto, QWidget *pai)
     f.setPointSize(f.pointSize() + 2);
     titulo->setFont(f);
     return titulo;
+}
+
+QLineEdit *CampoComSelector(const char *nome, int tamanho, const QString &dica, std::function<void()> abrir,
+                            QWidget *pai)
+{
+    auto *campo = new QLineEdit(pai);
+    campo->setObjectName(QLatin1String(nome));
+    campo->setMaxLength(tamanho);
+    QAction *botao = campo->addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                      QLineEdit::TrailingPosition);
+    botao->setToolTip(dica);
+    QObject::connect(botao, &QAction::triggered, campo, std::move(abrir));
+    return campo;
+}
+
+void IrParaCampo(QWidget *campo, bool anterior)
+{
+    if (!campo)
+        return;
+    campo->setFocus(anterior ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (auto *linha = qobject_cast<QLineEdit *>(campo))
+        linha->selectAll();
+    else if (auto *numero = qobject_cast<QAbstractSpinBox *>(campo))
+        numero->selectAll();
+}
+
+std::optional<EscolhaSelector> EscolherNoSelector(int aba, const QString &procura, int modoOrdem)
+{
+    if (!FormLancamentosSelConta)
+        return std::nullopt;
+    TFormLancamentosSelConta &p = *FormLancamentosSelConta;
+    p.SpTBXTabControlLancaSelConta->setCurrentIndex(aba);
+    if (modoOrdem != 0)
+        p.ModoOrdem = modoOrdem;
+    p.Procura = procura;
+    p.Mostrar();
+    if (p.Procura == procura)
+        return std::nullopt;
+    return EscolhaSelector{p.Procura, p.AnaSeleccionada, p.CusSeleccionado, p.CodigoSeleccionado};
+}
+
+bool CodigoDeMovimento(const QString &descricao)
+{
+    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    return descricao.size() == 2 && digito(descricao[0]) && digito(descricao[1]);
+}
+
+std::optional<QString> DescricaoDoCodigo(int codigo)
+{
+    db::Statement q(DM->DatabaseComum.database(),
+                    QStringLiteral("SELECT LanDescri FROM Tab_Lanca WHERE LanCodigo = :c LIMIT 1"));
+    q.bind(":c", codigo);
+    if (!q.step())
+        return std::nullopt;
+    return q.asString(0);
 }
 
 } // namespace entrada

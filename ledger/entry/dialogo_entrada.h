@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // Pieces shared by the entry screen and its dialogs.
@@ -13,6 +17,35 @@ namespace entrada
 
 // The bold, larger title at the top of an entry dialog.
 QLabel *TituloDialogo(const QString &texto, QWidget *pai);
+
+// A text field of at most `tamanho` characters with the picker's button
+// at its end, hinted `dica`; the button runs `abrir`.
+QLineEdit *CampoComSelector(const char *nome, int tamanho, const QString &dica, std::function<void()> abrir,
+                            QWidget *pai = nullptr);
+
+// Moves the focus to an entry field as Tab does (Shift+Tab with
+// `anterior`), with its text selected so that typing replaces it; also
+// when the field has the focus already.
+void IrParaCampo(QWidget *campo, bool anterior = false);
+
+// What the account picker returned.
+struct EscolhaSelector {
+    QString Procura;
+    QString AnaSeleccionada;    // tab 1
+    QString CusSeleccionado;    // tab 1
+    int CodigoSeleccionado = 0; // tab 4
+};
+// Opens the picker on `aba` (1 general accounts, 2 analytic accounts,
+// 3 cost centres, 4 movement codes) looking for `procura`, ordered by
+// `modoOrdem` on tab 1 when it is not 0; the choice when the user chose
+// something other than `procura`, else nullopt.
+std::optional<EscolhaSelector> EscolherNoSelector(int aba, const QString &procura, int modoOrdem = 0);
+
+// A description of exactly two digits names a movement code.
+bool CodigoDeMovimento(const QString &descricao);
+// The description of a movement code of the common file; nullopt when
+// there is no such code.
+std::optional<QString> DescricaoDoCodigo(int codigo);
 
 // The widget of a line field that validation names, on any form that
 // carries the entry fields under their usual names; null for none.

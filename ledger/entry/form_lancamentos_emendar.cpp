@@ -1,5 +1,6 @@
 #include "ledger/entry/form_lancamentos_emendar.h"
 
+#include "core/charts/chart.h"
 #include "core/database/tdm.h"
 #include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
@@ -8,10 +9,14 @@
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
+#include "ledger/entry/campo_dia.h"
+#include "ledger/entry/campo_recusado.h"
 #include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/journal/alterar_lancamentos.h"
+#include "ledger/journal/dias_periodo.h"
+#include "ledger/journal/valor_digitado.h"
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
 
@@ -50,9 +55,13 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
         w->setObjectName(QLatin1String(n));
         w->setProperty("Tag", tag);
     };
-    EditDat = new QSpinBox(painel);
-    // The day is checked against the month's real length on saving.
-    EditDat->setRange(1, 31);
+    const auto selector = [this, painel](const char *n, int tamanho, int tag, const char *dica) {
+        return CampoComSelector(
+            n, tamanho, QString::fromUtf8(dica), [this, tag] { Protegido([&] { EditSelPropertiesButtonClick(tag); }); },
+            painel);
+    };
+    // The day is checked against the month's real length (FormShow).
+    EditDat = new CampoDia(painel);
     nome(EditDat, "EditDat", 1);
     LabelDataLanca = new QLabel(painel);
     LabelDataLanca->setObjectName(QStringLiteral("LabelDataLanca"));
@@ -60,7 +69,7 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
     dia->addWidget(EditDat);
     dia->addWidget(LabelDataLanca);
     dia->addStretch();
-    campos->addRow(QStringLiteral("Dia"), dia);
+    campos->addRow(QStringLiteral("Data"), dia);
     EditInt = new QSpinBox(painel);
     EditInt->setRange(0, 999999999);
     nome(EditInt, "EditInt", 2);
@@ -68,25 +77,22 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
     EditDia = new QComboBox(painel);
     nome(EditDia, "EditDia", 3);
     campos->addRow(QStringLiteral("Diário"), EditDia);
-    EditGer = new QLineEdit(painel);
-    EditGer->setMaxLength(15);
+    EditGer = selector("EditGer", 15, 4, "Mostrar Plano de Contas (Ctrl+Enter)");
     nome(EditGer, "EditGer", 4);
     campos->addRow(QStringLiteral("Conta Geral"), EditGer);
     EditVal = new QLineEdit(painel);
+    EditVal->setAlignment(Qt::AlignRight);
     nome(EditVal, "EditVal", 5);
     campos->addRow(QStringLiteral("Valor"), EditVal);
-    EditDes = new QLineEdit(painel);
-    EditDes->setMaxLength(30);
+    EditDes = selector("EditDes", 30, 6, "Mostrar Códigos de Movimentos (Ctrl+Enter)");
     nome(EditDes, "EditDes", 6);
     campos->addRow(QStringLiteral("Descrição"), EditDes);
-    EditAna = new QLineEdit(painel);
-    EditAna->setMaxLength(15);
+    EditAna = selector("EditAna", 15, 7, "Mostrar Plano de Contas (Ctrl+Enter)");
     nome(EditAna, "EditAna", 7);
-    campos->addRow(QStringLiteral("Analítica"), EditAna);
-    EditCus = new QLineEdit(painel);
-    EditCus->setMaxLength(15);
+    campos->addRow(QStringLiteral("Conta Analítica"), EditAna);
+    EditCus = selector("EditCus", 15, 8, "Mostrar Centros de Custo (Ctrl+Enter)");
     nome(EditCus, "EditCus", 8);
-    campos->addRow(QStringLiteral("C. Custo"), EditCus);
+    campos->addRow(QStringLiteral("Centro de Custo"), EditCus);
     EditDC = new QComboBox(painel);
     EditDC->addItems({QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("+"), QStringLiteral("-")});
     nome(EditDC, "EditDC", 9);
@@ -161,15 +167,17 @@ void TFormLancamentosEmendar::FormShow()
     LabelDataLanca->setText(QStringLiteral("/%1/%2")
                                 .arg(d.asInteger(QStringLiteral("MovMes")), 2, 10, QLatin1Char('0'))
                                 .arg(AnoActual(), 4, 10, QLatin1Char('0')));
+    EditDat->setUltimoDia(UltimoDiaDoPeriodo(AnoActual(), int(d.asInteger(QStringLiteral("MovMes")))));
     EditDat->setValue(int(d.asInteger(QStringLiteral("MovDia"))));
     EditInt->setValue(int(d.asInteger(QStringLiteral("MovNint"))));
     EditGer->setText(d.asString(QStringLiteral("MovCon")));
-    EditVal->setText(d.asMoney(QStringLiteral("MovValor")).toString(2, false));
+    // Every decimal stored is shown, so that saving never changes it.
+    EditVal->setText(TextoDoValor(d.asMoney(QStringLiteral("MovValor"))));
     EditDes->setText(d.asString(QStringLiteral("MovDes")));
     EditAna->setText(d.asString(QStringLiteral("MovAna")));
     EditCus->setText(d.asString(QStringLiteral("MovCus")));
     EditDC->setCurrentIndex(d.asBool(QStringLiteral("MovDeb")) ? 0 : 1);
-    EditGer->setFocus();
+    IrParaCampo(EditGer);
 }
 
 LinhaLancamento TFormLancamentosEmendar::LinhaDigitada() const
@@ -179,7 +187,7 @@ LinhaLancamento TFormLancamentosEmendar::LinhaDigitada() const
     l.MovAna = EditAna->text();
     l.MovCus = EditCus->text();
     l.MovMes = MesActual();
-    l.MovDia = EditDat->value();
+    l.MovDia = EditDat->Dia();
     l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
     l.MovNint = EditInt->value();
     l.MovDes = EditDes->text();
@@ -198,21 +206,89 @@ bool TFormLancamentosEmendar::ValidarLinha(bool feedback)
 {
     // A value that does not read as an amount is no value at all.
     if (!Money::parse(EditVal->text())) {
-        if (feedback) {
-            SomErro();
-            EditVal->setFocus();
-        }
+        if (feedback)
+            RecusarCampo(EditVal);
         return false;
     }
     const ResultadoValidacao r = ::ValidarLinha(Firma(), LinhaDigitada(), AnoActual(), Opcoes());
     if (r.ok())
         return true;
-    if (feedback) {
-        SomErro();
-        if (QWidget *w = campoDaValidacao(r.campo))
-            w->setFocus();
-    }
+    if (feedback)
+        RecusarCampo(campoDaValidacao(r.campo));
     return false;
+}
+
+void TFormLancamentosEmendar::EditSelPropertiesButtonClick(int tag)
+{
+    QLineEdit *campo = tag == 4 ? EditGer : tag == 6 ? EditDes : tag == 7 ? EditAna : tag == 8 ? EditCus : nullptr;
+    if (!campo)
+        return;
+    const int aba = tag == 4 ? 1 : tag == 6 ? 4 : tag == 7 ? 2 : 3;
+    const std::optional<EscolhaSelector> escolha = EscolherNoSelector(aba, campo->text());
+    if (!escolha)
+        return;
+    // Only the field itself: the dialog fills in no default analytic
+    // account or cost centre and remembers no movement code.
+    if (tag == 6) {
+        EditDes->setText((escolha->Procura + QLatin1Char(' ')).left(EditDes->maxLength()));
+        EditDes->end(false);
+    } else {
+        campo->setText(escolha->Procura);
+    }
+}
+
+bool TFormLancamentosEmendar::resolverConta(QLineEdit *campo, int aba)
+{
+    const QString s = campo->text();
+    const Chart plano = aba == 1 ? Chart::Geral : aba == 2 ? Chart::Analitico : Chart::Custos;
+    if (s.isEmpty() || ContaDeMovimento(plano, s))
+        return true;
+    if (const auto escolha = EscolherNoSelector(aba, s))
+        campo->setText(escolha->Procura);
+    return false;
+}
+
+bool TFormLancamentosEmendar::resolverDescricao()
+{
+    const QString s = EditDes->text();
+    if (!CodigoDeMovimento(s))
+        return true;
+    if (const std::optional<QString> descricao = DescricaoDoCodigo(s.toInt()))
+        EditDes->setText((*descricao + QLatin1Char(' ')).left(EditDes->maxLength()));
+    else if (const auto escolha = EscolherNoSelector(4, s))
+        EditDes->setText(escolha->Procura);
+    EditDes->end(false);
+    return false;
+}
+
+bool TFormLancamentosEmendar::DocumentoKeyDown(QWidget *campo)
+{
+    switch (campo->property("Tag").toInt()) {
+    case 1:
+        if (EditDat->DiaValido())
+            return true;
+        RecusarCampo(EditDat);
+        return false;
+    case 4:
+        return resolverConta(EditGer, 1);
+    case 5: {
+        const std::optional<Money> valor = Money::parse(EditVal->text());
+        if (!valor) {
+            RecusarCampo(EditVal);
+            return false;
+        }
+        EditVal->setText(TextoDoValor(*valor));
+        return true;
+    }
+    case 6:
+        return resolverDescricao();
+    case 7:
+        return resolverConta(EditAna, 2);
+    case 8:
+        return resolverConta(EditCus, 3);
+    default:
+        return true;
+    }
 }
 
 void TFormLancamentosEmendar::btnGravarClick()
@@ -254,11 +330,24 @@ bool TFormLancamentosEmendar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+        auto *campo = qobject_cast<QWidget *>(watched);
+        if (campo && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
             if (watched == EditDia && EditDia->view()->isVisible())
                 return false;
-            const bool anterior = tecla->modifiers() == Qt::ShiftModifier;
-            focusNextPrevChild(!anterior);
+            const int tag = campo->property("Tag").toInt();
+            if (tecla->modifiers() & Qt::ControlModifier) {
+                if (tag == 4 || (tag >= 6 && tag <= 8))
+                    Protegido([&] { EditSelPropertiesButtonClick(tag); });
+                return true;
+            }
+            bool segue = false;
+            Protegido([&] { segue = DocumentoKeyDown(campo); });
+            if (segue) {
+                const bool anterior = (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+                focusNextPrevChild(!anterior);
+                if (auto *linha = qobject_cast<QLineEdit *>(focusWidget()))
+                    linha->selectAll();
+            }
             return true;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class CampoDia;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,7 @@ public:
     ~TFormLancamentosEmendar() override;
 
     QLabel *LabelDataLanca = nullptr;
-    QSpinBox *EditDat = nullptr;
+    CampoDia *EditDat = nullptr;
     QSpinBox *EditInt = nullptr;
     QComboBox *EditDia = nullptr;
     QLineEdit *EditGer = nullptr;
@@ -42,6 +43,8 @@ public:
     void FormShow();
     LinhaLancamento LinhaDigitada() const;
     bool ValidarLinha(bool feedback);
+    // The picker of the field of Tag 4, 6, 7 or 8 (its button, Ctrl+Enter).
+    void EditSelPropertiesButtonClick(int tag);
     void btnGravarClick();
     void btnAjudaClick();
 
@@ -50,6 +53,10 @@ protected:
 
 private:
     QWidget *campoDaValidacao(CampoLinha campo) const;
+    // Enter on a field: true when the focus moves on.
+    bool DocumentoKeyDown(QWidget *campo);
+    bool resolverConta(QLineEdit *campo, int aba);
+    bool resolverDescricao();
     qint64 m_idLinha = 0;
 };
 

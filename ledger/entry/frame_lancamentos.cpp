@@ -8,7 +8,10 @@
 #include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
+#include "ledger/entry/campo_dia.h"
 #include "ledger/entry/contexto_lancamentos.h"
+#include "ledger/entry/dialogo_entrada.h"
+#include "ledger/entry/lancamento_no_diario.h"
 #include "ledger/entry/modelo_lancamentos.h"
 #include "ledger/journal/dias_periodo.h"
 #include "platform/db/cursor.h"
@@ -87,14 +90,8 @@ TFrameLancamentos::~TFrameLancamentos()
 
 QLineEdit *TFrameLancamentos::criarCampoComSelector(const char *nome, int tamanho, int tag, const QString &dica)
 {
-    auto *campo = new QLineEdit;
-    campo->setObjectName(QLatin1String(nome));
-    campo->setMaxLength(tamanho);
-    QAction *botao =
-        campo->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    botao->setToolTip(dica);
-    connect(botao, &QAction::triggered, this, [this, tag] { Protegido([&] { EditSelPropertiesButtonClick(tag); }); });
-    return campo;
+    return CampoComSelector(nome, tamanho, dica,
+                            [this, tag] { Protegido([&] { EditSelPropertiesButtonClick(tag); }); });
 }
 
 QWidget *TFrameLancamentos::criarNovoDocumento()
@@ -103,10 +100,8 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     auto *grelha = new QGridLayout(corpo);
     grelha->setContentsMargins(4, 4, 4, 4);
 
-    EditDat = new QSpinBox;
+    EditDat = new CampoDia;
     EditDat->setObjectName(QStringLiteral("EditDat"));
-    EditDat->setRange(1, 31);
-    EditDat->setValue(31);
     LabelDataLanca = new QLabel;
     LabelDataLanca->setObjectName(QStringLiteral("LabelDataLanca"));
     auto *data = new QWidget;
@@ -363,7 +358,7 @@ void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
     LabelDataLanca->setText(p.dataLancamento);
     // The largest day is the month's real length in the working year.
     const int maximo = UltimoDiaDoPeriodo(p.contexto.AnoActual, p.contexto.MesActual);
-    EditDat->setRange(1, maximo);
+    EditDat->setUltimoDia(maximo);
     EditDat->setValue(std::min(p.dia, maximo));
     EditInt->setValue(0);
     carregarDiarios();
@@ -381,6 +376,9 @@ void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
     NxPanel3->setVisible(p.bloqueado);
     BtnEmendarDoc->setEnabled(!p.bloqueado);
     BtnApagarDoc->setEnabled(!p.bloqueado);
+    if (p.ficheiroAberto)
+        m_lancamento.reset();
+    seguirPeriodo(p.contexto.MesActual, p.ficheiroAberto);
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -449,7 +447,7 @@ bool TFrameLancamentos::PedidoDaJanela(PedidoFrame pedido, int valor)
     case PedidoFrame::FocoDia:
         if (!NovoDocumentoAberto())
             return false;
-        EditDat->setFocus();
+        IrParaCampo(EditDat);
         return true;
     case PedidoFrame::ProcurarErros:
         Protegido([&] { LocalizarErros(); });

@@ -9,7 +9,11 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <optional>
 
+class CampoDia;
+class LancamentoNoDiario;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -48,7 +52,7 @@ public:
     // in its place while the period is locked.
     QGroupBox *NxFlipPanelNovoDocumento = nullptr;
     QLabel *NxPanel3 = nullptr;
-    QSpinBox *EditDat = nullptr;
+    CampoDia *EditDat = nullptr;
     QLabel *LabelDataLanca = nullptr;
     QSpinBox *EditInt = nullptr;
     QComboBox *EditDia = nullptr;
@@ -111,8 +115,9 @@ public:
     static int TagDoCampo(const QWidget *campo);
     QWidget *CampoDaValidacao(CampoLinha campo) const;
 
-    // The typed value and the line the fields make.
-    Money Valor() const;
+    // The typed value, nullopt when the field holds no amount; the value
+    // shown in the field.
+    std::optional<Money> ValorLido() const;
     void setValor(Money valor);
     LinhaLancamento LinhaDigitada() const;
     // Whether the new-document panel is open (the period is not locked).
@@ -153,6 +158,8 @@ private:
     QWidget *criarTotaisNaData();
     QWidget *criarFiltros();
     QLineEdit *criarCampoComSelector(const char *nome, int tamanho, int tag, const QString &dica);
+    // The view and the filter that follow an opened period or year.
+    void seguirPeriodo(int mes, bool ficheiroAberto);
 
     // DocumentoKeyDown: true when the key was taken.
     bool DocumentoKeyDown(QWidget *campo, QKeyEvent *tecla);
@@ -160,7 +167,12 @@ private:
     bool resolverContaGeral();
     bool resolverDescricao();
     bool resolverContaDe(int tag);
+    // Enter on the day or the value: false (the field refused) when it
+    // holds no day of the period or no amount.
+    bool aceitarDia();
+    bool aceitarValor();
     void gravarDoTeclado();
+    LancamentoNoDiario &lancamento();
     void proximoCampo(QWidget *campo, bool anterior);
     void carregarDiarios();
     void mostrarDescricoes();
@@ -174,6 +186,8 @@ private:
     void labelsVazios();
 
     ModeloLancamentos *m_modelo = nullptr;
+    // Kept for the opened company-year (see LancamentoNoDiario::Serve).
+    std::unique_ptr<LancamentoNoDiario> m_lancamento;
     std::array<QWidget *, 9> m_campos{};
     db::CursorBase::Subscription m_diario;
     bool m_aSincronizar = false;

@@ -133,6 +133,24 @@ void TFrameLancamentos::SpTBXRadioGroupOpcoesClick(int indice)
     FocarGrelhaLancamentos();
 }
 
+void TFrameLancamentos::seguirPeriodo(int mes, bool ficheiroAberto)
+{
+    if (ficheiroAberto) {
+        // Another year, or another company: no view, search or filter of
+        // the one before stays on its journal, nor its error search.
+        SpeedButtonErroAnterior->setEnabled(false);
+        SpeedButtonErroSeguinte->setEnabled(false);
+        SpTBXRadioGroupOpcoes->SetItemIndex(Todos);
+        SpTBXRadioGroupProcurar->SetItemIndex(Procurar);
+        EditTextToLocate->clear();
+        RetirarFiltro();
+        return;
+    }
+    // The month view shows the period now open.
+    if (SpTBXRadioGroupOpcoes->ItemIndex() == Mes)
+        aplicar(FiltroMes(mes));
+}
+
 void TFrameLancamentos::EditDiaPropertiesChange()
 {
     if (SpTBXRadioGroupOpcoes && SpTBXRadioGroupOpcoes->ItemIndex() == Diario && EditDia->currentIndex() >= 0)

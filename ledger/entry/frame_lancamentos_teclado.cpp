@@ -2,7 +2,10 @@
 // was typed, the line validation and the posting from the keyboard.
 #include "ledger/entry/frame_lancamentos.h"
 
+#include "ledger/entry/campo_dia.h"
+#include "ledger/entry/campo_recusado.h"
 #include "ledger/entry/dialogo_entrada.h"
+#include "ledger/entry/lancamento_no_diario.h"
 
 #include "core/charts/chart.h"
 #include "core/database/tdm.h"
@@ -16,6 +19,7 @@
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/mensagem_lancamento.h"
 #include "ledger/journal/saldar_documento.h"
+#include "ledger/journal/valor_digitado.h"
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
 
@@ -29,16 +33,6 @@
 #include <QTableView>
 
 using namespace entrada;
-
-namespace
-{
-
-bool doisDigitos(const QString &s)
-{
-    return s.size() == 2 && s[0].isDigit() && s[1].isDigit();
-}
-
-} // namespace
 
 // --- fields -------------------------------------------------------------------
 
@@ -57,15 +51,14 @@ QWidget *TFrameLancamentos::CampoDaValidacao(CampoLinha campo) const
     return entrada::CampoDaLinha(*this, campo);
 }
 
-Money TFrameLancamentos::Valor() const
+std::optional<Money> TFrameLancamentos::ValorLido() const
 {
-    // The field is never empty: what cannot be read counts as 0.
-    return Money::parse(EditVal->text().trimmed()).value_or(Money());
+    return Money::parse(EditVal->text());
 }
 
 void TFrameLancamentos::setValor(Money valor)
 {
-    EditVal->setText(valor.toString(2, true));
+    EditVal->setText(TextoDoValor(valor));
 }
 
 LinhaLancamento TFrameLancamentos::LinhaDigitada() const
@@ -75,12 +68,13 @@ LinhaLancamento TFrameLancamentos::LinhaDigitada() const
     l.MovAna = EditAna->text();
     l.MovCus = EditCus->text();
     l.MovMes = MesActual();
-    l.MovDia = EditDat->value();
+    l.MovDia = EditDat->Dia();
     l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
     l.MovNint = EditInt->value();
     l.MovDes = EditDes->text();
     l.MovDesCod = CodigoDescricao;
-    l.MovValor = Valor();
+    // A value that reads as no amount never gets this far (aceitarValor).
+    l.MovValor = ValorLido().value_or(Money());
     l.Lado = ladoDoTexto(EditDC->currentText());
     l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
     return l;
@@ -106,7 +100,7 @@ bool TFrameLancamentos::eventFilter(QObject *watched, QEvent *event)
         auto *tecla = static_cast<QKeyEvent *>(event);
         if (watched == DBGridEhLancamentos) {
             if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-                EditDat->setFocus();
+                IrParaCampo(EditDat);
                 return true;
             }
         } else if (auto *campo = qobject_cast<QWidget *>(watched); TagDoCampo(campo) > 0) {
@@ -166,6 +160,9 @@ bool TFrameLancamentos::DocumentoKeyDown(QWidget *campo, QKeyEvent *tecla)
     const bool anterior = (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
     switch (t) {
     case 1:
+        if (aceitarDia())
+            proximoCampo(campo, anterior);
+        return true;
     case 2:
     case 3:
         proximoCampo(campo, anterior);
@@ -175,7 +172,8 @@ bool TFrameLancamentos::DocumentoKeyDown(QWidget *campo, QKeyEvent *tecla)
             proximoCampo(campo, anterior);
         return true;
     case 5:
-        proximoCampo(campo, anterior);
+        if (aceitarValor())
+            proximoCampo(campo, anterior);
         return true;
     case 6:
         if (resolverDescricao())
@@ -198,8 +196,27 @@ bool TFrameLancamentos::DocumentoKeyDown(QWidget *campo, QKeyEvent *tecla)
 void TFrameLancamentos::proximoCampo(QWidget *campo, bool anterior)
 {
     const int t = TagDoCampo(campo);
-    if (QWidget *w = CampoDaTag(anterior ? t - 1 : t + 1))
-        w->setFocus();
+    IrParaCampo(CampoDaTag(anterior ? t - 1 : t + 1), anterior);
+}
+
+bool TFrameLancamentos::aceitarDia()
+{
+    if (EditDat->DiaValido())
+        return true;
+    RecusarCampo(EditDat);
+    return false;
+}
+
+bool TFrameLancamentos::aceitarValor()
+{
+    const std::optional<Money> valor = ValorLido();
+    if (!valor) {
+        RecusarCampo(EditVal);
+        return false;
+    }
+    // Shown as "/" shows the value it proposes.
+    setValor(*valor);
+    return true;
 }
 
 bool TFrameLancamentos::resolverContaGeral()
@@ -237,15 +254,8 @@ bool TFrameLancamentos::resolverContaGeral()
     }
     if (!s[0].isDigit()) {
         LabelGer->setText(kDesconhecida);
-        if (FormLancamentosSelConta) {
-            TFormLancamentosSelConta &p = *FormLancamentosSelConta;
-            p.SpTBXTabControlLancaSelConta->setCurrentIndex(1);
-            p.ModoOrdem = 2;
-            p.Procura = s;
-            p.Mostrar();
-            if (p.Procura != s)
-                EditGer->setText(p.Procura);
-        }
+        if (const auto escolha = EscolherNoSelector(1, s, 2))
+            EditGer->setText(escolha->Procura);
         return false;
     }
     if (!ContaDeMovimento(Chart::Geral, s)) {
@@ -277,26 +287,17 @@ bool TFrameLancamentos::resolverDescricao()
         CodigoDescricao = 0;
         return true;
     }
-    if (!doisDigitos(s))
+    if (!CodigoDeMovimento(s))
         return true;
     CodigoDescricao = 0;
-    db::Statement q(DM->DatabaseComum.database(),
-                    QStringLiteral("SELECT LanCodigo, LanDescri FROM Tab_Lanca WHERE LanCodigo = :c"));
-    q.bind(":c", s.toInt());
-    if (q.step()) {
-        CodigoDescricao = int(q.asInteger(0));
+    if (const std::optional<QString> descricao = DescricaoDoCodigo(s.toInt())) {
+        CodigoDescricao = s.toInt();
         // The field holds 30 characters: the blank after a full
         // description is dropped rather than the description cut.
-        EditDes->setText((q.asString(1) + QLatin1Char(' ')).left(EditDes->maxLength()));
-    } else if (FormLancamentosSelConta) {
-        TFormLancamentosSelConta &p = *FormLancamentosSelConta;
-        p.SpTBXTabControlLancaSelConta->setCurrentIndex(4);
-        p.Procura = s;
-        p.Mostrar();
-        if (p.Procura != s) {
-            CodigoDescricao = p.CodigoSeleccionado;
-            EditDes->setText(p.Procura);
-        }
+        EditDes->setText((*descricao + QLatin1Char(' ')).left(EditDes->maxLength()));
+    } else if (const auto escolha = EscolherNoSelector(4, s)) {
+        CodigoDescricao = escolha->CodigoSeleccionado;
+        EditDes->setText(escolha->Procura);
     }
     EditDes->end(false);
     return false;
@@ -323,35 +324,26 @@ bool TFrameLancamentos::resolverContaDe(int tag)
 
 void TFrameLancamentos::EditSelPropertiesButtonClick(int tag)
 {
-    if (!FormLancamentosSelConta)
-        return;
-    TFormLancamentosSelConta &p = *FormLancamentosSelConta;
     QLineEdit *campo = tag == 4 ? EditGer : tag == 6 ? EditDes : tag == 7 ? EditAna : tag == 8 ? EditCus : nullptr;
     if (!campo)
         return;
     const int aba = tag == 4 ? 1 : tag == 6 ? 4 : tag == 7 ? 2 : 3;
-    const QString texto = campo->text();
-    p.SpTBXTabControlLancaSelConta->setCurrentIndex(aba);
-    p.Procura = texto;
-    p.Mostrar();
-    if (p.Procura == texto)
+    const std::optional<EscolhaSelector> escolha = EscolherNoSelector(aba, campo->text());
+    if (!escolha)
         return;
     switch (tag) {
     case 4:
-        EditGer->setText(p.Procura);
-        EditAna->setText(p.AnaSeleccionada);
-        EditCus->setText(p.CusSeleccionado);
+        EditGer->setText(escolha->Procura);
+        EditAna->setText(escolha->AnaSeleccionada);
+        EditCus->setText(escolha->CusSeleccionado);
         break;
     case 6:
-        CodigoDescricao = p.CodigoSeleccionado;
-        EditDes->setText((p.Procura + QLatin1Char(' ')).left(EditDes->maxLength()));
+        CodigoDescricao = escolha->CodigoSeleccionado;
+        EditDes->setText((escolha->Procura + QLatin1Char(' ')).left(EditDes->maxLength()));
         EditDes->end(false);
         break;
-    case 7:
-        EditAna->setText(p.Procura);
-        break;
-    case 8:
-        EditCus->setText(p.Procura);
+    default:
+        campo->setText(escolha->Procura);
         break;
     }
 }
@@ -361,9 +353,10 @@ void TFrameLancamentos::DocumentoExit()
     const QString s = EditGer->text();
     if (s.isEmpty() || !DM || !DM->DatabaseFirma.Connected() || ContaDeMovimento(Chart::Geral, s))
         return;
-    SomErro();
     if (paginaActiva())
-        EditGer->setFocus();
+        RecusarCampo(EditGer);
+    else
+        SomErro();
 }
 
 bool TFrameLancamentos::paginaActiva() const
@@ -379,12 +372,18 @@ bool TFrameLancamentos::ValidarLinha(bool feedback)
     const ResultadoValidacao r = ::ValidarLinha(Firma(), LinhaDigitada(), AnoActual(), Opcoes());
     if (r.ok())
         return true;
-    if (feedback) {
-        SomErro();
-        if (QWidget *w = CampoDaValidacao(r.campo))
-            w->setFocus();
-    }
+    if (feedback)
+        RecusarCampo(CampoDaValidacao(r.campo));
     return false;
+}
+
+LancamentoNoDiario &TFrameLancamentos::lancamento()
+{
+    db::Database &comum = DM->DatabaseComum.database();
+    const int limite = LimiteIntermedias();
+    if (!m_lancamento || !m_lancamento->Serve(Firma(), comum, limite))
+        m_lancamento = std::make_unique<LancamentoNoDiario>(Firma(), comum, DM->tbPlaMov, limite);
+    return *m_lancamento;
 }
 
 void TFrameLancamentos::gravarDoTeclado()
@@ -399,8 +398,14 @@ void TFrameLancamentos::gravarDoTeclado()
         RetirarFiltro();
         SpTBXRadioGroupOpcoes->SetItemIndex(0);
     }
+    // A value that reads as no amount is refused, never posted as 0.
+    if (!ValorLido()) {
+        RecusarCampo(EditVal);
+        return;
+    }
     if (!ValidarLinha(true))
         return;
+    setValor(*ValorLido());
 
     const LinhaLancamento linha = LinhaDigitada();
     ResultadoLancamento r;
@@ -411,22 +416,7 @@ void TFrameLancamentos::gravarDoTeclado()
             bool &f;
             ~Fim() { f = false; }
         } fim{m_semSaidaDaConta};
-        // The lines are written beside the cursor: it is read again
-        // afterwards, also when an error stopped the posting half way.
-        try {
-            GravacaoLancamentos gravacao(Firma(), DM->DatabaseComum.database(), LimiteIntermedias());
-            r = gravacao.LancarLinha(linha, Opcoes());
-        } catch (...) {
-            DM->tbPlaMov.refresh();
-            throw;
-        }
-        DM->tbPlaMov.refresh();
-        // The grid stands on the document's last line.
-        DM->tbPlaMov.findNearest({linha.MovMes, linha.MovNint + 1});
-        if (DM->tbPlaMov.eof())
-            DM->tbPlaMov.last();
-        else
-            DM->tbPlaMov.prior();
+        r = lancamento().Lancar(linha, Opcoes());
     }
     MostrarMensagens(r.gravacao.mensagens);
     DM->CalcularTotaisDocumento(linha.MovMes, linha.MovNint);
@@ -445,5 +435,6 @@ void TFrameLancamentos::gravarDoTeclado()
     if (r.apos.limparDescricao)
         EditDes->clear();
     labelsVazios();
-    EditGer->setFocus();
+    // Typing the next account replaces the one left in the field.
+    IrParaCampo(EditGer);
 }

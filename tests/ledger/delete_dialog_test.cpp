@@ -1,10 +1,13 @@
 #include "entry_fixture.h"
 
+#include "ledger/entry/campo_dia.h"
+#include "ledger/entry/campo_recusado.h"
 #include "ledger/entry/form_lancamentos_apagar.h"
 #include "ledger/entry/form_lancamentos_emendar.h"
 #include "ledger/journal/gravar_linha.h"
 #include "platform/db/cursor.h"
 
+#include <QAction>
 #include <QCheckBox>
 
 namespace
@@ -151,6 +154,99 @@ TEST_F(DeleteDialogTest, AmendDialogRefusesADayBeyondTheMonth)
                   .scalar(QStringLiteral("SELECT MovDia FROM PLA_MOV WHERE rowid = :id"), {{QStringLiteral(":id"), id}})
                   .toInt(),
               29);
+}
+
+TEST_F(DeleteDialogTest, AmendDialogResolvesItsFieldsAsTheEntryScreenDoes)
+{
+    const qint64 id = lancar("6131", 10000, false, 2);
+    addAccount(Chart::Analitico, QStringLiteral("911"), QStringLiteral("M"));
+    std::vector<int> abas; // the tabs the picker was opened on
+    const auto escolher = [&](const QString &escolha) {
+        scripted->dialogs.push_back([&abas, escolha](QDialog &d) {
+            auto &p = static_cast<TFormLancamentosSelConta &>(d);
+            abas.push_back(p.SpTBXTabControlLancaSelConta->currentIndex());
+            if (!escolha.isEmpty())
+                p.Procura = escolha;
+            return int(QDialog::Accepted);
+        });
+    };
+    const auto focado = [] { return QApplication::focusWidget(); };
+    scripted->dialogs.push_back([&](QDialog &d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        QStringList legendas;
+        for (const QLabel *l : d.findChildren<QLabel *>())
+            legendas << l->text();
+        for (const char *c : {"Data", "Nº Interno", "Diário", "Conta Geral", "Valor", "Descrição", "Conta Analítica",
+                              "Centro de Custo", "D/C"})
+            EXPECT_TRUE(legendas.contains(QString::fromUtf8(c))) << c;
+        for (QLineEdit *campo : {emendar->EditGer, emendar->EditDes, emendar->EditAna, emendar->EditCus})
+            EXPECT_EQ(campo->actions().size(), 1) << campo->objectName().toStdString();
+
+        // An unknown account opens the picker; the focus stays.
+        EXPECT_EQ(focado(), emendar->EditGer);
+        escolher(QStringLiteral("3181"));
+        QTest::keyClicks(emendar->EditGer, QStringLiteral("999"));
+        QTest::keyClick(emendar->EditGer, Qt::Key_Return);
+        EXPECT_EQ(emendar->EditGer->text(), QStringLiteral("3181"));
+        EXPECT_EQ(focado(), emendar->EditGer);
+        QTest::keyClick(emendar->EditGer, Qt::Key_Return);
+        EXPECT_EQ(focado(), emendar->EditVal);
+        EXPECT_EQ(emendar->EditVal->selectedText(), QStringLiteral("100,00"));
+
+        // A value that is no amount is refused; an amount is formatted.
+        QTest::keyClicks(emendar->EditVal, QStringLiteral("7x5"));
+        QTest::keyClick(emendar->EditVal, Qt::Key_Return);
+        EXPECT_EQ(focado(), emendar->EditVal);
+        EXPECT_TRUE(entrada::CampoRecusado(emendar->EditVal));
+        EXPECT_TRUE(scripted->heard(ui::Sound::Error));
+        QTest::keyClicks(emendar->EditVal, QStringLiteral("75"));
+        QTest::keyClick(emendar->EditVal, Qt::Key_Return);
+        EXPECT_EQ(emendar->EditVal->text(), QStringLiteral("75,00"));
+        EXPECT_EQ(focado(), emendar->EditDes);
+
+        // Two digits name a movement code.
+        QTest::keyClicks(emendar->EditDes, QStringLiteral("01"));
+        QTest::keyClick(emendar->EditDes, Qt::Key_Return);
+        EXPECT_EQ(emendar->EditDes->text(), QStringLiteral("Venda de mercadorias "));
+        EXPECT_EQ(focado(), emendar->EditDes);
+        QTest::keyClick(emendar->EditDes, Qt::Key_Return);
+        EXPECT_EQ(focado(), emendar->EditAna);
+
+        escolher(QStringLiteral("911"));
+        QTest::keyClicks(emendar->EditAna, QStringLiteral("9"));
+        QTest::keyClick(emendar->EditAna, Qt::Key_Return);
+        EXPECT_EQ(emendar->EditAna->text(), QStringLiteral("911"));
+        QTest::keyClick(emendar->EditAna, Qt::Key_Return);
+        EXPECT_EQ(focado(), emendar->EditCus);
+        escolher(QString());
+        QTest::keyClick(emendar->EditCus, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(emendar->EditCus->text().isEmpty());
+
+        // A day beyond the month is refused at Enter.
+        emendar->EditDat->setValue(32);
+        emendar->EditDat->setFocus();
+        QTest::keyClick(emendar->EditDat, Qt::Key_Return);
+        EXPECT_EQ(focado(), emendar->EditDat);
+        EXPECT_TRUE(entrada::CampoRecusado(emendar->EditDat));
+        emendar->EditDat->setValue(12);
+
+        // No analytic ledger account "91": the line goes without one.
+        emendar->EditAna->clear();
+        emendar->btnGravar->click();
+        return d.result();
+    });
+    frame->BtnEmendarDoc->click();
+    EXPECT_TRUE(scripted->dialogs.empty());
+    EXPECT_EQ(abas, (std::vector<int>{1, 2, 3}));
+    db::Statement q(firma(), QStringLiteral("SELECT MovCon, MovValor, MovDes, MovDia FROM PLA_MOV WHERE rowid = :id"));
+    q.bind(":id", id);
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.asString(0), QStringLiteral("3181"));
+    EXPECT_EQ(q.asMoney(1), Money::fromCents(7500));
+    EXPECT_EQ(q.asString(2), QStringLiteral("Venda de mercadorias "));
+    EXPECT_EQ(q.asInteger(3), 12);
 }
 
 } // namespace

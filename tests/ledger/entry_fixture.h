@@ -6,6 +6,8 @@
 // tax-number dialogs and the scripted responder.
 #include "charts_fixture.h"
 #include "core/companies/abertura_firma.h"
+#include "ledger/entry/campo_dia.h"
+#include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "ledger/entry/form_tab_paises.h"
 #include "ledger/entry/frame_lancamentos.h"
@@ -52,13 +54,15 @@ protected:
         ChartsTest::TearDown();
     }
 
-    void abrirPeriodo(int periodo, bool bloqueado, int ano = 2024)
+    // The year's file opened at `periodo`; with `ficheiroAberto` false,
+    // only the period of the open year changed.
+    void abrirPeriodo(int periodo, bool bloqueado, int ano = 2024, bool ficheiroAberto = true)
     {
         ContextoFirma contexto;
         contexto.FirmaActual = 1;
         contexto.AnoActual = ano;
         contexto.MesActual = periodo;
-        frame->AplicarPeriodo(PrepararPeriodo(contexto, bloqueado, true));
+        frame->AplicarPeriodo(PrepararPeriodo(contexto, bloqueado, ficheiroAberto));
     }
 
     // Empties a field and types `texto` into it.

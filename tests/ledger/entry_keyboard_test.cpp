@@ -258,7 +258,7 @@ TEST_F(EntryKeyboardTest, TheDayFieldTakesTheRealLengthOfTheMonth)
                          Caso{2023, 14, 31}}) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.ano).arg(c.periodo).toStdString());
         abrirPeriodo(c.periodo, false, c.ano);
-        EXPECT_EQ(frame->EditDat->maximum(), c.maximo);
+        EXPECT_EQ(frame->EditDat->UltimoDia(), c.maximo);
         EXPECT_LE(frame->EditDat->value(), c.maximo);
     }
 }

@@ -139,4 +139,46 @@ TEST_F(FilterScreenTest, DialogFiltersAndTheButtonClearsThemOnTheSameLine)
     EXPECT_EQ(numeros(), (QList<qint64>{1, 2, 7}));
 }
 
+TEST_F(FilterScreenTest, TheMonthViewFollowsThePeriodAndAnOpenedYearKeepsNoViewOrFilter)
+{
+    frame->SpTBXRadioGroupOpcoes->Item(1)->click();
+    ASSERT_EQ(numeros(), (QList<qint64>{1, 2}));
+    abrirPeriodo(4, false, 2024, false);
+    EXPECT_EQ(frame->SpTBXRadioGroupOpcoes->ItemIndex(), 1);
+    EXPECT_EQ(numeros(), (QList<qint64>{5, 7}));
+    // Other views stay with another period.
+    frame->EditTextToLocate->setText(QStringLiteral("2"));
+    frame->SpTBXRadioGroupProcurar->Item(1)->click();
+    abrirPeriodo(3, false, 2024, false);
+    EXPECT_EQ(numeros(), (QList<qint64>{2}));
+
+    // Another year: the view, the number search, the dialog's filter and
+    // the error buttons of the year before all go.
+    frame->IrParaErro(0);
+    ASSERT_TRUE(frame->SpeedButtonErroSeguinte->isEnabled());
+    for (int vista : {1, 3, -1}) {
+        SCOPED_TRACE(vista);
+        if (vista > 0) {
+            frame->SpTBXRadioGroupOpcoes->Item(vista)->click();
+        } else {
+            scripted->dialogs.push_back([&](QDialog &) {
+                dialogo->EditFiltraDes->setText(QStringLiteral("renda"));
+                dialogo->BtnFiltrarDes->click();
+                return int(QDialog::Accepted);
+            });
+            frame->btnFiltrar->click();
+            ASSERT_EQ(numeros(), (QList<qint64>{7}));
+        }
+        abrirPeriodo(4, false);
+        EXPECT_EQ(frame->SpTBXRadioGroupOpcoes->ItemIndex(), 0);
+        EXPECT_EQ(frame->SpTBXRadioGroupProcurar->ItemIndex(), 0);
+        EXPECT_TRUE(frame->EditTextToLocate->text().isEmpty());
+        EXPECT_FALSE(frame->btnFiltrar->isChecked());
+        EXPECT_FALSE(frame->FiltroActivo());
+        EXPECT_FALSE(frame->SpeedButtonErroAnterior->isEnabled());
+        EXPECT_FALSE(frame->SpeedButtonErroSeguinte->isEnabled());
+        EXPECT_EQ(numeros(), (QList<qint64>{1, 2, 5, 7}));
+    }
+}
+
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ledger/journal/gravar_linha.h"
+
+namespace db
+{
+class Cursor;
+class Database;
+} // namespace db
+
+// The road of a line typed on the entry screen below its widgets: the
+// posting with its counterparts (GravacaoLancamentos, whose statements
+// stay prepared from line to line), the lines written taken into the
+// journal cursor at their place without reading the whole journal again,
+// and the cursor put on the document's last line. So a line costs the
+// same on a year of a million lines as on a small one.
+//
+// One for each opened company-year: the files and the cursor must stay
+// open on the same files while it lives (Serve tells whether it still
+// may be used).
+class LancamentoNoDiario
+{
+public:
+    LancamentoNoDiario(db::Database &firma, db::Database &comum, db::Cursor &diario,
+                       int rollUpLimit = DefaultRollUpLimit);
+
+    // Whether it was made for these openings of the files and this
+    // limit of the intermediate accounts.
+    bool Serve(const db::Database &firma, const db::Database &comum, int rollUpLimit) const;
+
+    // Posts the line (already validated) and its counterparts. A database
+    // error propagates after the cursor was read again whole, since the
+    // lines written before it stay.
+    ResultadoLancamento Lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
+
+private:
+    GravacaoLancamentos m_gravacao;
+    db::Cursor &m_diario;
+    quint64 m_firma;
+    quint64 m_comum;
+    int m_limite;
+};
