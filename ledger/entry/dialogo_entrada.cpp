@@ -65,6 +65,11 @@ std::optional<EscolhaSelector> EscolherNoSelector(int aba, const QString &procur
     return EscolhaSelector{p.Procura, p.AnaSeleccionada, p.CusSeleccionado, p.CodigoSeleccionado};
 }
 
+int AbaDoSelector(int tag)
+{
+    return tag == 4 ? 1 : tag == 6 ? 4 : tag == 7 ? 2 : tag == 8 ? 3 : 0;
+}
+
 bool CodigoDeMovimento(const QString &descricao)
 {
     const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };

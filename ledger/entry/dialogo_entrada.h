@@ -2,13 +2,13 @@
 
 #include "ledger/journal/validar_linha.h"
 
+#include <QLineEdit>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 // Pieces shared by the entry screen and its dialogs.
@@ -40,6 +40,22 @@ struct EscolhaSelector {
 // `modoOrdem` on tab 1 when it is not 0; the choice when the user chose
 // something other than `procura`, else nullopt.
 std::optional<EscolhaSelector> EscolherNoSelector(int aba, const QString &procura, int modoOrdem = 0);
+
+// The field of the picker button of Tag 4, 6, 7 or 8 on a form with the
+// entry fields under their usual names; null for another Tag.
+template <class Formulario> QLineEdit *CampoDoSelector(const Formulario &f, int tag)
+{
+    return tag == 4 ? f.EditGer : tag == 6 ? f.EditDes : tag == 7 ? f.EditAna : tag == 8 ? f.EditCus : nullptr;
+}
+// The picker's tab for the button of a Tag; 0 for none.
+int AbaDoSelector(int tag);
+// The picker of the button of `tag` on such a form, looking for what its
+// field holds; the choice as EscolherNoSelector gives it.
+template <class Formulario> std::optional<EscolhaSelector> EscolherParaCampo(const Formulario &f, int tag)
+{
+    const QLineEdit *campo = CampoDoSelector(f, tag);
+    return campo ? EscolherNoSelector(AbaDoSelector(tag), campo->text()) : std::nullopt;
+}
 
 // A description of exactly two digits names a movement code.
 bool CodigoDeMovimento(const QString &descricao);

@@ -220,13 +220,10 @@ bool TFormLancamentosEmendar::ValidarLinha(bool feedback)
 
 void TFormLancamentosEmendar::EditSelPropertiesButtonClick(int tag)
 {
-    QLineEdit *campo = tag == 4 ? EditGer : tag == 6 ? EditDes : tag == 7 ? EditAna : tag == 8 ? EditCus : nullptr;
-    if (!campo)
-        return;
-    const int aba = tag == 4 ? 1 : tag == 6 ? 4 : tag == 7 ? 2 : 3;
-    const std::optional<EscolhaSelector> escolha = EscolherNoSelector(aba, campo->text());
+    const std::optional<EscolhaSelector> escolha = EscolherParaCampo(*this, tag);
     if (!escolha)
         return;
+    QLineEdit *campo = CampoDoSelector(*this, tag);
     // Only the field itself: the dialog fills in no default analytic
     // account or cost centre and remembers no movement code.
     if (tag == 6) {

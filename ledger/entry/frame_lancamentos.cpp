@@ -8,6 +8,7 @@
 #include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
+#include "core/main_window/radio_group.h"
 #include "ledger/entry/campo_dia.h"
 #include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/dialogo_entrada.h"
@@ -16,6 +17,7 @@
 #include "ledger/journal/dias_periodo.h"
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
+#include "platform/ui/elided_label.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -43,6 +47,13 @@ const QString TFrameLancamentos::kDialogoOpcoes = QStringLiteral("TFormLancament
 
 namespace
 {
+
+// An amount's label, right-aligned and as wide as an amount of billions.
+void reservarValor(QLabel *l)
+{
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")));
+}
 
 const QString kTextoBloqueado =
     QStringLiteral("O Mês seleccionado está bloqueado. Não pode fazer lançamentos neste Mês.");
@@ -119,6 +130,8 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     EditVal = new QLineEdit;
     EditVal->setObjectName(QStringLiteral("EditVal"));
     EditVal->setAlignment(Qt::AlignRight);
+    // Room for an amount of billions, however narrow the window.
+    EditVal->setMinimumWidth(EditVal->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + 12);
     setValor(Money());
     EditDes = criarCampoComSelector("EditDes", 30, 6, QStringLiteral("Mostrar Códigos de Movimentos (Ctrl+Enter)"));
     EditAna = criarCampoComSelector("EditAna", 15, 7, QStringLiteral("Mostrar Plano de Contas (Ctrl+Enter)"));
@@ -169,21 +182,23 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
 {
     NxFlipPanelDocCorrente = new QGroupBox(QStringLiteral("Informação do Documento corrente"));
     auto *g = new QGridLayout(NxFlipPanelDocCorrente);
-    const auto etiqueta = [](const char *nome) {
-        auto *l = new QLabel(kSemNada);
+    // Descriptions are cut to the panel; amounts are always whole.
+    const auto etiqueta = [](const char *nome, bool descricao) {
+        QLabel *l = descricao ? new ui::ElidedLabel(kSemNada) : new QLabel(kSemNada);
         l->setObjectName(QLatin1String(nome));
         return l;
     };
-    LabelGer = etiqueta("LabelGer");
-    LabelAna = etiqueta("LabelAna");
-    LabelCus = etiqueta("LabelCus");
-    LabelDeb = etiqueta("LabelDeb");
-    LabelCre = etiqueta("LabelCre");
-    LabelDif = etiqueta("LabelDif");
-    LabelDat = etiqueta("LabelDat");
-    LabelDia = etiqueta("LabelDia");
+    LabelGer = etiqueta("LabelGer", true);
+    LabelAna = etiqueta("LabelAna", true);
+    LabelCus = etiqueta("LabelCus", true);
+    LabelDeb = etiqueta("LabelDeb", false);
+    LabelCre = etiqueta("LabelCre", false);
+    LabelDif = etiqueta("LabelDif", false);
+    LabelDat = etiqueta("LabelDat", false);
+    LabelDia = etiqueta("LabelDia", true);
     for (QLabel *l : {LabelDeb, LabelCre, LabelDif})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        reservarValor(l);
+    // One line each, so that a description has the panel's width.
     const struct {
         const char *legenda;
         QLabel *valor;
@@ -193,13 +208,14 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
     for (const auto &l : linhas) {
         auto *legenda = new QLabel(QString::fromUtf8(l.legenda));
         legenda->setProperty("legendaDescricao", i < 3);
-        g->addWidget(legenda, i % 3, (i / 3) * 2);
-        g->addWidget(l.valor, i % 3, (i / 3) * 2 + 1);
+        g->addWidget(legenda, i, 0);
+        g->addWidget(l.valor, i, 1);
         ++i;
     }
-    g->addWidget(LabelDat, 3, 0, 1, 2);
-    g->addWidget(LabelDia, 3, 2, 1, 2);
+    g->addWidget(LabelDat, i, 0);
+    g->addWidget(LabelDia, i, 1);
     g->setColumnStretch(1, 1);
+    g->setVerticalSpacing(1);
     return NxFlipPanelDocCorrente;
 }
 
@@ -214,16 +230,17 @@ QWidget *TFrameLancamentos::criarTotaisNaData()
     LabelTotalCreditos = new QLabel;
     LabelTotalCreditos->setObjectName(QStringLiteral("LabelTotalCreditos"));
     for (QLabel *l : {LabelTotalDebitos, LabelTotalCreditos})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        reservarValor(l);
     btnCalcular = new QPushButton(QStringLiteral("Calcular"));
     btnCalcular->setObjectName(QStringLiteral("btnCalcular"));
     connect(btnCalcular, &QPushButton::clicked, this, [this] { Protegido([&] { CalcularTotaisLancados(); }); });
-    g->addWidget(LabelTotalDeLancamentos, 0, 0, 1, 2);
+    g->addWidget(LabelTotalDeLancamentos, 0, 0);
+    g->addWidget(btnCalcular, 0, 1, Qt::AlignRight);
     g->addWidget(new QLabel(QStringLiteral("Total de Debitos:")), 1, 0);
     g->addWidget(LabelTotalDebitos, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Total de Créditos:")), 2, 0);
     g->addWidget(LabelTotalCreditos, 2, 1);
-    g->addWidget(btnCalcular, 3, 1);
+    g->setVerticalSpacing(1);
     return NxFlipPanelLancaNaData;
 }
 
@@ -273,7 +290,9 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     connect(DM, &TDM::DescricoesDocumentoActualizadas, this, &TFrameLancamentos::mostrarDescricoes);
     meio->addWidget(DBGridEhLancamentos, 1);
 
-    auto *lado = new QVBoxLayout;
+    auto *painel = new QWidget;
+    auto *lado = new QVBoxLayout(painel);
+    lado->setContentsMargins(0, 0, 0, 0);
     lado->addWidget(criarDocumentoCorrente());
     lado->addWidget(criarTotaisNaData());
     GroupBoxErros = new QGroupBox(QStringLiteral(" Erros "));
@@ -317,7 +336,20 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     lado->addLayout(botoes);
     lado->addWidget(criarFiltros());
     lado->addStretch();
-    meio->addLayout(lado);
+    // The panel keeps one width whatever the descriptions and amounts it
+    // shows, and its groups keep their height: a window too short for
+    // them scrolls the panel instead of pressing them onto each other.
+    for (QWidget *w : painel->findChildren<QGroupBox *>())
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    PainelDireito = new QScrollArea;
+    PainelDireito->setObjectName(QStringLiteral("PainelDireito"));
+    PainelDireito->setFrameShape(QFrame::NoFrame);
+    PainelDireito->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PainelDireito->setWidgetResizable(true);
+    PainelDireito->setWidget(painel);
+    PainelDireito->setFixedWidth(painel->sizeHint().width() +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PainelDireito));
+    meio->addWidget(PainelDireito);
     layout->addLayout(meio, 1);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *depois) {

@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
@@ -83,6 +84,9 @@ public:
     QPushButton *btnCalcular = nullptr;
 
     QTableView *DBGridEhLancamentos = nullptr;
+    // Beside the grid: the document's and the day's panels, the error
+    // search, the buttons, the views and the number search.
+    QScrollArea *PainelDireito = nullptr;
     QGroupBox *GroupBoxErros = nullptr;
     QPushButton *SpeedButtonErroAnterior = nullptr;
     QPushButton *SpeedButtonErroSeguinte = nullptr;
@@ -191,6 +195,8 @@ private:
     std::array<QWidget *, 9> m_campos{};
     db::CursorBase::Subscription m_diario;
     bool m_aSincronizar = false;
+    // How many times the document's totals were shown.
+    quint64 m_totaisMostrados = 0;
     // Set while a line is posted: the focus moves are the posting's own.
     bool m_semSaidaDaConta = false;
     // A number filter ("Filtrar" of the number search) is in force.

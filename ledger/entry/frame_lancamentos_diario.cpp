@@ -67,7 +67,11 @@ void TFrameLancamentos::mostrarTotaisDocumento()
     LabelDeb->setText(t.TotDebitos.toString());
     LabelCre->setText(t.TotCreditos.toString());
     LabelDif->setText(t.PorLancar.toString());
-    LabelDif->setStyleSheet(t.porLancarVisivel() ? QStringLiteral("color: red; font-weight: bold;") : QString());
+    // A style sheet set again costs a new polish of the label.
+    const QString estilo = t.porLancarVisivel() ? QStringLiteral("color: red; font-weight: bold;") : QString();
+    if (LabelDif->styleSheet() != estilo)
+        LabelDif->setStyleSheet(estilo);
+    ++m_totaisMostrados;
     const DocumentoCorrente &d = DM->DocumentoActual();
     LabelDat->setText(t.hasRows ? d.Data(AnoActual()) : QString());
     LabelDia->setText(t.hasRows ? d.DescricaoDiario.trimmed() : QString());

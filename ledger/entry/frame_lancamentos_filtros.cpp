@@ -10,11 +10,11 @@
 #include "platform/db/statement.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 using namespace entrada;
 
@@ -63,8 +63,9 @@ private:
 
 QWidget *TFrameLancamentos::criarFiltros()
 {
+    // The two groups side by side, each as wide as its captions.
     auto *caixa = new QWidget;
-    auto *layout = new QVBoxLayout(caixa);
+    auto *layout = new QHBoxLayout(caixa);
     layout->setContentsMargins(0, 0, 0, 0);
     SpTBXRadioGroupOpcoes = new TRadioGroup(
         QStringLiteral(" Opções "),
@@ -83,8 +84,13 @@ QWidget *TFrameLancamentos::criarFiltros()
     EditTextToLocate->setObjectName(QStringLiteral("EditTextToLocate"));
     EditTextToLocate->installEventFilter(new TeclasDoNumero(this));
     SpTBXRadioGroupProcurar->layout()->addWidget(EditTextToLocate);
-    layout->addWidget(SpTBXRadioGroupOpcoes);
-    layout->addWidget(SpTBXRadioGroupProcurar);
+    for (const TRadioGroup *grupo : {SpTBXRadioGroupOpcoes, SpTBXRadioGroupProcurar})
+        for (int i = 0; i < grupo->Count(); ++i)
+            grupo->Item(i)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Nine digits fit in the width of the captions.
+    EditTextToLocate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(SpTBXRadioGroupOpcoes, 0, Qt::AlignTop);
+    layout->addWidget(SpTBXRadioGroupProcurar, 0, Qt::AlignTop);
 
     // A click runs the choice even on the item already chosen; the
     // program's own changes of the choice run nothing.

@@ -324,13 +324,10 @@ bool TFrameLancamentos::resolverContaDe(int tag)
 
 void TFrameLancamentos::EditSelPropertiesButtonClick(int tag)
 {
-    QLineEdit *campo = tag == 4 ? EditGer : tag == 6 ? EditDes : tag == 7 ? EditAna : tag == 8 ? EditCus : nullptr;
-    if (!campo)
-        return;
-    const int aba = tag == 4 ? 1 : tag == 6 ? 4 : tag == 7 ? 2 : 3;
-    const std::optional<EscolhaSelector> escolha = EscolherNoSelector(aba, campo->text());
+    const std::optional<EscolhaSelector> escolha = EscolherParaCampo(*this, tag);
     if (!escolha)
         return;
+    QLineEdit *campo = CampoDoSelector(*this, tag);
     switch (tag) {
     case 4:
         EditGer->setText(escolha->Procura);
@@ -409,6 +406,7 @@ void TFrameLancamentos::gravarDoTeclado()
 
     const LinhaLancamento linha = LinhaDigitada();
     ResultadoLancamento r;
+    const quint64 totaisAntes = m_totaisMostrados;
     m_semSaidaDaConta = true;
     {
         RepinturaSuspensa suspensa(DM->tbPlaMov);
@@ -419,8 +417,12 @@ void TFrameLancamentos::gravarDoTeclado()
         r = lancamento().Lancar(linha, Opcoes());
     }
     MostrarMensagens(r.gravacao.mensagens);
-    DM->CalcularTotaisDocumento(linha.MovMes, linha.MovNint);
-    mostrarTotaisDocumento();
+    // The totals shown are the typed document's, read once: the journal
+    // standing on it has read them already unless a filter hides it.
+    if (m_totaisMostrados == totaisAntes || DM->ParMes != linha.MovMes || DM->ParNint != linha.MovNint) {
+        DM->CalcularTotaisDocumento(linha.MovMes, linha.MovNint);
+        mostrarTotaisDocumento();
+    }
 
     const LinhaLancamento &proxima = r.apos.proximaLinha;
     CodigoDescricao = proxima.MovDesCod;

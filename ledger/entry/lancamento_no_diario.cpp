@@ -2,40 +2,48 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 
 LancamentoNoDiario::LancamentoNoDiario(db::Database &firma, db::Database &comum, db::Cursor &diario, int rollUpLimit)
-    : m_gravacao(firma, comum, rollUpLimit), m_diario(diario), m_firma(firma.openingId()), m_comum(comum.openingId()),
-      m_limite(rollUpLimit)
+    : m_gravacao(firma, comum, rollUpLimit), m_firma(firma), m_diario(diario), m_idFirma(firma.openingId()),
+      m_idComum(comum.openingId()), m_limite(rollUpLimit)
 {
 }
 
 bool LancamentoNoDiario::Serve(const db::Database &firma, const db::Database &comum, int rollUpLimit) const
 {
-    return firma.openingId() == m_firma && comum.openingId() == m_comum && rollUpLimit == m_limite && m_firma != 0 &&
-           m_comum != 0;
+    return firma.openingId() == m_idFirma && comum.openingId() == m_idComum && rollUpLimit == m_limite &&
+           m_idFirma != 0 && m_idComum != 0;
 }
 
 ResultadoLancamento LancamentoNoDiario::Lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
 {
     ResultadoLancamento r;
     try {
+        // The cursor reads the lines' places under the posting's own
+        // lock: no other program writes in between, and its many small
+        // reads take no lock of their own.
+        db::Transaction transaccao(m_firma);
         r = m_gravacao.LancarLinha(linha, opcoes);
+        if (m_diario.isOpen()) {
+            QList<qint64> escritas = r.gravacao.idsContrapartidas;
+            if (r.gravacao.linhaGravada)
+                escritas.prepend(r.gravacao.idLinha);
+            m_diario.placeInsertedRows(escritas);
+            // The journal stands on the document's last line.
+            m_diario.findNearest({linha.MovMes, linha.MovNint + 1});
+            if (m_diario.eof())
+                m_diario.last();
+            else
+                m_diario.prior();
+        }
+        transaccao.commit();
     } catch (...) {
+        // What the cursor holds may name lines that are not in the file,
+        // or miss lines that are: it reads the journal again.
         if (m_diario.isOpen())
             m_diario.refresh();
         throw;
     }
-    if (!m_diario.isOpen())
-        return r;
-    QList<qint64> escritas = r.gravacao.idsContrapartidas;
-    if (r.gravacao.linhaGravada)
-        escritas.prepend(r.gravacao.idLinha);
-    m_diario.placeInsertedRows(escritas);
-    // The journal stands on the document's last line.
-    m_diario.findNearest({linha.MovMes, linha.MovNint + 1});
-    if (m_diario.eof())
-        m_diario.last();
-    else
-        m_diario.prior();
     return r;
 }

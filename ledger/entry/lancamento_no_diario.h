@@ -28,15 +28,16 @@ public:
     // limit of the intermediate accounts.
     bool Serve(const db::Database &firma, const db::Database &comum, int rollUpLimit) const;
 
-    // Posts the line (already validated) and its counterparts. A database
-    // error propagates after the cursor was read again whole, since the
-    // lines written before it stay.
+    // Posts the line (already validated) and its counterparts, all or
+    // nothing. A database error propagates after the cursor was read
+    // again whole.
     ResultadoLancamento Lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
 
 private:
     GravacaoLancamentos m_gravacao;
+    db::Database &m_firma;
     db::Cursor &m_diario;
-    quint64 m_firma;
-    quint64 m_comum;
+    quint64 m_idFirma;
+    quint64 m_idComum;
     int m_limite;
 };

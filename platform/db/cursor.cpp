@@ -511,24 +511,34 @@ bool Cursor::gotoBookmark(qint64 bookmark)
     return true;
 }
 
+void Cursor::orderTerms(int fields, const std::function<std::pair<QString, QString>(int, const IndexField &)> &sides,
+                        QStringList &before, QStringList &equal) const
+{
+    for (int i = 0; i < fields; ++i) {
+        const IndexField &f = m_index[i];
+        const auto [left, right] = sides(i, f);
+        const QString less = f.descending
+                                 ? QStringLiteral("(%1 > %2 OR (%1 IS NOT NULL AND %2 IS NULL))").arg(left, right)
+                                 : QStringLiteral("(%1 < %2 OR (%1 IS NULL AND %2 IS NOT NULL))").arg(left, right);
+        QStringList term = equal;
+        term << less;
+        before << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        equal << QStringLiteral("%1 IS %2").arg(left, right);
+    }
+}
+
 qint64 Cursor::lowerBoundForKey(const QVariantList &values)
 {
     // "Row before key" and "row equals key" on the first values.size()
     // index fields, with SQLite's own ordering: NULL first ascending and
     // last descending, the index's collation for text.
     QStringList before, equal;
-    for (int i = 0; i < values.size(); ++i) {
-        const IndexField &f = m_index[i];
-        const QString column = quoteIdentifier(f.name) + collate(f.caseInsensitive);
-        const QString key = keyParam(i);
-        const QString less = f.descending
-                                 ? QStringLiteral("(%1 > %2 OR (%1 IS NOT NULL AND %2 IS NULL))").arg(column, key)
-                                 : QStringLiteral("(%1 < %2 OR (%1 IS NULL AND %2 IS NOT NULL))").arg(column, key);
-        QStringList term = equal;
-        term << less;
-        before << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        equal << QStringLiteral("%1 IS %2").arg(column, key);
-    }
+    orderTerms(
+        int(values.size()),
+        [&](int i, const IndexField &f) {
+            return std::pair{quoteIdentifier(f.name) + collate(f.caseInsensitive), keyParam(i)};
+        },
+        before, equal);
     // Kept for the next search with as many values: a journal is searched
     // often, with the same number of key fields.
     if (!m_keyProbe || m_keyProbeSize != values.size()) {
@@ -572,17 +582,13 @@ qint64 Cursor::lowerBoundForRow(qint64 rowId)
     // placed row probes with it.
     if (!m_rowProbe) {
         QStringList before, equal;
-        for (const IndexField &f : m_index) {
-            const QString a = QStringLiteral("a.") + quoteIdentifier(f.name) + collate(f.caseInsensitive);
-            const QString b = QStringLiteral("b.") + quoteIdentifier(f.name);
-            const QString less = f.descending
-                                     ? QStringLiteral("(%1 > %2 OR (%1 IS NOT NULL AND %2 IS NULL))").arg(a, b)
-                                     : QStringLiteral("(%1 < %2 OR (%1 IS NULL AND %2 IS NOT NULL))").arg(a, b);
-            QStringList term = equal;
-            term << less;
-            before << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-            equal << QStringLiteral("%1 IS %2").arg(a, b);
-        }
+        orderTerms(
+            int(m_index.size()),
+            [](int, const IndexField &f) {
+                return std::pair{QStringLiteral("a.") + quoteIdentifier(f.name) + collate(f.caseInsensitive),
+                                 QStringLiteral("b.") + quoteIdentifier(f.name)};
+            },
+            before, equal);
         QStringList tie = equal;
         tie << QStringLiteral("a.rowid < b.rowid");
         before << QLatin1Char('(') + tie.join(QStringLiteral(" AND ")) + QLatin1Char(')');

@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace db
@@ -150,6 +151,12 @@ private:
     // Binary search: the first position whose row is not before the key
     // (or the row) in index order, ignoring `skipPosition`.
     qint64 lowerBoundForKey(const QVariantList &values);
+    // For each of the first `fields` index fields, with `sides` naming its
+    // two operands: the terms "left comes before right" (each with the
+    // fields before it equal) and "left equals right", in SQLite's own
+    // order (NULL first ascending, last descending).
+    void orderTerms(int fields, const std::function<std::pair<QString, QString>(int, const IndexField &)> &sides,
+                    QStringList &before, QStringList &equal) const;
     qint64 lowerBoundForRow(qint64 rowId);
     void placeRow(qint64 rowId);
     void postEdit();

@@ -1,0 +1,190 @@
+// A line typed on the entry screen of a year of 1,000,000 lines, through
+// the screen's whole road: the keypad key on the real widgets, the
+// validation, the posting with its balances and the document's check, the
+// new line taken into the journal grid and the grid painted again. Beside
+// it, the floor: the same row inserted and committed on the same file.
+#include "core/companies/abertura_firma.h"
+#include "core/database/funcs_snc.h"
+#include "core/database/program_paths.h"
+#include "core/database/seed_files.h"
+#include "core/database/tdm.h"
+#include "ledger/entry/frame_lancamentos.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+constexpr qint64 LinhasDoAno = 1'000'000;
+
+// A program folder whose System/ is the build's, the seed company's file
+// as company 1 of 2024 with its journal filled, opened through the
+// database module, and the entry screen over it in a window of its own.
+struct Ecra {
+    QTemporaryDir pasta;
+    std::unique_ptr<TDM> modulo;
+    std::unique_ptr<QWidget> janela;
+    TFrameLancamentos *frame = nullptr;
+    std::vector<QString> contas; // movement accounts of the general chart
+};
+
+void encherAno(const QString &ficheiro, std::vector<QString> &contas)
+{
+    db::Database db;
+    db.open(ficheiro);
+    db::Transaction transaccao(db);
+    db::Statement m(db, QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' ORDER BY PlaCon"));
+    while (m.step())
+        contas.push_back(m.asString(0));
+    std::mt19937 aleatorio(2024);
+    auto abaixo = [&](std::size_t n) {
+        return std::size_t(std::uniform_int_distribution<std::size_t>(0, n - 1)(aleatorio));
+    };
+    db::Statement insercao(db, QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovNint, MovDia, "
+                                              "MovDiario, MovDes, MovDesCod, MovDeb, MovValor, MovTipo, MovErro, "
+                                              "MovDataLan, MovSysDate) "
+                                              "VALUES (?, '', '', ?, ?, ?, 1, ?, 0, ?, ?, ?, 0, '2024-01-01', '')"));
+    for (qint64 i = 0; i < LinhasDoAno; ++i) {
+        const bool debito = i % 2 == 0;
+        insercao.bind(1, contas[abaixo(contas.size())])
+            .bind(2, 1 + int(i * 12 / LinhasDoAno))
+            .bind(3, 1 + i / 4)
+            .bind(4, 1 + int(abaixo(28)))
+            .bind(5, QStringLiteral("Documento %1").arg(i / 4))
+            .bind(6, debito)
+            .bind(7, Money::fromCents(100))
+            .bind(8, debito ? QStringLiteral("1") : QStringLiteral("2"))
+            .exec();
+    }
+    transaccao.commit();
+}
+
+Ecra &ecra()
+{
+    static std::unique_ptr<Ecra> feito;
+    if (feito)
+        return *feito;
+    feito = std::make_unique<Ecra>();
+    Ecra &e = *feito;
+    const QDir pasta(e.pasta.path());
+    QFile::link(QStringLiteral(PELKO_PROGRAM_DIR "/System"), pasta.filePath(QStringLiteral("System")));
+    QDir::setCurrent(pasta.path());
+    if (!SemearFicheirosIniciais(pasta.path()).ok())
+        qFatal("seed files");
+    pasta.mkpath(QStringLiteral("UserDB/001"));
+    const QString firma = QStringLiteral("UserDB/001/SNC_Firma001_2024.abs");
+    QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma999.abs")), pasta.filePath(firma));
+    encherAno(pasta.filePath(firma), e.contas);
+
+    e.modulo = std::make_unique<TDM>();
+    e.modulo->DatabaseComum.setDatabaseFileName(QLatin1String(kFicheiroComum));
+    e.modulo->DatabaseFirma.setDatabaseFileName(firma);
+    e.modulo->DatabaseComum.Connect();
+    if (!OpenFirmaTables(false))
+        qFatal("company tables");
+    e.modulo->PaginaDeLancamentosVisivel = [] { return true; };
+
+    e.janela = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(e.janela.get());
+    e.frame = new TFrameLancamentos(e.janela.get());
+    layout->addWidget(e.frame);
+    e.janela->resize(1200, 700);
+    e.janela->show();
+    QApplication::setActiveWindow(e.janela.get());
+    if (!QTest::qWaitForWindowExposed(e.janela.get()))
+        qFatal("window");
+    e.frame->FrameEnter();
+    ContextoFirma contexto;
+    contexto.FirmaActual = 1;
+    contexto.AnoActual = 2024;
+    contexto.MesActual = 12;
+    e.frame->AplicarPeriodo(PrepararPeriodo(contexto, false, true));
+    PosicionarDiario(e.modulo->tbPlaMov, 12);
+    QApplication::processEvents();
+    return e;
+}
+
+// New documents of period 12, two lines each, debit then credit, so that
+// every other line balances its document and the next number comes.
+void linhaNoEcra(benchmark::State &state)
+{
+    Ecra &e = ecra();
+    TFrameLancamentos &f = *e.frame;
+    // Google Benchmark calls this more than once: the lines go on.
+    static std::size_t i = 0;
+    if (i == 0)
+        f.EditInt->setValue(int(LinhasDoAno));
+    for (auto _ : state) {
+        f.EditGer->setText(e.contas[(i * 37) % e.contas.size()]);
+        f.EditVal->setText(QStringLiteral("123,45"));
+        f.EditDes->setText(QStringLiteral("Factura %1").arg(i));
+        QTest::keyClick(f.EditDes, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+        // The window paints what changed.
+        if (state.range(0) != 0)
+            QApplication::processEvents();
+        ++i;
+    }
+    if (e.modulo->tbPlaMov.recordCount() != LinhasDoAno + qint64(i))
+        state.SkipWithError("lines refused");
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The floor: the same row inserted and committed on the same file.
+void insercaoSimples(benchmark::State &state)
+{
+    Ecra &e = ecra();
+    db::Database &firma = e.modulo->DatabaseFirma.database();
+    db::Statement insercao(firma, QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovDia, "
+                                                 "MovDiario, MovNint, MovDes, MovDesCod, MovDeb, MovValor, MovTipo, "
+                                                 "MovErro, MovDataLan, MovSysDate) "
+                                                 "VALUES (?, '', '', 12, 20, 1, ?, ?, 0, ?, ?, ?, 0, ?, '')"));
+    static std::size_t i = 0;
+    for (auto _ : state) {
+        const bool debito = i % 2 == 0;
+        db::Transaction transaccao(firma);
+        insercao.bind(1, e.contas[(i * 37) % e.contas.size()])
+            .bind(2, 2 * LinhasDoAno + qint64(i / 2))
+            .bind(3, QStringLiteral("Factura %1").arg(i))
+            .bind(4, debito)
+            .bind(5, Money::fromCents(12345))
+            .bind(6, debito ? QStringLiteral("1") : QStringLiteral("2"))
+            .bind(7, QDate(2024, 12, 20));
+        insercao.exec();
+        transaccao.commit();
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(insercaoSimples)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// Argument 1: with the window painted after each line.
+BENCHMARK(linhaNoEcra)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacao(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
