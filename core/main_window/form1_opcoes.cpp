@@ -112,6 +112,8 @@ bool TForm1::AbrirDialogo(const QString &classe)
         OpcaoNaoDisponivel(m_tagEmCurso);
         return false;
     }
+    if (!AntesDeAbrirDialogo())
+        return false;
     ExecutarOpcaoRegistada(classe);
     return true;
 }

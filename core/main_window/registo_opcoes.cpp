@@ -19,3 +19,24 @@ void AvisarOpcaoNaoDisponivel(QWidget *dono, int tag)
     pedido.system = true;
     ui::interaction().message(pedido);
 }
+
+namespace
+{
+const QString kAntesDeAbrirDialogo = QStringLiteral("TForm1.AntesDeAbrirDialogo");
+}
+
+void RegistarAntesDeAbrirDialogo(std::function<bool()> accao)
+{
+    if (!accao) {
+        RegistarOpcaoComValores(kAntesDeAbrirDialogo, {});
+        return;
+    }
+    RegistarOpcaoComValores(kAntesDeAbrirDialogo,
+                            [accao = std::move(accao)](const QVariantList &) { return QVariant(accao()); });
+}
+
+bool AntesDeAbrirDialogo()
+{
+    const std::optional<QVariant> continuar = ExecutarOpcaoComValores(kAntesDeAbrirDialogo);
+    return !continuar || continuar->toBool();
+}

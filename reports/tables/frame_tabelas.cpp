@@ -6,6 +6,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
+#include "core/main_window/registo_opcoes.h"
 #include "reports/tables/barra_lateral_tabelas.h"
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
@@ -91,12 +92,16 @@ TFrameTabelas::TFrameTabelas(QWidget *parent) : QWidget(parent)
     });
     aplicarTema();
     FrameTabelas = this;
+    // A statement opened from the menus reads the definition tables.
+    RegistarAntesDeAbrirDialogo([] { return ResolverEdicoesDasTabelas(); });
 }
 
 TFrameTabelas::~TFrameTabelas()
 {
-    if (FrameTabelas == this)
+    if (FrameTabelas == this) {
         FrameTabelas = nullptr;
+        RegistarAntesDeAbrirDialogo({});
+    }
 }
 
 PaginaDefinicao *TFrameTabelas::PaginaDaTabela(const QString &nome) const

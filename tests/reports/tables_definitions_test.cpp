@@ -1,5 +1,6 @@
 #include "tables_fixture.h"
 
+#include "core/helpers/opcoes_registadas.h"
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
 #include "reports/tables/pagina_recapitulativos.h"
@@ -137,6 +138,20 @@ TEST_F(TablesDefinitions, PendingChangesAreSavedOrDroppedBeforeAnythingElseReads
         EXPECT_EQ(valor(QStringLiteral("SELECT BC_ContasSD FROM TabBalCon WHERE BC_Ordem = 30")).toString(),
                   QLatin1String(c.guardado));
     }
+    // A statement opened from the menus: the same question first; going
+    // back to the change opens nothing.
+    int abertos = 0;
+    RegistarOpcao(QStringLiteral("TFormMapaBalCon"), [&abertos] { return ++abertos; });
+    pagina->Memo[1]->setPlainText(QStringLiteral("33"));
+    for (const ui::ModalResult resposta : {ui::ModalResult::Cancel, ui::ModalResult::Yes}) {
+        scripted->answers.push_back(resposta);
+        form->ExecutarOpcao(5005);
+    }
+    RegistarOpcao(QStringLiteral("TFormMapaBalCon"), {});
+    EXPECT_EQ(abertos, 1);
+    EXPECT_FALSE(pagina->EmEdicao());
+    EXPECT_EQ(valor(QStringLiteral("SELECT BC_ContasSD FROM TabBalCon WHERE BC_Ordem = 30")).toString(),
+              QStringLiteral("33"));
     // Leaving the page: saved when the user says so.
     pagina->Memo[1]->setPlainText(QStringLiteral("32"));
     scripted->answers.push_back(ui::ModalResult::Yes);
