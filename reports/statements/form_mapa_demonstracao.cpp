@@ -1,0 +1,283 @@
+#include "reports/statements/form_mapa_demonstracao.h"
+
+#include "core/app_module/tapp.h"
+#include "core/database/funcs_snc.h"
+#include "core/database/program_paths.h"
+#include "core/database/tdm.h"
+#include "core/helpers/file_check.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/form1.h"
+#include "core/main_window/outlook_bar.h"
+#include "core/main_window/radio_group.h"
+#include "platform/db/error.h"
+#include "platform/ui/interaction.h"
+#include "reports/runner/report_files.h"
+#include "reports/runner/report_runner.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+FontesDemonstracao FontesDoPrograma()
+{
+    FontesDemonstracao f;
+    if (DM) {
+        if (DM->DatabaseComum.Connected())
+            f.comum = &DM->DatabaseComum.database();
+        if (DM->DatabaseFirma.Connected())
+            f.firma = &DM->DatabaseFirma.database();
+    }
+    if (Form1) {
+        f.firmaActual = Form1->FirmaActual;
+        f.anoActual = Form1->AnoActual;
+        f.mesActual = Form1->MesActual;
+    }
+    const int firma = f.firmaActual;
+    const int ano = f.anoActual;
+    f.planoAnoAnterior = [firma, ano] { return PlanoDoAnoAnterior(firma, ano); };
+    return f;
+}
+
+std::optional<PlanoValores> PlanoDoAnoAnterior(int firmaActual, int anoActual)
+{
+    if (!DM || firmaActual < 0 || !OpenAnoAnterior(firmaActual, anoActual))
+        return std::nullopt;
+    struct Desligar {
+        ~Desligar() { DM->DbNovoAno.Disconnect(); }
+    } desligar;
+    try {
+        return PlanoValores::Ler(DM->DbNovoAno.database());
+    } catch (const db::Error &) {
+        // A previous year that cannot be read prints as zeros, as one that
+        // does not exist.
+        return std::nullopt;
+    }
+}
+
+void DefinirVariaveisMapa(const VariaveisMapa &variaveis)
+{
+    for (const auto &[nome, valor] : variaveis) {
+        if (valor.isNull())
+            DefinirCategoria(nome);
+        else if (valor.typeId() == QMetaType::QString)
+            DefinirVariavelTexto(nome, valor.toString());
+        else
+            frxReport1().variables().set(nome, valor);
+    }
+}
+
+TFormMapaDemonstracao::TFormMapaDemonstracao(const Definicao &definicao, QWidget *parent)
+    : QDialog(parent), m_definicao(definicao)
+{
+    setWindowTitle(QStringLiteral(" Imprimir ..."));
+    setModal(true);
+
+    LabelCabecalho = new QLabel(definicao.cabecalho, this);
+    LabelCabecalho->setObjectName(QStringLiteral("LabelCabecalho"));
+    LabelCabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt; padding: 6px;"));
+    LabelCabecalho->setAutoFillBackground(true);
+
+    auto *painelNotas = new QWidget(this);
+    LabelNotas = new QLabel(definicao.etiquetaNotas, painelNotas);
+    LabelNotas->setObjectName(QStringLiteral("LabelNotas"));
+    AdvMemo1 = new QPlainTextEdit(painelNotas);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    AdvMemo1->setReadOnly(true);
+    AdvMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AdvMemo1->setMinimumHeight(120);
+    auto *ln = new QVBoxLayout(painelNotas);
+    ln->setContentsMargins(0, 0, 0, 0);
+    ln->addWidget(LabelNotas);
+    ln->addWidget(AdvMemo1, 1);
+
+    GroupBoxPeriodo = new QGroupBox(definicao.tituloGrupo, this);
+    GroupBoxPeriodo->setObjectName(QStringLiteral("GroupBoxPeriodo"));
+    m_grupos << GroupBoxPeriodo;
+
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir->setDefault(true);
+    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnConfigurar = new QPushButton(QStringLiteral("&Configurar tabela"), this);
+    btnConfigurar->setObjectName(QStringLiteral("btnConfigurar"));
+    btnImprimirNotas = new QPushButton(QStringLiteral("Imprimir &Notas"), this);
+    btnImprimirNotas->setObjectName(QStringLiteral("btnImprimirNotas"));
+    btnAjuda = new QPushButton(QStringLiteral("?"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
+    BtnDesignReport = new QPushButton(QStringLiteral("Estilo"), this);
+    BtnDesignReport->setObjectName(QStringLiteral("BtnDesignReport"));
+    BtnDesignReport->setToolTip(QStringLiteral("Estilo do Mapa (cores)"));
+    for (QPushButton *b : {btnSair, btnConfigurar, btnImprimirNotas, btnAjuda, BtnDesignReport})
+        b->setAutoDefault(false);
+
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    connect(btnSair, &QPushButton::clicked, this, &TFormMapaDemonstracao::BtnSairClick);
+    connect(btnConfigurar, &QPushButton::clicked, this, &TFormMapaDemonstracao::btnConfigurarClick);
+    connect(btnImprimirNotas, &QPushButton::clicked, this, &TFormMapaDemonstracao::btnImprimirNotasClick);
+    connect(btnAjuda, &QPushButton::clicked, this, &TFormMapaDemonstracao::btnAjudaClick);
+    connect(BtnDesignReport, &QPushButton::clicked, this, [] {
+        if (APP)
+            APP->ActionEscolherEstiloExecute();
+    });
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAjuda);
+    botoes->addWidget(BtnDesignReport);
+    botoes->addWidget(btnImprimirNotas);
+    botoes->addWidget(btnConfigurar);
+    botoes->addStretch();
+    botoes->addWidget(btnImprimir);
+    botoes->addWidget(btnSair);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(LabelCabecalho);
+    l->addWidget(painelNotas, 1);
+    l->addWidget(GroupBoxPeriodo);
+    l->addLayout(botoes);
+}
+
+FontesDemonstracao TFormMapaDemonstracao::Fontes() const
+{
+    return m_fontes ? *m_fontes : FontesDoPrograma();
+}
+
+QWidget *TFormMapaDemonstracao::CampoInicial() const
+{
+    return btnImprimir;
+}
+
+void TFormMapaDemonstracao::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, true, 0);
+    if (ID && ID->CorPaineis.isValid())
+        for (QWidget *g : m_grupos) {
+            QPalette p = g->palette();
+            p.setColor(QPalette::Window, ID->CorPaineis);
+            g->setPalette(p);
+            g->setAutoFillBackground(true);
+        }
+    if (ID && ID->CorPaineis2.isValid()) {
+        QPalette p = LabelCabecalho->palette();
+        p.setColor(QPalette::Window, ID->CorPaineis2);
+        LabelCabecalho->setPalette(p);
+    }
+    DefinirValoresPorDefeito();
+    if (QWidget *w = CampoInicial())
+        w->setFocus();
+}
+
+void TFormMapaDemonstracao::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormMapaDemonstracao::FormActivate()
+{
+    AdvMemo1->clear();
+    AdvMemo1->setDocumentTitle(m_definicao.tituloNotas);
+    const FontesDemonstracao f = Fontes();
+    QStringList notas;
+    try {
+        if (!f.firma)
+            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("Não há nenhuma firma aberta."));
+        const PlanoValores plano = PlanoValores::Ler(*f.firma);
+        notas = VerificarListasContas(LinhasDaTabela(), m_definicao.regras,
+                                      [&plano](const QString &codigo) { return plano.Existe(codigo); });
+    } catch (const db::Error &e) {
+        notas << QStringLiteral("Não foi possível verificar a tabela.") << e.message();
+    }
+    AdvMemo1->setPlainText(notas.join(QLatin1Char('\n')));
+}
+
+void TFormMapaDemonstracao::btnImprimirNotasClick()
+{
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Notas"));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPrintDialog dialogo(&printer, this);
+    dialogo.setObjectName(QStringLiteral("PrintDialog1"));
+    if (ui::interaction().showModal(dialogo) == QDialog::Accepted)
+        AdvMemo1->print(&printer);
+}
+
+void TFormMapaDemonstracao::btnAjudaClick()
+{
+    if (!ID || ID->FicheiroAjuda.isEmpty())
+        return;
+    QUrl url = QUrl::fromLocalFile(QFileInfo(ID->FicheiroAjuda).absoluteFilePath());
+    url.setFragment(m_definicao.topicoAjuda);
+    QDesktopServices::openUrl(url);
+}
+
+void TFormMapaDemonstracao::btnConfigurarClick()
+{
+    reject();
+    if (!Form1 || !Form1->MAIN_Outlook)
+        return;
+    Form1->MAIN_Outlook->SetGroupIndex(1);
+    TRadioGroup *grupo = m_definicao.tabela.grupo == 3 ? Form1->RzRadioGroupTabelas3 : Form1->RzRadioGroupTabelas2;
+    if (!grupo)
+        return;
+    // The group tells the main window only when its item changes.
+    if (grupo->ItemIndex() == m_definicao.tabela.item)
+        Form1->ExecutarOpcao(grupo->Tag());
+    else
+        grupo->SetItemIndex(m_definicao.tabela.item);
+}
+
+void TFormMapaDemonstracao::done(int result)
+{
+    MapasOnClose();
+    AposFechar();
+    QDialog::done(result);
+}
+
+PlanosDemonstracao TFormMapaDemonstracao::Planos(bool comAnoAnterior) const
+{
+    const FontesDemonstracao f = Fontes();
+    if (!f.firma)
+        throw db::Error(db::Error::Kind::NotFound, QStringLiteral("Não há nenhuma firma aberta."));
+    PlanosDemonstracao planos;
+    planos.actual = PlanoValores::Ler(*f.firma);
+    if (comAnoAnterior && f.planoAnoAnterior)
+        planos.anterior = f.planoAnoAnterior();
+    return planos;
+}
+
+bool TFormMapaDemonstracao::ImprimirCelulas(const QString &nomeMapa, const VariaveisMapa &variaveis)
+{
+    const QString mapa = FicheiroMapa(nomeMapa);
+    if (!(ID && ID->ModoDevelop) && !FicheiroExisteOuAvisa(NaPastaDoPrograma(mapa), this))
+        return false;
+    NomeMapa = nomeMapa;
+    if (!PrepareReport(mapa, false, true))
+        return false;
+    DefinirCategoria(QStringLiteral(" Opções deste mapa"));
+    DefinirVariaveisMapa(variaveis);
+    ShowReport(false);
+    return true;
+}
+
+void TFormMapaDemonstracao::AvisarErro(const QString &detalhe)
+{
+    ui::MessageRequest pedido;
+    pedido.owner = this;
+    pedido.type = ui::MessageType::Error;
+    pedido.buttons = ui::Button::Ok;
+    pedido.text = QStringLiteral("Não foi possível imprimir o mapa.\r\n\r\n") + detalhe;
+    ui::interaction().message(pedido);
+}
