@@ -35,6 +35,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/portuguese.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
+#include "reports/statements/form_mapa_iva_ano.h"
+#include "reports/statements/form_mapa_iva_mes.h"
 #include "reports/tables/form_tab_dia_inserir.h"
 #include "reports/tables/form_tab_lan_auto_grupo.h"
 #include "reports/tables/form_tab_lan_auto_linha.h"
@@ -88,8 +90,8 @@ CreationTable modulesAndForms()
         creates<TFormMapaBalancetes>(QStringLiteral("TFormMapaBalancetes")),
         // creates<TFormMapaExtractos>(QStringLiteral("TFormMapaExtractos")),
         // creates<TFormMapaDiarios>(QStringLiteral("TFormMapaDiarios")),
-        // creates<TFormMapaIvaMes>(QStringLiteral("TFormMapaIvaMes")),
-        // creates<TFormMapaIvaAno>(QStringLiteral("TFormMapaIvaAno")),
+        creates<TFormMapaIvaMes>(QStringLiteral("TFormMapaIvaMes")),
+        creates<TFormMapaIvaAno>(QStringLiteral("TFormMapaIvaAno")),
         // creates<TFormMapaBalCon>(QStringLiteral("TFormMapaBalCon")),
         // creates<TFormMapaDemNat>(QStringLiteral("TFormMapaDemNat")),
         // creates<TFormMapaDemFun>(QStringLiteral("TFormMapaDemFun")),

@@ -195,8 +195,9 @@ void TFormMapaDemonstracao::FormActivate()
         if (!f.firma)
             throw db::Error(db::Error::Kind::NotFound, QStringLiteral("Não há nenhuma firma aberta."));
         const PlanoValores plano = PlanoValores::Ler(*f.firma);
-        notas = VerificarListasContas(LinhasDaTabela(), m_definicao.regras,
-                                      [&plano](const QString &codigo) { return plano.Existe(codigo); });
+        notas = NotasDaTabela();
+        notas += VerificarListasContas(LinhasDaTabela(), m_definicao.regras,
+                                       [&plano](const QString &codigo) { return plano.Existe(codigo); });
     } catch (const db::Error &e) {
         notas << QStringLiteral("Não foi possível verificar a tabela.") << e.message();
     }

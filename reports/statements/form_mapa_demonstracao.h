@@ -1,12 +1,11 @@
 #pragma once
 
+#include "reports/statements/celulas_mapa.h"
 #include "reports/statements/get_valores.h"
 #include "reports/statements/verificacao_listas.h"
 
 #include <QDialog>
 #include <QList>
-#include <QPair>
-#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -43,12 +42,6 @@ FontesDemonstracao FontesDoPrograma();
 // Nothing when that file is missing or cannot be read.
 std::optional<PlanoValores> PlanoDoAnoAnterior(int firmaActual, int anoActual);
 
-// Report variables of a statement, in the order they are set: a QString
-// is handed over as text (quoted), a Money, integer or bool as a typed
-// value, and a null QVariant opens a category (its name begins with a
-// blank).
-using VariaveisMapa = QList<QPair<QString, QVariant>>;
-
 // Where "&Configurar tabela" leads: the side bar's radio group of the
 // statement tables (2 "Tabelas dos Mapas Gerais", 3 "Tabelas dos Mapas do
 // IES") and its item.
@@ -80,11 +73,11 @@ class TFormMapaDemonstracao : public QDialog
 
 public:
     struct Definicao {
-        QString cabecalho;      // header, e.g. "Declaração Periódica de IVA - Quadro 06"
-        QString tituloGrupo;    // caption of the period group box
-        QString topicoAjuda;    // help topic, e.g. "Mapas_IVA"
-        QString tituloNotas;    // print title of the notes
-        QString etiquetaNotas;  // label of the notes panel
+        QString cabecalho;     // header, e.g. "Declaração Periódica de IVA - Quadro 06"
+        QString tituloGrupo;   // caption of the period group box
+        QString topicoAjuda;   // help topic, e.g. "Mapas_IVA"
+        QString tituloNotas;   // print title of the notes
+        QString etiquetaNotas; // label of the notes panel
         RegrasVerificacao regras;
         TabelaDaDemonstracao tabela;
     };
@@ -125,6 +118,9 @@ public:
 protected:
     // The rows of the definition table, for the check.
     virtual std::vector<LinhaDefinicao> LinhasDaTabela() = 0;
+    // Notes about the table that come before the account check (rows the
+    // statement cannot use, for instance).
+    virtual QStringList NotasDaTabela() { return {}; }
     virtual void DefinirValoresPorDefeito() {}
     virtual QWidget *CampoInicial() const;
     // After the report tables are dropped on closing.

@@ -178,8 +178,7 @@ Money GetValores(const PlanoValores &plano, const QString &tipo, int mesIni, int
     return Money();
 }
 
-Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni,
-                    int mesFim)
+Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim)
 {
     if (selector == QLatin1String("SD"))
         return plano.ApuraRelativo(codigo, true, mesIni, mesFim);

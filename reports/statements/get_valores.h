@@ -112,5 +112,4 @@ Money GetValores(const PlanoValores &plano, const QString &tipo, int mesIni, int
                  const QString &lista2, const QString &lista3, const QString &lista4);
 // Selector "SD" or "SC"; any other gives 0 and the error
 // "Erro no TIPO em "ApuraRelativo".      TIPO = "x"".
-Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni,
-                    int mesFim);
+Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim);

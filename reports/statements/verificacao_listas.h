@@ -17,8 +17,8 @@ struct LinhaDefinicao {
 
 // How a statement dialog reports its rows.
 struct RegrasVerificacao {
-    QString cabecalho;        // "Contas não existentes no quadro ", may hold a line break
-    bool ignorarComentarios;  // lines beginning "*" are not looked up
+    QString cabecalho;       // "Contas não existentes no quadro ", may hold a line break
+    bool ignorarComentarios; // lines beginning "*" are not looked up
 };
 
 // The account-list check of a statement dialog: every non-empty line of

@@ -57,8 +57,8 @@ protected:
         for (const ContaFixture &c : contas) {
             firma.exec(QStringLiteral("INSERT INTO PLA_GER (PlaTip, PlaCon, PlaDes) VALUES (:t, :c, 'x')"),
                        {{QStringLiteral("t"), c.tipo}, {QStringLiteral("c"), c.codigo}});
-            for (const auto &[lado, valores] : {std::pair{QStringLiteral("PLADEB"), c.debitos},
-                                                std::pair{QStringLiteral("PLACRE"), c.creditos}})
+            for (const auto &[lado, valores] :
+                 {std::pair{QStringLiteral("PLADEB"), c.debitos}, std::pair{QStringLiteral("PLACRE"), c.creditos}})
                 for (const auto &[mes, unidades] : valores)
                     firma.exec(QStringLiteral("UPDATE PLA_GER SET %1%2 = :v WHERE PlaCon = :c").arg(lado).arg(mes),
                                {{QStringLiteral("v"), QVariant::fromValue(Money::fromUnits(unidades))},
@@ -101,7 +101,11 @@ TEST_F(GetValoresTest, EvaluatesEachListOnItsSideOverThePeriods)
         {"split balances, subtracted", Relativos, 0, 15, {"", "", "21", ""}, -500},
         {"split balances, a parent's own balance would net them", Saldos, 0, 15, {"21", "", "", ""}, 300},
         {"split balances of a settled movement account", Relativos, 0, 15, {"213", "213", "", ""}, 0},
-        {"split balances of a whole class stop at the next", Relativos, 0, 15, {"2", "2", "", ""},
+        {"split balances of a whole class stop at the next",
+         Relativos,
+         0,
+         15,
+         {"2", "2", "", ""},
          (500 + 135) + (200 + 90)},
         {"split balances over part of the year", Relativos, 1, 1, {"2", "", "", ""}, 500 + 100},
         {"an empty range, movements", Movimentos, 3, 1, {"2411", "2411", "2411", "2411"}, 0},
