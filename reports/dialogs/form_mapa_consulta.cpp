@@ -1,19 +1,16 @@
 #include "reports/dialogs/form_mapa_consulta.h"
 
-#include "core/app_module/tapp.h"
-#include "core/helpers/ui_helpers.h"
+#include "reports/dialogs/botoes_mapa.h"
+
 #include "core/id/tid.h"
 #include "reports/runner/report_runner.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TFormMapaConsulta::TFormMapaConsulta(const QString &cabecalho, const QString &topicoAjuda, QWidget *parent)
@@ -27,27 +24,14 @@ TFormMapaConsulta::TFormMapaConsulta(const QString &cabecalho, const QString &to
     LabelCabecalho->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
     m_corpo = new QWidget(this);
 
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setDefault(true);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    BtnDesignReport = new QPushButton(QStringLiteral("Estilo"), this);
-    BtnDesignReport->setObjectName(QStringLiteral("BtnDesignReport"));
-    BtnDesignReport->setToolTip(QStringLiteral("Estilo do Mapa (cores)"));
-    for (QPushButton *b : {btnSair, btnAjuda, BtnDesignReport})
-        b->setAutoDefault(false);
-
+    const BotoesMapa botoesMapa = CriarBotoesMapa(this);
+    btnImprimir = botoesMapa.imprimir;
+    btnSair = botoesMapa.sair;
+    btnAjuda = botoesMapa.ajuda;
+    BtnDesignReport = botoesMapa.estilo;
     connect(btnImprimir, &QPushButton::clicked, this, &TFormMapaConsulta::BtnImprimirClick);
     connect(btnSair, &QPushButton::clicked, this, &TFormMapaConsulta::BtnSairClick);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormMapaConsulta::btnAjudaClick);
-    connect(BtnDesignReport, &QPushButton::clicked, this, [] {
-        if (APP)
-            APP->ActionEscolherEstiloExecute();
-    });
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnAjuda);
@@ -64,14 +48,7 @@ TFormMapaConsulta::TFormMapaConsulta(const QString &cabecalho, const QString &to
 void TFormMapaConsulta::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, true, 0);
-    if (ID && ID->CorPaineis.isValid())
-        for (QWidget *g : m_grupos) {
-            QPalette p = g->palette();
-            p.setColor(QPalette::Window, ID->CorPaineis);
-            g->setPalette(p);
-            g->setAutoFillBackground(true);
-        }
+    MostrarDialogoMapa(this, m_grupos);
     DefinirValoresPorDefeito();
     if (QWidget *w = CampoInicial())
         w->setFocus();
@@ -108,11 +85,7 @@ void TFormMapaConsulta::BtnImprimirClick()
 
 void TFormMapaConsulta::btnAjudaClick()
 {
-    if (!ID || ID->FicheiroAjuda.isEmpty())
-        return;
-    QUrl url = QUrl::fromLocalFile(QFileInfo(ID->FicheiroAjuda).absoluteFilePath());
-    url.setFragment(m_topicoAjuda);
-    QDesktopServices::openUrl(url);
+    AbrirAjudaMapa(m_topicoAjuda);
 }
 
 void TFormMapaConsulta::done(int result)

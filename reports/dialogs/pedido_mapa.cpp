@@ -1,5 +1,7 @@
 #include "reports/dialogs/pedido_mapa.h"
 
+#include "reports/dialogs/botoes_mapa.h"
+
 #include "core/helpers/file_check.h"
 #include "platform/db/error.h"
 #include "platform/ui/interaction.h"
@@ -20,12 +22,7 @@ QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &n
 
 void avisarErroDaQuery(const QString &detalhe, QWidget *owner)
 {
-    ui::MessageRequest pedido;
-    pedido.owner = owner;
-    pedido.type = ui::MessageType::Error;
-    pedido.buttons = ui::Button::Ok;
-    pedido.text = QStringLiteral("Não foi possível obter os dados do mapa.\r\n\r\n") + detalhe;
-    ui::interaction().message(pedido);
+    AvisarErroMapa(owner, QStringLiteral("Não foi possível obter os dados do mapa."), detalhe);
 }
 
 } // namespace

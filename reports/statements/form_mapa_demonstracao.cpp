@@ -1,11 +1,11 @@
 #include "reports/statements/form_mapa_demonstracao.h"
 
-#include "core/app_module/tapp.h"
+#include "reports/dialogs/botoes_mapa.h"
+
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/helpers/file_check.h"
-#include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/outlook_bar.h"
@@ -15,9 +15,7 @@
 #include "reports/runner/report_files.h"
 #include "reports/runner/report_runner.h"
 
-#include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +23,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 FontesDemonstracao FontesDoPrograma()
@@ -104,22 +101,16 @@ TFormMapaDemonstracao::TFormMapaDemonstracao(const Definicao &definicao, QWidget
     GroupBoxPeriodo->setObjectName(QStringLiteral("GroupBoxPeriodo"));
     m_grupos << GroupBoxPeriodo;
 
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setDefault(true);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
+    const BotoesMapa botoesMapa = CriarBotoesMapa(this);
+    btnImprimir = botoesMapa.imprimir;
+    btnSair = botoesMapa.sair;
+    btnAjuda = botoesMapa.ajuda;
+    BtnDesignReport = botoesMapa.estilo;
     btnConfigurar = new QPushButton(QStringLiteral("&Configurar tabela"), this);
     btnConfigurar->setObjectName(QStringLiteral("btnConfigurar"));
     btnImprimirNotas = new QPushButton(QStringLiteral("Imprimir &Notas"), this);
     btnImprimirNotas->setObjectName(QStringLiteral("btnImprimirNotas"));
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    BtnDesignReport = new QPushButton(QStringLiteral("Estilo"), this);
-    BtnDesignReport->setObjectName(QStringLiteral("BtnDesignReport"));
-    BtnDesignReport->setToolTip(QStringLiteral("Estilo do Mapa (cores)"));
-    for (QPushButton *b : {btnSair, btnConfigurar, btnImprimirNotas, btnAjuda, BtnDesignReport})
+    for (QPushButton *b : {btnConfigurar, btnImprimirNotas})
         b->setAutoDefault(false);
 
     connect(btnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
@@ -127,10 +118,6 @@ TFormMapaDemonstracao::TFormMapaDemonstracao(const Definicao &definicao, QWidget
     connect(btnConfigurar, &QPushButton::clicked, this, &TFormMapaDemonstracao::btnConfigurarClick);
     connect(btnImprimirNotas, &QPushButton::clicked, this, &TFormMapaDemonstracao::btnImprimirNotasClick);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormMapaDemonstracao::btnAjudaClick);
-    connect(BtnDesignReport, &QPushButton::clicked, this, [] {
-        if (APP)
-            APP->ActionEscolherEstiloExecute();
-    });
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnAjuda);
@@ -160,14 +147,7 @@ QWidget *TFormMapaDemonstracao::CampoInicial() const
 void TFormMapaDemonstracao::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, true, 0);
-    if (ID && ID->CorPaineis.isValid())
-        for (QWidget *g : m_grupos) {
-            QPalette p = g->palette();
-            p.setColor(QPalette::Window, ID->CorPaineis);
-            g->setPalette(p);
-            g->setAutoFillBackground(true);
-        }
+    MostrarDialogoMapa(this, m_grupos);
     if (ID && ID->CorPaineis2.isValid()) {
         QPalette p = LabelCabecalho->palette();
         p.setColor(QPalette::Window, ID->CorPaineis2);
@@ -217,11 +197,7 @@ void TFormMapaDemonstracao::btnImprimirNotasClick()
 
 void TFormMapaDemonstracao::btnAjudaClick()
 {
-    if (!ID || ID->FicheiroAjuda.isEmpty())
-        return;
-    QUrl url = QUrl::fromLocalFile(QFileInfo(ID->FicheiroAjuda).absoluteFilePath());
-    url.setFragment(m_definicao.topicoAjuda);
-    QDesktopServices::openUrl(url);
+    AbrirAjudaMapa(m_definicao.topicoAjuda);
 }
 
 void TFormMapaDemonstracao::btnConfigurarClick()
@@ -275,10 +251,5 @@ bool TFormMapaDemonstracao::ImprimirCelulas(const QString &nomeMapa, const Varia
 
 void TFormMapaDemonstracao::AvisarErro(const QString &detalhe)
 {
-    ui::MessageRequest pedido;
-    pedido.owner = this;
-    pedido.type = ui::MessageType::Error;
-    pedido.buttons = ui::Button::Ok;
-    pedido.text = QStringLiteral("Não foi possível imprimir o mapa.\r\n\r\n") + detalhe;
-    ui::interaction().message(pedido);
+    AvisarErroMapa(this, QStringLiteral("Não foi possível imprimir o mapa."), detalhe);
 }
