@@ -3,7 +3,6 @@
 #include "reports/dialogs/botoes_mapa.h"
 
 #include "core/database/funcs_snc.h"
-#include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/helpers/file_check.h"
 #include "core/id/tid.h"
@@ -34,13 +33,9 @@ FontesDemonstracao FontesDoPrograma()
         if (DM->DatabaseFirma.Connected())
             f.firma = &DM->DatabaseFirma.database();
     }
-    if (Form1) {
-        f.firmaActual = Form1->FirmaActual;
-        f.anoActual = Form1->AnoActual;
-        f.mesActual = Form1->MesActual;
-    }
-    const int firma = f.firmaActual;
-    const int ano = f.anoActual;
+    f.contexto = ContextoMapaDoPrograma();
+    const int firma = f.contexto.firma;
+    const int ano = f.contexto.ano;
     f.planoAnoAnterior = [firma, ano] { return PlanoDoAnoAnterior(firma, ano); };
     return f;
 }
@@ -218,7 +213,7 @@ void TFormMapaDemonstracao::btnConfigurarClick()
 
 void TFormMapaDemonstracao::done(int result)
 {
-    MapasOnClose();
+    MapasOnClose(Fontes().contexto);
     AposFechar();
     QDialog::done(result);
 }
@@ -237,15 +232,16 @@ PlanosDemonstracao TFormMapaDemonstracao::Planos(bool comAnoAnterior) const
 
 bool TFormMapaDemonstracao::ImprimirCelulas(const QString &nomeMapa, const VariaveisMapa &variaveis)
 {
+    const ContextoMapa contexto = Fontes().contexto;
     const QString mapa = FicheiroMapa(nomeMapa);
-    if (!(ID && ID->ModoDevelop) && !FicheiroExisteOuAvisa(NaPastaDoPrograma(mapa), this))
+    if (!contexto.modoDevelop && !FicheiroExisteOuAvisa(contexto.ficheiro(mapa), this))
         return false;
     NomeMapa = nomeMapa;
-    if (!PrepareReport(mapa, false, true))
+    if (!PrepareReport(contexto, mapa, false, true))
         return false;
     DefinirCategoria(QStringLiteral(" Opções deste mapa"));
     DefinirVariaveisMapa(variaveis);
-    ShowReport(false);
+    ShowReport(contexto, false);
     return true;
 }
 

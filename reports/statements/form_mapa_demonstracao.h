@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/runner/contexto_mapa.h"
 #include "reports/statements/celulas_mapa.h"
 #include "reports/statements/get_valores.h"
 #include "reports/statements/verificacao_listas.h"
@@ -20,17 +21,16 @@ namespace db
 class Database;
 }
 
-// Where a statement dialog reads: the common file (the definition tables),
-// the open company-year file, the open company, year and period, and the
-// previous year's general chart. The program's sources are the database
-// module's connections and the main window's working context
-// (FontesDoPrograma); tests give their own.
+// Where a statement dialog reads and prints: the common file (the
+// definition tables), the open company-year file, the previous year's
+// general chart, and the report context (company, year and period, the
+// report settings). The program's sources are the database module's
+// connections and ContextoMapaDoPrograma (FontesDoPrograma); tests give
+// their own.
 struct FontesDemonstracao {
     db::Database *comum = nullptr;
     db::Database *firma = nullptr;
-    int firmaActual = -1;
-    int anoActual = 0;
-    int mesActual = 0;
+    ContextoMapa contexto;
     // The previous year's general chart when its file exists and opens;
     // nothing otherwise.
     std::function<std::optional<PlanoValores>()> planoAnoAnterior;

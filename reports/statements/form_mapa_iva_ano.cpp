@@ -122,7 +122,7 @@ void TFormMapaIvaAno::BtnImprimirClick()
             throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
         const PlanosDemonstracao planos = Planos(false);
         const CelulasMapa celulas = CalcularIvaAno(planos.actual, LerTabIvaAno(*f.comum), Meses());
-        variaveis = VariaveisIvaAno(TituloIvaAno(f.anoActual), celulas);
+        variaveis = VariaveisIvaAno(TituloIvaAno(f.contexto.ano), celulas);
     } catch (const db::Error &e) {
         AvisarErro(e.message());
         return;

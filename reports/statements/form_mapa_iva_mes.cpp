@@ -67,7 +67,7 @@ TFormMapaIvaMes::~TFormMapaIvaMes()
 
 void TFormMapaIvaMes::DefinirValoresPorDefeito()
 {
-    ComboBoxMes->setCurrentIndex(ItemIvaDoPeriodo(Fontes().mesActual));
+    ComboBoxMes->setCurrentIndex(ItemIvaDoPeriodo(Fontes().contexto.mes));
 }
 
 QWidget *TFormMapaIvaMes::CampoInicial() const
@@ -105,7 +105,7 @@ void TFormMapaIvaMes::BtnImprimirClick()
             throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
         const PlanosDemonstracao planos = Planos(false);
         const CelulasMapa celulas = CalcularIvaMes(planos.actual, LerTabIvaMes(*f.comum), MesesDoItemIva(item));
-        variaveis = VariaveisIvaMes(TituloIvaMes(item, f.anoActual), CheckBoxQuadro06A->isChecked(), celulas);
+        variaveis = VariaveisIvaMes(TituloIvaMes(item, f.contexto.ano), CheckBoxQuadro06A->isChecked(), celulas);
     } catch (const db::Error &e) {
         AvisarErro(e.message());
         return;

@@ -100,9 +100,8 @@ protected:
         FontesDemonstracao f;
         f.comum = &comum;
         f.firma = &firma;
-        f.firmaActual = 7;
-        f.anoActual = 2024;
-        f.mesActual = mes;
+        f.contexto = ContextoMapaDoPrograma();
+        f.contexto.mes = mes;
         return f;
     }
 
