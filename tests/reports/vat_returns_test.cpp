@@ -255,6 +255,63 @@ TEST_F(VatReturnTest, TheAccountCheckListsCodesTheChartDoesNotHave)
     EXPECT_EQ(VerificarListasContas(linhas, regras, existe), QStringList{QString::fromUtf8(kSemErrosNaTabela)});
 }
 
+// The rows the common template ships follow the SNC chart of the company
+// template: every line of every list is one of its accounts, every cell
+// the periodic return prints has its row, and on the quarter posted above
+// they give the return an accountant expects.
+TEST_F(VatReturnTest, TheShippedRowsNameAccountsOfTheChartAndGiveTheQuarter)
+{
+    const PlanoValores plano = PlanoValores::Ler(firma);
+    ASSERT_GT(plano.Contas(), 400);
+    const std::vector<LinhaTabIvaMes> mes = LerTabIvaMes(comum);
+    const std::vector<LinhaTabIvaAno> ano = LerTabIvaAno(comum);
+    std::vector<std::pair<QString, ListasContas>> linhas;
+    for (const LinhaTabIvaMes &l : mes)
+        linhas.emplace_back(QString::number(l.codigo), l.listas);
+    for (const LinhaTabIvaAno &l : ano)
+        linhas.emplace_back(l.codigo, l.listas);
+    int nomeadas = 0;
+    for (const auto &[codigo, listas] : linhas)
+        for (const QString *lista :
+             {&listas.somaDebito, &listas.somaCredito, &listas.menosDebito, &listas.menosCredito})
+            for (const QString &linha : LinhasDaLista(*lista)) {
+                if (linha.isEmpty())
+                    continue;
+                ++nomeadas;
+                EXPECT_TRUE(plano.Existe(linha)) << codigo.toStdString() << ": " << linha.toStdString();
+            }
+    EXPECT_GT(nomeadas, 15);
+
+    QList<int> codigos;
+    for (const LinhaTabIvaMes &l : mes)
+        codigos << l.codigo;
+    for (int celula : CelulasDoMapaIvaMes())
+        EXPECT_TRUE(codigos.contains(celula)) << celula;
+    EXPECT_TRUE(CodigosInvalidosIvaMes(mes).isEmpty());
+    EXPECT_TRUE(CodigosInvalidosIvaAno(ano).isEmpty());
+    EXPECT_EQ(ano.size(), 63u);
+
+    const CelulasMapa q1 = CalcularIvaMes(plano, mes, MesesDoItemIva(0));
+    const struct {
+        int celula;
+        qint64 centimos;
+    } esperadas[] = {
+        {3, 100000 + 250050 + 999}, // sales of the quarter, without April's
+        {4, 23000 + 57512 + 230},   // their VAT
+        {22, 9200},                 // VAT on goods bought
+        {24, 2839},                 // VAT on electricity
+        {40, 0},                    // no accounts: left as the 2010 upgrade leaves it
+        {20, 0},
+        {41, 0},
+        {1, 0},
+    };
+    for (const auto &e : esperadas)
+        EXPECT_EQ(q1[e.celula], euros(e.centimos)) << e.celula;
+    const CelulasMapa q2 = CalcularIvaMes(plano, mes, MesesDoItemIva(1));
+    EXPECT_EQ(q2[3], euros(70000));
+    EXPECT_EQ(q2[22], euros(115));
+}
+
 class VatDialogTest : public VatReturnTest
 {
 protected:
