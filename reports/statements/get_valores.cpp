@@ -5,8 +5,6 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -44,12 +42,6 @@ std::optional<TipoValores> TipoValoresDeTexto(const QString &tipo)
     if (tipo == QLatin1String("R"))
         return TipoValores::Relativos;
     return std::nullopt;
-}
-
-QStringList LinhasDaLista(const QString &lista)
-{
-    static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
-    return lista.split(quebra);
 }
 
 PlanoValores PlanoValores::Ler(db::Database &firma)

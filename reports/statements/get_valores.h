@@ -2,6 +2,7 @@
 
 #include "core/charts/chart_balances.h"
 #include "platform/types/money.h"
+#include "reports/tables/validar_contas.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,9 +42,6 @@ struct ListasContas {
     QString menosDebito;  // list 3 ("MenosSD")
     QString menosCredito; // list 4 ("MenosSC")
 };
-
-// The lines of a list: split at CR LF, LF or CR, nothing trimmed.
-QStringList LinhasDaLista(const QString &lista);
 
 // The general chart of one company-year file, read once (codes, types and
 // the 16 debit and credit columns) and kept in code order, so that a

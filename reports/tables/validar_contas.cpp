@@ -3,6 +3,8 @@
 #include "core/helpers/text.h"
 #include "platform/db/database.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -25,10 +27,8 @@ ProcuraContaGeral ProcuraNoPlanoGeral(db::Database &firma)
 
 QStringList LinhasDaLista(const QString &texto)
 {
-    QStringList linhas = texto.split(QLatin1Char('\n'));
-    for (QString &l : linhas)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
+    QStringList linhas = texto.split(quebra);
     // A final line break ends the last line; it starts no new one.
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();

@@ -22,7 +22,7 @@ using ProcuraContaGeral = std::function<std::optional<QString>(const QString &co
 // Looks codes up in the general chart of `firma`.
 ProcuraContaGeral ProcuraNoPlanoGeral(db::Database &firma);
 
-// The lines of a list as the memo holds them ("\r\n" or "\n" breaks).
+// The lines of a list as the memo holds them ("\r\n", "\n" or "\r" breaks).
 QStringList LinhasDaLista(const QString &texto);
 
 struct VerificacaoDeContas {
