@@ -21,10 +21,10 @@
 namespace
 {
 
-QString journalSql()
+QString journalSql(const char *order = JournalOrder)
 {
     return QStringLiteral("SELECT rowid, %1 FROM PLA_MOV ORDER BY %2")
-        .arg(QLatin1String(JournalLineColumns), QLatin1String(JournalOrder));
+        .arg(QLatin1String(JournalLineColumns), QLatin1String(order));
 }
 
 qint64 journalLineCount(db::Database &db)
@@ -203,7 +203,7 @@ bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler 
 }
 
 bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents, ui::Progress *clearing,
-                         ui::Progress *posting)
+                         ui::Progress *posting, const char *order)
 {
     const int limit = clampRollUpLimit(rollUpLimit);
     std::array<std::unique_ptr<MemoryChart>, 3> charts;
@@ -215,7 +215,7 @@ bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHand
         StepProgress steps(posting, journalLineCount(db));
         if (posting)
             posting->processEvents();
-        db::Statement lines(db, journalSql());
+        db::Statement lines(db, journalSql(order));
         PostingResult result;
         while (lines.step()) {
             const JournalLine line = journalLineFrom(lines, 1);

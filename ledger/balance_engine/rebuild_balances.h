@@ -23,6 +23,8 @@ using LineEventsHandler = std::function<bool(qint64 rowId, const PostingResult &
 // Journal order: by period and internal number, then in the order the
 // lines were written.
 inline constexpr const char *JournalOrder = "MovMes, MovNint, rowid";
+// Account order, as the file maintenance has always walked the journal.
+inline constexpr const char *AccountOrder = "MovCon, rowid";
 
 // Rebuilds the balances of the three charts from the journal:
 // LimparAcumuladosPlanos, then IntegrarMovimento for every line in journal
@@ -36,6 +38,8 @@ bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler 
 // The same rebuild computed in memory: one pass over the journal in
 // journal order adds every line to its accounts, then each account of the
 // three charts is written once. Columns, opened accounts and the events of
-// every line are those of RebuildBalances.
+// every line are those of RebuildBalances. `order` is the order in which
+// the lines are met (and their events told): an ORDER BY list of PLA_MOV.
 bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents,
-                         ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr);
+                         ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr,
+                         const char *order = JournalOrder);
