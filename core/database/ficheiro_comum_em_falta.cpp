@@ -1,5 +1,6 @@
 #include "core/database/ficheiro_comum_em_falta.h"
 
+#include "core/database/ficheiro_valido.h"
 #include "core/database/program_paths.h"
 #include "core/database/structure_upgrade.h"
 #include "core/helpers/file_copy.h"
@@ -15,10 +16,6 @@
 namespace
 {
 
-// The tables every common file has had since the first structure; the
-// upgrade at the next opening adds what an older one lacks.
-constexpr const char *kTabelasDoComum[] = {"CONTROL", "Firmas", "FirmasControl", "Utilizadores"};
-
 void avisar(const QString &texto, ui::MessageType tipo)
 {
     ui::MessageRequest pedido;
@@ -28,30 +25,6 @@ void avisar(const QString &texto, ui::MessageType tipo)
     pedido.text = texto;
     pedido.system = true;
     ui::interaction().message(pedido);
-}
-
-// Why the file cannot serve as the common file; empty when it can.
-QString motivoDeRecusa(const QString &ficheiro)
-{
-    try {
-        db::Database copia;
-        copia.open(ficheiro, db::OpenMode::ReadOnly);
-        for (const char *tabela : kTabelasDoComum)
-            if (!copia.tableExists(QLatin1String(tabela)))
-                return QStringLiteral("Não é um ficheiro comum do programa: falta a tabela %1.")
-                    .arg(QLatin1String(tabela));
-        const QStringList problemas = copia.integrityCheck();
-        if (!problemas.isEmpty())
-            return QStringLiteral("O ficheiro está danificado: %1").arg(problemas.constFirst());
-        const int build = BuildDaBaseComum(copia);
-        if (build > CommonStructureBuild)
-            return TextoFicheiroMaisRecente(
-                ficheiro, copia.scalar(QStringLiteral("SELECT Version FROM CONTROL LIMIT 1")).toString(), build,
-                QLatin1String(CommonStructureVersion), CommonStructureBuild);
-    } catch (const db::Error &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -109,7 +82,7 @@ bool ReporFicheiroComum(const QString &programFolder)
         apagarProvisorio();
         ui::NoProgress progresso;
         CopiarFicheiroComProgresso(origem, provisorio, progresso, false);
-        motivo = motivoDeRecusa(provisorio);
+        motivo = MotivoDeRecusaDoFicheiro(provisorio, TipoFicheiroDados::Comum);
     } catch (const FileCopyError &e) {
         motivo = QString::fromUtf8(e.what());
     } catch (const db::Error &e) {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+namespace db
+{
+class Database;
+}
+
+// Backups of the database files: one ZIP archive per file, a dated copy
+// of every archive, and the restore of a file from such an archive.
+
+// Which file a backup holds.
+enum class FicheirosCopia { FirmaAno, ListaFirmas };
+
+// The paths of one backup, absolute.
+struct CaminhosCopia {
+    QString pastaDados;    // the folder of the database file
+    QString ficheiroDados; // the database file: source of a copy, target of a restore
+    QString pastaCopia;    // where the archive goes
+    QString nomeCopia;     // the archive's name
+    QString pastaAntigos;  // where the dated copies go
+    QString nomeAntigo;    // the dated copy's name
+
+    QString ficheiroCopia() const { return pastaCopia + QLatin1Char('/') + nomeCopia; }
+    QString ficheiroAntigo() const { return pastaAntigos + QLatin1Char('/') + nomeAntigo; }
+    // The name of the database file, which is the one entry of the archive.
+    QString nomeDados() const;
+};
+
+// The paths of a backup of `ficheiros` of company `firma`, year `ano`,
+// dated `data` (the working date), below the program folder. With a
+// `unidade` (the folder of another drive, a mount point here) the
+// archive goes to its "Pelko/Backups" folder, for both kinds; the dated
+// copy stays in the local "Antigos" folder.
+CaminhosCopia CaminhosDaCopia(const QString &pastaPrograma, FicheirosCopia ficheiros, int firma, int ano,
+                              const QDate &data, const QString &unidade = QString());
+
+// Percentage of the work done; returning false stops it.
+using ProgressoCopia = std::function<bool(int percentagem)>;
+
+// Raised with the message for the user when a copy or a restore cannot be
+// made; nothing has then been changed.
+class ErroCopia : public std::runtime_error
+{
+public:
+    explicit ErroCopia(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+    const QString &mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+struct ResultadoCopia {
+    bool feita = false;  // false: stopped by the user, nothing written
+    QString avisoAntigo; // why the dated copy could not be made, empty when it was
+};
+
+// Writes the archive of the database file: a consistent snapshot of it
+// (another program may be writing it) deflated into the archive, which
+// replaces an older one only when complete; then the dated copy, replacing
+// one of the same day. Throws ErroCopia when the archive cannot be made.
+ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &progresso = {});
+
+// Restores the database file from `arquivo`. The archive must hold exactly
+// one entry, the database file's plain name, no larger than the disk can
+// take; it is inflated to a temporary file in the database folder and
+// checked to open as a file of the right kind; then the current file,
+// which no program may have open, is kept as
+// "<pastaDados>/Antigos/<name>-yyyyMMdd-hhmmss.abs" (dated `agora`) and
+// the restored one takes its place. Throws ErroCopia with nothing changed
+// when any of that fails; false when stopped by the user.
+bool ReporCopia(const QString &arquivo, const CaminhosCopia &caminhos, FicheirosCopia ficheiros, const QDateTime &agora,
+                const ProgressoCopia &progresso = {});
+
+// The dated name under which a restore keeps the file it replaces.
+QString NomeDoFicheiroSubstituido(const QString &nomeDados, const QDateTime &agora);
+
+// Stamps the date of the last backup of a company-year (FirmasControl
+// FUltBak).
+void CarimbarCopia(db::Database &comum, int firma, int ano, const QDate &data);

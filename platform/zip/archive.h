@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+struct zip;
+
+namespace zipfile
+{
+
+// A failure reading or writing an archive, with a message for the user.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Progress of an archive operation in bytes of the file inside it: called
+// with the work done and the whole; returning false cancels.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// Writes an archive holding one file, `sourceFile`, as the entry
+// `entryName` (a plain name, no folder), compressed with deflate at the
+// highest level, the name stored in the DOS code page (850). The archive
+// is written under a temporary name in its folder, flushed to the disk and
+// renamed over `archivePath` only when complete: a failure or a cancel
+// leaves an existing archive as it was. False when cancelled; throws
+// Error on failure.
+bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFile, const QString &entryName,
+                            const Progress &progress = {});
+
+// One entry of an archive as its directory declares it.
+struct Entry {
+    QString name;    // as stored: DOS code page, or UTF-8 when flagged so
+    qint64 size = 0; // declared size when inflated
+    qint64 compressedSize = 0;
+    int method = -1; // 0 stored as is, 8 deflate, as the archive says
+};
+
+// An archive opened for reading. Opening checks the archive's directory
+// against the file (a truncated or damaged archive is refused).
+class Reader
+{
+public:
+    // Throws Error when the file is missing or not a sound archive.
+    explicit Reader(const QString &path);
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    const QList<Entry> &entries() const { return m_entries; }
+
+    // Writes entry `index` to `targetPath` (replaced). Stops with Error when
+    // the data inflates past the entry's declared size or past `maxBytes`,
+    // or does not match its checksum; false when cancelled. On failure or
+    // cancel nothing is left at `targetPath`.
+    bool extract(int index, const QString &targetPath, qint64 maxBytes, const Progress &progress = {});
+
+private:
+    ::zip *m_archive = nullptr;
+    QString m_path;
+    QList<Entry> m_entries;
+};
+
+} // namespace zipfile

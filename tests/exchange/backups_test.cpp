@@ -1,0 +1,277 @@
+#include "maintenance_fixture.h"
+
+#include "core/main_window/radio_group.h"
+#include "exchange/backups/copias_seguranca.h"
+#include "exchange/backups/form_backups_tbx.h"
+#include "platform/zip/archive.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+#include <zip.h>
+
+namespace
+{
+
+// Every row of every table of a database file, as text, table by table.
+QStringList conteudo(const QString &ficheiro)
+{
+    db::Database d;
+    d.open(ficheiro, db::OpenMode::ReadOnly);
+    QStringList out;
+    QStringList tabelas;
+    db::Statement t(d, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    while (t.step())
+        tabelas << t.asString(0);
+    for (const QString &tabela : tabelas) {
+        db::Statement q(d, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabela));
+        while (q.step()) {
+            QStringList campos;
+            for (int i = 0; i < q.columnCount(); ++i)
+                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.asString(i));
+            out << tabela + QLatin1Char('|') + campos.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+// Every file below a folder, with its size.
+QStringList arvore(const QString &pasta)
+{
+    QStringList out;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().size());
+    }
+    out.sort();
+    return out;
+}
+
+// Writes an archive with the given entries, as another tool could.
+void arquivo(const QString &caminho, const QList<QPair<QByteArray, QByteArray>> &entradas)
+{
+    int erro = 0;
+    zip_t *z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(z, nullptr);
+    for (const auto &[nome, dados] : entradas) {
+        auto *copia = static_cast<char *>(malloc(size_t(std::max<qsizetype>(dados.size(), 1))));
+        memcpy(copia, dados.constData(), size_t(dados.size()));
+        zip_source_t *s = zip_source_buffer(z, copia, zip_uint64_t(dados.size()), 1);
+        ASSERT_GE(zip_file_add(z, nome.constData(), s, ZIP_FL_ENC_GUESS), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// Rewrites the inflated size the local header and the directory declare
+// for the first entry.
+void declararTamanho(const QString &caminho, quint32 tamanho)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const auto escrever = [&bytes](qsizetype onde, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[onde + i] = char((v >> (8 * i)) & 0xff);
+    };
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    escrever(22, tamanho);
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    escrever(central + 24, tamanho);
+    f.seek(0);
+    f.write(bytes);
+}
+
+class BackupsTest : public MaintenanceTest
+{
+protected:
+    CaminhosCopia caminhosFirma() const
+    {
+        return CaminhosDaCopia(pasta.path(), FicheirosCopia::FirmaAno, 1, 2024, QDate(2024, 3, 31));
+    }
+};
+
+TEST_F(BackupsTest, PathsOfEachChoice)
+{
+    const CaminhosCopia firma =
+        CaminhosDaCopia(QStringLiteral("/p"), FicheirosCopia::FirmaAno, 7, 2014, QDate(2015, 3, 3));
+    EXPECT_EQ(firma.ficheiroDados, QStringLiteral("/p/UserDB/007/SNC_Firma007_2014.abs"));
+    EXPECT_EQ(firma.ficheiroCopia(), QStringLiteral("/p/Backups/007/SNC_Firma007_2014.zip"));
+    EXPECT_EQ(firma.ficheiroAntigo(), QStringLiteral("/p/Backups/007/Antigos/SNC_Firma007_2014-20150303.zip"));
+    EXPECT_EQ(firma.nomeDados(), QStringLiteral("SNC_Firma007_2014.abs"));
+
+    const CaminhosCopia lista = CaminhosDaCopia(QStringLiteral("/p"), FicheirosCopia::ListaFirmas, 7, 2014,
+                                                QDate(2015, 3, 3), QStringLiteral("/media/pen"));
+    EXPECT_EQ(lista.ficheiroDados, QStringLiteral("/p/UserDB/SNC_DbFirmas.abs"));
+    EXPECT_EQ(lista.ficheiroCopia(), QStringLiteral("/media/pen/Pelko/Backups/SNC_DbFirmas.zip"));
+    EXPECT_EQ(lista.ficheiroAntigo(), QStringLiteral("/p/Backups/000/Antigos/SNC_DbFirmas-20150303.zip"));
+}
+
+TEST_F(BackupsTest, BackupThenRestoreGivesBackEveryTable)
+{
+    documentos(30);
+    const CaminhosCopia c = caminhosFirma();
+    const QStringList original = conteudo(c.ficheiroDados);
+
+    // Another program is in the middle of a write: the copy holds the file
+    // as its last commit left it.
+    {
+        db::Database outro;
+        outro.open(c.ficheiroDados);
+        db::Transaction t(outro);
+        outro.exec(QStringLiteral("DELETE FROM PLA_MOV"));
+        ASSERT_TRUE(FazerCopia(c).feita);
+    }
+    for (int vez = 0; vez < 2; ++vez) // the second copy of the day replaces both files
+        ASSERT_TRUE(FazerCopia(c).avisoAntigo.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(c.ficheiroAntigo()));
+    EXPECT_EQ(ler(c.ficheiroAntigo()), ler(c.ficheiroCopia()));
+    EXPECT_EQ(QDir(c.pastaCopia).entryList(QDir::Files | QDir::Hidden), QStringList{c.nomeCopia});
+
+    zipfile::Reader leitor(c.ficheiroCopia());
+    ASSERT_EQ(leitor.entries().size(), 1);
+    EXPECT_EQ(leitor.entries().first().name, QStringLiteral("SNC_Firma001_2024.abs"));
+    EXPECT_EQ(leitor.entries().first().method, ZIP_CM_DEFLATE);
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (!unzip.isEmpty()) {
+        QProcess lista;
+        lista.start(unzip, {QStringLiteral("-l"), c.ficheiroCopia()});
+        ASSERT_TRUE(lista.waitForFinished());
+        EXPECT_EQ(lista.exitCode(), 0);
+        EXPECT_TRUE(lista.readAllStandardOutput().contains(" SNC_Firma001_2024.abs\n"));
+    }
+
+    firma().exec(QStringLiteral("DELETE FROM PLA_MOV WHERE MovNint > 10"));
+    const QStringList alterado = conteudo(c.ficheiroDados);
+    modulo->DatabaseFirma.Disconnect();
+    const QDateTime agora(QDate(2024, 4, 1), QTime(10, 15, 0));
+    ASSERT_TRUE(ReporCopia(c.ficheiroCopia(), c, FicheirosCopia::FirmaAno, agora));
+    EXPECT_EQ(conteudo(c.ficheiroDados), original);
+    // The file it replaced is kept.
+    const QString guardado = c.pastaDados + QStringLiteral("/Antigos/SNC_Firma001_2024-20240401-101500.abs");
+    EXPECT_EQ(conteudo(guardado), alterado);
+    EXPECT_EQ(QDir(c.pastaDados).entryList({QStringLiteral("*.reposicao*")}, QDir::Files), QStringList());
+}
+
+TEST_F(BackupsTest, HostileArchivesAreRefusedAndChangeNothing)
+{
+    documentos(5);
+    const CaminhosCopia c = caminhosFirma();
+    ASSERT_TRUE(FazerCopia(c).feita);
+    const QByteArray boa = ler(c.ficheiroCopia());
+    QByteArray base;
+    {
+        zipfile::Reader leitor(c.ficheiroCopia());
+        const QString extraido = pasta.filePath(QStringLiteral("extraido.abs"));
+        ASSERT_TRUE(leitor.extract(0, extraido, 1 << 30));
+        base = ler(extraido);
+        QFile::remove(extraido);
+    }
+    const QByteArray nome("SNC_Firma001_2024.abs");
+    const QString fora = QDir::temp().filePath(QStringLiteral("SNC_Firma001_2024.abs"));
+    ASSERT_FALSE(QFileInfo::exists(fora));
+
+    const QString hostil = pasta.filePath(QStringLiteral("hostil.zip"));
+    struct Caso {
+        const char *nome;
+        std::function<void()> fazer;
+    };
+    const Caso casos[] = {
+        {"parent folder",
+         [&] {
+             arquivo(hostil, {{"../" + nome, base}});
+         }},
+        {"absolute path",
+         [&] {
+             arquivo(hostil, {{QFile::encodeName(fora), base}});
+         }},
+        {"two entries",
+         [&] {
+             arquivo(hostil, {{nome, base}, {"leia-me.txt", "x"}});
+         }},
+        {"other company",
+         [&] {
+             arquivo(hostil, {{"SNC_Firma002_2024.abs", base}});
+         }},
+        {"not a database",
+         [&] {
+             arquivo(hostil, {{nome, QByteArray(8192, 'x')}});
+         }},
+        {"truncated",
+         [&] {
+             QFile f(hostil);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(boa.left(boa.size() / 2));
+         }},
+        {"inflates past its declared size",
+         [&] {
+             arquivo(hostil, {{nome, QByteArray(8 << 20, '\0')}});
+             declararTamanho(hostil, 4096);
+         }},
+        {"declares a size deflate cannot reach",
+         [&] {
+             arquivo(hostil, {{nome, QByteArray(8 << 20, '\0')}});
+             declararTamanho(hostil, 0x7fffffff);
+         }},
+    };
+    modulo->DatabaseFirma.Disconnect();
+    const QByteArray vivo = ler(c.ficheiroDados);
+    const QStringList antes = arvore(pasta.path());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.fazer();
+        const QStringList comHostil = arvore(pasta.path());
+        try {
+            ReporCopia(hostil, c, FicheirosCopia::FirmaAno, QDateTime::currentDateTime());
+            ADD_FAILURE() << "restored";
+        } catch (const ErroCopia &e) {
+            EXPECT_FALSE(e.mensagem().isEmpty());
+        }
+        EXPECT_EQ(ler(c.ficheiroDados), vivo);
+        EXPECT_EQ(arvore(pasta.path()), comHostil);
+        EXPECT_FALSE(QFileInfo::exists(fora));
+        QFile::remove(hostil);
+    }
+    EXPECT_EQ(arvore(pasta.path()), antes);
+
+    // The sound archive is refused too while a program has the file open.
+    modulo->DatabaseFirma.Connect();
+    EXPECT_THROW(ReporCopia(c.ficheiroCopia(), c, FicheirosCopia::FirmaAno, QDateTime::currentDateTime()), ErroCopia);
+    EXPECT_EQ(ler(c.ficheiroDados), vivo);
+}
+
+TEST_F(BackupsTest, DialogCopiesTheYearAndDatesItsLastBackup)
+{
+    anoNaLista();
+    id->PastaPrograma = pasta.path();
+    TfmBackupsTBX dialogo;
+    dialogo.FormShow();
+    EXPECT_TRUE(dialogo.NxPageControl1->isTabVisible(0));
+    EXPECT_FALSE(dialogo.Copiar());
+    EXPECT_EQ(respostas->lastMessage(),
+              QStringLiteral("Por favor selecione o \"Destino da cópia\" e os \"Ficheiros a copiar\"."));
+    dialogo.RadioGroupCopyTo->SetItemIndex(0);
+    const CaminhosCopia c = caminhosFirma();
+    EXPECT_EQ(dialogo.LabelBakupCurFile->text(), QDir::toNativeSeparators(c.ficheiroCopia()));
+    ASSERT_TRUE(dialogo.Copiar());
+    EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Copia de segurança completa."));
+    EXPECT_TRUE(QFileInfo::exists(c.ficheiroCopia()));
+    EXPECT_TRUE(QFileInfo::exists(c.ficheiroAntigo()));
+    ASSERT_TRUE(modulo->DatabaseComum.Connected());
+    EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FUltBak FROM FirmasControl WHERE FNumero = 1")).toDate(),
+              QDate::currentDate());
+
+    // A restore answered No changes nothing.
+    dialogo.NxPageControl1->setCurrentIndex(1);
+    dialogo.RadioGroupRestoreFrom->SetItemIndex(0);
+    const QByteArray vivo = ler(c.ficheiroDados);
+    respostas->answers.push_back(ui::ModalResult::No);
+    EXPECT_FALSE(dialogo.Repor());
+    EXPECT_EQ(ler(c.ficheiroDados), vivo);
+}
+
+} // namespace
