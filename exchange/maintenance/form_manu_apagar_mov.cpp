@@ -1,0 +1,61 @@
+#include "exchange/maintenance/form_manu_apagar_mov.h"
+
+#include "core/database/tdm.h"
+#include "core/helpers/opcoes_registadas.h"
+#include "core/main_window/form1.h"
+
+#include <QFormLayout>
+#include <QSpinBox>
+
+TFormManuApagarMov *FormManuApagarMov = nullptr;
+
+namespace
+{
+const QString kClasse = QStringLiteral("TFormManuApagarMov");
+}
+
+QSpinBox *CampoManutencao(QWidget *dono, const char *nome, int maximo)
+{
+    auto *s = new QSpinBox(dono);
+    s->setObjectName(QLatin1String(nome));
+    s->setRange(0, maximo);
+    return s;
+}
+
+TFormManuApagarMov::TFormManuApagarMov(QWidget *parent) : TFormManutencao(QStringLiteral("Apagar movimentos"), parent)
+{
+    setObjectName(QStringLiteral("FormManuApagarMov"));
+    SpinEditMes = CampoManutencao(this, "SpinEditMes", 14);
+    SpinEditNumIni = CampoManutencao(this, "SpinEditNumIni", int(kMaximoNumeroInterno));
+    SpinEditNumFim = CampoManutencao(this, "SpinEditNumFim", int(kMaximoNumeroInterno));
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Mês"), SpinEditMes);
+    campos->addRow(QStringLiteral("Número Interno inicial"), SpinEditNumIni);
+    campos->addRow(QStringLiteral("Número Interno final"), SpinEditNumFim);
+    Corpo()->addLayout(campos);
+
+    if (!FormManuApagarMov) {
+        FormManuApagarMov = this;
+        RegistarOpcao(kClasse, [this] { return Mostrar(); });
+    }
+}
+
+TFormManuApagarMov::~TFormManuApagarMov()
+{
+    if (FormManuApagarMov == this) {
+        RegistarOpcao(kClasse, {});
+        FormManuApagarMov = nullptr;
+    }
+}
+
+PedidoApagarDocumentos TFormManuApagarMov::Pedido() const
+{
+    return {SpinEditMes->value(), SpinEditNumIni->value(), SpinEditNumFim->value()};
+}
+
+bool TFormManuApagarMov::Executar(const BloqueiosAno &bloqueios, ui::Progress &notas, ui::Progress &barra)
+{
+    m_resultado = ApagarDocumentos(DM->DatabaseFirma.database(), Pedido(), bloqueios,
+                                   Form1 ? Form1->TamanhoMaximoIntermedias : 10, &notas, &barra);
+    return m_resultado.feito;
+}

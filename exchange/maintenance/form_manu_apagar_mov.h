@@ -1,0 +1,35 @@
+#pragma once
+
+#include "exchange/maintenance/documentos_manutencao.h"
+#include "exchange/maintenance/form_manutencao.h"
+
+class QSpinBox;
+
+// Deletes the documents of one period whose internal numbers lie in a
+// range, then rebuilds the balances.
+class TFormManuApagarMov : public TFormManutencao
+{
+    Q_OBJECT
+
+public:
+    explicit TFormManuApagarMov(QWidget *parent = nullptr);
+    ~TFormManuApagarMov() override;
+
+    QSpinBox *SpinEditMes = nullptr;
+    QSpinBox *SpinEditNumIni = nullptr;
+    QSpinBox *SpinEditNumFim = nullptr;
+
+    PedidoApagarDocumentos Pedido() const;
+    const ResultadoDocumentos &UltimoResultado() const { return m_resultado; }
+
+protected:
+    bool Executar(const BloqueiosAno &bloqueios, ui::Progress &notas, ui::Progress &barra) override;
+
+private:
+    ResultadoDocumentos m_resultado;
+};
+
+extern TFormManuApagarMov *FormManuApagarMov;
+
+// A spin edit of the maintenance dialogs.
+QSpinBox *CampoManutencao(QWidget *dono, const char *nome, int maximo);

@@ -1,0 +1,174 @@
+#include "exchange/maintenance/form_manutencao.h"
+
+#include "core/companies/periodos_firma.h"
+#include "core/database/funcs_snc.h"
+#include "core/database/tdm.h"
+#include "core/helpers/file_check.h"
+#include "core/helpers/mensagens.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "exchange/maintenance/imprimir_notas.h"
+#include "platform/ui/interaction.h"
+#include "platform/ui/progress.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TFormManutencao::TFormManutencao(const QString &cabecalho, QWidget *parent) : QDialog(parent), m_cabecalho(cabecalho)
+{
+    setWindowTitle(QStringLiteral("Manutenção de ficheiros"));
+    LabelCabecalho = new QLabel(cabecalho, this);
+    LabelCabecalho->setObjectName(QStringLiteral("LabelCabecalho"));
+    QFont negrito = LabelCabecalho->font();
+    negrito.setBold(true);
+    LabelCabecalho->setFont(negrito);
+
+    m_corpo = new QVBoxLayout;
+    CheckBoxConfirmar = new QCheckBox(QStringLiteral("&Marque esta caixa para confirmar a operação"), this);
+    CheckBoxConfirmar->setObjectName(QStringLiteral("CheckBoxConfirmar"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    AdvMemo1 = new QPlainTextEdit(this);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    AdvMemo1->setReadOnly(true);
+    AdvMemo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    AdvMemo1->setMinimumWidth(AdvMemo1->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('_'))));
+
+    btnGravar = new QPushButton(QStringLiteral("&Executar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnImprimirNotas = new QPushButton(QStringLiteral("Imprimir &Notas"), this);
+    btnImprimirNotas->setObjectName(QStringLiteral("btnImprimirNotas"));
+    btnAjuda = new QPushButton(QStringLiteral("?"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
+    for (QPushButton *b : {btnGravar, btnSair, btnImprimirNotas, btnAjuda})
+        b->setAutoDefault(false);
+
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addLayout(m_corpo);
+    esquerda->addStretch();
+    esquerda->addWidget(CheckBoxConfirmar);
+    auto *notas = new QVBoxLayout;
+    notas->addWidget(new QLabel(QStringLiteral("Notas"), this));
+    notas->addWidget(AdvMemo1, 1);
+    auto *colunas = new QHBoxLayout;
+    colunas->addLayout(esquerda);
+    colunas->addLayout(notas, 1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAjuda);
+    botoes->addWidget(btnImprimirNotas);
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnSair);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(LabelCabecalho);
+    layout->addLayout(colunas, 1);
+    layout->addWidget(ProgressBar1);
+    layout->addLayout(botoes);
+
+    connect(CheckBoxConfirmar, &QCheckBox::clicked, this, &TFormManutencao::CheckBoxConfirmarClick);
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnSair, &QPushButton::clicked, this, &TFormManutencao::reject);
+    connect(btnImprimirNotas, &QPushButton::clicked, this, &TFormManutencao::btnImprimirNotasClick);
+    connect(btnAjuda, &QPushButton::clicked, this, &TFormManutencao::btnAjudaClick);
+}
+
+int TFormManutencao::Mostrar()
+{
+    FormShow();
+    const int resultado = ui::interaction().showModal(*this);
+    // The file was taken from the other users for this dialog only.
+    if (DM && DM->DatabaseFirma.Exclusive()) {
+        DM->DatabaseFirma.Disconnect();
+        OpenFirmaTables(false);
+    }
+    return resultado;
+}
+
+void TFormManutencao::FormShow()
+{
+    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, false, 0);
+    btnSair->setText(QStringLiteral("&Cancelar"));
+    btnSair->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    btnSair->setEnabled(true);
+    btnGravar->setEnabled(false);
+    CheckBoxConfirmar->setEnabled(true);
+    CheckBoxConfirmar->setChecked(false);
+    ProgressBar1->setValue(0);
+    AdvMemo1->clear();
+    QCoreApplication::processEvents();
+}
+
+void TFormManutencao::CheckBoxConfirmarClick()
+{
+    btnGravar->setEnabled(CheckBoxConfirmar->isChecked());
+}
+
+void TFormManutencao::btnImprimirNotasClick()
+{
+    ImprimirNotas(*AdvMemo1, m_cabecalho, m_cabecalho, this);
+    btnSair->setFocus();
+}
+
+void TFormManutencao::btnAjudaClick()
+{
+    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
+        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Firmas_Manutencao")));
+}
+
+bool TFormManutencao::btnGravarClick()
+{
+    if (!DM || m_aExecutar || !CheckBoxConfirmar->isChecked())
+        return false;
+    ProgressBar1->setValue(0);
+    AdvMemo1->clear();
+    ui::WidgetProgress notas(nullptr, AdvMemo1);
+    ui::WidgetProgress barra(ProgressBar1);
+    const BloqueiosAno bloqueios = DM->tbFirCtr.isOpen() ? LerBloqueios(DM->tbFirCtr) : BloqueiosAno{};
+    m_aExecutar = true;
+    const auto ocupado = [this](bool sim) {
+        btnSair->setEnabled(!sim);
+        btnGravar->setEnabled(!sim);
+        CheckBoxConfirmar->setEnabled(!sim);
+    };
+    bool feito = false;
+    try {
+        ocupado(true);
+        feito = Executar(bloqueios, notas, barra);
+    } catch (const db::Error &e) {
+        notas.note(QString());
+        notas.note(QStringLiteral("*** Erro: ") + e.message());
+        notas.note(QStringLiteral("A operação foi cancelada e nada foi alterado."));
+        SomErro();
+    }
+    m_aExecutar = false;
+    if (!feito) {
+        // Refused or failed: the values may be corrected and run again.
+        ocupado(false);
+        return false;
+    }
+    SomOk();
+    btnSair->setText(QStringLiteral("&Sair"));
+    btnSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    btnSair->setEnabled(true);
+    btnSair->setFocus();
+    return true;
+}
+
+void TFormManutencao::reject()
+{
+    if (!m_aExecutar)
+        QDialog::reject();
+}
