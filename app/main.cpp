@@ -17,8 +17,12 @@
 #include "core/support/form_about.h"
 #include "core/update/web_update.h"
 #include "core/users/form_tab_users.h"
+#include "exchange/backups/form_backups_tbx.h"
 #include "exchange/defir/form_exportar_defir.h"
+#include "exchange/maintenance/form_indexar.h"
+#include "exchange/maintenance/form_manu_apagar_mov.h"
 #include "exchange/maintenance/form_manu_copiar_angola.h"
+#include "exchange/maintenance/form_manu_mover_renumerar.h"
 #include "exchange/saft/form_exportar_atd.h"
 #include "exchange/saft/form_exportar_saft.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
@@ -106,10 +110,10 @@ CreationTable modulesAndForms()
         creates<TFormExportarDefir>(QStringLiteral("TFormExportarDefir")),
         // creates<TFormExportarMov>(QStringLiteral("TFormExportarMov")),
         // creates<TFormImportarMov>(QStringLiteral("TFormImportarMov")),
-        // creates<TfmBackupsTBX>(QStringLiteral("TfmBackupsTBX")),
-        // creates<TFormIndexar>(QStringLiteral("TFormIndexar")),
-        // creates<TFormManuApagarMov>(QStringLiteral("TFormManuApagarMov")),
-        // creates<TFormManuMoverRenumerar>(QStringLiteral("TFormManuMoverRenumerar")),
+        creates<TfmBackupsTBX>(QStringLiteral("TfmBackupsTBX")),
+        creates<TFormIndexar>(QStringLiteral("TFormIndexar")),
+        creates<TFormManuApagarMov>(QStringLiteral("TFormManuApagarMov")),
+        creates<TFormManuMoverRenumerar>(QStringLiteral("TFormManuMoverRenumerar")),
         creates<TFormTabUsers>(QStringLiteral("TFormTabUsers")),
         // creates<TFormFimDeAnoNovo>(QStringLiteral("TFormFimDeAnoNovo")),
         // creates<TFormFimDeAnoSaldos>(QStringLiteral("TFormFimDeAnoSaldos")),
