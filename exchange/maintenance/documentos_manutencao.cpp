@@ -48,11 +48,19 @@ void recusar(ui::Progress *notas, const QStringList &erros)
     nota(notas, QStringLiteral("POR FAVOR CORRIJA OS ERROS ASSINALADOS E TENTE NOVAMENTE"));
 }
 
-// Who changes documents takes the file from everyone else first.
-void exigirExclusivo(db::Database &firma)
+// Refuses with the reasons found, if any; else starts the work, which
+// needs the file taken from everyone else.
+bool comecar(db::Database &firma, const QStringList &erros, ui::Progress *notas)
 {
+    if (!erros.isEmpty()) {
+        recusar(notas, erros);
+        return false;
+    }
     if (firma.mode() != db::OpenMode::Exclusive)
         throw db::Error(db::Error::Kind::ExclusiveRefused, QString::fromUtf8(kTextoAcessoExclusivo), firma.fileName());
+    nota(notas, QString());
+    nota(notas, QStringLiteral("Execução das operações seleccionadas ..."));
+    return true;
 }
 
 // Clears the balances and posts every remaining line again; the number of
@@ -122,13 +130,8 @@ ResultadoDocumentos ApagarDocumentos(db::Database &firma, const PedidoApagarDocu
     ResultadoDocumentos r;
     nota(notas, QStringLiteral("Verificação e validação de parametros ..."));
     const QStringList erros = ValidarApagarDocumentos(p, bloqueios);
-    if (!erros.isEmpty()) {
-        recusar(notas, erros);
+    if (!comecar(firma, erros, notas))
         return r;
-    }
-    exigirExclusivo(firma);
-    nota(notas, QString());
-    nota(notas, QStringLiteral("Execução das operações seleccionadas ..."));
     db::Transaction transaccao(firma);
     StepProgress passos(barra, 1);
     r.linhas =
@@ -173,13 +176,8 @@ ResultadoDocumentos MoverRenumerarDocumentos(db::Database &firma, const PedidoMo
         else if (p.renumerar && p.novoNumero + qint64(numeros.size()) - 1 > kMaximoNumeroInterno)
             erros << QStringLiteral(" * Os novos numeros internos ultrapassam %1").arg(kMaximoNumeroInterno);
     }
-    if (!erros.isEmpty()) {
-        recusar(notas, erros);
+    if (!comecar(firma, erros, notas))
         return r;
-    }
-    exigirExclusivo(firma);
-    nota(notas, QString());
-    nota(notas, QStringLiteral("Execução das operações seleccionadas ..."));
 
     db::Transaction transaccao(firma);
     const int mesDestino = p.mover ? p.novoMes : p.mes;

@@ -4,7 +4,6 @@
 #include "core/helpers/opcoes_registadas.h"
 #include "core/main_window/form1.h"
 
-#include <QFormLayout>
 #include <QSpinBox>
 
 TFormManuApagarMov *FormManuApagarMov = nullptr;
@@ -14,25 +13,10 @@ namespace
 const QString kClasse = QStringLiteral("TFormManuApagarMov");
 }
 
-QSpinBox *CampoManutencao(QWidget *dono, const char *nome, int maximo)
-{
-    auto *s = new QSpinBox(dono);
-    s->setObjectName(QLatin1String(nome));
-    s->setRange(0, maximo);
-    return s;
-}
-
 TFormManuApagarMov::TFormManuApagarMov(QWidget *parent) : TFormManutencao(QStringLiteral("Apagar movimentos"), parent)
 {
     setObjectName(QStringLiteral("FormManuApagarMov"));
-    SpinEditMes = CampoManutencao(this, "SpinEditMes", 14);
-    SpinEditNumIni = CampoManutencao(this, "SpinEditNumIni", int(kMaximoNumeroInterno));
-    SpinEditNumFim = CampoManutencao(this, "SpinEditNumFim", int(kMaximoNumeroInterno));
-    auto *campos = new QFormLayout;
-    campos->addRow(QStringLiteral("Mês"), SpinEditMes);
-    campos->addRow(QStringLiteral("Número Interno inicial"), SpinEditNumIni);
-    campos->addRow(QStringLiteral("Número Interno final"), SpinEditNumFim);
-    Corpo()->addLayout(campos);
+    CamposIntervalo(SpinEditMes, SpinEditNumIni, SpinEditNumFim);
 
     if (!FormManuApagarMov) {
         FormManuApagarMov = this;

@@ -30,6 +30,3 @@ private:
 };
 
 extern TFormManuApagarMov *FormManuApagarMov;
-
-// A spin edit of the maintenance dialogs.
-QSpinBox *CampoManutencao(QWidget *dono, const char *nome, int maximo);

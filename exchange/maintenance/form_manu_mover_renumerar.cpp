@@ -3,7 +3,6 @@
 #include "core/database/tdm.h"
 #include "core/helpers/opcoes_registadas.h"
 #include "core/main_window/form1.h"
-#include "exchange/maintenance/form_manu_apagar_mov.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -35,14 +34,7 @@ TFormManuMoverRenumerar::TFormManuMoverRenumerar(QWidget *parent)
     : TFormManutencao(QStringLiteral("Mover e renumerar movimentos"), parent)
 {
     setObjectName(QStringLiteral("FormManuMoverRenumerar"));
-    SpinEditMes = CampoManutencao(this, "SpinEditMes", 14);
-    SpinEditNumIni = CampoManutencao(this, "SpinEditNumIni", int(kMaximoNumeroInterno));
-    SpinEditNumFim = CampoManutencao(this, "SpinEditNumFim", int(kMaximoNumeroInterno));
-    auto *campos = new QFormLayout;
-    campos->addRow(QStringLiteral("Mês"), SpinEditMes);
-    campos->addRow(QStringLiteral("Número Interno inicial"), SpinEditNumIni);
-    campos->addRow(QStringLiteral("Número Interno final"), SpinEditNumFim);
-    Corpo()->addLayout(campos);
+    CamposIntervalo(SpinEditMes, SpinEditNumIni, SpinEditNumFim);
 
     CheckBoxMover = new QCheckBox(QStringLiteral("Mover movimentos"), this);
     CheckBoxMover->setObjectName(QStringLiteral("CheckBoxMover"));

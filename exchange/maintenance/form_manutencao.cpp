@@ -9,6 +9,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
+#include "exchange/maintenance/documentos_manutencao.h"
 #include "exchange/maintenance/imprimir_notas.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
@@ -16,13 +17,23 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
+
+QSpinBox *CampoManutencao(QWidget *dono, const char *nome, int maximo)
+{
+    auto *s = new QSpinBox(dono);
+    s->setObjectName(QLatin1String(nome));
+    s->setRange(0, maximo);
+    return s;
+}
 
 TFormManutencao::TFormManutencao(const QString &cabecalho, QWidget *parent) : QDialog(parent), m_cabecalho(cabecalho)
 {
@@ -83,6 +94,18 @@ TFormManutencao::TFormManutencao(const QString &cabecalho, QWidget *parent) : QD
     connect(btnSair, &QPushButton::clicked, this, &TFormManutencao::reject);
     connect(btnImprimirNotas, &QPushButton::clicked, this, &TFormManutencao::btnImprimirNotasClick);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormManutencao::btnAjudaClick);
+}
+
+void TFormManutencao::CamposIntervalo(QSpinBox *&mes, QSpinBox *&inicial, QSpinBox *&final)
+{
+    mes = CampoManutencao(this, "SpinEditMes", 14);
+    inicial = CampoManutencao(this, "SpinEditNumIni", int(kMaximoNumeroInterno));
+    final = CampoManutencao(this, "SpinEditNumFim", int(kMaximoNumeroInterno));
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Mês"), mes);
+    campos->addRow(QStringLiteral("Número Interno inicial"), inicial);
+    campos->addRow(QStringLiteral("Número Interno final"), final);
+    m_corpo->addLayout(campos);
 }
 
 int TFormManutencao::Mostrar()

@@ -8,6 +8,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QVBoxLayout;
 
 namespace ui
@@ -15,6 +16,9 @@ namespace ui
 class Progress;
 }
 struct BloqueiosAno;
+
+// A spin edit of the maintenance dialogs, from 0 to `maximo`.
+QSpinBox *CampoManutencao(QWidget *dono, const char *nome, int maximo);
 
 // What the document maintenance dialogs share: the caption "Manutenção de
 // ficheiros", a header, their own fields, the confirmation box that
@@ -48,6 +52,9 @@ public:
 
 protected:
     QVBoxLayout *Corpo() const { return m_corpo; }
+    // Adds the fields "Mês", "Número Interno inicial" and "Número Interno
+    // final" to the dialog's own controls.
+    void CamposIntervalo(QSpinBox *&mes, QSpinBox *&inicial, QSpinBox *&final);
     // The operation itself, on the company file, writing on the notes and
     // the bar; true when done, false when refused. Database errors throw.
     virtual bool Executar(const BloqueiosAno &bloqueios, ui::Progress &notas, ui::Progress &barra) = 0;

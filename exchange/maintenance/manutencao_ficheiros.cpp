@@ -138,6 +138,8 @@ ResultadoManutencao ExecutarManutencao(db::Database &firma, const QString &fiche
 
         if (opcoes.reparar) {
             nota(notas, QStringLiteral("A verificar a integridade da firma corrente ..."));
+            // Sound only once the check has said so.
+            r.firmaIntegra = false;
             const ResultadoReparacao reparacao = RepararFicheiro(firma, p.repararFirma);
             RelatarReparacao(notas, reparacao);
             r.firmaIntegra = reparacao.Integro();

@@ -31,11 +31,11 @@ protected:
         t.commit();
     }
 
-    // Period/number/day of every line, in journal order.
+    // Period/number, day, account and cents of every line, in journal order.
     QStringList documentosNoDiario()
     {
         QStringList out;
-        db::Statement q(firma(), QStringLiteral("SELECT MovMes, MovNint, MovDia, MovCon, MovValor FROM PLA_MOV "
+        db::Statement q(firma(), QStringLiteral("SELECT MovMes, MovNint, MovDia, MovCon, MovValor / 100 FROM PLA_MOV "
                                                 "ORDER BY MovMes, MovNint, rowid"));
         while (q.step())
             out << QStringLiteral("%1/%2 d%3 %4 %5")
@@ -146,8 +146,9 @@ TEST_F(DocumentsMaintenanceTest, RenumberedDocumentsAreConsecutiveAndKeepEveryth
     EXPECT_EQ(r.proximoNumero, 24);
     EXPECT_EQ(r.linhas, 8);
     QStringList numeros;
-    db::Statement q(firma(),
-                    QStringLiteral("SELECT DISTINCT MovMes || '/' || MovNint FROM PLA_MOV ORDER BY MovMes, MovNint"));
+    db::Statement q(
+        firma(), QStringLiteral(
+                     "SELECT MovMes || '/' || MovNint FROM PLA_MOV GROUP BY MovMes, MovNint ORDER BY MovMes, MovNint"));
     while (q.step())
         numeros << q.asString(0);
     EXPECT_EQ(numeros, QStringList({QStringLiteral("3/20"), QStringLiteral("3/21"), QStringLiteral("3/22"),
