@@ -72,13 +72,13 @@ int reintegrar(db::Database &firma, int limiteIntermedias, ui::Progress *notas, 
     nota(notas, QStringLiteral(" 1. Limpeza de acumulados ..."));
     nota(notas, QStringLiteral(" 2. Integração de movimentos ..."));
     int erros = 0;
-    FastRebuildBalances(
-        firma, limiteIntermedias,
+    FastRebuildBalancesInOrder(
+        firma, AccountOrder, limiteIntermedias,
         [&erros](qint64, const PostingResult &) {
             ++erros;
             return true;
         },
-        barra, barra, AccountOrder);
+        barra, barra);
     if (erros > 0) {
         nota(notas, QString());
         nota(notas, QStringLiteral("OCORRERAM ERROS DURANTE A INTEGRAÇÃO\r\n") + RepetirTexto(QStringLiteral("_"), 49) +

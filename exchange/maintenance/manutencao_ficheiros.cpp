@@ -63,7 +63,12 @@ ResultadoReparacao RepararFicheiro(db::Database &db, ui::Progress *barra)
         barra->processEvents();
     }
     ResultadoReparacao r;
-    r.problemas = db.integrityCheck();
+    try {
+        r.problemas = db.integrityCheck();
+    } catch (const db::Error &e) {
+        // Damage that stops the check itself.
+        r.problemas << e.message();
+    }
     r.restantes = r.problemas;
     if (!r.problemas.isEmpty() && SoIndices(r.problemas)) {
         db.exec(QStringLiteral("REINDEX"));
@@ -102,7 +107,8 @@ ResultadoReintegracao ReintegrarMovimentos(db::Database &firma, int limiteInterm
         }
         return true;
     };
-    r.completa = FastRebuildBalances(firma, limiteIntermedias, eventos, &barraLimpar, &barraIntegrar, AccountOrder);
+    r.completa =
+        FastRebuildBalancesInOrder(firma, AccountOrder, limiteIntermedias, eventos, &barraLimpar, &barraIntegrar);
     if (!r.completa) {
         nota(notas, QStringLiteral("   Os acumulados dos planos de contas ficaram como estavam."));
         return r; // the transaction goes back

@@ -203,7 +203,13 @@ bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler 
 }
 
 bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents, ui::Progress *clearing,
-                         ui::Progress *posting, const char *order)
+                         ui::Progress *posting)
+{
+    return FastRebuildBalancesInOrder(db, JournalOrder, rollUpLimit, onEvents, clearing, posting);
+}
+
+bool FastRebuildBalancesInOrder(db::Database &db, const char *order, int rollUpLimit, const LineEventsHandler &onEvents,
+                                ui::Progress *clearing, ui::Progress *posting)
 {
     const int limit = clampRollUpLimit(rollUpLimit);
     std::array<std::unique_ptr<MemoryChart>, 3> charts;

@@ -38,8 +38,10 @@ bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler 
 // The same rebuild computed in memory: one pass over the journal in
 // journal order adds every line to its accounts, then each account of the
 // three charts is written once. Columns, opened accounts and the events of
-// every line are those of RebuildBalances. `order` is the order in which
-// the lines are met (and their events told): an ORDER BY list of PLA_MOV.
+// every line are those of RebuildBalances.
 bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents,
-                         ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr,
-                         const char *order = JournalOrder);
+                         ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr);
+// The same, meeting the lines (and telling their events) in `order`, an
+// ORDER BY list of PLA_MOV.
+bool FastRebuildBalancesInOrder(db::Database &db, const char *order, int rollUpLimit, const LineEventsHandler &onEvents,
+                                ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr);

@@ -201,7 +201,7 @@ TEST_F(DocumentsMaintenanceTest, RefusedRunsChangeNothing)
     const Caso casos[] = {
         {{1, 1, 3, true, 2, false, 0}, {}, conflito},
         // Moving and renumbering: the new numbers are tested in the destination.
-        {{1, 1, 3, true, 2, true, 1}, {}, conflito},
+        {{1, 1, 3, true, 2, true, 2}, {}, conflito},
         {{3, 5, 6, false, 0, true, 29}, {}, conflito},
         {{1, 1, 3, true, 2, true, 10}, fevereiro, QStringLiteral(" * O mês de destino (2) está bloqueado")},
         {{3, 5, 6, false, 0, true, kMaximoNumeroInterno},

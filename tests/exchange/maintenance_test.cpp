@@ -193,8 +193,8 @@ TEST_F(FileMaintenanceTest, DamagedFileIsReportedAndNeitherRebuiltNorStamped)
     {
         QFile f(ficheiroFirma());
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((raiz - 1) * pagina + 100));
-        f.write(QByteArray(pagina - 200, '\xA5'));
+        ASSERT_TRUE(f.seek((raiz - 1) * pagina));
+        f.write(QByteArray(pagina, '\xA5'));
     }
     reabrirExclusivo();
 
