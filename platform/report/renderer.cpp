@@ -140,8 +140,8 @@ public:
             const int column = ds.value()->fieldIndex(ref.name);
             if (column < 0)
                 throw Error(QStringLiteral("Campo desconhecido \"%1\" em \"%2\".").arg(ref.name, ref.dataSet));
-            const int row = m_cursor.value(ref.dataSet.toLower(), 0);
-            if (row >= ds.value()->rowCount())
+            const int row = rowOf(ref.dataSet.toLower(), *ds.value());
+            if (row < 0 || row >= ds.value()->rowCount())
                 return Value();
             return Value::fromVariant(ds.value()->value(row, column));
         }
@@ -629,6 +629,49 @@ private:
         m_active.pop_back();
     }
 
+    // The current row of a data set: a linked one stands on its row
+    // matching the master's current row (-1 when none matches).
+    int rowOf(const QString &name, const DataSet &ds)
+    {
+        const auto link = m_in.links.constFind(name);
+        if (link == m_in.links.constEnd())
+            return m_cursor.value(name, 0);
+        const auto master = m_in.dataSets.constFind(link->master);
+        if (master == m_in.dataSets.constEnd())
+            throw Error(QStringLiteral("Conjunto de dados desconhecido \"%1\".").arg(link->master));
+        const int masterRow = m_cursor.value(link->master, 0);
+        if (masterRow >= master.value()->rowCount())
+            return -1;
+        QStringList key;
+        for (const QString &f : link->masterFields) {
+            const int column = master.value()->fieldIndex(f);
+            if (column < 0)
+                throw Error(QStringLiteral("Campo desconhecido \"%1\" em \"%2\".").arg(f, link->master));
+            key << keyString(Value::fromVariant(master.value()->value(masterRow, column)));
+        }
+        auto index = m_linkIndex.find(name);
+        if (index == m_linkIndex.end()) {
+            QHash<QString, int> rows;
+            std::vector<int> columns;
+            for (const QString &f : link->detailFields) {
+                const int column = ds.fieldIndex(f);
+                if (column < 0)
+                    throw Error(QStringLiteral("Campo desconhecido \"%1\" em \"%2\".").arg(f, name));
+                columns.push_back(column);
+            }
+            for (int r = 0; r < ds.rowCount(); ++r) {
+                QStringList k;
+                for (int c : columns)
+                    k << keyString(Value::fromVariant(ds.value(r, c)));
+                const QString chave = k.join(QChar(0x1f));
+                if (!rows.contains(chave))
+                    rows.insert(chave, r);
+            }
+            index = m_linkIndex.insert(name, std::move(rows));
+        }
+        return index->value(key.join(QChar(0x1f)), -1);
+    }
+
     const QHash<QString, std::vector<int>> &detailIndex(const BandDef &detail, const DataSet &ds)
     {
         auto it = m_detailIndex.find(&detail);
@@ -659,6 +702,7 @@ private:
     QHash<const Expr *, int> m_slotOf;
     QHash<const BandDef *, std::vector<int>> m_slotsOfBand;
     QHash<const BandDef *, QHash<QString, std::vector<int>>> m_detailIndex;
+    QHash<QString, QHash<QString, int>> m_linkIndex;
 
     RenderedReport m_out;
     const PageDef *m_pageDef = nullptr;

@@ -15,6 +15,12 @@
 namespace report
 {
 
+struct DataSetLink {
+    QString master; // lower case
+    QStringList masterFields;
+    QStringList detailFields;
+};
+
 struct RenderInput {
     const Layout *layout = nullptr;
     // Styles of a style sheet, replacing the attributes they set in the
@@ -23,6 +29,10 @@ struct RenderInput {
     const ReportVariables *variables = nullptr;
     // By name, lower case.
     QHash<QString, std::shared_ptr<const DataSet>> dataSets;
+    // Data sets that follow another one, by name, lower case: a reference
+    // to such a set reads its row whose fields equal the master's current
+    // row (a lookup standing on the master's account).
+    QHash<QString, DataSetLink> links;
     QDate today = QDate::currentDate();
     QTime now = QTime::currentTime();
 };

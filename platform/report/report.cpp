@@ -130,6 +130,16 @@ void Report::removeDataSet(const QString &name)
     m_prepared.reset();
 }
 
+void Report::linkDataSet(const QString &detail, const QString &master, const QStringList &masterFields,
+                         const QStringList &detailFields)
+{
+    if (masterFields.isEmpty())
+        m_links.remove(detail.toLower());
+    else
+        m_links.insert(detail.toLower(), {master.toLower(), masterFields, detailFields});
+    m_prepared.reset();
+}
+
 QStringList Report::dataSetNames() const
 {
     QStringList out;
@@ -153,6 +163,7 @@ bool Report::prepare()
     input.variables = &m_variables;
     for (auto it = m_dataSets.cbegin(); it != m_dataSets.cend(); ++it)
         input.dataSets.insert(it.key(), it.value().second);
+    input.links = m_links;
     if (m_today)
         input.today = *m_today;
     try {

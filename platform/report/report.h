@@ -5,6 +5,7 @@
 #include "platform/report/exports.h"
 #include "platform/report/layout.h"
 #include "platform/report/rendered_report.h"
+#include "platform/report/renderer.h"
 #include "platform/report/variables.h"
 
 #include <QDate>
@@ -70,6 +71,13 @@ public:
     void removeDataSet(const QString &name);
     void clearDataSets() { m_dataSets.clear(); }
     QStringList dataSetNames() const;
+    // The data set `detail` follows `master`: wherever the layout reads it,
+    // it stands on its row whose `detailFields` equal the master's current
+    // row's `masterFields` (empty fields when none does). Empty
+    // masterFields undo the link.
+    void linkDataSet(const QString &detail, const QString &master, const QStringList &masterFields,
+                     const QStringList &detailFields);
+    bool isLinked(const QString &detail) const { return m_links.contains(detail.toLower()); }
 
     // The day [Date] shows (today unless set).
     void setToday(const QDate &day) { m_today = day; }
@@ -98,6 +106,7 @@ private:
     std::vector<StyleDef> m_styleSheet;
     ReportVariables m_variables;
     QHash<QString, std::pair<QString, std::shared_ptr<const DataSet>>> m_dataSets; // lower-case name
+    QHash<QString, DataSetLink> m_links;                                           // lower-case detail name
     std::unique_ptr<RenderedReport> m_prepared;
     std::optional<Error> m_error;
     std::optional<QDate> m_today;

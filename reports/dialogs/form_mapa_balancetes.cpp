@@ -19,7 +19,6 @@ namespace
 {
 
 const char *const kNomesMapa[] = {"MapaBalanceteGeral", "MapaBalanceteAnalitico", "MapaBalanceteCustos"};
-const char *const kPlanos[] = {"Contabilidade Geral", "Contabilidade Analítica", "Centros de Custo"};
 
 QString tituloDoNivel(int nivel)
 {
@@ -61,7 +60,7 @@ PedidoMapa PedidoBalancete(const OpcoesBalancete &o)
         {QStringLiteral("Nivel do Plano"), nivel + 1},
         {QStringLiteral("Saldos Acumulados"), o.saldos == 1 ? 2 : 1},
         {QStringLiteral("Usar Razão para soma"), o.somaRazao ? 2 : 1},
-        {QStringLiteral("Titulo do Mapa"), tituloDoNivel(nivel) + QString::fromUtf8(kPlanos[plano])},
+        {QStringLiteral("Titulo do Mapa"), tituloDoNivel(nivel) + NomeDoPlanoNoMapa(plano)},
         {QStringLiteral("Mes do Mapa"), NomePeriodo(o.itemMes) + QStringLiteral(" / ") + QString::number(o.ano)},
         {QStringLiteral("Fontes pequenas"), o.fontesPequenas},
     };
@@ -73,11 +72,7 @@ TFormMapaBalancetes::TFormMapaBalancetes(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormMapaBalancetes"));
 
-    RadioGroupPlano = new TRadioGroup(QStringLiteral(" Plano de Contas "),
-                                      {QStringLiteral("Contabilidade &Geral"),
-                                       QStringLiteral("Contabilidade &Analítica"), QStringLiteral("Centros de &Custo")},
-                                      0, corpo());
-    RadioGroupPlano->setObjectName(QStringLiteral("RadioGroupPlano"));
+    RadioGroupPlano = NovoRadioGroupPlano();
     RadioGroupNivel = new TRadioGroup(QStringLiteral(" Nível do Plano"),
                                       {QStringLiteral("&Razão"), QStringLiteral("Intermédio (&1º Nível)"),
                                        QStringLiteral("Int&ermédio (Todos)"), QStringLiteral("A&nalítico")},
@@ -91,12 +86,8 @@ TFormMapaBalancetes::TFormMapaBalancetes(QWidget *parent)
     RadioGroupNivel->SetItemIndex(0);
     RadioGroupSaldos->SetItemIndex(0);
 
-    EditIni = new QLineEdit(corpo());
-    EditIni->setObjectName(QStringLiteral("EditIni"));
-    EditIni->setMaxLength(15);
-    EditFim = new QLineEdit(corpo());
-    EditFim->setObjectName(QStringLiteral("EditFim"));
-    EditFim->setMaxLength(15);
+    EditIni = NovoEditConta(QStringLiteral("EditIni"));
+    EditFim = NovoEditConta(QStringLiteral("EditFim"));
     LigarIntervalo(EditIni, EditFim);
 
     CheckBoxSoma = new QCheckBox(QStringLiteral("Usar as contas de razão para a soma dos totais"), corpo());
@@ -107,11 +98,7 @@ TFormMapaBalancetes::TFormMapaBalancetes(QWidget *parent)
     auto *grupoMes = new QGroupBox(QStringLiteral(" Mês para o Mapa "), corpo());
     ComboBoxMes = new QComboBox(grupoMes);
     ComboBoxMes->setObjectName(QStringLiteral("ComboBoxMes"));
-    QStringList itens;
-    for (int i = 0; i <= 12; ++i)
-        itens << NomePeriodo(i);
-    itens << QStringLiteral("Regularizações (mês 13)") << QStringLiteral("Encerramento (mês 14)")
-          << QStringLiteral("Antes do Fecho (mês 13)") << QStringLiteral("Depois do Fecho (mês 14)");
+    const QStringList itens = ItensMesDoMapa();
     for (int i = 0; i < itens.size(); ++i)
         ComboBoxMes->addItem(itens.at(i), PeriodoDoItemMes(i));
     (new QVBoxLayout(grupoMes))->addWidget(ComboBoxMes);

@@ -3,6 +3,7 @@
 #include "reports/dialogs/botoes_mapa.h"
 
 #include "core/id/tid.h"
+#include "core/main_window/radio_group.h"
 #include "reports/runner/report_runner.h"
 
 #include <QAction>
@@ -12,6 +13,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+QString NomeDoPlanoNoMapa(int plano)
+{
+    switch (plano) {
+    case 1:
+        return QStringLiteral("Contabilidade Analítica");
+    case 2:
+        return QStringLiteral("Centros de Custo");
+    default:
+        return QStringLiteral("Contabilidade Geral");
+    }
+}
 
 TFormMapaConsulta::TFormMapaConsulta(const QString &cabecalho, const QString &topicoAjuda, QWidget *parent)
     : QDialog(parent), m_topicoAjuda(topicoAjuda)
@@ -45,6 +58,25 @@ TFormMapaConsulta::TFormMapaConsulta(const QString &cabecalho, const QString &to
     l->addLayout(botoes);
 }
 
+TRadioGroup *TFormMapaConsulta::NovoRadioGroupPlano()
+{
+    auto *g = new TRadioGroup(QStringLiteral(" Plano de Contas "),
+                              {QStringLiteral("Contabilidade &Geral"), QStringLiteral("Contabilidade &Analítica"),
+                               QStringLiteral("Centros de &Custo")},
+                              0, corpo());
+    g->setObjectName(QStringLiteral("RadioGroupPlano"));
+    g->SetItemIndex(0);
+    return g;
+}
+
+QLineEdit *TFormMapaConsulta::NovoEditConta(const QString &nome)
+{
+    auto *e = new QLineEdit(corpo());
+    e->setObjectName(nome);
+    e->setMaxLength(15);
+    return e;
+}
+
 void TFormMapaConsulta::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -76,10 +108,15 @@ ContextoMapa TFormMapaConsulta::Contexto() const
     return m_contexto ? *m_contexto : ContextoMapaDoPrograma();
 }
 
-void TFormMapaConsulta::BtnImprimirClick()
+void TFormMapaConsulta::Imprimir()
 {
     ImprimirMapaConsulta(Pedido(), Contexto(), this);
-    if (QWidget *w = CampoInicial())
+}
+
+void TFormMapaConsulta::BtnImprimirClick()
+{
+    Imprimir();
+    if (QWidget *w = CampoAposImprimir())
         w->setFocus();
 }
 

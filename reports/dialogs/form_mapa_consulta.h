@@ -10,6 +10,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TRadioGroup;
+
+// The name of a chart in the reports' titles: "Contabilidade Geral",
+// "Contabilidade Analítica" or "Centros de Custo" (0 to 2).
+QString NomeDoPlanoNoMapa(int plano);
 
 // The structure every query-driven report dialog shares: centred over the
 // main window with its option groups in the theme's panel colour, the
@@ -51,11 +56,20 @@ protected:
     // Defaults of each showing, and the field that gets the focus.
     virtual void DefinirValoresPorDefeito() {}
     virtual QWidget *CampoInicial() const = 0;
+    // The print itself; a report that reads no query file prints its own way.
+    virtual void Imprimir();
+    // The field that takes the focus after a print.
+    virtual QWidget *CampoAposImprimir() const { return CampoInicial(); }
     // Options put back when the dialog closes.
     virtual void RepoeOpcoes() {}
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // " Plano de Contas " with the three charts, on the general one.
+    TRadioGroup *NovoRadioGroupPlano();
+    // An account code field of a range, named `nome`.
+    QLineEdit *NovoEditConta(const QString &nome);
+
     // The widgets painted in the theme's panel colour.
     QList<QWidget *> m_grupos;
     // The button row and the body, for subclasses to fill.

@@ -2,12 +2,15 @@
 
 #include "reports/dialogs/botoes_mapa.h"
 
+#include "core/dialogs/form_a_calcular.h"
 #include "core/helpers/file_check.h"
 #include "platform/db/error.h"
 #include "platform/ui/interaction.h"
 #include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
+
+#include <optional>
 
 namespace
 {
@@ -19,6 +22,38 @@ QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &n
             return v;
     return {};
 }
+
+const db::Cursor *cursorDeConsulta(const ContextoMapa &c, int plano)
+{
+    switch (plano) {
+    case 0:
+        return c.tbSelPlaGer;
+    case 1:
+        return c.tbSelPlaAna;
+    case 2:
+        return c.tbSelPlaCus;
+    default:
+        return nullptr;
+    }
+}
+
+// The chart's lookup follows the report query for the life of the guard,
+// a failed preparation included.
+class LigacaoDetalhe
+{
+public:
+    LigacaoDetalhe(const ContextoMapa &c, int plano) : m_contexto(c), m_cursor(cursorDeConsulta(c, plano))
+    {
+        SetMasterDetail(m_contexto, m_cursor, QStringLiteral("frxMapas"), QStringLiteral("Conta"));
+    }
+    ~LigacaoDetalhe() { SetMasterDetail(m_contexto, m_cursor, QString(), QString()); }
+    LigacaoDetalhe(const LigacaoDetalhe &) = delete;
+    LigacaoDetalhe &operator=(const LigacaoDetalhe &) = delete;
+
+private:
+    const ContextoMapa &m_contexto;
+    const db::Cursor *m_cursor;
+};
 
 void avisarErroDaQuery(const QString &detalhe, QWidget *owner)
 {
@@ -57,6 +92,9 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
     }
     TQueryMapas &q = QueryMapas();
     try {
+        std::optional<EsperaACalcular> espera;
+        if (pedido.esperar)
+            espera.emplace();
         q.Close();
         q.setDatabaseName(QStringLiteral("dbFirma"));
         if (contexto.ligacao)
@@ -77,6 +115,7 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
     }
 
     NomeMapa = pedido.nomeMapa;
+    const LigacaoDetalhe ligacao(contexto, pedido.planoDetalhe);
     if (!PrepareReport(contexto, mapa, pedido.doublePass, true))
         return false;
     DefinirCategoria(QStringLiteral(" Opções deste mapa"));

@@ -14,6 +14,11 @@ struct PedidoMapa {
     QString nomeMapa;
     QString nomeQuery; // empty: the report's name
     bool doublePass = false;
+    // The wait popup is up while the query runs.
+    bool esperar = false;
+    // The chart (0 general, 1 analytic, 2 cost centres) whose lookup data
+    // set follows the query's "Conta" while the report is shown; -1 none.
+    int planoDetalhe = -1;
     QList<QPair<QString, QVariant>> parametros;
     QList<QPair<QString, QVariant>> variaveis;
 

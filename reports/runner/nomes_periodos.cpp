@@ -17,3 +17,13 @@ QString NomePeriodo(int indice)
 {
     return indice >= 0 && indice < kNomesPeriodosCount ? NomesPeriodos()[std::size_t(indice)] : QString();
 }
+
+QStringList ItensMesDoMapa()
+{
+    QStringList itens;
+    for (int i = 0; i <= 12; ++i)
+        itens << NomePeriodo(i);
+    itens << QStringLiteral("Regularizações (mês 13)") << QStringLiteral("Encerramento (mês 14)")
+          << QStringLiteral("Antes do Fecho (mês 13)") << QStringLiteral("Depois do Fecho (mês 14)");
+    return itens;
+}

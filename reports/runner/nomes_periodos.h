@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -12,3 +13,8 @@ const std::array<QString, kNomesPeriodosCount> &NomesPeriodos();
 
 // The name at an index, empty outside 0..16.
 QString NomePeriodo(int indice);
+
+// The items of the report dialogs' period list " Mês para o Mapa ": the
+// seventeen periods and closing choices, "Abertura" to "Depois do Fecho
+// (mês 14)".
+QStringList ItensMesDoMapa();

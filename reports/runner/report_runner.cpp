@@ -66,6 +66,20 @@ void registarPlanos(report::Report &r, const ContextoMapa &c)
     }
 }
 
+// The report data set of a chart cursor of the context; empty for none.
+QString nomeDoPlano(const ContextoMapa &c, const db::Cursor *cursor)
+{
+    if (!cursor)
+        return {};
+    const std::pair<const db::Cursor *, const char *> planos[] = {
+        {c.tbPlaGer, "frxPlaGer"},       {c.tbPlaAna, "frxPlaAna"},       {c.tbPlaCus, "frxPlaCus"},
+        {c.tbSelPlaGer, "frxSelPlaGer"}, {c.tbSelPlaAna, "frxSelPlaAna"}, {c.tbSelPlaCus, "frxSelPlaCus"}};
+    for (const auto &[p, nome] : planos)
+        if (p == cursor)
+            return QString::fromLatin1(nome);
+    return {};
+}
+
 // The report query's rows, or none: a layout that reads "frxMapas" when
 // no query ran is refused, never fed the rows of an earlier report.
 void registarMapas(report::Report &r)
@@ -113,6 +127,18 @@ MargensMapa MargensDefinidas()
         m.inferior = ID->MargemInferior;
     }
     return m;
+}
+
+void SetMasterDetail(const ContextoMapa &contexto, const db::Cursor *table, const QString &masterSource,
+                     const QString &masterFields)
+{
+    const QString nome = nomeDoPlano(contexto, table);
+    if (nome.isEmpty())
+        return;
+    if (masterFields.isEmpty())
+        frxReport1().linkDataSet(nome, {}, {}, {});
+    else
+        frxReport1().linkDataSet(nome, masterSource, {masterFields}, {QStringLiteral("Conta")});
 }
 
 void DefinirVariavelTexto(const QString &nome, const QString &texto)

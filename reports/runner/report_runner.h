@@ -8,6 +8,11 @@
 #include <QString>
 
 #include <functional>
+
+namespace db
+{
+class Cursor;
+}
 #include <memory>
 
 // The report runner: every printed report of the program goes through
@@ -47,6 +52,14 @@ void MapasOnClose();
 // traced.
 void DropMapasTables(const ContextoMapa &contexto);
 void DropMapasTables();
+
+// Links a chart cursor's report data set (frxSelPlaGer for tbSelPlaGer,
+// ...) to a master data set of the report ("frxMapas"): wherever a layout
+// reads it, it stands on the account whose "Conta" equals the master's
+// field `masterFields` at its current row. An empty masterFields unlinks
+// it. A cursor that is none of the context's chart cursors is left alone.
+void SetMasterDetail(const ContextoMapa &contexto, const db::Cursor *table, const QString &masterSource,
+                     const QString &masterFields);
 
 // The variable list: a text handed over quoted, as the layouts expect.
 void DefinirVariavelTexto(const QString &nome, const QString &texto);
