@@ -1,4 +1,4 @@
-#include "report_fixture.h"
+#include "random_journal.h"
 
 #include "platform/report/exports.h"
 #include "platform/report/renderer.h"
@@ -24,80 +24,14 @@
 namespace
 {
 
-struct Linha {
-    QString conta[3]; // general, analytic, cost centre
-    int mes = 0;
-    bool debito = true;
-    qint64 valor = 0; // ten-thousandths
-};
-
 struct Figuras {
     qint64 debMes = 0, creMes = 0, debAcum = 0, creAcum = 0;
     bool operator==(const Figuras &) const = default;
 };
 
-struct Conta {
-    QString tipo;
-    QString codigo;
-};
-
-const char *const kTabela[] = {"PLA_GER", "PLA_ANA", "PLA_CUS"};
-const char *const kTipo[] = {"PlaTip", "AnaTip", "CusTip"};
-const char *const kCodigo[] = {"PlaCon", "AnaCon", "CusCon"};
-
-// A company with a year of balanced documents over all three charts,
-// posted by the balance engine.
-class TrialBalanceTest : public ReportFixture
+class TrialBalanceTest : public JournalFixture
 {
 protected:
-    void SetUp() override
-    {
-        ReportFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        const Conta analiticas[] = {{"C", "9"},     {"R", "91"},  {"I", "911"},  {"M", "9111"},
-                                    {"M", "9112"},  {"I", "912"}, {"I", "9121"}, {"M", "91211"},
-                                    {"M", "91212"}, {"R", "92"},  {"M", "921"}};
-        for (const Conta &c : analiticas)
-            addAccount(Chart::Analitico, c.codigo, c.tipo, QStringLiteral("Analítica ") + c.codigo);
-        const Conta custos[] = {{"C", "C"},  {"R", "C1"},  {"M", "C11"},  {"M", "C12"},
-                                {"R", "C2"}, {"I", "C21"}, {"M", "C211"}, {"M", "C212"}};
-        for (const Conta &c : custos)
-            addAccount(Chart::Custos, c.codigo, c.tipo, QStringLiteral("Centro ") + c.codigo);
-
-        QStringList gerais;
-        db::Statement m(firma, QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' ORDER BY PlaCon"));
-        for (int i = 0; m.step(); ++i)
-            if (i % 9 == 0)
-                gerais << m.asString(0);
-        const QStringList anaM = {"9111", "9112", "91211", "91212", "921"};
-        const QStringList cusM = {"C11", "C12", "C211", "C212"};
-
-        std::mt19937 gerador(20240331);
-        auto escolher = [&](const QStringList &l) { return l.at(int(gerador() % unsigned(l.size()))); };
-        db::Transaction t(firma);
-        for (int doc = 1; doc <= 240; ++doc) {
-            const int mes = int(gerador() % 15);
-            const qint64 valor = qint64(1 + gerador() % 5000000) * 100; // whole cents
-            for (bool debito : {true, false}) {
-                Linha l{{escolher(gerais), escolher(anaM), escolher(cusM)}, mes, debito, valor};
-                linhas.push_back(l);
-                post({l.conta[0], l.conta[1], l.conta[2], mes, debito, Money::fromRaw(valor)}, doc);
-            }
-        }
-        t.commit();
-    }
-
-    std::vector<Conta> plano(int p)
-    {
-        std::vector<Conta> out;
-        db::Statement s(firma, QStringLiteral("SELECT %1, %2 FROM %3")
-                                   .arg(QLatin1String(kTipo[p]), QLatin1String(kCodigo[p]), QLatin1String(kTabela[p])));
-        while (s.step())
-            out.push_back({s.asString(0), s.asString(1)});
-        return out;
-    }
-
     // The figures of an account straight from the journal: its own lines,
     // and for an accumulating account those of every account below it.
     Figuras doDiario(int p, const Conta &c, int mes) const
@@ -142,8 +76,6 @@ protected:
     }
 
     static qint64 raw(const QVariant &v) { return v.value<Money>().raw(); }
-
-    std::vector<Linha> linhas;
 };
 
 TEST_F(TrialBalanceTest, RowsOfEveryChartLevelAndPeriodEqualTheJournal)
