@@ -39,6 +39,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/portuguese.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
+#include "reports/dialogs/form_mapa_diarios.h"
+#include "reports/dialogs/form_mapa_exploracao.h"
+#include "reports/dialogs/form_mapa_extractos.h"
+#include "reports/dialogs/form_mapa_planos.h"
+#include "reports/dialogs/form_mapa_recapitulativo.h"
+#include "reports/dialogs/form_planos_saldos_evo.h"
 #include "reports/statements/form_mapa_iva_ano.h"
 #include "reports/statements/form_mapa_iva_mes.h"
 #include "reports/tables/form_tab_dia_inserir.h"
@@ -69,7 +75,7 @@ CreationTable modulesAndForms()
         creates<TFormPlanoAnaInserir>(QStringLiteral("TFormPlanoAnaInserir")),
         creates<TFormPlanoCusInserir>(QStringLiteral("TFormPlanoCusInserir")),
         creates<TFormPlanoGerInserir>(QStringLiteral("TFormPlanoGerInserir")),
-        // creates<TFormPlanosSaldosEvo>(QStringLiteral("TFormPlanosSaldosEvo")),
+        creates<TFormPlanosSaldosEvo>(QStringLiteral("TFormPlanosSaldosEvo")),
         creates<TFormFirmaNova>(QStringLiteral("TFormFirmaNova")),
         creates<TFormLancamentosEmendar>(QStringLiteral("TFormLancamentosEmendar")),
         creates<TFormLancamentosApagar>(QStringLiteral("TFormLancamentosApagar")),
@@ -90,10 +96,10 @@ CreationTable modulesAndForms()
         creates<TFormApagarItem>(QStringLiteral("TFormApagarItem")),
         creates<TFormApagarItemSeguro>(QStringLiteral("TFormApagarItemSeguro")),
         // creates<TFormMapaTeste>(QStringLiteral("TFormMapaTeste")),
-        // creates<TFormMapaPlanos>(QStringLiteral("TFormMapaPlanos")),
+        creates<TFormMapaPlanos>(QStringLiteral("TFormMapaPlanos")),
         creates<TFormMapaBalancetes>(QStringLiteral("TFormMapaBalancetes")),
-        // creates<TFormMapaExtractos>(QStringLiteral("TFormMapaExtractos")),
-        // creates<TFormMapaDiarios>(QStringLiteral("TFormMapaDiarios")),
+        creates<TFormMapaExtractos>(QStringLiteral("TFormMapaExtractos")),
+        creates<TFormMapaDiarios>(QStringLiteral("TFormMapaDiarios")),
         creates<TFormMapaIvaMes>(QStringLiteral("TFormMapaIvaMes")),
         creates<TFormMapaIvaAno>(QStringLiteral("TFormMapaIvaAno")),
         // creates<TFormMapaBalCon>(QStringLiteral("TFormMapaBalCon")),
@@ -103,8 +109,8 @@ CreationTable modulesAndForms()
         // creates<TFormMapaBalA04>(QStringLiteral("TFormMapaBalA04")),
         // creates<TFormMapaDemA03>(QStringLiteral("TFormMapaDemA03")),
         // creates<TFormMapaDemI05>(QStringLiteral("TFormMapaDemI05")),
-        // creates<TFormMapaExploracao>(QStringLiteral("TFormMapaExploracao")),
-        // creates<TFormMapaRecapitulativo>(QStringLiteral("TFormMapaRecapitulativo")),
+        creates<TFormMapaExploracao>(QStringLiteral("TFormMapaExploracao")),
+        creates<TFormMapaRecapitulativo>(QStringLiteral("TFormMapaRecapitulativo")),
         creates<TFormExportarSaft>(QStringLiteral("TFormExportarSaft")),
         // creates<TFormImportarLomvara>(QStringLiteral("TFormImportarLomvara")),
         creates<TFormExportarDefir>(QStringLiteral("TFormExportarDefir")),

@@ -24,6 +24,12 @@
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
+#include "reports/dialogs/form_mapa_diarios.h"
+#include "reports/dialogs/form_mapa_exploracao.h"
+#include "reports/dialogs/form_mapa_extractos.h"
+#include "reports/dialogs/form_mapa_planos.h"
+#include "reports/dialogs/form_mapa_recapitulativo.h"
+#include "reports/dialogs/form_planos_saldos_evo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,10 +114,17 @@ TEST_F(ScreenFit, EveryDialogOpensWithinTheScreen)
     TFormApagarItem apagarItem;
     TFormApagarItemSeguro apagarSeguro;
     TFormMapaBalancetes balancetes;
+    TFormMapaExtractos extractos;
+    TFormMapaDiarios diarios;
+    TFormMapaExploracao exploracao;
+    TFormMapaPlanos planos;
+    TFormMapaRecapitulativo recapitulativo;
+    TFormPlanosSaldosEvo saldosEvo;
     TFormTabUsers utilizadores;
-    for (QWidget *w : std::initializer_list<QWidget *>{&margens, &semContrib, &ana, &cus, &ger, &emendar, &apagar,
-                                                       &selConta, &paises, &opcoes, &filtrar, &calcular, &processar,
-                                                       &aviso, &apagarItem, &apagarSeguro, &balancetes, &utilizadores})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             &margens,    &semContrib, &ana,     &cus,        &ger,       &emendar,        &apagar,     &selConta,
+             &paises,     &opcoes,     &filtrar, &calcular,   &processar, &aviso,          &apagarItem, &apagarSeguro,
+             &balancetes, &extractos,  &diarios, &exploracao, &planos,    &recapitulativo, &saldosEvo,  &utilizadores})
         esperarQueCabe(*w);
 
     // The new-company dialog grows when the year is accepted.
