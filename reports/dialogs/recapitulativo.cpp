@@ -143,13 +143,16 @@ void CriarTabelaRecapitulativo(db::Database &firma, const std::vector<LinhaRecap
 
 QString QueryRecapitulativo()
 {
-    return QStringLiteral("-- Moeda: Valor\n"
+    // TotalConta: the account's lines on its side added up, for the
+    // layout's annual threshold.
+    return QStringLiteral("-- Moeda: Valor, TotalConta\n"
                           "SELECT   P1.PlaTip AS \"Tipo\",\n"
                           "         P1.PlaCon AS \"Conta\",\n"
                           "         P1.PlaDes AS \"Nome\",\n"
                           "         CASE WHEN IFNULL(P1.PlaPais, '') = '' THEN 'PT' ELSE P1.PlaPais END AS \"País\",\n"
                           "         P1.PlaContrib AS \"Contribuinte\",\n"
-                          "         P2.CliFor, P2.\"Mês\", P2.\"Diário\", P2.MovNint, P2.MovDes, P2.Valor\n"
+                          "         P2.CliFor, P2.\"Mês\", P2.\"Diário\", P2.MovNint, P2.MovDes, P2.Valor,\n"
+                          "         SUM(P2.Valor) OVER (PARTITION BY P2.CliFor, P2.Conta) AS TotalConta\n"
                           "    FROM PLA_GER P1\n"
                           "   INNER JOIN MEMORY.NewTable1 P2\n"
                           "      ON (P1.PlaCon = P2.Conta)\n"

@@ -95,8 +95,8 @@ protected:
 TEST_F(ChartReportsTest, TheBalanceEvolutionOfEveryAccountEqualsItsChartColumns)
 {
     TFormPlanosSaldosEvo evo;
+    contexto.mes = 14; // every period shows its running balance
     evo.DefinirContexto(contexto);
-    form->MesActual = 14;
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         evo.Plano = p + 1;

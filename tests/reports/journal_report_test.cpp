@@ -127,9 +127,10 @@ TEST_F(JournalReportTest, RowsAndTotalsEqualTheJournalForEveryRange)
         }
         EXPECT_EQ(lido, esperado);
         // Whole documents balance per journal.
-        if (o.contaIni.isEmpty())
+        if (o.contaIni.isEmpty()) {
             for (const auto &[d, dc] : lido)
                 EXPECT_EQ(dc.first, dc.second) << "diario " << d;
+        }
     }
 }
 
@@ -288,8 +289,9 @@ TEST_F(JournalReportDialogTest, PrintsEveryJournalWithItsTotalsAndTheGrandTotal)
     auto valor = [](qint64 v) { return Money::fromRaw(v).toString(2, false); };
     EXPECT_TRUE(texto.contains(QStringLiteral("Diário GERAL de 01/00/2024 a 31/14/2024")));
     for (const auto &[d, v] : porDiario)
-        EXPECT_TRUE(texto.contains(QStringLiteral("Total do diário %1;").arg(d) + valor(v) + u';' + valor(v))) << d;
-    EXPECT_TRUE(texto.contains(QStringLiteral("Total geral;") + valor(total) + u';' + valor(total)));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Total do diário %1;;").arg(d) + valor(v) + u';' + valor(v))) << d;
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total geral;;") + valor(total) + u';' + valor(total)))
+        << texto.right(600).toStdString();
     dialogo->reject();
 }
 

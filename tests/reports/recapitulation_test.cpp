@@ -92,7 +92,7 @@ protected:
             {"2119902", 3, 1, "ft 2", true, 100000},
             {"2119902", 3, 7, "FT 3", true, 999999},       // journal not in the list
             {"2119902", 4, 1, "NC 1", false, 50000},       // description not in the list
-            {"21199019", 4, 1, "FT 4", true, 777},         // past the range's end
+            {"21199901", 4, 1, "FT 4", true, 777},         // past the range's end
             {"2119990", 4, 1, "FT 5", true, 888},          // in the range, not in the report's chart join
             {"2219901", 2, 3, "COMPRA 1", false, 4000000}, // supplier invoice: positive
             {"2219901", 6, 3, "COMPRA 2", true, 500000},   // debit on "+COMPRA": rejected
@@ -210,8 +210,9 @@ TEST_F(RecapitulationTest, ThePrintListsEachAccountWithItsTaxNumberAsStoredAndIt
 
     dialogo.RadioGroupTipo->SetItemIndex(1);
     const QString extractos = imprimir();
-    EXPECT_TRUE(extractos.contains(QStringLiteral("Alfa SA;ES;B12345678")));
-    EXPECT_TRUE(extractos.contains(QStringLiteral("RECIBO 1;-10000,00")));
+    EXPECT_TRUE(extractos.contains(QStringLiteral("2119902;Alfa SA;;;;ES;B12345678;"))) << extractos.toStdString();
+    EXPECT_TRUE(extractos.contains(QStringLiteral(";5;2;2;RECIBO 1;;;-10000,00")));
+    EXPECT_TRUE(extractos.contains(QStringLiteral(";Total da conta;;;;;;20000,05")));
     dialogo.reject();
     EXPECT_EQ(dialogo.RadioGroupTipo->ItemIndex(), 0);
     // The ranges and the threshold stay for the next opening.
