@@ -73,11 +73,7 @@ TFormMapaBalancetes::TFormMapaBalancetes(QWidget *parent)
     setObjectName(QStringLiteral("FormMapaBalancetes"));
 
     RadioGroupPlano = NovoRadioGroupPlano();
-    RadioGroupNivel = new TRadioGroup(QStringLiteral(" Nível do Plano"),
-                                      {QStringLiteral("&Razão"), QStringLiteral("Intermédio (&1º Nível)"),
-                                       QStringLiteral("Int&ermédio (Todos)"), QStringLiteral("A&nalítico")},
-                                      0, corpo());
-    RadioGroupNivel->setObjectName(QStringLiteral("RadioGroupNivel"));
+    RadioGroupNivel = NovoRadioGroupNivel(0);
     RadioGroupSaldos =
         new TRadioGroup(QStringLiteral(" Saldos a Imprimir "),
                         {QStringLiteral("Saldos Acumulados"), QStringLiteral("Saldos Mensais")}, 0, corpo());
@@ -103,14 +99,8 @@ TFormMapaBalancetes::TFormMapaBalancetes(QWidget *parent)
         ComboBoxMes->addItem(itens.at(i), PeriodoDoItemMes(i));
     (new QVBoxLayout(grupoMes))->addWidget(ComboBoxMes);
 
-    auto *grupoContas = new QGroupBox(corpo());
-    auto *contas = new QFormLayout(grupoContas);
-    auto *labelIni = new QLabel(QStringLiteral("&Da conta"), grupoContas);
-    labelIni->setBuddy(EditIni);
-    auto *labelFim = new QLabel(QStringLiteral("a&té à conta"), grupoContas);
-    labelFim->setBuddy(EditFim);
-    contas->addRow(labelIni, EditIni);
-    contas->addRow(labelFim, EditFim);
+    QGroupBox *grupoContas = nullptr;
+    QFormLayout *contas = NovoGrupoContas(EditIni, EditFim, &grupoContas);
     contas->addRow(CheckBoxSoma);
     contas->addRow(CheckBoxSmallFonts);
 

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +69,30 @@ TRadioGroup *TFormMapaConsulta::NovoRadioGroupPlano()
     g->setObjectName(QStringLiteral("RadioGroupPlano"));
     g->SetItemIndex(0);
     return g;
+}
+
+TRadioGroup *TFormMapaConsulta::NovoRadioGroupNivel(int item)
+{
+    auto *g = new TRadioGroup(QStringLiteral(" Nível do Plano"),
+                              {QStringLiteral("&Razão"), QStringLiteral("Intermédio (&1º Nível)"),
+                               QStringLiteral("Int&ermédio (Todos)"), QStringLiteral("A&nalítico")},
+                              0, corpo());
+    g->setObjectName(QStringLiteral("RadioGroupNivel"));
+    g->SetItemIndex(item);
+    return g;
+}
+
+QFormLayout *TFormMapaConsulta::NovoGrupoContas(QLineEdit *ini, QLineEdit *fim, QGroupBox **grupo)
+{
+    *grupo = new QGroupBox(corpo());
+    auto *contas = new QFormLayout(*grupo);
+    auto *labelIni = new QLabel(QStringLiteral("&Da conta"), *grupo);
+    labelIni->setBuddy(ini);
+    auto *labelFim = new QLabel(QStringLiteral("a&té à conta"), *grupo);
+    labelFim->setBuddy(fim);
+    contas->addRow(labelIni, ini);
+    contas->addRow(labelFim, fim);
+    return contas;
 }
 
 QLineEdit *TFormMapaConsulta::NovoEditConta(const QString &nome)

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+class QFormLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,8 +69,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // " Plano de Contas " with the three charts, on the general one.
     TRadioGroup *NovoRadioGroupPlano();
+    // " Nível do Plano" with the four levels of a chart, on `item`.
+    TRadioGroup *NovoRadioGroupNivel(int item);
     // An account code field of a range, named `nome`.
     QLineEdit *NovoEditConta(const QString &nome);
+    // A group with "&Da conta" and "a&té à conta" over the two fields; the
+    // caller adds its own rows to the layout.
+    QFormLayout *NovoGrupoContas(QLineEdit *ini, QLineEdit *fim, QGroupBox **grupo);
 
     // The widgets painted in the theme's panel colour.
     QList<QWidget *> m_grupos;

@@ -91,14 +91,8 @@ TFormMapaExtractos::TFormMapaExtractos(QWidget *parent)
         ComboBoxMes->addItem(itens.at(i), i);
     (new QVBoxLayout(grupoMes))->addWidget(ComboBoxMes);
 
-    auto *grupoContas = new QGroupBox(corpo());
-    auto *contas = new QFormLayout(grupoContas);
-    auto *labelIni = new QLabel(QStringLiteral("&Da conta"), grupoContas);
-    labelIni->setBuddy(EditIni);
-    auto *labelFim = new QLabel(QStringLiteral("a&té à conta"), grupoContas);
-    labelFim->setBuddy(EditFim);
-    contas->addRow(labelIni, EditIni);
-    contas->addRow(labelFim, EditFim);
+    QGroupBox *grupoContas = nullptr;
+    QFormLayout *contas = NovoGrupoContas(EditIni, EditFim, &grupoContas);
     for (QCheckBox *c : {CheckBoxSoMes, CheckBoxUmaPagina, CheckBoxContaOrigem, CheckBoxTitSoPag1})
         contas->addRow(c);
 

@@ -39,12 +39,7 @@ TFormMapaPlanos::TFormMapaPlanos(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormMapaPlanos"));
     RadioGroupPlano = NovoRadioGroupPlano();
-    RadioGroupNivel = new TRadioGroup(QStringLiteral(" Nível do Plano"),
-                                      {QStringLiteral("&Razão"), QStringLiteral("Intermédio (&1º Nível)"),
-                                       QStringLiteral("Int&ermédio (Todos)"), QStringLiteral("A&nalítico")},
-                                      0, corpo());
-    RadioGroupNivel->setObjectName(QStringLiteral("RadioGroupNivel"));
-    RadioGroupNivel->SetItemIndex(3);
+    RadioGroupNivel = NovoRadioGroupNivel(3);
 
     EditIni = NovoEditConta(QStringLiteral("EditIni"));
     EditFim = NovoEditConta(QStringLiteral("EditFim"));
@@ -52,14 +47,8 @@ TFormMapaPlanos::TFormMapaPlanos(QWidget *parent)
     CheckBoxOrdem = new QCheckBox(QStringLiteral("Imprimir por &ordem alfabética"), corpo());
     CheckBoxOrdem->setObjectName(QStringLiteral("CheckBoxOrdem"));
 
-    auto *grupoContas = new QGroupBox(corpo());
-    auto *contas = new QFormLayout(grupoContas);
-    auto *labelIni = new QLabel(QStringLiteral("&Da conta"), grupoContas);
-    labelIni->setBuddy(EditIni);
-    auto *labelFim = new QLabel(QStringLiteral("a&té à conta"), grupoContas);
-    labelFim->setBuddy(EditFim);
-    contas->addRow(labelIni, EditIni);
-    contas->addRow(labelFim, EditFim);
+    QGroupBox *grupoContas = nullptr;
+    QFormLayout *contas = NovoGrupoContas(EditIni, EditFim, &grupoContas);
     contas->addRow(CheckBoxOrdem);
 
     auto *esquerda = new QVBoxLayout;

@@ -191,15 +191,10 @@ TEST_F(ChartReportsTest, ChartPrintingListsTheLevelInTheChosenOrder)
         EXPECT_EQ(p.parametro(QStringLiteral("Par_TIPOS")), QVariant(c.nivel + 1));
         EXPECT_EQ(p.variavel(QStringLiteral("Nivel do Plano")), QVariant(c.nivel + 1));
         EXPECT_EQ(p.variavel(QStringLiteral("Ordem do Plano")), QVariant(c.alfabetica ? 3 : 2));
-        TQueryMapas &q = QueryMapas();
-        q.loadFromFile(pasta.filePath(FicheiroQueryMapa(p.query())));
-        q.Prepare();
-        for (const auto &[nome, valor] : p.parametros)
-            q.setParam(nome, valor);
-        q.Open();
+        const auto rows = correrPedido(p);
         QStringList lidas, esperadas;
-        for (int r = 0; r < q.RecordCount(); ++r)
-            lidas << q.rows()->value(r, QStringLiteral("Conta")).toString();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            lidas << rows->value(r, QStringLiteral("Conta")).toString();
         for (const char *e : c.contas)
             esperadas << QString::fromLatin1(e);
         EXPECT_EQ(lidas, esperadas);
@@ -212,12 +207,8 @@ TEST_F(ChartReportsTest, ChartPrintingListsTheLevelInTheChosenOrder)
     o.contaFim = QStringLiteral("2");
     const PedidoMapa p = PedidoPlanos(o);
     EXPECT_EQ(p.nomeMapa, QStringLiteral("MapaPlanoGeral"));
-    TQueryMapas &q = QueryMapas();
-    q.loadFromFile(pasta.filePath(FicheiroQueryMapa(p.query())));
-    q.Prepare();
-    for (const auto &[nome, valor] : p.parametros)
-        q.setParam(nome, valor);
-    q.Open();
+    correrPedido(p);
+    const TQueryMapas &q = QueryMapas();
     db::Statement n(firma, QStringLiteral("SELECT COUNT(*) FROM PLA_GER WHERE PlaCon LIKE '2%'"));
     ASSERT_TRUE(n.step());
     ASSERT_EQ(q.RecordCount(), n.asInteger(0));

@@ -37,18 +37,6 @@ protected:
     static int diario(const Linha &l) { return int(l.nint % 3 + 1); }
     static int dia(const Linha &l) { return int(l.nint % 28 + 1); }
 
-    std::shared_ptr<const QueryDataSet> correr(const OpcoesDiario &o)
-    {
-        const PedidoMapa p = PedidoDiario(o);
-        TQueryMapas &q = QueryMapas();
-        q.loadFromFile(pasta.filePath(FicheiroQueryMapa(p.query())));
-        q.Prepare();
-        for (const auto &[nome, valor] : p.parametros)
-            q.setParam(nome, valor);
-        q.Open();
-        return q.rows();
-    }
-
     static qint64 raw(const QVariant &v) { return v.value<Money>().raw(); }
 };
 
@@ -101,7 +89,7 @@ TEST_F(JournalReportTest, RowsAndTotalsEqualTheJournalForEveryRange)
             ++quantas;
         }
 
-        const auto rows = correr(o);
+        const auto rows = correrPedido(PedidoDiario(o));
         ASSERT_EQ(rows->rowCount(), quantas);
         std::map<int, std::pair<qint64, qint64>> lido;
         std::pair<int, QString> anterior{0, QString()};

@@ -18,18 +18,6 @@ namespace
 class OperatingStatementTest : public JournalFixture
 {
 protected:
-    std::shared_ptr<const QueryDataSet> correr(const OpcoesExploracao &o)
-    {
-        const PedidoMapa p = PedidoExploracao(o);
-        TQueryMapas &q = QueryMapas();
-        q.loadFromFile(pasta.filePath(FicheiroQueryMapa(p.query())));
-        q.Prepare();
-        for (const auto &[nome, valor] : p.parametros)
-            q.setParam(nome, valor);
-        q.Open();
-        return q.rows();
-    }
-
     // Credits - debits of the journal lines of the accounts below `conta`
     // in the months 1 to `ate`, month by month.
     std::array<qint64, 13> doDiario(const QString &conta, int ate) const
@@ -54,7 +42,7 @@ TEST_F(OperatingStatementTest, MonthsAndTotalsEqualTheJournalInUnitsAndInThousan
             OpcoesExploracao o;
             o.mesLimite = ate;
             o.milhares = emMilhares;
-            const auto rows = correr(o);
+            const auto rows = correrPedido(PedidoExploracao(o));
             ASSERT_GT(rows->rowCount(), 2);
             QStringList classes;
             for (int r = 0; r < rows->rowCount(); ++r) {

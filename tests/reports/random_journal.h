@@ -4,6 +4,8 @@
 // posted by the balance engine, and the lines as written, for the tests
 // that compare a report with the journal.
 #include "report_fixture.h"
+#include "reports/dialogs/pedido_mapa.h"
+#include "reports/runner/report_files.h"
 
 #include <QStringList>
 
@@ -95,6 +97,18 @@ protected:
                        .arg(termos.join(QStringLiteral(" + ")), QLatin1String(kTabela[p]), QLatin1String(kCodigo[p])));
         s.bind(1, conta);
         return s.step() ? s.asInteger(0) : 0;
+    }
+
+    // The report query of a request run with its parameters; its rows.
+    std::shared_ptr<const QueryDataSet> correrPedido(const PedidoMapa &p)
+    {
+        TQueryMapas &q = QueryMapas();
+        q.loadFromFile(pasta.filePath(FicheiroQueryMapa(p.query())));
+        q.Prepare();
+        for (const auto &[nome, valor] : p.parametros)
+            q.setParam(nome, valor);
+        q.Open();
+        return q.rows();
     }
 
     std::vector<Linha> linhas;
