@@ -73,16 +73,35 @@ void TFormExportacao::btnAjudaClick()
         ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, m_topicoAjuda));
 }
 
-QLineEdit *TFormExportacao::EditComBotao(const char *nome, const std::function<void()> &botao)
+QLineEdit *EditComBotaoPasta(QWidget *dono, const char *nome, const std::function<void()> &botao)
 {
-    auto *edit = new QLineEdit(this);
+    auto *edit = new QLineEdit(dono);
     edit->setObjectName(QLatin1String(nome));
-    QAction *accao = edit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    connect(accao, &QAction::triggered, this, botao);
+    QAction *accao = edit->addAction(dono->style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QObject::connect(accao, &QAction::triggered, dono, botao);
     return edit;
 }
 
+QString EscolherPasta(QWidget *dono, const QString &inicial)
+{
+    ui::FileRequest pedido;
+    pedido.kind = ui::FileRequest::Kind::Folder;
+    pedido.owner = dono;
+    pedido.directory = inicial;
+    return ui::interaction().chooseFile(pedido);
+}
+
+QLineEdit *TFormExportacao::EditComBotao(const char *nome, const std::function<void()> &botao)
+{
+    return EditComBotaoPasta(this, nome, botao);
+}
+
 void TFormExportacao::Exportar(const QString &destino, const std::function<void()> &trabalho)
+{
+    ExportarComCabecalho(QStringLiteral("Não foi possível exportar para ") + destino, trabalho);
+}
+
+void TFormExportacao::ExportarComCabecalho(const QString &cabecalhoErro, const std::function<void()> &trabalho)
 {
     m_aExportar = true;
     btnSair->setEnabled(false);
@@ -91,8 +110,7 @@ void TFormExportacao::Exportar(const QString &destino, const std::function<void(
     try {
         trabalho();
     } catch (const std::exception &e) {
-        Mensagem(QStringLiteral("Não foi possível exportar para ") + destino +
-                     QStringLiteral("\r\n\r\nMensagem de erro:\r\n\r\n") + QString::fromUtf8(e.what()),
+        Mensagem(cabecalhoErro + QStringLiteral("\r\n\r\nMensagem de erro:\r\n\r\n") + QString::fromUtf8(e.what()),
                  ui::MessageType::Error, ui::Button::Ok);
     }
     btnSair->setEnabled(true);
@@ -108,11 +126,16 @@ void TFormExportacao::reject()
 
 QString TextoExportacaoConcluida(qint64 itens, int substituidos)
 {
-    QString texto = QStringLiteral("Exportação concluída com sucesso.\r\n\r\nExportados %1 itens.").arg(itens);
+    return QStringLiteral("Exportação concluída com sucesso.\r\n\r\nExportados %1 itens.").arg(itens) +
+           TextoSubstituidos(substituidos);
+}
+
+QString TextoSubstituidos(int substituidos)
+{
     if (substituidos == 1)
-        texto += QStringLiteral("\r\n\r\n1 carácter que o ficheiro não pode representar foi escrito como \"?\".");
-    else if (substituidos > 1)
-        texto += QStringLiteral("\r\n\r\n%1 caracteres que o ficheiro não pode representar foram escritos como \"?\".")
-                     .arg(substituidos);
-    return texto;
+        return QStringLiteral("\r\n\r\n1 carácter que o ficheiro não pode representar foi escrito como \"?\".");
+    if (substituidos > 1)
+        return QStringLiteral("\r\n\r\n%1 caracteres que o ficheiro não pode representar foram escritos como \"?\".")
+            .arg(substituidos);
+    return QString();
 }

@@ -47,6 +47,8 @@ protected:
     // runs; any failure is shown as "Não foi possível exportar para " +
     // `destino` with its message. Always enables the buttons again.
     void Exportar(const QString &destino, const std::function<void()> &trabalho);
+    // The same with the whole head of the failure's message.
+    void ExportarComCabecalho(const QString &cabecalhoErro, const std::function<void()> &trabalho);
 
     // Not while an export runs: the dialog stays until it ends.
     void reject() override;
@@ -56,6 +58,17 @@ private:
     QVBoxLayout *m_corpo = nullptr;
     bool m_aExportar = false;
 };
+
+// A line edit owned by `dono` with a folder button at its end that runs
+// `botao`.
+QLineEdit *EditComBotaoPasta(QWidget *dono, const char *nome, const std::function<void()> &botao);
+
+// The folder chooser starting at `inicial`; empty when cancelled.
+QString EscolherPasta(QWidget *dono, const QString &inicial);
+
+// The sentence that says how many characters were written as "?", or
+// nothing when there were none.
+QString TextoSubstituidos(int substituidos);
 
 // "Exportação concluída com sucesso.\r\n\r\nExportados n itens.", and how
 // many characters were written as "?" when there were any.

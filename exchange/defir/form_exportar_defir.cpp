@@ -180,11 +180,7 @@ void TFormExportarDefir::CheckBoxSNCClick()
 
 void TFormExportarDefir::EditPastaButtonClick()
 {
-    ui::FileRequest pedido;
-    pedido.kind = ui::FileRequest::Kind::Folder;
-    pedido.owner = this;
-    pedido.directory = EditPasta->text();
-    const QString escolhida = ui::interaction().chooseFile(pedido);
+    const QString escolhida = EscolherPasta(this, EditPasta->text());
     if (escolhida.isEmpty())
         return;
     EditPasta->setText(escolhida);

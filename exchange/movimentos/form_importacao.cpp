@@ -1,0 +1,168 @@
+#include "exchange/movimentos/form_importacao.h"
+
+#include "core/database/tdm.h"
+#include "core/helpers/file_check.h"
+#include "core/helpers/mensagens.h"
+#include "core/id/tid.h"
+#include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/ligacoes_externas.h"
+#include "exchange/form_exportacao.h"
+#include "exchange/movimentos/erro_importacao.h"
+#include "ledger/entry/dialogo_entrada.h"
+#include "platform/db/cursor_base.h"
+#include "platform/db/error.h"
+#include "platform/dbf/dbf_error.h"
+#include "platform/ui/interaction.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <optional>
+
+QString TextoDoErro(const std::exception &erro)
+{
+    if (const auto *e = dynamic_cast<const ErroImportacao *>(&erro))
+        return e->mensagem();
+    if (const auto *e = dynamic_cast<const dbf::Error *>(&erro))
+        return e->message();
+    if (const auto *e = dynamic_cast<const db::Error *>(&erro))
+        return e->message();
+    return QString::fromUtf8(erro.what());
+}
+
+bool ExecutarImportacao(const std::function<void()> &trabalho)
+{
+    try {
+        trabalho();
+        return true;
+    } catch (const std::exception &e) {
+        Mensagem(QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\n") +
+                     TextoDoErro(e),
+                 ui::MessageType::Error, ui::Button::Ok);
+        return false;
+    }
+}
+
+void ImprimirNotas(QWidget *dono, const QPlainTextEdit &notas)
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setDocName(TituloNotasImportacao);
+    QPrintDialog dialogo(&impressora, dono);
+    if (ui::interaction().showModal(dialogo) != QDialog::Accepted)
+        return;
+    QTextDocument documento;
+    documento.setPlainText(TituloNotasImportacao + QStringLiteral("\n\n") + notas.toPlainText());
+    documento.print(&impressora);
+}
+
+TFormImportacao::TFormImportacao(const QString &cabecalho, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral(" Importação de ficheiros ..."));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    LabelCabecalho = entrada::TituloDialogo(cabecalho, this);
+    LabelCabecalho->setObjectName(QStringLiteral("LabelCabecalho"));
+    layout->addWidget(LabelCabecalho);
+    m_corpo = new QVBoxLayout;
+    layout->addLayout(m_corpo);
+
+    layout->addWidget(new QLabel(QStringLiteral("Notas"), this));
+    AdvMemo1 = new QPlainTextEdit(this);
+    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    AdvMemo1->setReadOnly(true);
+    AdvMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AdvMemo1->setFont(QFont(QStringLiteral("Monospace")));
+    AdvMemo1->setMinimumSize(460, 200);
+    layout->addWidget(AdvMemo1, 1);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    layout->addWidget(ProgressBar1);
+
+    btnGravar = new QPushButton(QStringLiteral("&Importar"), this);
+    btnGravar->setObjectName(QStringLiteral("btnGravar"));
+    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnImprimirNotas = new QPushButton(QStringLiteral("Imprimir &Notas"), this);
+    btnImprimirNotas->setObjectName(QStringLiteral("btnImprimirNotas"));
+    btnAjuda = new QPushButton(QStringLiteral("?"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
+    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
+    for (QPushButton *b : {btnGravar, btnSair, btnImprimirNotas, btnAjuda})
+        b->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(btnAjuda);
+    botoes->addWidget(btnImprimirNotas);
+    botoes->addStretch();
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnSair);
+    layout->addLayout(botoes);
+
+    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(btnSair, &QPushButton::clicked, this, &TFormImportacao::btnSairClick);
+    connect(btnImprimirNotas, &QPushButton::clicked, this, &TFormImportacao::btnImprimirNotasClick);
+    connect(btnAjuda, &QPushButton::clicked, this, &TFormImportacao::btnAjudaClick);
+}
+
+int TFormImportacao::Mostrar()
+{
+    FormShow();
+    return ui::interaction().showModal(*this);
+}
+
+void TFormImportacao::btnSairClick()
+{
+    reject();
+}
+
+void TFormImportacao::btnImprimirNotasClick()
+{
+    ImprimirNotas(this, *AdvMemo1);
+}
+
+void TFormImportacao::btnAjudaClick()
+{
+    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
+        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Exportar_Movimentos")));
+}
+
+QLineEdit *TFormImportacao::EditComBotao(const char *nome, const std::function<void()> &botao)
+{
+    return EditComBotaoPasta(this, nome, botao);
+}
+
+bool TFormImportacao::Importar(const std::function<void()> &trabalho)
+{
+    m_aImportar = true;
+    btnSair->setEnabled(false);
+    btnGravar->setEnabled(false);
+    ProgressBar1->setValue(0);
+    bool ok = false;
+    {
+        // The journal's grid is not repainted line by line; it reads the
+        // journal again when enabled.
+        std::optional<db::ControlsDisabled> parado;
+        if (DM)
+            parado.emplace(DM->tbPlaMov);
+        ok = ExecutarImportacao(trabalho);
+    }
+    btnSair->setEnabled(true);
+    btnGravar->setEnabled(true);
+    m_aImportar = false;
+    return ok;
+}
+
+void TFormImportacao::reject()
+{
+    if (!m_aImportar)
+        QDialog::reject();
+}

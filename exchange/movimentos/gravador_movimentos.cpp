@@ -1,0 +1,103 @@
+#include "exchange/movimentos/gravador_movimentos.h"
+
+#include "core/schema/company_schema.h"
+#include "core/schema/schema_tables.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/statement.h"
+#include "platform/ui/progress.h"
+
+namespace
+{
+
+const QString kInsercao = QStringLiteral(
+    "INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovDia, MovDiario, MovNint, MovDes, MovDesCod, MovDeb, "
+    "MovValor, MovTipo, MovErro, MovDataLan, MovSysDate, MovConvertedV7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?)");
+
+// Text longer than its column is cut to the declared width, as every
+// other write of the journal does.
+QString cortado(const char *campo, const QString &texto)
+{
+    static const db::TableDef *movimentos = findTable(companyTables(), QStringLiteral("PLA_MOV"));
+    const db::FieldDef *f = movimentos ? movimentos->field(QLatin1String(campo)) : nullptr;
+    return f ? db::cutToWidth(*f, texto) : texto;
+}
+
+// What the summary says of each kind of event, in the order of the kinds.
+const char *const kResumoEventos[] = {
+    "Contas abertas automaticamente: %1",
+    "Contas de razão abertas automaticamente: %1",
+    "Contas inexistentes (valor não lançado nesse plano): %1",
+    "Contas que não são de movimento (valor não lançado nesse plano): %1",
+    "Períodos inválidos (linha não lançada): %1",
+};
+
+} // namespace
+
+GravadorMovimentos::GravadorMovimentos(db::Database &firma, int rollUpLimit, ui::Progress &notas)
+    : m_firma(firma), m_notas(notas), m_motor(firma, rollUpLimit)
+{
+}
+
+GravadorMovimentos::~GravadorMovimentos() = default;
+
+void GravadorMovimentos::Inserir(const LinhaFicheiroMov &l, const QString &descricaoAbertas)
+{
+    if (!m_insercao)
+        m_insercao = std::make_unique<db::Statement>(m_firma, kInsercao);
+    db::Statement &s = *m_insercao;
+    JournalLine motor{cortado("MovCon", l.MovCon),
+                      cortado("MovAna", l.MovAna),
+                      cortado("MovCus", l.MovCus),
+                      l.MovMes,
+                      l.MovDeb,
+                      l.MovValor};
+    s.bind(1, motor.MovCon);
+    s.bind(2, motor.MovAna);
+    s.bind(3, motor.MovCus);
+    s.bind(4, l.MovMes);
+    s.bind(5, l.MovDia);
+    s.bind(6, l.MovDiario);
+    s.bind(7, l.MovNint);
+    s.bind(8, cortado("MovDes", l.MovDes));
+    s.bind(9, l.MovDesCod);
+    s.bind(10, l.MovDeb);
+    s.bind(11, l.MovValor);
+    s.bind(12, cortado("MovTipo", l.MovTipo));
+    s.bind(13, l.MovErro);
+    s.bind(14, l.MovDataLan);
+    s.bind(15, cortado("MovSysDate", l.MovSysDate));
+    s.bind(16, l.MovConvertedV7);
+    s.exec();
+    ++m_importadas;
+
+    // Every event is noted and counted, so that an account that was not
+    // posted is never hidden behind one that was opened.
+    const PostingResult r = m_motor.IntegrarMovimento(motor, false, true, true, descricaoAbertas);
+    for (const PostingEvent &e : r.events) {
+        ++m_eventos.at(size_t(e.kind));
+        m_notas.note(QStringLiteral(" - Nº %1 Conta %2").arg(l.MovNint).arg(e.text()));
+    }
+}
+
+void GravadorMovimentos::Concluir(const QString &ignoradas)
+{
+    m_notas.note(QString(58, QLatin1Char('_')));
+    m_notas.note(QString());
+    m_notas.note(QStringLiteral("Importação concluída. Importadas %1 linhas de movimentos.").arg(m_importadas));
+    if (!ignoradas.isEmpty()) {
+        m_notas.note(QString());
+        m_notas.note(ignoradas);
+    }
+    bool primeiro = true;
+    for (size_t i = 0; i < m_eventos.size(); ++i) {
+        if (m_eventos[i] == 0)
+            continue;
+        if (primeiro)
+            m_notas.note(QString());
+        primeiro = false;
+        m_notas.note(QString::fromUtf8(kResumoEventos[i]).arg(m_eventos[i]));
+    }
+    m_notas.note(QString());
+}
