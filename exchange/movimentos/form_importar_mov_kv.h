@@ -1,0 +1,32 @@
+#pragma once
+
+#include "exchange/movimentos/form_importacao.h"
+#include "exchange/movimentos/listagem_kv.h"
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+// The import of a journal listing printed by another accounting program.
+class TFormImportarMovKV : public TFormImportacao
+{
+    Q_OBJECT
+
+public:
+    explicit TFormImportarMovKV(QWidget *parent = nullptr);
+    ~TFormImportarMovKV() override;
+
+    QLineEdit *EditFileName = nullptr;
+    QComboBox *ComboBoxDiario = nullptr;
+    QSpinBox *SpinEditNint = nullptr;
+    QSpinBox *SpinEditMes = nullptr;
+
+    void FormShow() override;
+    void EditFileNameButtonClick();
+    void btnGravarClick() override;
+    // The checks and the import; false when refused. Throws on failure
+    // (the transaction has then rolled back).
+    bool ImportarMovimentos();
+};
+
+extern TFormImportarMovKV *FormImportarMovKV;

@@ -1,0 +1,65 @@
+#include "exchange/movimentos/linha_listagem_kv.h"
+
+#include "exchange/movimentos/erro_importacao.h"
+#include "ledger/journal/dias_periodo.h"
+#include "platform/text/code_page.h"
+#include "platform/text/fixed_format.h"
+
+namespace
+{
+
+// Columns from 1; those beyond the end of a short line read as empty.
+QString colunas(const QString &linha, int primeira, int ultima)
+{
+    return linha.mid(primeira - 1, ultima - primeira + 1);
+}
+
+Money montante(const QString &linha, int primeira, int ultima, qint64 numero, const char *lado)
+{
+    const QString texto = colunas(linha, primeira, ultima).trimmed();
+    if (texto.isEmpty())
+        return Money();
+    const auto m = text::parseDecimal(texto, QLatin1Char('.'));
+    if (!m)
+        throw ErroImportacao(numero, QStringLiteral("o %1 (colunas %2-%3) \"%4\" não é um valor com ponto decimal")
+                                         .arg(QString::fromUtf8(lado))
+                                         .arg(primeira)
+                                         .arg(ultima)
+                                         .arg(texto));
+    return *m;
+}
+
+} // namespace
+
+LinhaListagemKV LerLinhaListagemKV(QByteArrayView bytes, qint64 numero, int ano, int mes)
+{
+    const QString linha = text::decode(bytes.toByteArray(), CodePage::Windows1252);
+    LinhaListagemKV l;
+    const QString dia = colunas(linha, 2, 3);
+    const auto d = text::parseInteger(dia);
+    if (!d)
+        throw ErroImportacao(numero, QStringLiteral("o dia (colunas 2-3) \"%1\" não é um número").arg(dia));
+    if (*d < 1 || *d > UltimoDiaDoPeriodo(ano, mes))
+        throw ErroImportacao(numero,
+                             QStringLiteral("o dia %1 não existe no período %2 de %3").arg(*d).arg(mes).arg(ano));
+    l.dia = int(*d);
+    l.conta = colunas(linha, 5, 20).trimmed().remove(QLatin1Char('.'));
+    l.referencia = colunas(linha, 21, 33).trimmed();
+    l.descricao = colunas(linha, 44, 76).trimmed();
+    if (l.descricao.size() > 30) {
+        const qsizetype i = l.descricao.indexOf(QStringLiteral("    "));
+        if (i >= 0)
+            l.descricao.replace(i, 4, QLatin1Char(' '));
+    }
+    l.descricao.truncate(30);
+    l.debito = montante(linha, 89, 101, numero, "débito");
+    l.credito = montante(linha, 104, 116, numero, "crédito");
+    l.fimDocumento = colunas(linha, 130, 131) == QStringLiteral("**");
+    return l;
+}
+
+bool NomeListagemKVValido(const QString &nome)
+{
+    const QString n = nome.trimmed().toUpper();
+    return n.endsWith(QStringLiteral(".ASC")) || n.endsWith(QStringLiteral(".TXT"));
+}
