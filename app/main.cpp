@@ -23,8 +23,12 @@
 #include "exchange/maintenance/form_manu_apagar_mov.h"
 #include "exchange/maintenance/form_manu_copiar_angola.h"
 #include "exchange/maintenance/form_manu_mover_renumerar.h"
+#include "exchange/movimentos/form_exportar_mov.h"
+#include "exchange/movimentos/form_importar_mov.h"
+#include "exchange/movimentos/form_importar_mov_kv.h"
 #include "exchange/saft/form_exportar_atd.h"
 #include "exchange/saft/form_exportar_saft.h"
+#include "exchange/vendas/form_importar_lomvara.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
@@ -70,7 +74,7 @@ CreationTable modulesAndForms()
         creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
         creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
         creates<TFormLancamentosSemContrib>(QStringLiteral("TFormLancamentosSemContrib")),
-        // creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
+        creates<TFormImportarMovKV>(QStringLiteral("TFormImportarMovKV")),
         creates<TFormManuCopiarAngola>(QStringLiteral("TFormManuCopiarAngola")),
         creates<TFormPlanoAnaInserir>(QStringLiteral("TFormPlanoAnaInserir")),
         creates<TFormPlanoCusInserir>(QStringLiteral("TFormPlanoCusInserir")),
@@ -112,10 +116,10 @@ CreationTable modulesAndForms()
         creates<TFormMapaExploracao>(QStringLiteral("TFormMapaExploracao")),
         creates<TFormMapaRecapitulativo>(QStringLiteral("TFormMapaRecapitulativo")),
         creates<TFormExportarSaft>(QStringLiteral("TFormExportarSaft")),
-        // creates<TFormImportarLomvara>(QStringLiteral("TFormImportarLomvara")),
+        creates<TFormImportarLomvara>(QStringLiteral("TFormImportarLomvara")),
         creates<TFormExportarDefir>(QStringLiteral("TFormExportarDefir")),
-        // creates<TFormExportarMov>(QStringLiteral("TFormExportarMov")),
-        // creates<TFormImportarMov>(QStringLiteral("TFormImportarMov")),
+        creates<TFormExportarMov>(QStringLiteral("TFormExportarMov")),
+        creates<TFormImportarMov>(QStringLiteral("TFormImportarMov")),
         creates<TfmBackupsTBX>(QStringLiteral("TfmBackupsTBX")),
         creates<TFormIndexar>(QStringLiteral("TFormIndexar")),
         creates<TFormManuApagarMov>(QStringLiteral("TFormManuApagarMov")),

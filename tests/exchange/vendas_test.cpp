@@ -1,0 +1,178 @@
+#include "movimentos_fixture.h"
+
+#include "exchange/movimentos/form_importacao.h"
+#include "exchange/vendas/importacao_vendas.h"
+#include "platform/dbf/dbf_writer.h"
+
+namespace
+{
+
+using SalesImportTest = ExchangeTest;
+
+const QList<dbf::Field> kHistorico = {
+    {QStringLiteral("SICTIP"), 'N', 2, 0},   {QStringLiteral("SICCLI"), 'N', 6, 0},
+    {QStringLiteral("SICDOC"), 'C', 12, 0},  {QStringLiteral("SICVAL"), 'N', 12, 2},
+    {QStringLiteral("SICDAT"), 'D', 8, 0},   {QStringLiteral("SICINC0"), 'N', 12, 2},
+    {QStringLiteral("SICINC1"), 'N', 12, 2}, {QStringLiteral("SICINC2"), 'N', 12, 2},
+    {QStringLiteral("SICINC3"), 'N', 12, 2}, {QStringLiteral("SICIVA1"), 'N', 12, 2},
+    {QStringLiteral("SICIVA2"), 'N', 12, 2}, {QStringLiteral("SICIVA3"), 'N', 12, 2},
+    {QStringLiteral("SICPRECO"), 'N', 2, 0},
+};
+
+const QList<dbf::Field> kClientes = {
+    {QStringLiteral("CNUM"), 'N', 6, 0},
+    {QStringLiteral("CNOM"), 'C', 40, 0},
+    {QStringLiteral("CCONTRIB"), 'C', 15, 0},
+    {QStringLiteral("CPAIS"), 'C', 2, 0},
+};
+
+// tipo, cliente, documento, valor, data, isento, bases 1-3, IVA 1-3, preço
+using Documento = QStringList;
+
+class Ficheiros
+{
+public:
+    Ficheiros(const QString &pasta, const QList<Documento> &documentos, const QList<dbf::Field> &campos = kHistorico)
+        : historico(pasta + QStringLiteral("/SNC_501234567_CliHis.dbf")),
+          clientes(pasta + QStringLiteral("/SNC_501234567_CliMes.dbf"))
+    {
+        QFile::remove(historico);
+        QFile::remove(clientes);
+        dbf::Writer h(historico, campos);
+        for (const Documento &d : documentos)
+            h.append(d);
+        dbf::Writer c(clientes, kClientes);
+        c.append(
+            {QStringLiteral("123"), QStringLiteral("Conceição & Filhos"), QStringLiteral("PT 501.964.843"), QString()});
+        c.append(
+            {QStringLiteral("124"), QStringLiteral("Beta, Lda"), QStringLiteral("508000000"), QStringLiteral("es")});
+    }
+    QString historico;
+    QString clientes;
+};
+
+ParametrosImportacaoVendas parametros()
+{
+    ParametrosImportacaoVendas p;
+    p.primeiroNumero = 7;
+    p.diario = 5;
+    p.dataTrabalho = QDate(2024, 3, 31);
+    return p;
+}
+
+const QString kLinhas = QStringLiteral(
+    "SELECT MovNint, MovMes, MovDia, MovCon, CASE WHEN MovDeb THEN 'D' ELSE 'C' END, MovValor / 100, MovDes, "
+    "MovDiario, MovTipo FROM PLA_MOV ORDER BY rowid");
+
+TEST_F(SalesImportTest, DocumentsArePostedByTheSchemeOfTheirType)
+{
+    EXPECT_EQ(NomeTabelaVendas(QStringLiteral("123.456.789"), 2014, 3, true, QStringLiteral("CliHis")),
+              QStringLiteral("SNC_123456789_2014-03_CliHis.dbf"));
+    EXPECT_EQ(NomeTabelaVendas(QStringLiteral("123456789"), 2014, 3, false, QStringLiteral("CliMes")),
+              QStringLiteral("SNC_123456789_CliMes.dbf"));
+    EXPECT_EQ(ContaCliente(QStringLiteral("21111"), 123, 6), QStringLiteral("21111000123"));
+    EXPECT_EQ(ContaCliente(QStringLiteral("21111"), 12345678, 6), QStringLiteral("21111345678"));
+    EXPECT_EQ(ContaCliente(QStringLiteral("21111"), 123, 0), QStringLiteral("21111123"));
+
+    // Customer 124 has an account without a tax number; customer 45 is in
+    // no table.
+    conta(QStringLiteral("21111000124"), QStringLiteral("M"), QStringLiteral("Beta"));
+    const Ficheiros f(pasta.path(),
+                      {
+                          {"11", "123", "FT 1", "123.00", "20240115", "", "", "", "100.00", "", "", "23.00", "0"},
+                          {"11", "124", "FT 2", "123.00", "20240116", "", "", "", "123.00", "", "", "23.00", "5"},
+                          {"20", "123", "GT 1", "999.00", "20240116"},
+                          {"12", "0", "VD 1", "50.00", "20240117", "50.00"},
+                          {"16", "45", "VD 2", "10.60", "20240117", "", "10.00", "", "", "0.60", "", "", "0"},
+                          {"31", "123", "RC 1", "123.00", "20240120"},
+                          {"40", "123", "NC 1", "12.30", "20240121", "", "", "", "10.00", "", "", "2.30", "0"},
+                          {"13", "0", "VB 1", "61.50", "20240302", "", "", "", "50.00", "", "", "11.50", "0"},
+                          {"40", "0", "NC 2", "5.00", "20240303", "5.00"},
+                      });
+    ui::RecordedProgress notas;
+    const ResultadoImportacaoVendas r =
+        ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), parametros(), notas);
+    EXPECT_EQ(r.documentos, 8);
+    EXPECT_EQ(r.contasNovas, 1);
+    EXPECT_EQ(r.contasCompletadas, 1);
+    EXPECT_EQ(linhasDe(firma(), kLinhas), QStringList({
+                                              "7|1|15|21111000123|D|12300|Fatura FT 1|5|I",
+                                              "7|1|15|71113|C|10000|Fatura FT 1|5|I",
+                                              "7|1|15|243113|C|2300|Fatura FT 1|5|I",
+                                              "8|1|16|21111000124|D|12300|Fatura FT 2|5|I",
+                                              "8|1|16|71113|C|10000|Fatura FT 2|5|I",
+                                              "8|1|16|243113|C|2300|Fatura FT 2|5|I",
+                                              "9|1|17|111|D|5000|Venda a Dinheiro VD 1|5|I",
+                                              "9|1|17|71114|C|5000|Venda a Dinheiro VD 1|5|I",
+                                              "10|1|17|21111000045|D|1060|Venda a Dinheiro VD 2|5|I",
+                                              "10|1|17|71111|C|1000|Venda a Dinheiro VD 2|5|I",
+                                              "10|1|17|243111|C|60|Venda a Dinheiro VD 2|5|I",
+                                              "10|1|17|111|D|1060|Venda a Dinheiro VD 2|5|I",
+                                              "10|1|17|21111000045|C|1060|Venda a Dinheiro VD 2|5|I",
+                                              "11|1|20|21111000123|C|12300|Recibo RC 1|5|I",
+                                              "11|1|20|111|D|12300|Recibo RC 1|5|I",
+                                              "12|1|21|21111000123|C|1230|Nota de Crédito NC 1|5|I",
+                                              "12|1|21|71713|D|1000|Nota de Crédito NC 1|5|I",
+                                              "12|1|21|24341|D|230|Nota de Crédito NC 1|5|I",
+                                              "13|3|2|111|D|6150|Venda ao Balcão VB 1|5|I",
+                                              "13|3|2|71113|C|5000|Venda ao Balcão VB 1|5|I",
+                                              "13|3|2|243113|C|1150|Venda ao Balcão VB 1|5|I",
+                                              "14|3|3|111|C|500|Nota de Crédito NC 2|5|I",
+                                              "14|3|3|71714|D|500|Nota de Crédito NC 2|5|I",
+                                          }));
+    EXPECT_EQ(linhasDe(firma(), QStringLiteral("SELECT PlaCon, PlaTip, PlaDes, PlaPais, PlaContrib FROM PLA_GER "
+                                               "WHERE PlaCon LIKE '21111000%' ORDER BY PlaCon")),
+              QStringList({"21111000045|M|* ABERTO AUTOMATICAMENTE *|NULL|NULL",
+                           "21111000123|M|Conceição & Filhos|PT|501964843", "21111000124|M|Beta|ES|508000000"}));
+    EXPECT_TRUE(notas.notes.contains(QStringLiteral(" - Nova conta: 21111000123 Conceição & Filhos")));
+    EXPECT_TRUE(notas.notes.contains(QStringLiteral(" - Contrib. Actualizado: 21111000124 Beta, Lda")));
+    EXPECT_FALSE(notas.notes.filter(QStringLiteral(" - Nº 10 Conta 21111000045")).isEmpty());
+    EXPECT_TRUE(notas.notes.contains(QStringLiteral("Importação concluída. Importadas 23 linhas de movimentos.")));
+    esperarIgualAReconstrucao(firma());
+}
+
+TEST_F(SalesImportTest, ABadTableImportsNothingAndNamesTheRecord)
+{
+    const QList<dbf::Field> semPreco = kHistorico.mid(0, kHistorico.size() - 1);
+    struct Caso {
+        QList<dbf::Field> campos;
+        QList<Documento> documentos;
+        QString mensagem;
+    };
+    const Documento bom = {"11", "123", "FT 1", "123.00", "20240115", "", "", "", "100.00", "", "", "23.00", "0"};
+    const Caso casos[] = {
+        {semPreco, {bom}, QStringLiteral("O ficheiro %1 não tem o campo SicPreco")},
+        {kHistorico,
+         {bom, {"11", "123", "FT 2", "12a", "20240115"}},
+         QStringLiteral("Registo 2 do ficheiro %1, campo SICVAL: \"12a\" não é um valor")},
+        {kHistorico,
+         {bom, {"11", "123", "FT 2", "1.00", "20240230"}},
+         QStringLiteral("Registo 2 do ficheiro %1, campo SICDAT: \"20240230\" não é uma data")},
+        {kHistorico,
+         {bom, {"11", "12x", "FT 2", "1.00", "20240201"}},
+         QStringLiteral("Registo 2 do ficheiro %1, campo SICCLI: \"12x\" não é um número inteiro")},
+        {kHistorico,
+         {bom, {"31", "1", "RC 2", "1.00", ""}},
+         QStringLiteral("Registo 2 do ficheiro %1, campo SICDAT: falta a data do documento")},
+    };
+    for (const Caso &c : casos) {
+        const Ficheiros f(pasta.path(), c.documentos, c.campos);
+        ui::RecordedProgress notas;
+        bool falhou = false;
+        ExecutarImportacao([&] {
+            falhou = true;
+            ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), parametros(), notas);
+            falhou = false;
+        });
+        EXPECT_TRUE(falhou);
+        ASSERT_FALSE(respostas->messages.empty());
+        EXPECT_EQ(respostas->messages.back().text,
+                  QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\n") +
+                      c.mensagem.arg(QDir::toNativeSeparators(f.historico)));
+        EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 0);
+        EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_GER WHERE PlaCon LIKE '21111000%'")).toInt(),
+                  0);
+    }
+}
+
+} // namespace
