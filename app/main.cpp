@@ -49,6 +49,13 @@
 #include "reports/dialogs/form_mapa_planos.h"
 #include "reports/dialogs/form_mapa_recapitulativo.h"
 #include "reports/dialogs/form_planos_saldos_evo.h"
+#include "reports/statements/form_mapa_bal_a04.h"
+#include "reports/statements/form_mapa_bal_con.h"
+#include "reports/statements/form_mapa_dem_a03.h"
+#include "reports/statements/form_mapa_dem_fun.h"
+#include "reports/statements/form_mapa_dem_i05.h"
+#include "reports/statements/form_mapa_dem_nat.h"
+#include "reports/statements/form_mapa_fluxos.h"
 #include "reports/statements/form_mapa_iva_ano.h"
 #include "reports/statements/form_mapa_iva_mes.h"
 #include "reports/tables/form_tab_dia_inserir.h"
@@ -106,13 +113,13 @@ CreationTable modulesAndForms()
         creates<TFormMapaDiarios>(QStringLiteral("TFormMapaDiarios")),
         creates<TFormMapaIvaMes>(QStringLiteral("TFormMapaIvaMes")),
         creates<TFormMapaIvaAno>(QStringLiteral("TFormMapaIvaAno")),
-        // creates<TFormMapaBalCon>(QStringLiteral("TFormMapaBalCon")),
-        // creates<TFormMapaDemNat>(QStringLiteral("TFormMapaDemNat")),
-        // creates<TFormMapaDemFun>(QStringLiteral("TFormMapaDemFun")),
-        // creates<TFormMapaFluxos>(QStringLiteral("TFormMapaFluxos")),
-        // creates<TFormMapaBalA04>(QStringLiteral("TFormMapaBalA04")),
-        // creates<TFormMapaDemA03>(QStringLiteral("TFormMapaDemA03")),
-        // creates<TFormMapaDemI05>(QStringLiteral("TFormMapaDemI05")),
+        creates<TFormMapaBalCon>(QStringLiteral("TFormMapaBalCon")),
+        creates<TFormMapaDemNat>(QStringLiteral("TFormMapaDemNat")),
+        creates<TFormMapaDemFun>(QStringLiteral("TFormMapaDemFun")),
+        creates<TFormMapaFluxos>(QStringLiteral("TFormMapaFluxos")),
+        creates<TFormMapaBalA04>(QStringLiteral("TFormMapaBalA04")),
+        creates<TFormMapaDemA03>(QStringLiteral("TFormMapaDemA03")),
+        creates<TFormMapaDemI05>(QStringLiteral("TFormMapaDemI05")),
         creates<TFormMapaExploracao>(QStringLiteral("TFormMapaExploracao")),
         creates<TFormMapaRecapitulativo>(QStringLiteral("TFormMapaRecapitulativo")),
         creates<TFormExportarSaft>(QStringLiteral("TFormExportarSaft")),

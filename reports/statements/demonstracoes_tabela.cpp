@@ -1,0 +1,148 @@
+#include "reports/statements/demonstracoes_tabela.h"
+
+namespace
+{
+
+DestinoLinha calculadasEZeros(const QString &total)
+{
+    return total == QLatin1String("C") ? DestinoLinha::Calcular : DestinoLinha::Zeros;
+}
+
+// The balance sheets: "T" rows are headings, other letters are left out.
+DestinoLinha calculadasETitulos(const QString &total)
+{
+    if (total == QLatin1String("C"))
+        return DestinoLinha::Calcular;
+    return total == QLatin1String("T") ? DestinoLinha::Zeros : DestinoLinha::Fora;
+}
+
+DestinoLinha semTotais(const QString &total)
+{
+    return total == QLatin1String("T") ? DestinoLinha::Fora : calculadasEZeros(total);
+}
+
+QStringList campos(const QString &prefixo, std::initializer_list<const char *> nomes)
+{
+    QStringList c;
+    for (const char *n : nomes)
+        c << prefixo + QLatin1Char('_') + QLatin1String(n);
+    return c;
+}
+
+DefinicaoDemonstracaoTabela definicao(const QString &tabela, const QString &nomeTabela, const QString &prefixo,
+                                      std::initializer_list<const char *> copiados,
+                                      DestinoLinha (*destino)(const QString &),
+                                      std::initializer_list<const char *> valores = {"ValorAno", "ValorAno_1"})
+{
+    DefinicaoDemonstracaoTabela d;
+    d.tabela = tabela;
+    d.nomeTabela = nomeTabela;
+    d.campoOrdem = prefixo + QStringLiteral("_Ordem");
+    d.copiados = campos(prefixo, copiados);
+    d.campoTotal = prefixo + QStringLiteral("_Total");
+    d.colunasValor = campos(prefixo, valores);
+    d.destino = destino;
+    return d;
+}
+
+} // namespace
+
+const DefinicaoDemonstracaoTabela &DefinicaoBalCon()
+{
+    static const auto d =
+        definicao(QStringLiteral("TabBalCon"), QStringLiteral("Tabela do Balanço"), QStringLiteral("BC"),
+                  {"AouP", "NivelA", "NivelB", "Total", "Tipo", "Grupo", "Descritivo"}, calculadasETitulos);
+    return d;
+}
+
+const DefinicaoDemonstracaoTabela &DefinicaoFluxos()
+{
+    static const auto d =
+        definicao(QStringLiteral("TabFluxos"), QStringLiteral("Tabela de Fluxos de Caixa"), QStringLiteral("FC"),
+                  {"NivelA", "NivelB", "Total", "Tipo", "Descritivo"}, calculadasEZeros);
+    return d;
+}
+
+const DefinicaoDemonstracaoTabela &DefinicaoDemFun()
+{
+    static const auto d =
+        definicao(QStringLiteral("TabDemFun"), QStringLiteral("Tabela de Demonstração de Resultados por Funções"),
+                  QStringLiteral("DF"), {"Nivel", "Total", "Tipo", "Descritivo"}, semTotais);
+    return d;
+}
+
+const DefinicaoDemonstracaoTabela &DefinicaoDemNat()
+{
+    static const auto d =
+        definicao(QStringLiteral("TabDemNat"), QStringLiteral("Tabela de Demonstração de Resultados por Naturezas"),
+                  QStringLiteral("DN"), {"Nivel", "Total", "Tipo", "Descritivo"}, calculadasEZeros);
+    return d;
+}
+
+const DefinicaoDemonstracaoTabela &DefinicaoBalA04()
+{
+    static const auto d =
+        definicao(QStringLiteral("TabBalA04"), QStringLiteral("Tabela do Balanço - Anexo A"), QStringLiteral("A4"),
+                  {"Quadro", "AouP", "NivelA", "NivelB", "Total", "Tipo", "Grupo", "Descritivo"}, calculadasETitulos,
+                  {"ValorAnoAB", "ValorAnoAA"});
+    return d;
+}
+
+std::vector<LinhaDemonstracao> CalcularBalCon(db::Database &comum, const PlanosDemonstracao &planos, int mesFim)
+{
+    return CalcularDemonstracaoTabela(
+        comum, DefinicaoBalCon(), ValoresComAnoAnterior(planos, QStringLiteral("BC"), TipoValores::Relativos, mesFim));
+}
+
+std::vector<LinhaDemonstracao> CalcularFluxos(db::Database &comum, const PlanosDemonstracao &planos, int mesFim)
+{
+    return CalcularDemonstracaoTabela(comum, DefinicaoFluxos(),
+                                      ValoresComAnoAnterior(planos, QStringLiteral("FC"), TipoValores::Saldos, mesFim));
+}
+
+std::vector<LinhaDemonstracao> CalcularDemFun(db::Database &comum, const PlanosDemonstracao &planos, int mesFim)
+{
+    return CalcularDemonstracaoTabela(comum, DefinicaoDemFun(),
+                                      ValoresComAnoAnterior(planos, QStringLiteral("DF"), TipoValores::Saldos, mesFim));
+}
+
+std::vector<LinhaDemonstracao> CalcularDemNat(db::Database &comum, const PlanosDemonstracao &planos, int mesFim)
+{
+    return CalcularDemonstracaoTabela(comum, DefinicaoDemNat(),
+                                      ValoresComAnoAnterior(planos, QStringLiteral("DN"), TipoValores::Saldos, mesFim));
+}
+
+std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoValores &plano, int mesFim,
+                                              const OpcoesBalA04 &opcoes, int *avisos)
+{
+    int beeps = 0;
+    auto par = [&](const QVariantMap &linha, const char *sd, const char *sc) {
+        return plano.GetValores(TipoValores::Relativos, 0, mesFim,
+                                {linha.value(QLatin1String(sd)).toString(), linha.value(QLatin1String(sc)).toString(),
+                                 QString(), QString()});
+    };
+    auto valores = [&](const QVariantMap &linha) {
+        Money ab;
+        if (linha.value(QStringLiteral("A4_PedeAB")).toBool()) {
+            const QString quadro = linha.value(QStringLiteral("A4_Quadro")).toString();
+            const bool transitados = quadro == QLatin1String("A0288") && opcoes.transitadosNegativos;
+            const bool correntes = quadro == QLatin1String("A0289") && opcoes.correntesNegativos;
+            if (transitados || correntes) {
+                ++beeps;
+                const bool inverter = transitados ? opcoes.transitadosInverter : opcoes.correntesInverter;
+                ab = inverter ? -par(linha, "A4_contasSC_AB", "A4_contasSD_AB")
+                              : -par(linha, "A4_contasSD_AB", "A4_contasSC_AB");
+            } else {
+                ab = par(linha, "A4_contasSD_AB", "A4_contasSC_AB");
+            }
+        }
+        Money aa;
+        if (linha.value(QStringLiteral("A4_PedeAA")).toBool())
+            aa = par(linha, "A4_contasSD_AA", "A4_contasSC_AA");
+        return std::pair{ab, aa};
+    };
+    auto linhas = CalcularDemonstracaoTabela(comum, DefinicaoBalA04(), valores);
+    if (avisos)
+        *avisos = beeps;
+    return linhas;
+}

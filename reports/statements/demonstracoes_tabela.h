@@ -1,0 +1,41 @@
+#pragma once
+
+#include "reports/statements/demonstracao_tabela.h"
+
+// The five table statements: what each copies from its definition table
+// and how it computes its rows.
+
+// Balance sheet (TabBalCon): "C" computed with split balances, "T" copied
+// with zeros, any other letter left out.
+const DefinicaoDemonstracaoTabela &DefinicaoBalCon();
+// Cash flows (TabFluxos): "C" computed with balances, every other row
+// copied with zeros.
+const DefinicaoDemonstracaoTabela &DefinicaoFluxos();
+// Income statement by function (TabDemFun): "T" left out, "C" computed
+// with balances, every other row copied with zeros.
+const DefinicaoDemonstracaoTabela &DefinicaoDemFun();
+// Income statement by nature (TabDemNat): as the cash flows.
+const DefinicaoDemonstracaoTabela &DefinicaoDemNat();
+// Annex A's balance sheet (TabBalA04): as the balance sheet, with the
+// gross and the amortisations and adjustments columns and no previous year.
+const DefinicaoDemonstracaoTabela &DefinicaoBalA04();
+
+// The statements with a previous year, periods 0 to mesFim.
+std::vector<LinhaDemonstracao> CalcularBalCon(db::Database &comum, const PlanosDemonstracao &planos, int mesFim);
+std::vector<LinhaDemonstracao> CalcularFluxos(db::Database &comum, const PlanosDemonstracao &planos, int mesFim);
+std::vector<LinhaDemonstracao> CalcularDemFun(db::Database &comum, const PlanosDemonstracao &planos, int mesFim);
+std::vector<LinhaDemonstracao> CalcularDemNat(db::Database &comum, const PlanosDemonstracao &planos, int mesFim);
+
+// The two options of annex A's balance sheet that turn the retained
+// earnings (A0288) and the year's earnings (A0289) into negative amounts;
+// each "Inverter contas" counts only while its option is on.
+struct OpcoesBalA04 {
+    bool transitadosNegativos = false;
+    bool transitadosInverter = true;
+    bool correntesNegativos = false;
+    bool correntesInverter = true;
+};
+// Annex A's balance sheet; `avisos` counts the rows an option turned
+// negative (one warning beep each).
+std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoValores &plano, int mesFim,
+                                              const OpcoesBalA04 &opcoes, int *avisos = nullptr);

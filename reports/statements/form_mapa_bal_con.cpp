@@ -1,0 +1,72 @@
+#include "reports/statements/form_mapa_bal_con.h"
+
+#include "core/database/tdm.h"
+#include "core/main_window/registo_opcoes.h"
+#include "platform/db/error.h"
+#include "reports/statements/demonstracoes_tabela.h"
+
+#include <QSpinBox>
+
+TFormMapaBalCon *FormMapaBalCon = nullptr;
+
+namespace
+{
+
+TFormMapaDemonstracaoTabela::Configuracao opcoes()
+{
+    TFormMapaDemonstracaoTabela::Configuracao o;
+    o.dialogo.cabecalho = QStringLiteral("Balanço Individual ou Consolidado");
+    o.dialogo.tituloGrupo = QStringLiteral(" Opções ");
+    o.dialogo.topicoAjuda = QStringLiteral("Mapas_Balancos");
+    o.dialogo.tituloNotas = QStringLiteral("Análise da Tabela do Balanço");
+    o.dialogo.etiquetaNotas = QStringLiteral("Análise da Tabela do Balanço");
+    o.dialogo.regras = {QStringLiteral("Contas não existentes no quadro \r\n"), false};
+    o.dialogo.tabela = {2, 1};
+    o.tabela = &DefinicaoBalCon();
+    o.campoNome = QStringLiteral("BC_Descritivo");
+    o.camposListas = {QStringLiteral("BC_ContasSD"), QStringLiteral("BC_ContasSC"), QStringLiteral("BC_ContasMenosSD"),
+                      QStringLiteral("BC_ContasMenosSC")};
+    o.mesPorDefeito = 14;
+    o.itensTipo = {QStringLiteral("Balanço Individual"), QStringLiteral("Balanço Consolidado")};
+    o.tipoConsolidado = QStringLiteral("Consolidado");
+    o.espelho = &TDM::mQ_TabBalCon;
+    return o;
+}
+
+} // namespace
+
+TFormMapaBalCon::TFormMapaBalCon(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
+{
+    setObjectName(QStringLiteral("FormMapaBalCon"));
+    if (!FormMapaBalCon)
+        FormMapaBalCon = this;
+    RegistarDialogoModal(QStringLiteral("TFormMapaBalCon"), this);
+}
+
+TFormMapaBalCon::~TFormMapaBalCon()
+{
+    if (FormMapaBalCon == this) {
+        FormMapaBalCon = nullptr;
+        RegistarOpcao(QStringLiteral("TFormMapaBalCon"), {});
+    }
+}
+
+void TFormMapaBalCon::BtnImprimirClick()
+{
+    const FontesDemonstracao f = Fontes();
+    const int mes = SpinEditMesFim1->value();
+    std::vector<LinhaDemonstracao> linhas;
+    try {
+        if (!f.comum)
+            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+        linhas = CalcularBalCon(*f.comum, Planos(true), mes);
+    } catch (const db::Error &e) {
+        AvisarErro(e.message());
+        return;
+    }
+    VariaveisMapa variaveis;
+    variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAnoPeriodo(f.contexto.ano, mes)));
+    variaveis << qMakePair(QStringLiteral("Tipo do Mapa"), QVariant(TipoDoMapa()));
+    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
+    ImprimirTabela(QStringLiteral("MapaBalCon"), linhas, variaveis);
+}

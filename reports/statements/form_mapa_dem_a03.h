@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reports/statements/form_mapa_demonstracao_tabela.h"
+
+// Annex A's income statement of the annual declaration (TabDemA03): cells
+// of balances from the opening period to the reference month, and the
+// results worked out from them.
+class TFormMapaDemA03 : public TFormMapaDemonstracaoTabela
+{
+    Q_OBJECT
+
+public:
+    explicit TFormMapaDemA03(QWidget *parent = nullptr);
+    ~TFormMapaDemA03() override;
+
+    void BtnImprimirClick() override;
+
+protected:
+    std::vector<LinhaDefinicao> LinhasDaTabela() override;
+    QStringList NotasDaTabela() override;
+};
+
+extern TFormMapaDemA03 *FormMapaDemA03;

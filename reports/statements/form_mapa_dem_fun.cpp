@@ -1,0 +1,72 @@
+#include "reports/statements/form_mapa_dem_fun.h"
+
+#include "core/database/tdm.h"
+#include "core/main_window/registo_opcoes.h"
+#include "platform/db/error.h"
+#include "reports/statements/demonstracoes_tabela.h"
+
+#include <QSpinBox>
+
+TFormMapaDemFun *FormMapaDemFun = nullptr;
+
+namespace
+{
+
+TFormMapaDemonstracaoTabela::Configuracao opcoes()
+{
+    TFormMapaDemonstracaoTabela::Configuracao o;
+    o.dialogo.cabecalho = QStringLiteral("Demonstração de Resultados por Funções");
+    o.dialogo.tituloGrupo = QStringLiteral(" Opções ");
+    o.dialogo.topicoAjuda = QStringLiteral("Mapas_Demonstracoes");
+    o.dialogo.tituloNotas = QStringLiteral("Análise da Tabela de Demonstração");
+    o.dialogo.etiquetaNotas = QStringLiteral("Análise da Tabela de Demonstração");
+    o.dialogo.regras = {QStringLiteral("Contas não existentes no quadro \r\n"), true};
+    o.dialogo.tabela = {2, 3};
+    o.tabela = &DefinicaoDemFun();
+    o.campoNome = QStringLiteral("DF_Descritivo");
+    o.camposListas = {QStringLiteral("DF_ContasSD"), QStringLiteral("DF_ContasSC"), QStringLiteral("DF_ContasMenosSD"),
+                      QStringLiteral("DF_ContasMenosSC")};
+    o.mesPorDefeito = 13;
+    o.itensTipo = {QStringLiteral("Demonstração Individual"), QStringLiteral("Demonstração Consolidada")};
+    o.tipoConsolidado = QStringLiteral("Consolidada");
+    o.espelho = &TDM::mQ_TabDemFun;
+    return o;
+}
+
+} // namespace
+
+TFormMapaDemFun::TFormMapaDemFun(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
+{
+    setObjectName(QStringLiteral("FormMapaDemFun"));
+    if (!FormMapaDemFun)
+        FormMapaDemFun = this;
+    RegistarDialogoModal(QStringLiteral("TFormMapaDemFun"), this);
+}
+
+TFormMapaDemFun::~TFormMapaDemFun()
+{
+    if (FormMapaDemFun == this) {
+        FormMapaDemFun = nullptr;
+        RegistarOpcao(QStringLiteral("TFormMapaDemFun"), {});
+    }
+}
+
+void TFormMapaDemFun::BtnImprimirClick()
+{
+    const FontesDemonstracao f = Fontes();
+    const int mes = SpinEditMesFim1->value();
+    std::vector<LinhaDemonstracao> linhas;
+    try {
+        if (!f.comum)
+            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+        linhas = CalcularDemFun(*f.comum, Planos(true), mes);
+    } catch (const db::Error &e) {
+        AvisarErro(e.message());
+        return;
+    }
+    VariaveisMapa variaveis;
+    variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAnoPeriodo(f.contexto.ano, mes)));
+    variaveis << qMakePair(QStringLiteral("Tipo do Mapa"), QVariant(TipoDoMapa()));
+    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
+    ImprimirTabela(QStringLiteral("MapaDemFun"), linhas, variaveis);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reports/statements/form_mapa_demonstracao_tabela.h"
+
+// Table 05 of annex I of the annual declaration (TabDemI05): cells of
+// balances from the opening period to the reference month, with their
+// subtotals.
+class TFormMapaDemI05 : public TFormMapaDemonstracaoTabela
+{
+    Q_OBJECT
+
+public:
+    explicit TFormMapaDemI05(QWidget *parent = nullptr);
+    ~TFormMapaDemI05() override;
+
+    void BtnImprimirClick() override;
+
+protected:
+    std::vector<LinhaDefinicao> LinhasDaTabela() override;
+    QStringList NotasDaTabela() override;
+};
+
+extern TFormMapaDemI05 *FormMapaDemI05;

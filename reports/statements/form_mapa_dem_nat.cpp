@@ -1,0 +1,72 @@
+#include "reports/statements/form_mapa_dem_nat.h"
+
+#include "core/database/tdm.h"
+#include "core/main_window/registo_opcoes.h"
+#include "platform/db/error.h"
+#include "reports/statements/demonstracoes_tabela.h"
+
+#include <QSpinBox>
+
+TFormMapaDemNat *FormMapaDemNat = nullptr;
+
+namespace
+{
+
+TFormMapaDemonstracaoTabela::Configuracao opcoes()
+{
+    TFormMapaDemonstracaoTabela::Configuracao o;
+    o.dialogo.cabecalho = QStringLiteral("Demonstração de Resultados por Naturezas");
+    o.dialogo.tituloGrupo = QStringLiteral(" Opções ");
+    o.dialogo.topicoAjuda = QStringLiteral("Mapas_Demonstracoes");
+    o.dialogo.tituloNotas = QStringLiteral("Análise da Tabela de Demonstração");
+    o.dialogo.etiquetaNotas = QStringLiteral("Análise da Tabela de Demonstração");
+    o.dialogo.regras = {QStringLiteral("Contas não existentes no quadro \r\n"), true};
+    o.dialogo.tabela = {2, 4};
+    o.tabela = &DefinicaoDemNat();
+    o.campoNome = QStringLiteral("DN_Descritivo");
+    o.camposListas = {QStringLiteral("DN_ContasSD"), QStringLiteral("DN_ContasSC"), QStringLiteral("DN_ContasMenosSD"),
+                      QStringLiteral("DN_ContasMenosSC")};
+    o.mesPorDefeito = 13;
+    o.itensTipo = {QStringLiteral("Demonstração Individual"), QStringLiteral("Demonstração Consolidada")};
+    o.tipoConsolidado = QStringLiteral("Consolidada");
+    o.espelho = &TDM::mQ_TabDemNat;
+    return o;
+}
+
+} // namespace
+
+TFormMapaDemNat::TFormMapaDemNat(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
+{
+    setObjectName(QStringLiteral("FormMapaDemNat"));
+    if (!FormMapaDemNat)
+        FormMapaDemNat = this;
+    RegistarDialogoModal(QStringLiteral("TFormMapaDemNat"), this);
+}
+
+TFormMapaDemNat::~TFormMapaDemNat()
+{
+    if (FormMapaDemNat == this) {
+        FormMapaDemNat = nullptr;
+        RegistarOpcao(QStringLiteral("TFormMapaDemNat"), {});
+    }
+}
+
+void TFormMapaDemNat::BtnImprimirClick()
+{
+    const FontesDemonstracao f = Fontes();
+    const int mes = SpinEditMesFim1->value();
+    std::vector<LinhaDemonstracao> linhas;
+    try {
+        if (!f.comum)
+            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+        linhas = CalcularDemNat(*f.comum, Planos(true), mes);
+    } catch (const db::Error &e) {
+        AvisarErro(e.message());
+        return;
+    }
+    VariaveisMapa variaveis;
+    variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAnoPeriodo(f.contexto.ano, mes)));
+    variaveis << qMakePair(QStringLiteral("Tipo do Mapa"), QVariant(TipoDoMapa()));
+    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
+    ImprimirTabela(QStringLiteral("MapaDemNat_AO"), linhas, variaveis);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reports/statements/form_mapa_demonstracao_tabela.h"
+
+// The income statement by nature of the open company-year, individual or
+// consolidated, with the previous year beside it (TabDemNat). Its layout
+// is the Angolan one, MapaDemNat_AO.
+class TFormMapaDemNat : public TFormMapaDemonstracaoTabela
+{
+    Q_OBJECT
+
+public:
+    explicit TFormMapaDemNat(QWidget *parent = nullptr);
+    ~TFormMapaDemNat() override;
+
+    void BtnImprimirClick() override;
+};
+
+extern TFormMapaDemNat *FormMapaDemNat;

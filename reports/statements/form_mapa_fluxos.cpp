@@ -1,0 +1,71 @@
+#include "reports/statements/form_mapa_fluxos.h"
+
+#include "core/database/tdm.h"
+#include "core/main_window/registo_opcoes.h"
+#include "platform/db/error.h"
+#include "reports/statements/demonstracoes_tabela.h"
+
+#include <QSpinBox>
+
+TFormMapaFluxos *FormMapaFluxos = nullptr;
+
+namespace
+{
+
+TFormMapaDemonstracaoTabela::Configuracao opcoes()
+{
+    TFormMapaDemonstracaoTabela::Configuracao o;
+    o.dialogo.cabecalho = QStringLiteral("Demonstração de Fluxos de Caixa");
+    o.dialogo.tituloGrupo = QStringLiteral(" Opções ");
+    o.dialogo.topicoAjuda = QStringLiteral("Mapas_Fluxos");
+    o.dialogo.tituloNotas = QStringLiteral("Análise da Tabela de Fluxos de Caixa");
+    o.dialogo.etiquetaNotas = QStringLiteral("Análise da Tabela de Fluxos de Caixa");
+    o.dialogo.regras = {QStringLiteral("Contas não existentes no quadro \r\n"), true};
+    o.dialogo.tabela = {2, 2};
+    o.tabela = &DefinicaoFluxos();
+    o.campoNome = QStringLiteral("FC_Descritivo");
+    o.camposListas = {QStringLiteral("FC_ContasSD"), QStringLiteral("FC_ContasSC"), QStringLiteral("FC_ContasMenosSD"),
+                      QStringLiteral("FC_ContasMenosSC")};
+    o.mesPorDefeito = 13;
+    o.itensTipo = {};
+    o.tipoConsolidado = QStringLiteral("");
+    o.espelho = &TDM::mQ_TabFluxos;
+    return o;
+}
+
+} // namespace
+
+TFormMapaFluxos::TFormMapaFluxos(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
+{
+    setObjectName(QStringLiteral("FormMapaFluxos"));
+    if (!FormMapaFluxos)
+        FormMapaFluxos = this;
+    RegistarDialogoModal(QStringLiteral("TFormMapaFluxos"), this);
+}
+
+TFormMapaFluxos::~TFormMapaFluxos()
+{
+    if (FormMapaFluxos == this) {
+        FormMapaFluxos = nullptr;
+        RegistarOpcao(QStringLiteral("TFormMapaFluxos"), {});
+    }
+}
+
+void TFormMapaFluxos::BtnImprimirClick()
+{
+    const FontesDemonstracao f = Fontes();
+    const int mes = SpinEditMesFim1->value();
+    std::vector<LinhaDemonstracao> linhas;
+    try {
+        if (!f.comum)
+            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+        linhas = CalcularFluxos(*f.comum, Planos(true), mes);
+    } catch (const db::Error &e) {
+        AvisarErro(e.message());
+        return;
+    }
+    VariaveisMapa variaveis;
+    variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAno(f.contexto.ano)));
+    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
+    ImprimirTabela(QStringLiteral("MapaFluxos"), linhas, variaveis);
+}
