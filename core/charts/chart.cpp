@@ -1,6 +1,7 @@
 #include "core/charts/chart.h"
 
-namespace {
+namespace
+{
 constexpr ChartInfo kCharts[] = {
     {Chart::Geral, "PLA_GER", "PlaCon", "PlaTip", "PlaDes", "PLADEB", "PLACRE"},
     {Chart::Analitico, "PLA_ANA", "AnaCon", "AnaTip", "AnaDes", "ANADEB", "ANACRE"},
@@ -29,4 +30,17 @@ QString balanceColumn(Chart chart, bool debit, int period)
 {
     const ChartInfo &c = chartInfo(chart);
     return QLatin1String(debit ? c.debitPrefix : c.creditPrefix) + QString::number(period);
+}
+
+const char *journalField(Chart chart)
+{
+    switch (chart) {
+    case Chart::Geral:
+        return "MovCon";
+    case Chart::Analitico:
+        return "MovAna";
+    case Chart::Custos:
+        return "MovCus";
+    }
+    return "MovCon";
 }

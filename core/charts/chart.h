@@ -18,12 +18,12 @@ inline constexpr int PeriodColumns = 16;
 
 struct ChartInfo {
     Chart chart;
-    const char *table;      // PLA_GER
-    const char *codeField;  // PlaCon
-    const char *typeField;  // PlaTip
-    const char *descField;  // PlaDes
-    const char *debitPrefix;   // PLADEB
-    const char *creditPrefix;  // PLACRE
+    const char *table;        // PLA_GER
+    const char *codeField;    // PlaCon
+    const char *typeField;    // PlaTip
+    const char *descField;    // PlaDes
+    const char *debitPrefix;  // PLADEB
+    const char *creditPrefix; // PLACRE
 };
 
 const ChartInfo &chartInfo(Chart chart);
@@ -32,6 +32,10 @@ const ChartInfo &chartInfo(Chart chart);
 // -> Geral, "AnaCon" -> Analitico, "CusCon" -> Custos). False when the
 // prefix names no chart.
 bool chartOfField(const QString &fieldName, Chart *chart);
+
+// The field of PLA_MOV that names an account of the chart ("MovCon",
+// "MovAna", "MovCus").
+const char *journalField(Chart chart);
 
 // "PLADEB3": the balance column of a side and period (0..15).
 QString balanceColumn(Chart chart, bool debit, int period);

@@ -5,30 +5,12 @@
 #include "ledger/charts/estrutura_plano.h"
 #include "platform/db/database.h"
 
-namespace
-{
-
-const char *colunaDoDiario(Chart chart)
-{
-    switch (chart) {
-    case Chart::Geral:
-        return "MovCon";
-    case Chart::Analitico:
-        return "MovAna";
-    case Chart::Custos:
-        return "MovCus";
-    }
-    return "MovCon";
-}
-
-} // namespace
-
 bool ContaTemLancamentos(db::Database &db, Chart chart, const QString &code)
 {
     if (code.isEmpty())
         return false;
     return !db.scalar(QStringLiteral("SELECT 1 FROM PLA_MOV WHERE %1 = :code LIMIT 1")
-                          .arg(QLatin1String(colunaDoDiario(chart))),
+                          .arg(QLatin1String(journalField(chart))),
                       {{QStringLiteral("code"), code}})
                 .isNull();
 }

@@ -1,9 +1,8 @@
 #include "ledger/journal/alterar_lancamentos.h"
 
-#include "core/schema/company_schema.h"
-#include "core/schema/schema_tables.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "ledger/balance_engine/journal_line.h"
+#include "ledger/journal/insercao_movimento.h"
 #include "ledger/journal/relatorio_erro.h"
 #include "ledger/journal/verificar_documento.h"
 #include "platform/db/database.h"
@@ -14,13 +13,6 @@ using namespace relatorio_alteracao;
 
 namespace
 {
-
-QString cortado(const char *campo, const QString &texto)
-{
-    static const db::TableDef *movimentos = findTable(companyTables(), QStringLiteral("PLA_MOV"));
-    const db::FieldDef *f = movimentos ? movimentos->field(QLatin1String(campo)) : nullptr;
-    return f ? db::cutToWidth(*f, texto) : texto;
-}
 
 MensagemLancamento aviso(const QString &texto)
 {
@@ -97,15 +89,15 @@ ResultadoAlteracao AlteracaoLancamentos::EmendarLinha(qint64 idLinha, const Linh
                                 "MovDes = :MovDes, MovDesCod = 0, MovValor = :MovValor, MovDeb = :MovDeb, "
                                 "MovTipo = :MovTipo, MovErro = 0, MovDataLan = :MovDataLan, MovSysDate = '' "
                                 "WHERE rowid = :id"));
-    escrever.bind(":MovCon", cortado("MovCon", nova.MovCon));
-    escrever.bind(":MovAna", cortado("MovAna", nova.MovAna));
-    escrever.bind(":MovCus", cortado("MovCus", nova.MovCus));
+    escrever.bind(":MovCon", CortadoAoCampoMovimento("MovCon", nova.MovCon));
+    escrever.bind(":MovAna", CortadoAoCampoMovimento("MovAna", nova.MovAna));
+    escrever.bind(":MovCus", CortadoAoCampoMovimento("MovCus", nova.MovCus));
     // The line stays in the working period whatever the typed line says.
     escrever.bind(":MovMes", m_periodo.mes);
     escrever.bind(":MovDia", nova.MovDia);
     escrever.bind(":MovDiario", nova.MovDiario);
     escrever.bind(":MovNint", nova.MovNint);
-    escrever.bind(":MovDes", cortado("MovDes", nova.MovDes));
+    escrever.bind(":MovDes", CortadoAoCampoMovimento("MovDes", nova.MovDes));
     escrever.bind(":MovValor", nova.MovValor);
     escrever.bind(":MovDeb", nova.MovDeb());
     escrever.bind(":MovTipo", nova.MovTipo());

@@ -1,9 +1,8 @@
 #include "ledger/journal/gravar_linha.h"
 
-#include "core/schema/company_schema.h"
-#include "core/schema/schema_tables.h"
 #include "ledger/journal/conta_movimento.h"
 #include "ledger/journal/divisao_iva.h"
+#include "ledger/journal/insercao_movimento.h"
 #include "ledger/journal/movimento_automatico.h"
 #include "ledger/journal/relatorio_erro.h"
 #include "ledger/journal/verificar_documento.h"
@@ -14,20 +13,6 @@
 namespace
 {
 
-const QString kInsercao = QStringLiteral(
-    "INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovDia, MovDiario, MovNint, MovDes, MovDesCod, "
-    "MovDeb, MovValor, MovTipo, MovErro, MovDataLan, MovSysDate) VALUES (:MovCon, :MovAna, :MovCus, :MovMes, "
-    ":MovDia, :MovDiario, :MovNint, :MovDes, :MovDesCod, :MovDeb, :MovValor, :MovTipo, 0, :MovDataLan, '')");
-
-// Text longer than its column is cut to the declared width, as every
-// other write of the journal does.
-QString cortado(const char *campo, const QString &texto)
-{
-    static const db::TableDef *movimentos = findTable(companyTables(), QStringLiteral("PLA_MOV"));
-    const db::FieldDef *f = movimentos ? movimentos->field(QLatin1String(campo)) : nullptr;
-    return f ? db::cutToWidth(*f, texto) : texto;
-}
-
 MensagemLancamento aviso(const QString &texto)
 {
     return MensagemLancamento{texto, ui::MessageType::Warning, QString(), true};
@@ -36,7 +21,7 @@ MensagemLancamento aviso(const QString &texto)
 } // namespace
 
 GravacaoLancamentos::GravacaoLancamentos(db::Database &firma, db::Database &comum, int rollUpLimit)
-    : m_firma(firma), m_comum(comum), m_motor(firma, rollUpLimit), m_verificador(firma)
+    : m_firma(firma), m_comum(comum), m_motor(firma, rollUpLimit), m_verificador(firma), m_insercao(firma)
 {
 }
 
@@ -44,35 +29,14 @@ GravacaoLancamentos::~GravacaoLancamentos() = default;
 
 qint64 GravacaoLancamentos::escreverLinha(const LinhaLancamento &linha, PostingResult &eventos)
 {
-    if (!m_insercao)
-        m_insercao = std::make_unique<db::Statement>(m_firma, kInsercao);
-    db::Statement &s = *m_insercao;
-
     // Nested in the group's transaction when there is one, so that a
     // refused line goes back alone.
     db::Transaction transaccao(m_firma);
-    s.bind(":MovCon", cortado("MovCon", linha.MovCon));
-    s.bind(":MovAna", cortado("MovAna", linha.MovAna));
-    s.bind(":MovCus", cortado("MovCus", linha.MovCus));
-    s.bind(":MovMes", linha.MovMes);
-    s.bind(":MovDia", linha.MovDia);
-    s.bind(":MovDiario", linha.MovDiario);
-    s.bind(":MovNint", linha.MovNint);
-    s.bind(":MovDes", cortado("MovDes", linha.MovDes));
-    s.bind(":MovDesCod", linha.MovDesCod);
-    s.bind(":MovDeb", linha.MovDeb());
-    s.bind(":MovValor", linha.MovValor);
-    s.bind(":MovTipo", linha.MovTipo());
-    s.bind(":MovDataLan", linha.MovDataLan);
-    s.exec();
-    const qint64 id = m_firma.lastInsertId();
+    const qint64 id = m_insercao.Inserir(linha);
 
     // The engine reads the line as stored, so that a cut account code
     // posts where the journal says.
-    LinhaLancamento gravada = linha;
-    gravada.MovCon = cortado("MovCon", linha.MovCon);
-    gravada.MovAna = cortado("MovAna", linha.MovAna);
-    gravada.MovCus = cortado("MovCus", linha.MovCus);
+    const LinhaLancamento gravada = LinhaComoGravada(linha);
     eventos = m_motor.IntegrarMovimento(gravada.paraMotor(), false, true, true, AutoOpenedDescription);
     // Any event refuses the line, even an account opened on the spot:
     // the opening goes with the rest.

@@ -4,6 +4,7 @@
 #include "ledger/balance_engine/balance_engine.h"
 #include "ledger/balance_engine/posting_result.h"
 #include "ledger/journal/apos_gravar.h"
+#include "ledger/journal/insercao_movimento.h"
 #include "ledger/journal/linha_lancamento.h"
 #include "ledger/journal/mensagem_lancamento.h"
 #include "ledger/journal/opcoes_lancamentos.h"
@@ -105,6 +106,6 @@ private:
     db::Database &m_comum;
     BalanceEngine m_motor;
     VerificadorDocumentos m_verificador;
-    std::unique_ptr<db::Statement> m_insercao;
+    InsercaoMovimento m_insercao;
     std::optional<bool> m_equilibrado;
 };
