@@ -1,0 +1,167 @@
+#include "exchange/year_end/transferencias_saldos.h"
+
+#include "core/charts/chart.h"
+#include "core/charts/chart_balances.h"
+#include "ledger/balance_engine/balance_engine.h"
+#include "ledger/balance_engine/chart_posting.h"
+#include "ledger/journal/insercao_movimento.h"
+#include "ledger/journal/linha_lancamento.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/progress.h"
+
+#include <optional>
+
+namespace
+{
+
+// The last period the transfer reads: column 15 is left out.
+constexpr int kUltimoPeriodo = 14;
+constexpr int kDiaTransferencia = 31;
+
+std::optional<QString> tipoDaConta(db::Database &firma, const QString &conta)
+{
+    const QVariant tipo =
+        firma.scalar(QStringLiteral("SELECT PlaTip FROM PLA_GER WHERE PlaCon = :conta COLLATE BINARY"),
+                     {{QStringLiteral("conta"), conta}});
+    if (!tipo.isValid())
+        return std::nullopt;
+    return tipo.toString();
+}
+
+} // namespace
+
+bool FaixaContas::contem(const QString &conta) const
+{
+    // Each end is compared with as many leading characters as it has.
+    return conta.left(de.size()) >= de && conta.left(ate.size()) <= ate;
+}
+
+bool GrupoTransferencia::contem(const QString &conta) const
+{
+    for (const FaixaContas &f : faixas)
+        if (f.contem(conta))
+            return true;
+    return false;
+}
+
+QList<GrupoTransferencia> GruposTransferencia811(bool grupo61e71, const QString &destino61e71, bool grupo68e78,
+                                                 const QString &destino68e78, bool grupo69e79,
+                                                 const QString &destino69e79)
+{
+    QList<GrupoTransferencia> grupos;
+    if (grupo61e71)
+        grupos << GrupoTransferencia{
+            {{QStringLiteral("61"), QStringLiteral("67")}, {QStringLiteral("71"), QStringLiteral("77")}}, destino61e71};
+    if (grupo68e78)
+        grupos << GrupoTransferencia{
+            {{QStringLiteral("68"), QStringLiteral("68")}, {QStringLiteral("78"), QStringLiteral("78")}}, destino68e78};
+    if (grupo69e79)
+        grupos << GrupoTransferencia{
+            {{QStringLiteral("69"), QStringLiteral("69")}, {QStringLiteral("79"), QStringLiteral("79")}}, destino69e79};
+    return grupos;
+}
+
+GrupoTransferencia GrupoTransferencia818(const QString &destino)
+{
+    return GrupoTransferencia{{{QStringLiteral("811"), QStringLiteral("817")}}, destino};
+}
+
+QString ValidarContaDestino(db::Database &firma, const QString &conta)
+{
+    const std::optional<QString> tipo = tipoDaConta(firma, conta);
+    if (!tipo)
+        return QStringLiteral("A conta ") + conta + QStringLiteral(" não existe");
+    if (*tipo != MovementType)
+        return QStringLiteral("A conta ") + conta + QStringLiteral(" não é de movimento");
+    return QString();
+}
+
+bool CalcularPar(const QString &conta, const QString &destino, Money debitos, Money creditos, ParTransferencia &par)
+{
+    if (debitos == creditos)
+        return false;
+    par.conta = conta;
+    par.destino = destino;
+    par.valor = (creditos - debitos).abs();
+    par.contaADebito = creditos >= debitos;
+    return true;
+}
+
+ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransferencia &pedido, int rollUpLimit,
+                                        ui::Progress *progresso)
+{
+    ui::NoProgress semProgresso;
+    ui::Progress &p = progresso ? *progresso : semProgresso;
+    p.note(pedido.titulo);
+    p.note(QString());
+
+    QList<std::pair<QString, QString>> contas; // code and type, in code order
+    {
+        db::Statement s(firma, QStringLiteral("SELECT PlaCon, PlaTip FROM PLA_GER ORDER BY PlaCon COLLATE BINARY"));
+        while (s.step())
+            contas.emplace_back(s.asString(0), s.asString(1));
+    }
+    p.setRange(0, contas.size());
+    p.setPosition(0);
+    p.processEvents();
+
+    ResultadoTransferencia r;
+    BalanceEngine motor(firma, rollUpLimit);
+    InsercaoMovimento insercao(firma);
+    // The run is all or nothing against database errors; each pair is a
+    // savepoint of its own, so a pair the engine objects to goes back alone.
+    db::Transaction corrida(firma);
+    qint64 feitas = 0;
+    for (const auto &[conta, tipo] : contas) {
+        const GrupoTransferencia *grupo = nullptr;
+        if (tipo == MovementType)
+            for (const GrupoTransferencia &g : pedido.grupos)
+                if (g.contem(conta)) {
+                    grupo = &g;
+                    break;
+                }
+        ParTransferencia par;
+        // The totals are read as they stand now: an earlier pair may have
+        // moved an amount onto this account.
+        if (grupo && CalcularPar(conta, grupo->destino, SumPlaGerDebits(firma, conta, 0, kUltimoPeriodo),
+                                 SumPlaGerCredits(firma, conta, 0, kUltimoPeriodo), par)) {
+            LinhaLancamento l;
+            l.MovMes = pedido.mes;
+            l.MovDia = kDiaTransferencia;
+            l.MovDiario = pedido.diario;
+            l.MovNint = pedido.nint;
+            l.MovValor = par.valor;
+            l.MovDataLan = pedido.dataLancamento;
+
+            db::Transaction transaccaoPar(firma);
+            bool limpo = true;
+            const auto lancar = [&](const QString &contaLinha, const QString &descricao, bool debito) {
+                l.MovCon = contaLinha;
+                l.MovDes = descricao;
+                l.Lado = debito ? LadoLinha::Debito : LadoLinha::Credito;
+                insercao.Inserir(l);
+                const PostingResult eventos =
+                    motor.IntegrarMovimento(LinhaComoGravada(l).paraMotor(), false, true, true, AutoOpenedDescription);
+                if (!eventos.isClean()) {
+                    limpo = false;
+                    p.note(QStringLiteral("  ERRO na transferência da conta ") + conta);
+                }
+            };
+            // Line 2 is written even when line 1 was objected to.
+            lancar(conta, QStringLiteral("Transferência para a ") + par.destino, par.contaADebito);
+            lancar(par.destino, QStringLiteral("Transferência da ") + conta, !par.contaADebito);
+            if (limpo) {
+                transaccaoPar.commit();
+                ++r.pares;
+            } else {
+                transaccaoPar.rollback();
+                r.contasComErro << conta;
+            }
+        }
+        p.setPosition(++feitas);
+    }
+    corrida.commit();
+    return r;
+}

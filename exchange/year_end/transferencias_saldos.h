@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/types/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db
+{
+class Database;
+}
+namespace ui
+{
+class Progress;
+}
+
+// Leading characters of an account code, compared as text with both ends
+// included: {"61", "67"} holds 61..., 62..., 67... but not 68....
+struct FaixaContas {
+    QString de;
+    QString ate;
+
+    bool contem(const QString &conta) const;
+};
+
+// Movement accounts in any of the ranges are cleared into `destino`.
+struct GrupoTransferencia {
+    QList<FaixaContas> faixas;
+    QString destino;
+
+    bool contem(const QString &conta) const;
+};
+
+// The three groups of the transfer to 811, each only when its box is
+// ticked: 61..67 and 71..77, 68 and 78, 69 and 79.
+QList<GrupoTransferencia> GruposTransferencia811(bool grupo61e71, const QString &destino61e71, bool grupo68e78,
+                                                 const QString &destino68e78, bool grupo69e79,
+                                                 const QString &destino69e79);
+// The one group of the transfer to 818: the accounts 811 to 817.
+GrupoTransferencia GrupoTransferencia818(const QString &destino);
+
+// Empty when `conta` can take the transferred balances; else "A conta ...
+// não existe" or "A conta ... não é de movimento".
+QString ValidarContaDestino(db::Database &firma, const QString &conta);
+
+struct PedidoTransferencia {
+    QList<GrupoTransferencia> grupos;
+    int diario = 0;
+    qint64 nint = 0;
+    int mes = 14;
+    QDate dataLancamento;
+    QString titulo; // the first note of the run
+};
+
+struct ResultadoTransferencia {
+    int pares = 0;             // pairs written and posted
+    QStringList contasComErro; // source accounts whose pair was taken back
+};
+
+// The closing pair of a source account: line 1 clears `conta`, line 2
+// puts the amount on the target. Nothing when the totals are equal.
+struct ParTransferencia {
+    QString conta;
+    QString destino;
+    Money valor;
+    bool contaADebito = false; // line 1's side; line 2 takes the other
+};
+bool CalcularPar(const QString &conta, const QString &destino, Money debitos, Money creditos, ParTransferencia &par);
+
+// Moves the balance of every movement account of the groups (debits and
+// credits of periods 0 to 14) to its target, in account-code order, by a
+// pair of journal lines posted through the balance engine. A pair that
+// the engine reports anything for is taken back alone and noted; the run
+// goes on. The whole run is one transaction: a database error leaves the
+// year as it was and reaches the caller. The progress moves one step
+// per account of the general chart.
+ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransferencia &pedido, int rollUpLimit,
+                                        ui::Progress *progresso);
+
+inline const QString TituloTransferencia811 = QStringLiteral("TRANSFERÊNCIA DE MOVIMENTOS PARA A CLASSE 8 ...");
+inline const QString TituloTransferencia818 = QStringLiteral("TRANSFERÊNCIA DE MOVIMENTOS PARA A CONTA 818 ...");

@@ -1,0 +1,94 @@
+#pragma once
+
+// A company-year for the year-end operations: the exchange fixture's
+// company 1, year 2024, with helpers that fill the year with balanced
+// documents and read balances back.
+#include "core/charts/chart_balances.h"
+#include "exchange_fixture.h"
+
+#include <QStringList>
+
+#include <cstdlib>
+#include <random>
+
+class YearEndTest : public ExchangeTest
+{
+protected:
+    // The company keeps the Angolan chart instead of the Portuguese one.
+    void usarPlanoAngolano()
+    {
+        firma().renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
+        firma().renameTable(QStringLiteral("PLA_GER_AO"), QStringLiteral("PLA_GER"));
+    }
+
+    QStringList contasDeMovimento(const QString &primeiros)
+    {
+        QStringList contas;
+        db::Statement s(firma(), QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' ORDER BY PlaCon"));
+        while (s.step())
+            if (primeiros.contains(s.asString(0).at(0)))
+                contas << s.asString(0);
+        return contas;
+    }
+
+    // `documentos` balanced documents of two to five lines on movement
+    // accounts of classes 1 to 7, in periods 0 to 13, posted as the entry
+    // screen posts them; the same seed gives the same year.
+    void anoAleatorio(unsigned semente, int documentos)
+    {
+        const QStringList contas = contasDeMovimento(QStringLiteral("1234567"));
+        ASSERT_GT(contas.size(), 50);
+        std::mt19937 gerador(semente);
+        auto ate = [&gerador](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(gerador)); };
+        db::Transaction t(firma());
+        for (int d = 1; d <= documentos; ++d) {
+            const int mes = ate(14);
+            const int linhas = 2 + ate(4);
+            qint64 saldo = 0;
+            for (int l = 0; l < linhas; ++l) {
+                const bool ultima = l == linhas - 1;
+                qint64 centimos = ultima ? -saldo : (1 + ate(5000000)) * (ate(2) ? 1 : -1);
+                if (centimos == 0)
+                    centimos = 1;
+                const QString conta = contas[ate(int(contas.size()))];
+                lancar({30, mes, 1 + ate(28), d, conta, centimos > 0, std::abs(centimos), QStringLiteral("Doc")});
+                saldo += centimos;
+            }
+            if (saldo != 0) // the last line came out zero and was made a cent
+                lancar({30, mes, 1, d, contas[0], saldo < 0, std::abs(saldo), QStringLiteral("Acerto")});
+        }
+        t.commit();
+    }
+
+    // Debits less credits of an account over the periods asked.
+    Money saldo(const QString &conta, int primeiro = 0, int ultimo = 15)
+    {
+        return SumPlaGerDebits(firma(), conta, primeiro, ultimo) - SumPlaGerCredits(firma(), conta, primeiro, ultimo);
+    }
+
+    struct LinhaEscrita {
+        QString conta;
+        int mes, dia, diario;
+        qint64 nint;
+        QString descricao;
+        bool debito;
+        QString tipo;
+        qint64 centimos;
+        QString data;
+    };
+
+    // The journal lines of a document, in the order written.
+    QList<LinhaEscrita> linhasDoDocumento(db::Database &db, int mes, qint64 nint)
+    {
+        QList<LinhaEscrita> r;
+        db::Statement s(db, QStringLiteral("SELECT MovCon, MovMes, MovDia, MovDiario, MovNint, MovDes, MovDeb, "
+                                           "MovTipo, MovValor, MovDataLan FROM PLA_MOV WHERE MovMes = :m AND "
+                                           "MovNint = :n ORDER BY rowid"));
+        s.bind(":m", mes);
+        s.bind(":n", nint);
+        while (s.step())
+            r.append({s.asString(0), int(s.asInteger(1)), int(s.asInteger(2)), int(s.asInteger(3)), s.asInteger(4),
+                      s.asString(5), s.asInteger(6) != 0, s.asString(7), s.asMoney(8).raw() / 100, s.asString(9)});
+        return r;
+    }
+};

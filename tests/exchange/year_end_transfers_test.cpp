@@ -1,0 +1,265 @@
+#include "year_end_fixture.h"
+
+#include "core/main_window/registo_opcoes.h"
+#include "exchange/year_end/form_fim_de_ano_transferencias_811.h"
+#include "exchange/year_end/form_fim_de_ano_transferencias_818.h"
+#include "exchange/year_end/transferencias_saldos.h"
+#include "platform/ui/progress.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace
+{
+
+using YearEndTransfersTest = YearEndTest;
+
+PedidoTransferencia pedido811(const QString &t1 = QStringLiteral("811"), const QString &t2 = QStringLiteral("811"),
+                              const QString &t3 = QStringLiteral("811"), bool g2 = true)
+{
+    PedidoTransferencia p;
+    p.grupos = GruposTransferencia811(true, t1, g2, t2, true, t3);
+    p.diario = 30;
+    p.nint = 990001;
+    p.mes = 14;
+    p.dataLancamento = QDate(2024, 12, 31);
+    p.titulo = TituloTransferencia811;
+    return p;
+}
+
+TEST_F(YearEndTransfersTest, SourceRangesCompareLeadingCharactersAsText)
+{
+    const QList<GrupoTransferencia> g = GruposTransferencia811(true, "A", true, "B", true, "C");
+    const GrupoTransferencia g818 = GrupoTransferencia818("818");
+    struct Caso {
+        const char *conta;
+        int grupo; // index in g, -1 none
+        bool em818;
+    } casos[] = {{"6", -1, false},   {"61", 0, false},    {"6211", 0, false}, {"6799", 0, false}, {"6811", 1, false},
+                 {"6911", 2, false}, {"7111", 0, false},  {"7811", 1, false}, {"7911", 2, false}, {"60", -1, false},
+                 {"8111", -1, true}, {"8179", -1, true},  {"817", -1, true},  {"818", -1, false}, {"819", -1, false},
+                 {"81", -1, false},  {"8101", -1, false}, {"5", -1, false}};
+    for (const Caso &c : casos) {
+        int grupo = -1;
+        for (int i = 0; i < g.size() && grupo < 0; ++i)
+            if (g[i].contem(QLatin1String(c.conta)))
+                grupo = i;
+        EXPECT_EQ(grupo, c.grupo) << c.conta;
+        EXPECT_EQ(g818.contem(QLatin1String(c.conta)), c.em818) << c.conta;
+    }
+    // Unticked groups are not there at all.
+    EXPECT_EQ(GruposTransferencia811(true, "811", false, "x", false, "y").size(), 1);
+}
+
+TEST_F(YearEndTransfersTest, EachSourceGetsAPairOnItsTargetAndClearsPeriodsZeroToFourteen)
+{
+    lancar({1, 3, 1, 1, "621", true, 50000, "a"});
+    lancar({1, 4, 1, 2, "621", false, 20000, "b"});
+    lancar({1, 5, 1, 3, "711", false, 100000, "c"});
+    lancar({1, 5, 1, 3, "6811", true, 10000, "d"});
+    lancar({1, 6, 1, 4, "6811", false, 10000, "e"});
+    lancar({1, 7, 1, 5, "6911", true, 4000, "f"});
+    lancar({1, 8, 1, 6, "7811", false, 7000, "g"});
+    lancar({1, 15, 1, 7, "7911", false, 2500, "h"}); // column 15 is not read
+
+    ui::RecordedProgress progresso;
+    const ResultadoTransferencia r =
+        TransferirSaldos(firma(), pedido811("811", "8121", "8122"), DefaultRollUpLimit, &progresso);
+    EXPECT_EQ(r.pares, 4);
+    EXPECT_TRUE(r.contasComErro.isEmpty());
+    EXPECT_EQ(progresso.notes, (QStringList{TituloTransferencia811, QString()}));
+    EXPECT_EQ(progresso.maximum, firma().scalar("SELECT COUNT(*) FROM PLA_GER").toLongLong());
+    EXPECT_EQ(progresso.position, progresso.maximum);
+
+    const QList<LinhaEscrita> linhas = linhasDoDocumento(firma(), 14, 990001);
+    struct Esperada {
+        const char *conta;
+        const char *descricao;
+        bool debito;
+        qint64 centimos;
+    } esperadas[] = {
+        {"621", "Transferência para a 811", false, 30000},  {"811", "Transferência da 621", true, 30000},
+        {"6911", "Transferência para a 8122", false, 4000}, {"8122", "Transferência da 6911", true, 4000},
+        {"711", "Transferência para a 811", true, 100000},  {"811", "Transferência da 711", false, 100000},
+        {"7811", "Transferência para a 8121", true, 7000},  {"8121", "Transferência da 7811", false, 7000},
+    };
+    ASSERT_EQ(linhas.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const LinhaEscrita &l = linhas[i];
+        const Esperada &e = esperadas[i];
+        EXPECT_EQ(l.conta, QLatin1String(e.conta)) << i;
+        EXPECT_EQ(l.descricao, QString::fromUtf8(e.descricao)) << i;
+        EXPECT_EQ(l.debito, e.debito) << i;
+        EXPECT_EQ(l.tipo, e.debito ? QStringLiteral("1") : QStringLiteral("2")) << i;
+        EXPECT_EQ(l.centimos, e.centimos) << i;
+        EXPECT_EQ(l.dia, 31) << i;
+        EXPECT_EQ(l.diario, 30) << i;
+        EXPECT_EQ(l.data, QStringLiteral("2024-12-31")) << i;
+    }
+    for (const char *conta : {"621", "711", "6811", "6911", "7811"})
+        EXPECT_TRUE(saldo(QLatin1String(conta), 0, 14).isZero()) << conta;
+    EXPECT_EQ(saldo("811"), Money::fromCents(30000 - 100000));
+    EXPECT_EQ(saldo("7911"), Money::fromCents(-2500));
+
+    // A second run finds nothing left to move, but moves what came since.
+    lancar({1, 12, 1, 8, "621", true, 1234, "i"});
+    progresso.notes.clear();
+    EXPECT_EQ(TransferirSaldos(firma(), pedido811("811", "8121", "8122"), DefaultRollUpLimit, &progresso).pares, 1);
+    EXPECT_EQ(linhasDoDocumento(firma(), 14, 990001).size(), 10);
+    EXPECT_TRUE(saldo("621", 0, 14).isZero());
+    EXPECT_EQ(saldo("811"), Money::fromCents(30000 - 100000 + 1234));
+}
+
+TEST_F(YearEndTransfersTest, TargetsAreCheckedOnlyForTickedGroups)
+{
+    EXPECT_EQ(ValidarContaDestino(firma(), "811"), QString());
+    EXPECT_EQ(ValidarContaDestino(firma(), "81"), QStringLiteral("A conta 81 não é de movimento"));
+    EXPECT_EQ(ValidarContaDestino(firma(), "8999"), QStringLiteral("A conta 8999 não existe"));
+
+    // An unticked group with a missing target is neither refused nor moved.
+    lancar({1, 3, 1, 1, "6811", true, 1000, "a"});
+    lancar({1, 3, 1, 1, "621", true, 1000, "a"});
+    const ResultadoTransferencia r =
+        TransferirSaldos(firma(), pedido811("811", "8999", "811", false), DefaultRollUpLimit, nullptr);
+    EXPECT_EQ(r.pares, 1);
+    EXPECT_EQ(saldo("6811"), Money::fromCents(1000));
+}
+
+TEST_F(YearEndTransfersTest, APairTheEngineObjectsToGoesBackAloneAndIsNoted)
+{
+    // The ledger account of 6911 is gone: posting its line opens it, which
+    // takes the pair back; the other accounts are moved.
+    lancar({1, 3, 1, 1, "6911", true, 1000, "a"});
+    lancar({1, 3, 1, 1, "711", false, 3000, "b"});
+    firma().exec("DELETE FROM PLA_GER WHERE PlaCon = '69'");
+
+    ui::RecordedProgress progresso;
+    const ResultadoTransferencia r = TransferirSaldos(firma(), pedido811(), DefaultRollUpLimit, &progresso);
+    EXPECT_EQ(r.pares, 1);
+    EXPECT_EQ(r.contasComErro, QStringList{"6911"});
+    EXPECT_EQ(progresso.notes.mid(2), QStringList{"  ERRO na transferência da conta 6911"});
+    EXPECT_EQ(saldo("6911"), Money::fromCents(1000));
+    EXPECT_EQ(firma().scalar("SELECT COUNT(*) FROM PLA_GER WHERE PlaCon = '69'").toInt(), 0);
+    EXPECT_EQ(linhasDoDocumento(firma(), 14, 990001).size(), 2);
+    EXPECT_EQ(saldo("811"), Money::fromCents(-3000));
+}
+
+TEST_F(YearEndTransfersTest, AFailureHalfWayLeavesTheYearAsItWas)
+{
+    lancar({1, 3, 1, 1, "621", true, 1000, "a"});
+    lancar({1, 3, 1, 1, "711", false, 3000, "b"});
+    const QByteArray antes = ler(firma().fileName());
+    // The first pair is written; the second fails in the database.
+    firma().exec("CREATE TEMP TRIGGER falha BEFORE INSERT ON main.PLA_MOV WHEN NEW.MovCon = '711' "
+                 "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+    EXPECT_THROW(TransferirSaldos(firma(), pedido811(), DefaultRollUpLimit, nullptr), db::Error);
+    firma().exec("DROP TRIGGER falha");
+    EXPECT_EQ(firma().scalar("SELECT COUNT(*) FROM PLA_MOV WHERE MovMes = 14").toInt(), 0);
+    EXPECT_EQ(saldo("621"), Money::fromCents(1000));
+    EXPECT_TRUE(saldo("811").isZero());
+    EXPECT_EQ(ler(firma().fileName()), antes);
+}
+
+TEST_F(YearEndTransfersTest, RandomYearLeavesResultAccountsEmptyAndTheResultIn818)
+{
+    anoAleatorio(20241231, 400);
+    Money resultado;
+    for (const QString &c : contasDeMovimento("67"))
+        resultado += saldo(c, 0, 14);
+    ASSERT_FALSE(resultado.isZero());
+
+    EXPECT_TRUE(TransferirSaldos(firma(), pedido811(), DefaultRollUpLimit, nullptr).contasComErro.isEmpty());
+    for (const QString &c : contasDeMovimento("67"))
+        ASSERT_TRUE(saldo(c, 0, 14).isZero()) << c.toStdString();
+    EXPECT_EQ(saldo("811"), resultado);
+
+    PedidoTransferencia p = pedido811();
+    p.grupos = {GrupoTransferencia818("818")};
+    p.nint = 990002;
+    EXPECT_TRUE(TransferirSaldos(firma(), p, DefaultRollUpLimit, nullptr).contasComErro.isEmpty());
+    for (const QString &c : contasDeMovimento("8"))
+        EXPECT_TRUE(c == QLatin1String("818") || saldo(c).isZero()) << c.toStdString();
+    EXPECT_EQ(saldo("818"), resultado);
+    // The books still balance, class by class.
+    Money total;
+    for (const char *classe : {"1", "2", "3", "4", "5", "6", "7", "8"})
+        total += saldo(QLatin1String(classe));
+    EXPECT_TRUE(total.isZero());
+}
+
+TEST_F(YearEndTransfersTest, RandomAngolanYearGoesToTheChosenResultAccount)
+{
+    usarPlanoAngolano();
+    anoAleatorio(7, 300);
+    Money resultado;
+    for (const QString &c : contasDeMovimento("67"))
+        resultado += saldo(c, 0, 14);
+    // 811 only groups the Angolan accounts: the year's result goes to 8111.
+    EXPECT_EQ(ValidarContaDestino(firma(), "811"), QStringLiteral("A conta 811 não é de movimento"));
+    EXPECT_TRUE(TransferirSaldos(firma(), pedido811("8111", "8111", "8111"), DefaultRollUpLimit, nullptr)
+                    .contasComErro.isEmpty());
+    for (const QString &c : contasDeMovimento("67"))
+        ASSERT_TRUE(saldo(c, 0, 14).isZero()) << c.toStdString();
+    EXPECT_EQ(saldo("8111"), resultado);
+    EXPECT_EQ(saldo("811"), resultado);
+}
+
+TEST_F(YearEndTransfersTest, DialogsRunOncePerShowingAfterConfirmation)
+{
+    TFormFimDeAnoTransferencias811 d811;
+    TFormFimDeAnoTransferencias818 d818;
+    EXPECT_TRUE(OpcaoRegistada("TFormFimDeAnoTransferencias811"));
+    EXPECT_TRUE(OpcaoRegistada("TFormFimDeAnoTransferencias818"));
+    EXPECT_FALSE(d818.CheckBox61e71->isEnabled());
+    EXPECT_TRUE(d818.CheckBox61e71->isChecked());
+    EXPECT_EQ(d818.EditConta61e71->text(), QStringLiteral("818"));
+
+    d811.SpinEditNint->setValue(5);
+    d811.SpinEditMes->setValue(12);
+    d811.FormShow();
+    EXPECT_EQ(d811.SpinEditNint->value(), 990001);
+    EXPECT_EQ(d811.SpinEditMes->value(), 12); // kept between showings
+    EXPECT_EQ(d811.ComboBoxDiario->currentData().toInt(), 30);
+    d818.FormShow();
+    EXPECT_EQ(d818.SpinEditNint->value(), 990002);
+
+    EXPECT_FALSE(d811.btnGravar->isEnabled());
+    d811.CheckBoxConfirmar->setChecked(true);
+    EXPECT_TRUE(d811.btnGravar->isEnabled());
+    d811.CheckBoxConfirmar->setChecked(false);
+    EXPECT_FALSE(d811.btnGravar->isEnabled());
+    d811.CheckBoxConfirmar->setChecked(true);
+
+    // A bad target of a ticked group: the message, nothing written.
+    lancar({1, 3, 1, 1, "621", true, 1000, "a"});
+    d811.EditConta68e78->setText("81");
+    d811.btnGravar->click();
+    EXPECT_EQ(respostas->lastMessage(), QStringLiteral("A conta 81 não é de movimento"));
+    EXPECT_TRUE(d811.btnGravar->isEnabled());
+    EXPECT_EQ(firma().scalar("SELECT COUNT(*) FROM PLA_MOV WHERE MovMes = 12").toInt(), 0);
+
+    d811.CheckBox68e78->setChecked(false);
+    d811.btnGravar->click();
+    EXPECT_EQ(linhasDoDocumento(firma(), 12, 990001).size(), 2);
+    EXPECT_TRUE(d811.AdvMemo1->toPlainText().startsWith(TituloTransferencia811));
+    EXPECT_TRUE(respostas->heard(ui::Sound::Ok));
+    EXPECT_EQ(d811.btnSair->text(), QStringLiteral("&Sair"));
+    EXPECT_TRUE(d811.btnSair->isEnabled());
+    EXPECT_FALSE(d811.btnGravar->isEnabled());
+    EXPECT_FALSE(d811.CheckBoxConfirmar->isEnabled());
+    EXPECT_EQ(d811.ProgressBar1->value(), d811.ProgressBar1->maximum());
+
+    d811.FormShow();
+    EXPECT_EQ(d811.btnSair->text(), QStringLiteral("&Cancelar"));
+    EXPECT_TRUE(d811.CheckBoxConfirmar->isEnabled());
+    EXPECT_FALSE(d811.CheckBoxConfirmar->isChecked());
+    EXPECT_TRUE(d811.AdvMemo1->toPlainText().isEmpty());
+}
+
+} // namespace
