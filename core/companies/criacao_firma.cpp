@@ -27,19 +27,6 @@ std::runtime_error falha(const QString &texto)
     return std::runtime_error(texto.toStdString());
 }
 
-// Removes a database file we made, with its side files; quietly, as it
-// is only tidying after a failure that is being reported.
-void removerFicheiroFeito(const QString &caminho)
-{
-    try {
-        if (QFileInfo::exists(caminho))
-            db::deleteDatabaseFile(caminho);
-    } catch (const std::exception &) {
-        QFile::remove(caminho);
-    }
-    QFile::remove(db::PresenceLock::lockFilePath(caminho));
-}
-
 void aplicarPais(db::Database &ficheiro, PaisPlano pais)
 {
     if (pais == PaisPlano::Portugal)
@@ -93,6 +80,17 @@ void copiarPlano(db::Database &ficheiro, const QString &origem)
 
 } // namespace
 
+void RemoverFicheiroFeito(const QString &caminho)
+{
+    try {
+        if (QFileInfo::exists(caminho))
+            db::deleteDatabaseFile(caminho);
+    } catch (const std::exception &) {
+        QFile::remove(caminho);
+    }
+    QFile::remove(db::PresenceLock::lockFilePath(caminho));
+}
+
 void ConstruirFicheiroFirmaAno(const QString &ficheiro, const PedidoFirmaNova &pedido, ui::Progress *preparar,
                                ui::Progress *compactar)
 {
@@ -115,7 +113,7 @@ void ConstruirFicheiroFirmaAno(const QString &ficheiro, const PedidoFirmaNova &p
                     QDir::toNativeSeparators(QFileInfo(destino).absolutePath()));
 
     const QString temporario = destino + kSufixoTemporario;
-    removerFicheiroFeito(temporario);
+    RemoverFicheiroFeito(temporario);
     try {
         if (!QFile::copy(modelo, temporario))
             throw falha(QStringLiteral("Não foi possível copiar o modelo para ") +
@@ -135,7 +133,7 @@ void ConstruirFicheiroFirmaAno(const QString &ficheiro, const PedidoFirmaNova &p
             throw falha(QStringLiteral("Não foi possível criar o ficheiro ") + QDir::toNativeSeparators(destino));
         QFile::remove(db::PresenceLock::lockFilePath(temporario));
     } catch (...) {
-        removerFicheiroFeito(temporario);
+        RemoverFicheiroFeito(temporario);
         throw;
     }
 }
@@ -215,7 +213,7 @@ ResultadoFirmaNova GravarFirmaNova(db::Database &comum, db::Cursor &firmas, cons
         // The file goes first, so that a failing refresh cannot leave it
         // behind without its rows.
         if (!r.ficheiroAproveitado)
-            removerFicheiroFeito(destino);
+            RemoverFicheiroFeito(destino);
         // The cursor took the company row as written; the rollback undid it.
         if (linhaGravada)
             firmas.refresh();

@@ -46,6 +46,10 @@ struct ResultadoFirmaNova {
     QString erro;
 };
 
+// Removes a database file the program made, with its side files;
+// quietly, as it only tidies after a failure that is being reported.
+void RemoverFicheiroFeito(const QString &caminho);
+
 // Builds the year's database file from the installation's template under a
 // temporary name in its folder, with the national chart and the chart
 // content asked, and renames it to `ficheiro` (relative to the program
