@@ -30,6 +30,7 @@
 #include "exchange/saft/form_exportar_saft.h"
 #include "exchange/vendas/form_importar_lomvara.h"
 #include "exchange/year_end/form_fim_de_ano_novo.h"
+#include "exchange/year_end/form_fim_de_ano_saldos.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_811.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_818.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
@@ -136,7 +137,7 @@ CreationTable modulesAndForms()
         creates<TFormManuMoverRenumerar>(QStringLiteral("TFormManuMoverRenumerar")),
         creates<TFormTabUsers>(QStringLiteral("TFormTabUsers")),
         creates<TFormFimDeAnoNovo>(QStringLiteral("TFormFimDeAnoNovo")),
-        // creates<TFormFimDeAnoSaldos>(QStringLiteral("TFormFimDeAnoSaldos")),
+        creates<TFormFimDeAnoSaldos>(QStringLiteral("TFormFimDeAnoSaldos")),
         creates<TFormFimDeAnoTransferencias811>(QStringLiteral("TFormFimDeAnoTransferencias811")),
         creates<TFormFimDeAnoTransferencias818>(QStringLiteral("TFormFimDeAnoTransferencias818")),
     };
