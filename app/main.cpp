@@ -19,6 +19,9 @@
 #include "core/users/form_tab_users.h"
 #include "exchange/backups/form_backups_tbx.h"
 #include "exchange/defir/form_exportar_defir.h"
+#include "exchange/developer/form_develop.h"
+#include "exchange/developer/form_mapa_teste.h"
+#include "exchange/developer/form_test_grid.h"
 #include "exchange/maintenance/form_indexar.h"
 #include "exchange/maintenance/form_manu_apagar_mov.h"
 #include "exchange/maintenance/form_manu_copiar_angola.h"
@@ -110,7 +113,7 @@ CreationTable modulesAndForms()
         creates<TFormAvisoRed>(QStringLiteral("TFormAvisoRed")),
         creates<TFormApagarItem>(QStringLiteral("TFormApagarItem")),
         creates<TFormApagarItemSeguro>(QStringLiteral("TFormApagarItemSeguro")),
-        // creates<TFormMapaTeste>(QStringLiteral("TFormMapaTeste")),
+        creates<TFormMapaTeste>(QStringLiteral("TFormMapaTeste")),
         creates<TFormMapaPlanos>(QStringLiteral("TFormMapaPlanos")),
         creates<TFormMapaBalancetes>(QStringLiteral("TFormMapaBalancetes")),
         creates<TFormMapaExtractos>(QStringLiteral("TFormMapaExtractos")),
@@ -147,8 +150,8 @@ CreationTable modulesAndForms()
 CreationTable developerForms()
 {
     return {
-        // creates<TFormDevelop>(QStringLiteral("TFormDevelop")),
-        // creates<TFormTestGrid>(QStringLiteral("TFormTestGrid")),
+        creates<TFormDevelop>(QStringLiteral("TFormDevelop")),
+        creates<TFormTestGrid>(QStringLiteral("TFormTestGrid")),
     };
 }
 

@@ -9,6 +9,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/outlook_bar.h"
 #include "core/main_window/radio_group.h"
+#include "core/main_window/registo_opcoes.h"
 #include "platform/text/ini_file.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QStackedWidget>
@@ -235,6 +237,18 @@ void TForm1::LerOpcoesLancamentos()
         ini->writeInteger(kPlanoGeral, kTamanhoIntermedias, 10);
     // The balance engine cannot roll up with a limit outside 1..15.
     TamanhoMaximoIntermedias = clampRollUpLimit(int(ini->readInteger(kPlanoGeral, kTamanhoIntermedias, 10)));
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    // The developer's trace window, when there is room for it beside.
+    const QScreen *ecra = QGuiApplication::primaryScreen();
+    if (ID && ID->ModoDevelop && ecra && ecra->geometry().width() > 1500)
+        ExecutarOpcaoRegistada(QStringLiteral("TFormDevelop"));
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -168,6 +168,7 @@ public:
     QToolButton *SpStatusData = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -238,6 +239,7 @@ private:
     QActionGroup *m_grupoPeriodos = nullptr;
     int m_paginaAnterior = -1;
     int m_tagEmCurso = 0;
+    bool m_mostrada = false;
     bool m_abasVisiveis = true;
     // Tags of the side-bar groups running now: a group's own selections
     // inside its handler do not run it again.
