@@ -12,6 +12,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/login/frame_login.h"
 #include "core/main_window/form1.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "core/startup/program_block.h"
 #include "core/support/acesso_remoto.h"
 #include "core/support/form_about.h"
@@ -165,6 +166,8 @@ int main(int argc, char **argv)
     // Whatever a window, a timer or a dialog fails to do is told once and
     // the program goes on.
     ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });
+    // F1 in any window opens the help at that window's topic.
+    InstalarTeclaAjuda();
     RegistarFrameFirmas();
     RegistarActualizacao();
     RegistarAcerca();

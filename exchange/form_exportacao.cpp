@@ -1,10 +1,9 @@
 #include "exchange/form_exportacao.h"
 
-#include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "ledger/entry/dialogo_entrada.h"
 
 #include <QAction>
@@ -23,6 +22,7 @@ TFormExportacao::TFormExportacao(const QString &cabecalho, const QString &topico
 {
     setWindowTitle(QStringLiteral(" Exportação de ficheiros ..."));
     setModal(true);
+    DefinirTopicoAjuda(this, topicoAjuda);
     auto *layout = new QVBoxLayout(this);
     LabelCabecalho = entrada::TituloDialogo(cabecalho, this);
     LabelCabecalho->setObjectName(QStringLiteral("LabelCabecalho"));
@@ -69,8 +69,7 @@ void TFormExportacao::btnSairClick()
 
 void TFormExportacao::btnAjudaClick()
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, m_topicoAjuda));
+    AbrirTopicoAjuda(m_topicoAjuda, this);
 }
 
 QLineEdit *EditComBotaoPasta(QWidget *dono, const char *nome, const std::function<void()> &botao)

@@ -8,6 +8,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/radio_group.h"
+#include "core/main_window/tecla_ajuda.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -42,6 +43,7 @@ QVariant valorContribuinte(const QString &texto)
 TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormFirmaNova"));
+    DefinirTopicoAjuda(this, QStringLiteral("Firmas_Seleccao"));
     setWindowTitle(QStringLiteral("Gestão de Firmas"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);

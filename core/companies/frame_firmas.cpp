@@ -11,6 +11,7 @@
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "platform/db/cursor_model.h"
 #include "platform/text/ini_file.h"
 
@@ -305,6 +306,7 @@ QHBoxLayout *TFrameFirmas::CriarBotoesAba(QWidget *aba, int numero)
     QPushButton *ajuda =
         botao(aba, QStringLiteral("btnAjuda%1").arg(numero).toLatin1().constData(), QStringLiteral("Ajuda"), numero);
     connect(ajuda, &QPushButton::clicked, this, [this, numero] { Ajuda(numero); });
+    DefinirTopicoAjuda(aba, TopicoAjudaAba(numero));
     botoes->addWidget(ajuda);
     return botoes;
 }
@@ -595,11 +597,16 @@ void TFrameFirmas::btnVerIntegridadeClick()
         FocarGrelhaFirmas();
 }
 
+QString TFrameFirmas::TopicoAjudaAba(int tag)
+{
+    static const QStringList topicosAjuda = {QStringLiteral("Firmas_Seleccao"), QStringLiteral("Firmas_Dados"),
+                                             QStringLiteral("Firmas_Manutencao")};
+    return tag >= 1 && tag <= 3 ? topicosAjuda.at(tag - 1) : QStringLiteral("Apresentacao");
+}
+
 void TFrameFirmas::Ajuda(int tag)
 {
-    static const QStringList topicos = {QStringLiteral("Firmas_Seleccao"), QStringLiteral("Firmas_Dados"),
-                                        QStringLiteral("Firmas_Manutencao")};
-    AbrirTopicoAjuda(tag >= 1 && tag <= 3 ? topicos.at(tag - 1) : QStringLiteral("Apresentacao"), window());
+    AbrirTopicoAjuda(TopicoAjudaAba(tag), window());
 }
 
 void TFrameFirmas::FirmasSelOpcaoClick(int tag)

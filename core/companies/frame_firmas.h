@@ -136,6 +136,8 @@ private:
     // The row of buttons at the foot of a tab: its own actions, the other
     // tabs and help on the tab.
     QHBoxLayout *CriarBotoesAba(QWidget *aba, int numero);
+    // The help topic of a tab by its Tag 1 to 3 (F1 and its help button).
+    static QString TopicoAjudaAba(int tag);
     void TabControlFirmasActiveTabChange(int aba);
     void LigarGrelha(QTableView *grelha, db::CursorBase &cursor);
     void aoMudarFirmaOuAno();

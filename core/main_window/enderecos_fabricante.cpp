@@ -3,6 +3,7 @@
 #include "core/id/tid.h"
 #include "platform/text/ini_file.h"
 
+#include <QFileInfo>
 #include <QUrlQuery>
 
 const QString kChaveServidorFabricante = QStringLiteral("Servidor do fabricante.......");
@@ -106,7 +107,7 @@ QUrl UrlMailSuporte(int tag, const QString &email, const QString &numeroInstalac
 
 QUrl UrlTopicoAjuda(const QString &ficheiroAjuda, const QString &topico)
 {
-    QUrl url = QUrl::fromLocalFile(ficheiroAjuda);
+    QUrl url = QUrl::fromLocalFile(QFileInfo(ficheiroAjuda).absoluteFilePath());
     url.setFragment(topico);
     return url;
 }

@@ -3,12 +3,11 @@
 #include "core/database/tdm.h"
 #include "core/dialogs/form_apagar_item.h"
 #include "core/dialogs/form_aviso_red.h"
-#include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "core/users/regras_utilizadores.h"
 #include "platform/db/cursor.h"
 #include "platform/db/cursor_model.h"
@@ -65,6 +64,7 @@ QString mensagemDe(const std::exception &e)
 TFormTabUsers::TFormTabUsers(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormTabUsers"));
+    DefinirTopicoAjuda(this, QStringLiteral("Chaves_de_acesso"));
     setWindowTitle(QStringLiteral("PelkoSNC"));
     setModal(true);
 
@@ -467,9 +467,7 @@ void TFormTabUsers::BtnApagarClick()
 
 void TFormTabUsers::btnAjudaClick()
 {
-    if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        return;
-    ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Chaves_de_acesso")));
+    AbrirTopicoAjuda(QStringLiteral("Chaves_de_acesso"), this);
 }
 
 void TFormTabUsers::FormClose()

@@ -332,8 +332,7 @@ void TFormIndexar::btnImprimirClick()
 
 void TFormIndexar::btnAjudaClick()
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Manutencao_de_ficheiros")));
+    AbrirTopicoAjuda(QStringLiteral("Manutencao_de_ficheiros"), this);
 }
 
 void TFormIndexar::reject()

@@ -147,8 +147,7 @@ void TFormManutencao::btnImprimirNotasClick()
 
 void TFormManutencao::btnAjudaClick()
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Firmas_Manutencao")));
+    AbrirTopicoAjuda(QStringLiteral("Firmas_Manutencao"), this);
 }
 
 bool TFormManutencao::btnGravarClick()

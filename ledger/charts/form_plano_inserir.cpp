@@ -3,14 +3,13 @@
 #include "core/charts/roll_up.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/caixa_paises.h"
-#include "core/helpers/file_check.h"
 #include "core/helpers/numbers.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "ledger/charts/pedidos_de_conta.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "platform/db/cursor.h"
@@ -74,6 +73,7 @@ QString NomeDoCursorDoPlano(Chart chart)
 TFormPlanoInserir::TFormPlanoInserir(Chart chart, QWidget *parent) : QDialog(parent), m_chart(chart)
 {
     criar();
+    DefinirTopicoAjuda(this, QStringLiteral("Planos_de_Contas"));
 }
 
 TFormPlanoInserir::~TFormPlanoInserir() = default;
@@ -221,6 +221,7 @@ void TFormPlanoInserir::criar()
 
     auto *botoes = new QHBoxLayout;
     btnAjuda = new QPushButton(QStringLiteral("?"), this);
+    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
     btnAjuda->setToolTip(QStringLiteral("Ajuda"));
     btnAjuda->setAutoDefault(false);
     btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
@@ -473,9 +474,7 @@ void TFormPlanoInserir::btnTabPaisesClick()
 
 void TFormPlanoInserir::btnAjudaClick()
 {
-    if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        return;
-    ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Planos_de_Contas")));
+    AbrirTopicoAjuda(QStringLiteral("Planos_de_Contas"), this);
 }
 
 void TFormPlanoInserir::btnGravarClick()

@@ -2,13 +2,12 @@
 
 #include "core/charts/chart.h"
 #include "core/database/tdm.h"
-#include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "ledger/entry/campo_dia.h"
 #include "ledger/entry/campo_recusado.h"
 #include "ledger/entry/contexto_lancamentos.h"
@@ -44,6 +43,7 @@ const QString kClasse = QStringLiteral("TFormLancamentosEmendar");
 TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormLancamentosEmendar"));
+    DefinirTopicoAjuda(this, QStringLiteral("Lancamentos_Normais"));
     setWindowTitle(QStringLiteral(" Lançamentos ..."));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = entrada::TituloDialogo(QStringLiteral("Emendar lançamento"), this);
@@ -319,8 +319,7 @@ void TFormLancamentosEmendar::btnGravarClick()
 
 void TFormLancamentosEmendar::btnAjudaClick()
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Lancamentos_Normais")));
+    AbrirTopicoAjuda(QStringLiteral("Lancamentos_Normais"), this);
 }
 
 bool TFormLancamentosEmendar::eventFilter(QObject *watched, QEvent *event)

@@ -1,12 +1,11 @@
 #include "ledger/entry/form_lancamentos_opcoes.h"
 
-#include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "ledger/journal/gravar_opcoes.h"
 
@@ -26,6 +25,7 @@ const QString kClasse = QStringLiteral("TFormLancamentosOpcoes");
 TFormLancamentosOpcoes::TFormLancamentosOpcoes(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormLancamentosOpcoes"));
+    DefinirTopicoAjuda(this, QStringLiteral("Lancamentos_Normais"));
     setWindowTitle(QStringLiteral(" Lançamentos ..."));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = entrada::TituloDialogo(QStringLiteral("Opções nos lançamentos"), this);
@@ -130,6 +130,5 @@ void TFormLancamentosOpcoes::btnGravarClick()
 
 void TFormLancamentosOpcoes::btnAjudaClick()
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Lancamentos_Normais")));
+    AbrirTopicoAjuda(QStringLiteral("Lancamentos_Normais"), this);
 }

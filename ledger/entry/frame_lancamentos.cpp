@@ -3,12 +3,11 @@
 #include "core/companies/abertura_firma.h"
 #include "core/database/tdm.h"
 #include "core/helpers/debug_trace.h"
-#include "core/helpers/file_check.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/radio_group.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "ledger/entry/campo_dia.h"
 #include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/dialogo_entrada.h"
@@ -74,6 +73,7 @@ void RegistarFrameLancamentos()
 TFrameLancamentos::TFrameLancamentos(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrameLancamentos"));
+    DefinirTopicoAjuda(this, QStringLiteral("Lancamentos_Normais"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     TabControlLancamentos = new QTabWidget(this);
@@ -168,10 +168,8 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     btnAjuda = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString());
     btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
     btnAjuda->setFocusPolicy(Qt::NoFocus);
-    connect(btnAjuda, &QPushButton::clicked, this, [this] {
-        if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-            ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Lancamentos_Normais")));
-    });
+    connect(btnAjuda, &QPushButton::clicked, this,
+            [this] { AbrirTopicoAjuda(QStringLiteral("Lancamentos_Normais"), this); });
     ajuda->addWidget(texto, 1);
     ajuda->addWidget(btnAjuda);
     grelha->addLayout(ajuda, 2, 0, 1, coluna);

@@ -3,13 +3,11 @@
 #include "core/app_module/tapp.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
+#include "core/main_window/ligacoes_externas.h"
 #include "platform/ui/interaction.h"
 
-#include <QDesktopServices>
 #include <QDialog>
-#include <QFileInfo>
 #include <QPushButton>
-#include <QUrl>
 
 BotoesMapa CriarBotoesMapa(QDialog *dialogo)
 {
@@ -49,11 +47,7 @@ void MostrarDialogoMapa(QDialog *dialogo, const QList<QWidget *> &grupos)
 
 void AbrirAjudaMapa(const QString &topico)
 {
-    if (!ID || ID->FicheiroAjuda.isEmpty())
-        return;
-    QUrl url = QUrl::fromLocalFile(QFileInfo(ID->FicheiroAjuda).absoluteFilePath());
-    url.setFragment(topico);
-    QDesktopServices::openUrl(url);
+    AbrirTopicoAjuda(topico, ui::activeWindow());
 }
 
 void AvisarErroMapa(QWidget *owner, const QString &inicio, const QString &detalhe)

@@ -4,6 +4,7 @@
 
 #include "core/id/tid.h"
 #include "core/main_window/radio_group.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "reports/runner/report_runner.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ TFormMapaConsulta::TFormMapaConsulta(const QString &cabecalho, const QString &to
 {
     setWindowTitle(QStringLiteral(" Imprimir ..."));
     setModal(true);
+    DefinirTopicoAjuda(this, topicoAjuda);
 
     LabelCabecalho = new QLabel(cabecalho, this);
     LabelCabecalho->setObjectName(QStringLiteral("LabelCabecalho"));

@@ -289,11 +289,11 @@ void TFrameTabelas::NxPageControl_IESChange(int pagina)
 
 void TFrameTabelas::Ajuda(int tag)
 {
-    static const char *const topicos[] = {nullptr,          "Tabelas_Movimentos",   "Tabelas_Diarios",
-                                          "Tabelas_IVA",    "Tabelas_IVA",          "Tabelas_Balancos",
-                                          "Tabelas_Fluxos", "Tabelas_Demonstracao", "Tabelas_Recapitulativos"};
+    static const char *const topicosAjuda[] = {nullptr,          "Tabelas_Movimentos",   "Tabelas_Diarios",
+                                               "Tabelas_IVA",    "Tabelas_IVA",          "Tabelas_Balancos",
+                                               "Tabelas_Fluxos", "Tabelas_Demonstracao", "Tabelas_Recapitulativos"};
     if (tag >= 1 && tag <= 8)
-        AbrirAjudaTabelas(this, QLatin1String(topicos[tag]));
+        AbrirAjudaTabelas(this, QLatin1String(topicosAjuda[tag]));
 }
 
 bool TFrameTabelas::ResolverEdicoesPendentes(bool permitirVoltar)

@@ -2,9 +2,7 @@
 
 #include "core/database/data_set_editing.h"
 #include "core/database/tdm.h"
-#include "core/helpers/file_check.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
@@ -105,6 +103,5 @@ bool ApagarGrupoAutomatico(TDM &dm)
 
 void AbrirAjudaTabelas(QWidget *dono, const QString &topico)
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, dono))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
+    AbrirTopicoAjuda(topico, dono);
 }

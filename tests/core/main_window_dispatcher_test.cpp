@@ -393,6 +393,8 @@ TEST_F(Despacho, CalculatorIsTheDesktopsWhenOneIsInstalled)
 
 TEST_F(Despacho, HelpTopicOpensTheHelpFileOrSaysItIsMissing)
 {
+    // Without the installed help file the user is told so.
+    ASSERT_TRUE(QFile::remove(ID->FicheiroAjuda));
     form->MenuAjuda(11);
     EXPECT_TRUE(ligacoes->urls.empty());
     EXPECT_EQ(respostas->messages.size(), 1u);
