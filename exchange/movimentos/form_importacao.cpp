@@ -1,7 +1,6 @@
 #include "exchange/movimentos/form_importacao.h"
 
 #include "core/database/tdm.h"
-#include "core/helpers/file_check.h"
 #include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
 #include "core/main_window/enderecos_fabricante.h"
@@ -131,8 +130,7 @@ void TFormImportacao::btnImprimirNotasClick()
 
 void TFormImportacao::btnAjudaClick()
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, QStringLiteral("Exportar_Movimentos")));
+    AbrirTopicoAjuda(QStringLiteral("Exportar_Movimentos"), this);
 }
 
 QLineEdit *TFormImportacao::EditComBotao(const char *nome, const std::function<void()> &botao)

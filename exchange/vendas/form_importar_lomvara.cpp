@@ -1,7 +1,6 @@
 #include "exchange/vendas/form_importar_lomvara.h"
 
 #include "core/database/tdm.h"
-#include "core/helpers/file_check.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -145,8 +144,7 @@ TFormImportarLomvara::TFormImportarLomvara(QWidget *parent) : QDialog(parent)
     SpTBXTabControl1->setObjectName(QStringLiteral("SpTBXTabControl1"));
     layout->addWidget(SpTBXTabControl1, 1);
     const auto ajuda = [this] {
-        if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-            ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, kTopicoAjuda));
+        AbrirTopicoAjuda(kTopicoAjuda, this);
     };
 
     // Tab 0: the accounts.

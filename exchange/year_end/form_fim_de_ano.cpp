@@ -1,7 +1,6 @@
 #include "exchange/year_end/form_fim_de_ano.h"
 
 #include "core/database/tdm.h"
-#include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/enderecos_fabricante.h"
@@ -129,8 +128,7 @@ void TFormFimDeAno::CheckBoxConfirmarClick()
 
 void TFormFimDeAno::btnAjudaClick()
 {
-    if (ID && FicheiroExisteOuAvisa(ID->FicheiroAjuda, this))
-        ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, m_topicoAjuda));
+    AbrirTopicoAjuda(m_topicoAjuda, this);
 }
 
 void TFormFimDeAno::btnImprimirNotasClick()
