@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/sql_text.h"
+#include "platform/text/file_sync.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace db
 {
@@ -60,16 +59,6 @@ void removeWithSideFiles(const QString &path)
     QFile::remove(path);
     for (const char *suffix : SideSuffixes)
         QFile::remove(path + QLatin1String(suffix));
-}
-
-bool syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -260,7 +249,7 @@ bool Database::snapshotTo(const QString &targetPath, const Progress &progress)
             return false;
         throw Error::fromSqlite(code, message, absoluteTarget);
     }
-    if (!syncFile(tempPath) ||
+    if (!text::syncFile(tempPath) ||
         std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(absoluteTarget).constData()) != 0) {
         removeWithSideFiles(tempPath);
         throw Error(Error::Kind::Other, QStringLiteral("Não foi possível gravar o ficheiro %1").arg(absoluteTarget),

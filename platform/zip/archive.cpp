@@ -1,6 +1,7 @@
 #include "platform/zip/archive.h"
 
 #include "platform/text/code_page.h"
+#include "platform/text/file_sync.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace zipfile
 {
@@ -36,16 +35,6 @@ QString libzipMessage(int code)
 QString archiveMessage(::zip *archive)
 {
     return QString::fromUtf8(zip_strerror(archive));
-}
-
-bool syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 struct WriteState {
@@ -152,7 +141,7 @@ bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFil
         QFile::remove(tempPath);
         return false;
     }
-    if (!syncFile(tempPath) ||
+    if (!text::syncFile(tempPath) ||
         std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData()) != 0)
         fail(QStringLiteral("Não foi possível gravar o ficheiro %1").arg(QDir::toNativeSeparators(target)));
     if (progress)
@@ -237,7 +226,7 @@ bool Reader::extract(int index, const QString &targetPath, qint64 maxBytes, cons
     if (written != entry.size)
         fail(QStringLiteral("A cópia %1 está danificada: o ficheiro que contém está incompleto.")
                  .arg(QDir::toNativeSeparators(m_path)));
-    if (!target.flush() || !syncFile(targetPath))
+    if (!target.flush() || !text::syncFile(targetPath))
         fail(QStringLiteral("Não foi possível gravar o ficheiro %1").arg(QDir::toNativeSeparators(targetPath)));
     target.close();
     return true;
