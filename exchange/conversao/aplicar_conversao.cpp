@@ -1,0 +1,373 @@
+#include "exchange/conversao/aplicar_conversao.h"
+
+#include "core/charts/step_progress.h"
+#include "core/helpers/file_copy.h"
+#include "core/schema/company_schema.h"
+#include "exchange/conversao/linhas_conversao.h"
+#include "ledger/balance_engine/rebuild_balances.h"
+#include "platform/db/database.h"
+#include "platform/db/presence_lock.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/progress.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace
+{
+
+QString ErroSemContaSnc(const QString &contaPoc)
+{
+    return QStringLiteral("<br><b>   Erro:</b> A conta do POC <b>") + contaPoc +
+           QStringLiteral("</b> <FONT color=\"clred\">não tem conta do SNC atribuida</FONT>");
+}
+
+QString ErroForaDaTabela(const QString &conta)
+{
+    return QStringLiteral("<br><b>   Erro:</b> A conta do POC <b>") + conta +
+           QStringLiteral("</b> <FONT color=\"clred\">não existe na tabela de conversão</FONT>");
+}
+
+QString ErroTipos(const LinhaConversao &l, const ContaSnc &snc)
+{
+    return QStringLiteral("<br><b>   Erro:</b> Conta do POC <b>") + l.PlaConV7 +
+           QStringLiteral("</b> Tipo <b><FONT color=\"clred\">") + l.PlaTip +
+           QStringLiteral("</FONT></b> => Conta do SNC <b>") + l.PlaCon +
+           QStringLiteral("</b> Tipo <b><FONT color=\"clred\">") + snc.tipo + QStringLiteral("</FONT></b>");
+}
+
+QString Titulo(const char *texto)
+{
+    return QStringLiteral("<br><B><I>") + QString::fromUtf8(texto) + QStringLiteral(" ... </I></B>");
+}
+
+const QString kHr = QStringLiteral("<hr>");
+
+QString Verde(const char *texto)
+{
+    return QStringLiteral("<b><FONT color=\"clgreen\"> ") + QString::fromUtf8(texto) +
+           QStringLiteral("</FONT></b><br>");
+}
+
+QString Vermelho(const char *texto)
+{
+    return QStringLiteral("<br><br><b><FONT color=\"clred\">") + QString::fromUtf8(texto) +
+           QStringLiteral("</FONT></b><br>");
+}
+
+bool Movimento(const QString &tipo)
+{
+    return tipo == QLatin1String("M");
+}
+
+bool ContaSncAtribuida(const QString &codigo)
+{
+    return !codigo.isEmpty() && codigo != ContaSncDescartada;
+}
+
+// The errors of one run: one count over the whole run, and the entries of
+// the step in progress, the first of which is set apart by a blank line.
+class ErrosDaConversao
+{
+public:
+    ErrosDaConversao(ui::Progress &notas, int limite) : m_notas(notas), m_limite(limite) {}
+
+    void novoPasso() { m_doPasso = 0; }
+    void erro(const QString &entrada)
+    {
+        if (m_doPasso++ == 0)
+            m_notas.note(QStringLiteral("<br>"));
+        m_notas.note(entrada);
+        ++m_total;
+    }
+    // True, with the entries that say so, once the count has passed the
+    // limit.
+    bool excedido()
+    {
+        if (m_total <= m_limite)
+            return false;
+        m_notas.note(
+            QStringLiteral("<br><br><b><FONT color=\"clred\"> MAIS DE %1 ERROS. Operação abortada.</FONT></b><br>")
+                .arg(m_limite));
+        m_notas.note(kHr);
+        return true;
+    }
+    void setLimite(int limite) { m_limite = limite; }
+    int total() const { return m_total; }
+    int doPasso() const { return m_doPasso; }
+
+    // The end of a step that was not aborted.
+    void fimDoPasso(const char *ok, const char *comErros)
+    {
+        if (m_doPasso == 0) {
+            m_notas.note(Verde(ok));
+        } else {
+            m_notas.note(Vermelho(comErros));
+            m_notas.note(kHr);
+        }
+    }
+
+private:
+    ui::Progress &m_notas;
+    int m_limite;
+    int m_total = 0;
+    int m_doPasso = 0;
+};
+
+qint64 Contar(db::Database &firma, const QString &sql)
+{
+    return firma.scalar(sql).toLongLong();
+}
+
+// Step 3, the journal lines: each takes the SNC code of its account; a
+// line whose account is not converted, or is dropped ("---"), goes.
+// False when aborted.
+bool ActualizarMovimentos(db::Database &firma, const QHash<QString, LinhaConversao> &tabela, ErrosDaConversao &erros,
+                          ui::Progress *barra)
+{
+    StepProgress passos(barra, Contar(firma, QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")));
+    db::Statement linhas(firma, QStringLiteral("SELECT rowid, MovCon, MovConvertedV7 FROM PLA_MOV ORDER BY rowid"));
+    db::Statement marcar(firma, QStringLiteral("UPDATE PLA_MOV SET MovConvertedV7 = 1 WHERE rowid = :id"));
+    db::Statement mudar(firma, QStringLiteral("UPDATE PLA_MOV SET MovCon = :c, MovConvertedV7 = 1 WHERE rowid = :id"));
+    db::Statement apagar(firma, QStringLiteral("DELETE FROM PLA_MOV WHERE rowid = :id"));
+    while (linhas.step()) {
+        const qint64 id = linhas.asInteger(0);
+        const QString conta = linhas.asString(1);
+        if (conta.isEmpty() || linhas.asBool(2)) {
+            marcar.reset();
+            marcar.bind("id", id).exec();
+        } else if (const auto it = tabela.constFind(conta); it == tabela.constEnd()) {
+            erros.erro(ErroForaDaTabela(conta));
+            marcar.reset();
+            marcar.bind("id", id).exec();
+        } else if (it->PlaImportar && it->PlaCon != ContaSncDescartada) {
+            if (it->PlaCon.isEmpty()) {
+                erros.erro(ErroSemContaSnc(it->PlaConV7));
+                marcar.reset();
+                marcar.bind("id", id).exec();
+            } else {
+                mudar.reset();
+                mudar.bind("c", it->PlaCon).bind("id", id).exec();
+            }
+        } else {
+            apagar.reset();
+            apagar.bind("id", id).exec();
+        }
+        passos.advance();
+        if (erros.excedido())
+            return false;
+    }
+    passos.finish();
+    return true;
+}
+
+// Step 3, the general chart: the SNC accounts that the table names and
+// the chart lacks are opened with the POC account's type.
+void ActualizarPlanoGeral(db::Database &firma, const QList<LinhaConversao> &linhas, ui::Progress *barra)
+{
+    ChartSnc chart(firma);
+    StepProgress passos(barra, linhas.size());
+    for (const LinhaConversao &l : linhas) {
+        if (l.PlaImportar && ContaSncAtribuida(l.PlaCon) && !chart.conta(l.PlaCon))
+            chart.inserir(l.PlaCon, l.PlaTip, l.PlaDes, l.PlaContrib ? QString::number(l.PlaContrib) : QString());
+        passos.advance();
+    }
+    passos.finish();
+}
+
+// Step 3, the analytic chart: each account's general account takes its
+// SNC code. False when aborted.
+bool ActualizarPlanoAnalitico(db::Database &firma, const QHash<QString, LinhaConversao> &tabela,
+                              ErrosDaConversao &erros, ui::Progress *barra)
+{
+    StepProgress passos(barra,
+                        Contar(firma, QStringLiteral("SELECT COUNT(*) FROM PLA_ANA WHERE COALESCE(AnaGer, '') <> ''")));
+    db::Statement contas(
+        firma, QStringLiteral("SELECT rowid, AnaGer FROM PLA_ANA WHERE COALESCE(AnaGer, '') <> '' ORDER BY rowid"));
+    db::Statement mudar(firma, QStringLiteral("UPDATE PLA_ANA SET AnaGer = :c WHERE rowid = :id"));
+    while (contas.step()) {
+        const QString geral = contas.asString(1);
+        const auto it = tabela.constFind(geral);
+        if (it == tabela.constEnd()) {
+            erros.erro(ErroForaDaTabela(geral));
+        } else if (it->PlaImportar) {
+            if (!ContaSncAtribuida(it->PlaCon)) {
+                erros.erro(ErroSemContaSnc(it->PlaConV7));
+            } else {
+                mudar.reset();
+                mudar.bind("c", it->PlaCon).bind("id", contas.asInteger(0)).exec();
+            }
+        }
+        passos.advance();
+        if (erros.excedido())
+            return false;
+    }
+    passos.finish();
+    return true;
+}
+
+// Step 4: the balances of the three charts rebuilt from the converted
+// journal, in account order. False when aborted.
+bool Reintegrar(db::Database &firma, const OpcoesConversao &opcoes, int limiteIntermedias, ui::Progress &notas,
+                ErrosDaConversao &erros, const ProgressosConversao &p)
+{
+    if (!opcoes.importarMovAna)
+        firma.exec(QStringLiteral("UPDATE PLA_MOV SET MovAna = '' WHERE COALESCE(MovAna, '') <> ''"));
+    if (!opcoes.importarMovCus)
+        firma.exec(QStringLiteral("UPDATE PLA_MOV SET MovCus = '' WHERE COALESCE(MovCus, '') <> ''"));
+    notas.note(QStringLiteral("<br><B><I>A integrar os movimentos nos planos de contas ... </I></B>"));
+    erros.novoPasso();
+    erros.setLimite(kMaximoErrosReintegracaoConversao);
+    // An account opened on the way is expected here (the SNC chart lacks
+    // what the POC chart had); only a line that could not be posted is an
+    // error.
+    const auto eventos = [&](qint64, const PostingResult &resultado) {
+        if (!resultado.hasFailure())
+            return true;
+        erros.erro(QStringLiteral("<br><b>   Erro:</b> Conta ") + resultado.refusalText());
+        return !erros.excedido();
+    };
+    return FastRebuildBalancesInOrder(firma, AccountOrder, limiteIntermedias, eventos, p.limparAcu, p.reintegrar);
+}
+
+void Zerar(ui::Progress *barra)
+{
+    if (barra)
+        barra->setPosition(0);
+}
+
+} // namespace
+
+ResultadoVerificacaoConversao VerificarTabelaConversao(db::Database &firma, ui::Progress &notas, ui::Progress *barra)
+{
+    ResultadoVerificacaoConversao r;
+    notas.note(QStringLiteral("<B><I>A verificar estrutura da tabela de conversão ... </I></B>"));
+    const QList<LinhaConversao> linhas = LerLinhasConversao(firma);
+    const ChartSnc chart(firma);
+    ErrosDaConversao erros(notas, kMaximoErrosConversao);
+    StepProgress passos(barra, linhas.size());
+    for (const LinhaConversao &l : linhas) {
+        if (l.PlaImportar) {
+            if (l.PlaCon.isEmpty()) {
+                erros.erro(ErroSemContaSnc(l.PlaConV7));
+            } else if (const auto snc = chart.conta(l.PlaCon); snc && Movimento(snc->tipo) != Movimento(l.PlaTip)) {
+                erros.erro(ErroTipos(l, *snc));
+            }
+        }
+        passos.advance();
+        if (erros.excedido()) {
+            r.erros = erros.total();
+            r.abortada = true;
+            return r;
+        }
+    }
+    passos.finish();
+    r.erros = erros.total();
+    if (r.ok()) {
+        notas.note(Verde("Tabela OK !"));
+    } else {
+        notas.note(Vermelho("Verificação concluída com erros"));
+        notas.note(kHr);
+    }
+    return r;
+}
+
+QString FicheiroCopiaConversao(const QString &ficheiroFirma)
+{
+    const QFileInfo info(ficheiroFirma);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
+}
+
+ResultadoConversao AplicarConversao(const QString &ficheiroFirma, const OpcoesConversao &opcoes, int limiteIntermedias,
+                                    ui::Progress &notas, const ProgressosConversao &p)
+{
+    ResultadoConversao r;
+    db::Database firma;
+    firma.open(ficheiroFirma, db::OpenMode::Exclusive);
+    firma.registerSchema(companyTables());
+
+    // Step 2. The file is held, and idle between transactions, so its
+    // bytes are the whole of it.
+    ui::NoProgress semBarra;
+    CopiarFicheiroComProgresso(ficheiroFirma, FicheiroCopiaConversao(ficheiroFirma), p.copia ? *p.copia : semBarra,
+                               false);
+    r.copia = true;
+
+    ErrosDaConversao erros(notas, kMaximoErrosConversao);
+    try {
+        db::Transaction transaccao(firma);
+        const QList<LinhaConversao> linhas = LerLinhasConversao(firma);
+        QHash<QString, LinhaConversao> tabela;
+        for (const LinhaConversao &l : linhas)
+            tabela.insert(l.PlaConV7, l);
+
+        bool completa = false;
+        notas.note(Titulo("A actualizar o ficheiro de movimentos"));
+        if (ActualizarMovimentos(firma, tabela, erros, p.movimentos)) {
+            r.movimentos = true;
+            erros.fimDoPasso("Actualização OK !", "Actualização concluída com erros");
+
+            notas.note(Titulo("A actualizar o plano de contas geral"));
+            erros.novoPasso();
+            ActualizarPlanoGeral(firma, linhas, p.planoGer);
+            r.planoGer = true;
+            erros.fimDoPasso("Actualização OK !", "Actualização concluída com erros");
+
+            notas.note(Titulo("A actualizar o plano de contas analítico"));
+            erros.novoPasso();
+            if (ActualizarPlanoAnalitico(firma, tabela, erros, p.planoAna)) {
+                r.planoAna = true;
+                erros.fimDoPasso("Actualização OK !", "Actualização concluída com erros");
+
+                notas.note(Titulo("A limpar os acumulados dos planos de contas"));
+                notas.note(Verde("OK !"));
+                r.limparAcu = true;
+                if (Reintegrar(firma, opcoes, limiteIntermedias, notas, erros, p)) {
+                    r.reintegrar = true;
+                    erros.fimDoPasso("Integração OK !", "Integração concluída com erros");
+                    completa = true;
+                }
+            }
+        }
+        if (completa) {
+            transaccao.commit();
+            r.aplicada = true;
+        }
+    } catch (const db::Error &e) {
+        r.erroBaseDados = e.message();
+        notas.note(QStringLiteral("<br><b>   Erro:</b> ") + e.message().toHtmlEscaped());
+    }
+    r.erros = erros.total();
+    firma.close();
+    if (r.aplicada)
+        return r;
+
+    // Nothing of the run was committed; the file goes back to its copy all
+    // the same, as the user is told.
+    if (p.aoAbortar)
+        p.aoAbortar();
+    for (ui::Progress *barra : {p.movimentos, p.planoGer, p.planoAna, p.limparAcu, p.reintegrar})
+        Zerar(barra);
+    r.movimentos = r.planoGer = r.planoAna = r.limparAcu = r.reintegrar = false;
+    AnularConversao(ficheiroFirma, p.copia);
+    Zerar(p.copia);
+    r.copia = false;
+    return r;
+}
+
+void AnularConversao(const QString &ficheiroFirma, ui::Progress *copia)
+{
+    // Held while the copy replaces the file, so that no program opens it
+    // half way.
+    const db::PresenceLock presenca = db::PresenceLock::acquire(ficheiroFirma, db::OpenMode::Exclusive);
+    ui::NoProgress semBarra;
+    CopiarFicheiroComProgresso(FicheiroCopiaConversao(ficheiroFirma), ficheiroFirma, copia ? *copia : semBarra, true);
+}
+
+bool ConcluirConversao(db::Database &comum, int firma, int ano)
+{
+    return comum.exec(QStringLiteral("UPDATE FirmasControl SET FConvertida = 1 WHERE FNumero = :f AND FAno = :a"),
+                      {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}}) > 0;
+}
