@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <shapefil.h>
 
@@ -106,6 +107,62 @@ int Reader::requireField(const QString &name) const
     return i;
 }
 
+namespace
+{
+
+// The header's version byte says the table keeps a memo file (dBase III
+// and IV, FoxPro), or one of its fields lives in one.
+bool needsMemoFile(const QString &path, const Reader &table)
+{
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const char type = table.field(i).type;
+        if (type == 'M' || type == 'G' || type == 'P' || type == 'B')
+            return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(32);
+    if (head.size() < 32)
+        return false;
+    const auto version = static_cast<unsigned char>(head.at(0));
+    if (version == 0x83 || version == 0x8B || version == 0xCB || version == 0xF5)
+        return true;
+    // Visual FoxPro keeps the flag in the table's flags byte.
+    return version == 0x30 && (static_cast<unsigned char>(head.at(28)) & 0x02);
+}
+
+// The memo file beside the table, in any case of its name.
+bool memoFileBeside(const QString &path)
+{
+    const QFileInfo info(path);
+    const QStringList found = info.dir().entryList(
+        {info.completeBaseName() + QStringLiteral(".dbt"), info.completeBaseName() + QStringLiteral(".fpt")},
+        QDir::Files);
+    return !found.isEmpty();
+}
+
+} // namespace
+
+void Reader::requireWhole() const
+{
+    const DBFHandle h = handleOf(m_handle);
+    const qint64 expected = qint64(h->nHeaderLength) + qint64(h->nRecords) * h->nRecordLength;
+    const qint64 size = QFileInfo(m_path).size();
+    if (size < expected)
+        throw Error(QStringLiteral("O ficheiro %1 está incompleto: o cabeçalho indica %2 registos, mas o ficheiro só "
+                                   "tem %3 bytes dos %4 que deveria ter")
+                        .arg(shown(m_path))
+                        .arg(h->nRecords)
+                        .arg(size)
+                        .arg(expected));
+    if (needsMemoFile(m_path, *this) && !memoFileBeside(m_path)) {
+        const QFileInfo info(m_path);
+        throw Error(QStringLiteral("Falta o ficheiro de memorandos de %1 (%2.DBT ou %2.FPT, na mesma pasta)")
+                        .arg(shown(m_path), info.completeBaseName()));
+    }
+}
+
 void Reader::fail(int record, int field, const QString &what) const
 {
     const QString campo =
@@ -172,6 +229,30 @@ Money Reader::money(int record, int field) const
     if (const auto m = text::parseDecimal(QString::fromLatin1(r), QLatin1Char('.')))
         return *m;
     fail(record, field, QStringLiteral("\"%1\" não é um valor").arg(text::decode(r, m_codePage)));
+}
+
+bool Reader::logical(int record, int field) const
+{
+    const QByteArray r = raw(record, field);
+    if (r.isEmpty() || r == "?")
+        return false;
+    if (r.size() == 1) {
+        switch (r.at(0)) {
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            return true;
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            return false;
+        default:
+            break;
+        }
+    }
+    fail(record, field, QStringLiteral("\"%1\" não é um valor lógico").arg(text::decode(r, m_codePage)));
 }
 
 QDate Reader::date(int record, int field) const

@@ -48,6 +48,10 @@ public:
     // The field's index; throws, naming the file and the field, when the
     // table has none.
     int requireField(const QString &name) const;
+    // Throws, naming the file, when it is shorter than its header says or
+    // when its header announces a memo file that is not beside it. Records
+    // before a cut still read one by one; a whole-file import asks first.
+    void requireWhole() const;
 
     // Reads the record from the file; throws when it cannot be read (a
     // file shorter than its header says). Every accessor below reads the
@@ -60,6 +64,9 @@ public:
     std::optional<qint64> integer(int record, int field) const;
     // Blank reads as zero; anything but a decimal number throws.
     Money money(int record, int field) const;
+    // "T", "t", "Y", "y" read as true; "F", "f", "N", "n", "?" and blank
+    // as false; anything else throws.
+    bool logical(int record, int field) const;
     // A 'D' field ("yyyyMMdd") or text in that form; blank reads as an
     // invalid date; a date that does not exist throws.
     QDate date(int record, int field) const;

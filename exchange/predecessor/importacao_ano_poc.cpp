@@ -1,0 +1,285 @@
+#include "exchange/predecessor/importacao_ano_poc.h"
+
+#include "core/companies/criacao_firma.h"
+#include "core/schema/company_schema.h"
+#include "exchange/predecessor/tabelas_poc.h"
+#include "platform/db/database.h"
+#include "platform/db/presence_lock.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+
+const QString kSufixoTemporario = QStringLiteral(".importar");
+
+std::runtime_error falha(const QString &texto)
+{
+    return std::runtime_error(texto.toStdString());
+}
+
+// A code longer than its column would be cut and then name another
+// account: the row is refused instead.
+void exigirLargura(const TabelaPoc &tabela, int registo, const QString &conta, int largura)
+{
+    if (conta.size() > largura)
+        throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" tem mais de %4 caracteres")
+                             .arg(registo + 1)
+                             .arg(QDir::toNativeSeparators(tabela.caminho()), conta)
+                             .arg(largura));
+}
+
+// Runs the work of one row; a row that does not read or that the file
+// refuses (a key found twice) is counted and its message kept. Any other
+// database error stops the run.
+template <class Trabalho> void porLinha(PassosTabelaPoc &passos, QStringList &erros, Trabalho &&trabalho)
+{
+    try {
+        trabalho();
+    } catch (const dbf::Error &e) {
+        passos.Errar();
+        erros << e.message();
+    } catch (const db::Error &e) {
+        if (e.kind() != db::Error::Kind::DuplicateKey)
+            throw;
+        passos.Errar();
+        erros << e.message();
+    }
+}
+
+void importarPlanoGeral(const PlanoGeralPoc &t, db::Database &f, PassosTabelaPoc &passos, QStringList &erros)
+{
+    db::Statement procurar(f, QStringLiteral("SELECT rowid, PlaStatus, PlaTip FROM POC_Converte WHERE PlaConV7 = :c"));
+    for (int r = 0; r < t.registos(); ++r) {
+        if (t.apagado(r))
+            continue;
+        passos.Contar();
+        porLinha(passos, erros, [&] {
+            const ContaPoc c = t.ler(r);
+            exigirLargura(t, r, c.PlaCon, 12);
+            procurar.bind(":c", c.PlaCon);
+            const bool existe = procurar.step();
+            const qint64 id = existe ? procurar.asInteger(0) : 0;
+            const qint64 estadoAntes = existe ? procurar.asInteger(1) : 0;
+            const QString tipoModelo = existe ? procurar.asString(2) : QString();
+            procurar.reset();
+            if (existe && estadoAntes != EstadoConversao::Modelo)
+                throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" já foi importada")
+                                     .arg(r + 1)
+                                     .arg(QDir::toNativeSeparators(t.caminho()), c.PlaCon));
+            int estado = !existe ? EstadoConversao::SemConta
+                                 : (tipoModelo != c.PlaTip ? EstadoConversao::OutroTipo : EstadoConversao::Igual);
+            const bool temValor = !c.PlaTotDeb.isZero() || !c.PlaTotCre.isZero();
+            bool importar = temValor;
+            if (temValor && c.PlaTip == QLatin1String("I") && c.PlaCon.endsWith(QLatin1Char('0'))) {
+                importar = false;
+                estado = EstadoConversao::Intermedia0;
+            }
+            const QVariantMap valores = {{QStringLiteral("PlaTip"), c.PlaTip},
+                                         {QStringLiteral("PlaConV7"), c.PlaCon},
+                                         {QStringLiteral("PlaAnaV7"), c.PlaAna},
+                                         {QStringLiteral("PlaCusV7"), c.PlaCus},
+                                         {QStringLiteral("PlaDesV7"), c.PlaDes},
+                                         {QStringLiteral("PlaPais"), c.PlaPais},
+                                         {QStringLiteral("PlaContrib"), c.PlaContrib},
+                                         {QStringLiteral("PlaTotDeb"), QVariant::fromValue(c.PlaTotDeb)},
+                                         {QStringLiteral("PlaTotCre"), QVariant::fromValue(c.PlaTotCre)},
+                                         {QStringLiteral("PlaStatus"), estado},
+                                         {QStringLiteral("PlaTemValor"), temValor},
+                                         {QStringLiteral("PlaImportar"), importar}};
+            if (existe)
+                f.update(QStringLiteral("POC_Converte"), id, valores);
+            else
+                f.insert(QStringLiteral("POC_Converte"), valores);
+        });
+    }
+}
+
+void importarContasPeriodos(const ContasPeriodosPoc &t, db::Database &f, const QString &tabela, const QString &prefixo,
+                            PassosTabelaPoc &passos, QStringList &erros)
+{
+    const QString campoConta = prefixo + QStringLiteral("Con");
+    db::Statement procurar(f, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :c").arg(tabela, campoConta));
+    const QString debito = prefixo.toUpper() + QStringLiteral("DEB");
+    const QString credito = prefixo.toUpper() + QStringLiteral("CRE");
+    for (int r = 0; r < t.registos(); ++r) {
+        if (t.apagado(r))
+            continue;
+        passos.Contar();
+        porLinha(passos, erros, [&] {
+            const ContaPeriodosPoc c = t.ler(r);
+            exigirLargura(t, r, c.conta, 15);
+            procurar.bind(":c", c.conta);
+            const bool existe = procurar.step();
+            procurar.reset();
+            if (existe)
+                throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" já existe")
+                                     .arg(r + 1)
+                                     .arg(QDir::toNativeSeparators(t.caminho()), c.conta));
+            QVariantMap v = {{prefixo + QStringLiteral("Tip"), c.tipo},
+                             {campoConta, c.conta},
+                             {prefixo + QStringLiteral("Des"), c.descricao}};
+            for (int p = 0; p < 16; ++p) {
+                v.insert(debito + QString::number(p), QVariant::fromValue(c.debito[p]));
+                v.insert(credito + QString::number(p), QVariant::fromValue(c.credito[p]));
+            }
+            f.insert(tabela, v);
+        });
+    }
+}
+
+} // namespace
+
+int ResultadoImportacaoPoc::totalErrados() const
+{
+    int n = 0;
+    for (int e : errados)
+        n += e;
+    return n;
+}
+
+void CopiarMovimentosPoc(const MovimentosPoc &t, db::Database &f, PassosTabelaPoc &passos, QStringList &erros)
+{
+    for (int r = 0; r < t.registos(); ++r) {
+        if (t.apagado(r))
+            continue;
+        passos.Contar();
+        porLinha(passos, erros, [&] {
+            const MovimentoPoc m = t.ler(r);
+            exigirLargura(t, r, m.MovCon, 15);
+            exigirLargura(t, r, m.MovAna, 15);
+            exigirLargura(t, r, m.MovCus, 15);
+            f.insert(QStringLiteral("PLA_MOV"), {{QStringLiteral("MovCon"), m.MovCon},
+                                                 {QStringLiteral("MovAna"), m.MovAna},
+                                                 {QStringLiteral("MovCus"), m.MovCus},
+                                                 {QStringLiteral("MovMes"), m.MovMes},
+                                                 {QStringLiteral("MovDia"), m.MovDia},
+                                                 {QStringLiteral("MovDiario"), m.MovDiario},
+                                                 {QStringLiteral("MovNint"), m.MovNint},
+                                                 {QStringLiteral("MovDes"), m.MovDes},
+                                                 {QStringLiteral("MovDeb"), m.MovDeb},
+                                                 {QStringLiteral("MovValor"), QVariant::fromValue(m.MovValor)},
+                                                 {QStringLiteral("MovTipo"), m.MovTipo},
+                                                 {QStringLiteral("MovErro"), m.MovErro},
+                                                 {QStringLiteral("MovDataLan"), m.MovDataLan},
+                                                 {QStringLiteral("MovSysDate"), m.MovSysDate}});
+        });
+    }
+}
+
+ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString &ficheiro, const QString &modelo,
+                                      db::Database &comum, int firma, int ano,
+                                      const std::array<bool, TabelasAnoPoc> &tabelas, ProgressoTabelasPoc &progresso)
+{
+    // Every file is opened and checked before anything is made.
+    std::unique_ptr<MovimentosPoc> movimentos;
+    std::unique_ptr<PlanoGeralPoc> plano;
+    std::unique_ptr<PlanoAnaliticoPoc> analitico;
+    std::unique_ptr<CentrosCustoPoc> custos;
+    if (tabelas[TabMovimentos])
+        movimentos = std::make_unique<MovimentosPoc>(pastaAntiga);
+    if (tabelas[TabPlanoGeral])
+        plano = std::make_unique<PlanoGeralPoc>(pastaAntiga);
+    if (tabelas[TabPlanoAnalitico])
+        analitico = std::make_unique<PlanoAnaliticoPoc>(pastaAntiga);
+    if (tabelas[TabCentrosCusto])
+        custos = std::make_unique<CentrosCustoPoc>(pastaAntiga);
+
+    const bool existia = QFileInfo::exists(ficheiro);
+    if (!existia && !QFileInfo(modelo).isFile())
+        throw falha(QStringLiteral("Não foi encontrado o modelo da base de dados da firma:\r\n   ") +
+                    QDir::toNativeSeparators(modelo));
+    if (!QDir().mkpath(QFileInfo(ficheiro).absolutePath()))
+        throw falha(QStringLiteral("Não foi possível criar a pasta ") +
+                    QDir::toNativeSeparators(QFileInfo(ficheiro).absolutePath()));
+
+    ResultadoImportacaoPoc r;
+    const QString temporario = ficheiro + kSufixoTemporario;
+    RemoverFicheiroFeito(temporario);
+    try {
+        // An existing file is held exclusively until it is replaced.
+        db::Database actual;
+        if (existia) {
+            actual.open(ficheiro, db::OpenMode::Exclusive);
+            actual.snapshotTo(temporario);
+        } else {
+            if (!QFile::copy(modelo, temporario))
+                throw falha(QStringLiteral("Não foi possível copiar o modelo para ") +
+                            QDir::toNativeSeparators(temporario));
+            QFile::setPermissions(temporario, QFile::permissions(temporario) | QFileDevice::WriteOwner);
+        }
+        {
+            db::Database novo;
+            novo.open(temporario, db::OpenMode::Exclusive);
+            novo.registerSchema(companyTables());
+            db::Transaction transaccao(novo);
+            if (movimentos) {
+                PassosTabelaPoc passos(progresso, TabMovimentos, movimentos->registos());
+                CopiarMovimentosPoc(*movimentos, novo, passos, r.erros);
+                passos.Terminar();
+                r.lidos[TabMovimentos] = passos.contagem();
+                r.errados[TabMovimentos] = passos.erros();
+            }
+            if (plano) {
+                PassosTabelaPoc passos(progresso, TabPlanoGeral, plano->registos());
+                importarPlanoGeral(*plano, novo, passos, r.erros);
+                passos.Terminar();
+                r.lidos[TabPlanoGeral] = passos.contagem();
+                r.errados[TabPlanoGeral] = passos.erros();
+            }
+            if (analitico) {
+                PassosTabelaPoc passos(progresso, TabPlanoAnalitico, analitico->registos());
+                importarContasPeriodos(*analitico, novo, QStringLiteral("PLA_ANA"), QStringLiteral("Ana"), passos,
+                                       r.erros);
+                passos.Terminar();
+                r.lidos[TabPlanoAnalitico] = passos.contagem();
+                r.errados[TabPlanoAnalitico] = passos.erros();
+            }
+            if (custos) {
+                PassosTabelaPoc passos(progresso, TabCentrosCusto, custos->registos());
+                importarContasPeriodos(*custos, novo, QStringLiteral("PLA_CUS"), QStringLiteral("Cus"), passos,
+                                       r.erros);
+                passos.Terminar();
+                r.lidos[TabCentrosCusto] = passos.contagem();
+                r.errados[TabCentrosCusto] = passos.erros();
+            }
+            transaccao.commit();
+        }
+
+        // The mark and the file go together: the mark is committed only
+        // once the file is in place.
+        db::Transaction marca(comum);
+        comum.exec(QStringLiteral("UPDATE FirmasControl SET FImportada = 1 WHERE FNumero = :f AND FAno = :a"),
+                   {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}});
+        std::error_code erro;
+        if (existia) {
+            std::filesystem::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(ficheiro).constData(),
+                                    erro);
+            actual.close();
+        } else if (!QFile::rename(temporario, ficheiro)) {
+            erro = std::make_error_code(std::errc::file_exists);
+        }
+        if (erro)
+            throw falha(QStringLiteral("Não foi possível criar o ficheiro ") + QDir::toNativeSeparators(ficheiro));
+        QFile::remove(db::PresenceLock::lockFilePath(temporario));
+        try {
+            marca.commit();
+        } catch (...) {
+            if (!existia)
+                RemoverFicheiroFeito(ficheiro);
+            throw;
+        }
+    } catch (...) {
+        RemoverFicheiroFeito(temporario);
+        throw;
+    }
+    return r;
+}

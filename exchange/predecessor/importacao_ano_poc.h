@@ -1,0 +1,62 @@
+#pragma once
+
+#include "exchange/predecessor/progresso_poc.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace db
+{
+class Database;
+}
+class MovimentosPoc;
+
+// The tables of a company-year of the predecessor, in the order they are
+// imported; the index of the boxes and bars of the import dialog.
+enum TabelaAnoPoc { TabMovimentos = 0, TabPlanoGeral = 1, TabPlanoAnalitico = 2, TabCentrosCusto = 3 };
+inline constexpr int TabelasAnoPoc = 4;
+
+// What a run did, per table; `erros` holds the message of each row left
+// out, naming its file and record.
+struct ResultadoImportacaoPoc {
+    std::array<int, TabelasAnoPoc> lidos{};
+    std::array<int, TabelasAnoPoc> errados{};
+    QStringList erros;
+
+    int totalErrados() const;
+};
+
+// Copies every row of POC_MOV.DBF into PLA_MOV as it stands: nothing is
+// posted into the balances. A row whose values do not read, or whose
+// account codes do not fit, is left out, counted and its message kept.
+// The caller holds the transaction.
+void CopiarMovimentosPoc(const MovimentosPoc &tabela, db::Database &firma, PassosTabelaPoc &passos, QStringList &erros);
+
+// The import of a company-year of the predecessor from `pastaAntiga` into
+// the company-year file `ficheiro` (absolute): the ticked tables are
+// read, movements into PLA_MOV, the general chart into POC_Converte, the
+// analytic chart and the cost centres into PLA_ANA and PLA_CUS.
+//
+// The file is built under a temporary name beside it, from `modelo` (the
+// company template) or, when `ficheiro` exists, from a copy of it, and
+// takes its place only when the whole run is done; then, in `comum`, the
+// year's FirmasControl row (`firma`, `ano`) gets FImportada. A file that
+// cannot serve (missing, a field missing or of the wrong type, shorter
+// than its header says, its memo file missing) stops the run before
+// anything changes: dbf::Error, db::Error or std::runtime_error with the
+// message for the user. Bad rows are skipped and counted.
+ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString &ficheiro, const QString &modelo,
+                                      db::Database &comum, int firma, int ano,
+                                      const std::array<bool, TabelasAnoPoc> &tabelas, ProgressoTabelasPoc &progresso);
+
+// The status of POC_Converte rows written by the import.
+namespace EstadoConversao
+{
+inline constexpr int Modelo = 0;      // a row of the template's standard mapping
+inline constexpr int Igual = 1;       // imported over a template row of the same type
+inline constexpr int SemConta = 2;    // imported, no SNC code yet
+inline constexpr int OutroTipo = 3;   // imported over a template row of another type
+inline constexpr int Intermedia0 = 4; // an intermediate account ending in 0: not converted
+} // namespace EstadoConversao

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "exchange/predecessor/importacao_ano_poc.h"
+
+#include <QString>
+
+namespace db
+{
+class Database;
+}
+namespace ui
+{
+class Progress;
+}
+
+// The predecessor's POC_MOV.DBF of a company and year, below the user
+// folder of the setting "Pasta User versão 7.........." (empty when the
+// setting is absent).
+QString FicheiroMovimentosPoc(const QString &pastaUser, int firma, int ano);
+
+// Empties the open company-year's journal (PLA_MOV) and reads POC_MOV.DBF
+// (`ficheiro`) into it again, all in one transaction: the lines come back
+// unconverted, in POC codes, and nothing is posted. A file that cannot
+// serve leaves the journal as it was (dbf::Error); bad rows are skipped and
+// counted in the result (its movement table's entries).
+ResultadoImportacaoPoc ReimportarMovimentosPoc(db::Database &firma, const QString &ficheiro, ui::Progress &barra);
+
+// "Ocorreram " + count + " durante a importação de movimentos", followed
+// by the records left out.
+QString TextoErrosReimportacao(const ResultadoImportacaoPoc &r);
