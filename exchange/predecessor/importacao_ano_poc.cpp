@@ -221,36 +221,25 @@ ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString 
             novo.open(temporario, db::OpenMode::Exclusive);
             novo.registerSchema(companyTables());
             db::Transaction transaccao(novo);
-            if (movimentos) {
-                PassosTabelaPoc passos(progresso, TabMovimentos, movimentos->registos());
-                CopiarMovimentosPoc(*movimentos, novo, passos, r.erros);
+            auto tabela = [&](int indice, const TabelaPoc *t, auto &&importar) {
+                if (!t)
+                    return;
+                PassosTabelaPoc passos(progresso, indice, t->registos());
+                importar(passos);
                 passos.Terminar();
-                r.lidos[TabMovimentos] = passos.contagem();
-                r.errados[TabMovimentos] = passos.erros();
-            }
-            if (plano) {
-                PassosTabelaPoc passos(progresso, TabPlanoGeral, plano->registos());
-                importarPlanoGeral(*plano, novo, passos, r.erros);
-                passos.Terminar();
-                r.lidos[TabPlanoGeral] = passos.contagem();
-                r.errados[TabPlanoGeral] = passos.erros();
-            }
-            if (analitico) {
-                PassosTabelaPoc passos(progresso, TabPlanoAnalitico, analitico->registos());
-                importarContasPeriodos(*analitico, novo, QStringLiteral("PLA_ANA"), QStringLiteral("Ana"), passos,
-                                       r.erros);
-                passos.Terminar();
-                r.lidos[TabPlanoAnalitico] = passos.contagem();
-                r.errados[TabPlanoAnalitico] = passos.erros();
-            }
-            if (custos) {
-                PassosTabelaPoc passos(progresso, TabCentrosCusto, custos->registos());
-                importarContasPeriodos(*custos, novo, QStringLiteral("PLA_CUS"), QStringLiteral("Cus"), passos,
-                                       r.erros);
-                passos.Terminar();
-                r.lidos[TabCentrosCusto] = passos.contagem();
-                r.errados[TabCentrosCusto] = passos.erros();
-            }
+                r.lidos[indice] = passos.contagem();
+                r.errados[indice] = passos.erros();
+            };
+            tabela(TabMovimentos, movimentos.get(),
+                   [&](PassosTabelaPoc &p) { CopiarMovimentosPoc(*movimentos, novo, p, r.erros); });
+            tabela(TabPlanoGeral, plano.get(),
+                   [&](PassosTabelaPoc &p) { importarPlanoGeral(*plano, novo, p, r.erros); });
+            tabela(TabPlanoAnalitico, analitico.get(), [&](PassosTabelaPoc &p) {
+                importarContasPeriodos(*analitico, novo, QStringLiteral("PLA_ANA"), QStringLiteral("Ana"), p, r.erros);
+            });
+            tabela(TabCentrosCusto, custos.get(), [&](PassosTabelaPoc &p) {
+                importarContasPeriodos(*custos, novo, QStringLiteral("PLA_CUS"), QStringLiteral("Cus"), p, r.erros);
+            });
             transaccao.commit();
         }
 
