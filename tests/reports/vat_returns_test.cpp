@@ -310,6 +310,29 @@ TEST_F(VatReturnTest, TheShippedRowsNameAccountsOfTheChartAndGiveTheQuarter)
     const CelulasMapa q2 = CalcularIvaMes(plano, mes, MesesDoItemIva(1));
     EXPECT_EQ(q2[3], euros(70000));
     EXPECT_EQ(q2[22], euros(115));
+
+    // The annex rows: one per printed cell, each in the table of the annex
+    // its cell belongs to, with a description the table's field can hold.
+    const VariaveisMapa variaveis = VariaveisIvaAno(QString(), CelulasMapa(99));
+    std::map<QString, QString> quadroDe;
+    QString quadro;
+    for (const auto &[nome, valor] : variaveis)
+        if (valor.isNull())
+            quadro = nome.right(2);
+        else if (nome.startsWith(QLatin1Char('L')))
+            quadroDe[nome] = quadro;
+    db::Statement anexo(comum, QStringLiteral("SELECT AL_Codigo, AL_Quadro, AL_Descritivo FROM TabIvaAno"));
+    size_t linhasAnexo = 0;
+    while (anexo.step()) {
+        ++linhasAnexo;
+        const QString codigo = anexo.asString(0);
+        ASSERT_TRUE(quadroDe.count(codigo)) << codigo.toStdString();
+        EXPECT_EQ(anexo.asString(1), quadroDe.at(codigo)) << codigo.toStdString();
+        const QString descritivo = anexo.asString(2);
+        EXPECT_FALSE(descritivo.isEmpty()) << codigo.toStdString();
+        EXPECT_LE(descritivo.size(), 50) << codigo.toStdString();
+    }
+    EXPECT_EQ(linhasAnexo, quadroDe.size());
 }
 
 class VatDialogTest : public VatReturnTest
@@ -422,6 +445,78 @@ TEST_F(VatDialogTest, TheAnnualReturnTakesTheMonthsOfEachRow)
     EXPECT_EQ(celula(i.variaveis, QStringLiteral("L32")), euros(9200 + 115));
     EXPECT_EQ(i.variaveis.count(QStringLiteral("L06")), 0u);
     EXPECT_TRUE(i.texto.contains(QStringLiteral("Quadro 05")));
+}
+
+// A year of sales and purchases, with the entries an accountant makes on
+// the way (VAT-included sales, returns, discounts, the closing of the
+// revenue and purchase accounts), printed with the annex rows shipped.
+TEST_F(VatDialogTest, TheShippedAnnexRowsPrintTheYearToTheCent)
+{
+    {
+        db::Transaction t(firma);
+        qint64 doc = 100;
+        const auto documento = [&](int mes, std::initializer_list<std::tuple<const char *, bool, qint64>> linhas) {
+            ++doc;
+            for (const auto &[conta, debito, centimos] : linhas)
+                post({QString::fromLatin1(conta), {}, {}, mes, debito, euros(centimos)}, doc);
+        };
+        documento(6, {{"2111", true, 61500}, {"721", false, 50000}, {"24331", false, 11500}});
+        documento(7, {{"2111", true, 12300}, {"711", false, 12300}, {"716", true, 2300}, {"24331", false, 2300}});
+        documento(8, {{"718", true, 1000}, {"24341", true, 230}, {"2111", false, 1230}});
+        documento(8, {{"728", true, 500}, {"24341", true, 115}, {"2111", false, 615}});
+        documento(9, {{"312", true, 30000}, {"24321", true, 6900}, {"2211", false, 36900}});
+        documento(10, {{"2211", true, 2460}, {"317", false, 2000}, {"24321", false, 460}});
+        documento(11, {{"2211", true, 369}, {"318", false, 300}, {"24321", false, 69}});
+        // Closing: the revenue accounts to the result, the purchase returns
+        // and discounts to their purchase account.
+        documento(14, {{"711", true, 100000 + 250050 + 999 + 70000 + 12300},
+                       {"721", true, 50000},
+                       {"716", false, 2300},
+                       {"717", false, 10000},
+                       {"718", false, 1000},
+                       {"728", false, 500},
+                       {"811", false, 433349 + 50000 - 13800}});
+        documento(14, {{"317", true, 2000}, {"318", true, 300}, {"311", false, 2300}});
+        t.commit();
+    }
+
+    ano = std::make_unique<TFormMapaIvaAno>();
+    ano->DefinirFontes(fontes());
+    ano->show();
+    ano->FormActivate();
+    EXPECT_EQ(ano->AdvMemo1->toPlainText(), QString::fromUtf8(kSemErrosNaTabela));
+    const Impressao i = imprimir(*ano);
+    ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+
+    const struct {
+        const char *celula;
+        qint64 centimos;
+        const char *legenda;
+    } esperadas[] = {
+        // goods sold, less the VAT inside VAT-included sales, returns and discounts
+        {"L03", 100000 + 250050 + 999 + 70000 + 12300 - 2300 - 10000 - 1000, "Transmissões de bens - Taxa normal"},
+        {"L09", 50000 - 500, "Prestações de serviços - Taxa normal"}, // services less their discount
+        // goods bought, less returns and discounts
+        {"L22", 40000 + 500 + 30000 - 2000 - 300, "Existências - Taxa normal"},
+        {"L01", 0, "Transmissões de bens - Taxa reduzida"},
+        {"L16", 0, "Imobilizado (op. activas) - Taxa normal"},
+        {"L26", 0, "Outros bens e serviços - Taxa normal"},
+        {"L41", 0, "Transmissões intracomunitárias - Outros bens"},
+        {"L53", 0, nullptr},
+    };
+    const QStringList texto = i.texto.split(QLatin1Char('\n'));
+    for (const auto &e : esperadas) {
+        const QString nome = QString::fromLatin1(e.celula);
+        EXPECT_EQ(celula(i.variaveis, nome), euros(e.centimos)) << e.celula;
+        if (!e.legenda)
+            continue;
+        const QStringList linhas = texto.filter(QString::fromUtf8(e.legenda));
+        ASSERT_EQ(linhas.size(), 1) << e.celula;
+        EXPECT_TRUE(linhas[0].simplified().startsWith(nome)) << linhas[0].toStdString();
+        if (e.centimos) {
+            EXPECT_TRUE(linhas[0].simplified().endsWith(euros(e.centimos).toString())) << linhas[0].toStdString();
+        }
+    }
 }
 
 TEST_F(VatDialogTest, AMissingLayoutIsToldAndNothingPrints)
