@@ -7,6 +7,7 @@
 #include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "reports/tables/barra_lateral_tabelas.h"
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
@@ -77,6 +78,7 @@ TFrameTabelas::TFrameTabelas(QWidget *parent) : QWidget(parent)
     NxPageControl_IES->addTab(PaginaRecap, QStringLiteral("Recapitulativos - Anexos O e P"));
     TabControlTabelas->addTab(NxPageControl_IES, QStringLiteral("IES"));
     layout->addWidget(TabControlTabelas);
+    DefinirContextosAjuda();
 
     connect(TabControlTabelas, &QTabWidget::currentChanged, this, [this](int aba) {
         TabControlTabelasActiveTabChange(aba);
@@ -94,6 +96,23 @@ TFrameTabelas::TFrameTabelas(QWidget *parent) : QWidget(parent)
     FrameTabelas = this;
     // A statement opened from the menus reads the definition tables.
     RegistarAntesDeAbrirDialogo([] { return ResolverEdicoesDasTabelas(); });
+}
+
+void TFrameTabelas::DefinirContextosAjuda()
+{
+    DefinirContextoAjuda(TabControlTabelas, 1860);
+    // Tabs 1 to 6: movement types, journals, templates, periodic VAT,
+    // balance sheet, cash flows.
+    const int abas[] = {1920, 1930, 1960, 1940, 1980, 2010};
+    for (int aba = 1; aba <= 6; ++aba)
+        DefinirContextoAjuda(TabControlTabelas->widget(aba), abas[aba - 1]);
+    for (int p = 0; p < NxPageControl_DEM->count(); ++p)
+        DefinirContextoAjuda(NxPageControl_DEM->widget(p), 1970);
+    // Annex L, annex A balance sheet, annex A and annex I statements,
+    // recapitulations.
+    const int paginasIes[] = {1940, 1980, 1970, 1970, 1990};
+    for (int p = 0; p < NxPageControl_IES->count(); ++p)
+        DefinirContextoAjuda(NxPageControl_IES->widget(p), paginasIes[p]);
 }
 
 TFrameTabelas::~TFrameTabelas()

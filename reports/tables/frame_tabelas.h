@@ -87,6 +87,8 @@ public:
 
 private:
     QWidget *criarAbaLista(int aba);
+    // F1 on a tab page opens the help of the tables it holds.
+    void DefinirContextosAjuda();
     QWidget *criarAbaAutomaticos();
     QPushButton *botao(QWidget *pai, const QString &texto, int tag);
     void carregarAba(int aba);

@@ -2,6 +2,7 @@
 
 #include "core/main_window/outlook_bar.h"
 #include "core/main_window/radio_group.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
 
@@ -22,20 +23,21 @@ TEST_F(TablesFrame, EveryTableOfTheSideBarAndMenuOpensOnItsTab)
         TRadioGroup *TForm1::*grupo;
         int item;
         db::QueryCursor TDM::*espelho;
+        const char *topico; // F1 on the page
     } casos[] = {
-        {2001, 1, -1, &TForm1::RzRadioGroupTabelas1, 0, &TDM::mQ_TabLan},
-        {2002, 2, -1, &TForm1::RzRadioGroupTabelas1, 1, &TDM::mQ_TabDia},
-        {2003, 3, -1, &TForm1::RzRadioGroupTabelas1, 2, &TDM::mQ_TabAutoTit},
-        {2004, 4, -1, &TForm1::RzRadioGroupTabelas2, 0, &TDM::mQ_TabIvaMes},
-        {2005, 5, -1, &TForm1::RzRadioGroupTabelas2, 1, &TDM::mQ_TabBalCon},
-        {2006, 6, -1, &TForm1::RzRadioGroupTabelas2, 2, &TDM::mQ_TabFluxos},
-        {2008, 7, 1, &TForm1::RzRadioGroupTabelas2, 4, &TDM::mQ_TabDemNat},
-        {2007, 7, 0, &TForm1::RzRadioGroupTabelas2, 3, &TDM::mQ_TabDemFun},
-        {2009, 8, 0, &TForm1::RzRadioGroupTabelas3, 0, &TDM::mQ_TabIvaAno},
-        {2010, 8, 1, &TForm1::RzRadioGroupTabelas3, 1, &TDM::mQ_TabBalA04},
-        {2011, 8, 2, &TForm1::RzRadioGroupTabelas3, 2, &TDM::mQ_TabDemA03},
-        {2013, 8, 4, &TForm1::RzRadioGroupTabelas3, 4, nullptr},
-        {2012, 8, 3, &TForm1::RzRadioGroupTabelas3, 3, &TDM::mQ_TabDemI05},
+        {2001, 1, -1, &TForm1::RzRadioGroupTabelas1, 0, &TDM::mQ_TabLan, "Tabelas_Movimentos"},
+        {2002, 2, -1, &TForm1::RzRadioGroupTabelas1, 1, &TDM::mQ_TabDia, "Tabelas_Diarios"},
+        {2003, 3, -1, &TForm1::RzRadioGroupTabelas1, 2, &TDM::mQ_TabAutoTit, "Tabelas"},
+        {2004, 4, -1, &TForm1::RzRadioGroupTabelas2, 0, &TDM::mQ_TabIvaMes, "Tabelas_IVA"},
+        {2005, 5, -1, &TForm1::RzRadioGroupTabelas2, 1, &TDM::mQ_TabBalCon, "Tabelas_Balancos"},
+        {2006, 6, -1, &TForm1::RzRadioGroupTabelas2, 2, &TDM::mQ_TabFluxos, "Tabelas_Fluxos"},
+        {2008, 7, 1, &TForm1::RzRadioGroupTabelas2, 4, &TDM::mQ_TabDemNat, "Tabelas_Demonstracao"},
+        {2007, 7, 0, &TForm1::RzRadioGroupTabelas2, 3, &TDM::mQ_TabDemFun, "Tabelas_Demonstracao"},
+        {2009, 8, 0, &TForm1::RzRadioGroupTabelas3, 0, &TDM::mQ_TabIvaAno, "Tabelas_IVA"},
+        {2010, 8, 1, &TForm1::RzRadioGroupTabelas3, 1, &TDM::mQ_TabBalA04, "Tabelas_Balancos"},
+        {2011, 8, 2, &TForm1::RzRadioGroupTabelas3, 2, &TDM::mQ_TabDemA03, "Tabelas_Demonstracao"},
+        {2013, 8, 4, &TForm1::RzRadioGroupTabelas3, 4, nullptr, "Tabelas_Recapitulativos"},
+        {2012, 8, 3, &TForm1::RzRadioGroupTabelas3, 3, &TDM::mQ_TabDemI05, "Tabelas_Demonstracao"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tag);
@@ -49,6 +51,10 @@ TEST_F(TablesFrame, EveryTableOfTheSideBarAndMenuOpensOnItsTab)
             EXPECT_EQ(frame->NxPageControl_IES->currentIndex(), c.pagina);
         }
         EXPECT_EQ((form.get()->*c.grupo)->ItemIndex(), c.item);
+        QWidget *pagina = frame->TabControlTabelas->currentWidget();
+        if (auto *paginas = qobject_cast<QTabWidget *>(pagina))
+            pagina = paginas->currentWidget();
+        EXPECT_EQ(TopicoAjudaDe(pagina), QLatin1String(c.topico));
         // Nothing is an empty page: the tab's rows are read.
         if (c.espelho) {
             EXPECT_TRUE((module.get()->*c.espelho).isOpen());
