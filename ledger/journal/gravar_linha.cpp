@@ -27,7 +27,7 @@ GravacaoLancamentos::GravacaoLancamentos(db::Database &firma, db::Database &comu
 
 GravacaoLancamentos::~GravacaoLancamentos() = default;
 
-qint64 GravacaoLancamentos::escreverLinha(const LinhaLancamento &linha, PostingResult &eventos)
+qint64 GravacaoLancamentos::EscreverLinha(const LinhaLancamento &linha, PostingResult &eventos)
 {
     // Nested in the group's transaction when there is one, so that a
     // refused line goes back alone.
@@ -59,7 +59,7 @@ ResultadoGravacao GravacaoLancamentos::GravarLinha(const LinhaLancamento &linha,
     // crash between them must not leave the line alone.
     db::Transaction grupo(m_firma);
     m_equilibrado.reset();
-    r.idLinha = escreverLinha(linha, r.eventos);
+    r.idLinha = EscreverLinha(linha, r.eventos);
     if (r.idLinha == 0) {
         grupo.rollback();
         r.mensagens << MensagemLancamento{RelatorioErro(relatorio_gravacao::Cabecalho, r.eventos.refusalText(),
@@ -137,7 +137,7 @@ qint64 GravacaoLancamentos::GravarContrapartida(const LinhaLancamento &linha, co
     }
 
     PostingResult eventos;
-    const qint64 id = escreverLinha(c, eventos);
+    const qint64 id = EscreverLinha(c, eventos);
     if (id != 0)
         return id;
     // The messages are shown by the caller once the whole group has

@@ -93,12 +93,13 @@ public:
     // GravarLinha followed by AposGravar: the whole road of one line.
     ResultadoLancamento LancarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
 
+    // Inserts a line the program composed (complete, side chosen) and
+    // posts it, all or nothing (nested in the open transaction, if any);
+    // the new row id, or 0 with `eventos` filled when the engine refused
+    // it. The document's error flag goes with it.
+    qint64 EscreverLinha(const LinhaLancamento &linha, PostingResult &eventos);
+
 private:
-    // Inserts the row and posts it, all or nothing (nested in the open
-    // transaction, if any); the new row id, or 0 with `eventos` filled
-    // when the engine refused it. The check of the document that goes
-    // with it is kept in m_equilibrado.
-    qint64 escreverLinha(const LinhaLancamento &linha, PostingResult &eventos);
     void gravarContrapartidas(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
                               ResultadoGravacao &resultado);
 

@@ -25,3 +25,10 @@ inline const QString Cabecalho =
 inline const QString Faixa = QStringLiteral("    >>>   A CONTRAPARTIDA FOI CANCELADA   <<<");
 inline const QString Rodape = QStringLiteral("       Por favor, lance a contrapartida manualmente.");
 } // namespace relatorio_contrapartida
+
+// The banner of a refused automated entry: its head is the entry screen's
+// and it has no tail.
+namespace relatorio_automatico
+{
+inline const QString Faixa = QStringLiteral("      >>>   ESTA LINHA FOI CANCELADA   <<<");
+} // namespace relatorio_automatico

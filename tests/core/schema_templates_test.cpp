@@ -225,6 +225,29 @@ TEST(SchemaTemplates, MovementTypesPostToMovementAccountsOfTheSeedCompany)
     }
 }
 
+// The shipped automated entries: every group has lines, every line a
+// group, and both accounts of every line take amounts in the Angolan chart.
+TEST(SchemaTemplates, AutomaticEntryTemplatesNameMovementAccountsOfTheAngolanChart)
+{
+    SchemaTestDb common(templatePath("Std_SNC_DbFirmas.abs"));
+    SchemaTestDb charts(templatePath("Std_SNC_Firma000.abs"));
+    EXPECT_TRUE(common
+                    .rows(QStringLiteral("SELECT AT_Codigo FROM Tab_AutoTit WHERE AT_SoFirmaX <> 0 OR NOT EXISTS "
+                                         "(SELECT 1 FROM Tab_AutoDet WHERE AD_Codigo = AT_Codigo)"))
+                    .isEmpty());
+    const auto lines = common.rows(QStringLiteral("SELECT AD_Codigo, AD_ContaD, AD_ContaC, EXISTS (SELECT 1 FROM "
+                                                  "Tab_AutoTit WHERE AT_Codigo = AD_Codigo) FROM Tab_AutoDet"));
+    ASSERT_GE(lines.size(), 10);
+    for (const auto &row : lines) {
+        EXPECT_EQ(row[3].toInt(), 1) << "group " << row[0].toInt();
+        for (const QString &account : {row[1].toString(), row[2].toString()}) {
+            const auto found = charts.rows(QStringLiteral("SELECT PlaTip FROM PLA_GER_AO WHERE PlaCon = ?"), {account});
+            ASSERT_EQ(found.size(), 1) << "group " << row[0].toInt() << ": " << account.toStdString();
+            EXPECT_EQ(found[0][0].toString(), QStringLiteral("M")) << account.toStdString();
+        }
+    }
+}
+
 TEST(SchemaTemplates, ChartsStartWithZeroBalancesAndNoJournal)
 {
     for (const auto &tc : {templates[1], templates[2]}) {

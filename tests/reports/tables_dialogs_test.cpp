@@ -195,6 +195,9 @@ TEST_F(TablesDialogs, EnterTellsATakenCodeAndOpensThePickerOnANonMovementAccount
 
 TEST_F(TablesDialogs, AGroupWithTwoLinesGoesWithItsLines)
 {
+    // From no groups at all: the shipped ones are taken out first.
+    comum().exec(QStringLiteral("DELETE FROM Tab_AutoDet"));
+    comum().exec(QStringLiteral("DELETE FROM Tab_AutoTit"));
     abrir(2003);
     EXPECT_FALSE(frame->Botao(42)->isEnabled());
     const auto novoGrupo = [this](bool exclusivo) {
