@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -86,6 +88,40 @@ TEST(TitleCasePTTest, CapitalisesWordsAndKeepsTheSmallWordsSmall)
     };
     for (const auto &c : casos)
         EXPECT_EQ(TitleCasePT(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
+// The standard rows the company template brings: every SNC code is an
+// account of the shipped SNC chart, with its description, and of a type
+// that agrees with the POC account's, which follows the POC structure.
+TEST_F(ConversaoTest, TemplateRowsMapEveryPocAccountToAnAgreeingSncAccount)
+{
+    const QList<QVariantMap> linhas = firma().query(QStringLiteral(
+        "SELECT c.PlaTip, c.PlaConV7, c.PlaCon, c.PlaDes, g.PlaDes AS sncDes, c.PlaStatus, c.PlaImportar "
+        "FROM POC_Converte c LEFT JOIN PLA_GER g ON g.PlaCon = c.PlaCon ORDER BY c.PlaConV7"));
+    ASSERT_GT(linhas.size(), 300);
+    QStringList codigos;
+    for (const QVariantMap &l : linhas)
+        codigos << l.value(QStringLiteral("PlaConV7")).toString();
+    for (const QVariantMap &l : linhas) {
+        const QString poc = l.value(QStringLiteral("PlaConV7")).toString();
+        SCOPED_TRACE(poc.toStdString());
+        EXPECT_FALSE(l.value(QStringLiteral("sncDes")).isNull())
+            << "SNC " << l.value(QStringLiteral("PlaCon")).toString().toStdString();
+        EXPECT_EQ(l.value(QStringLiteral("PlaDes")).toString(), l.value(QStringLiteral("sncDes")).toString());
+        EXPECT_EQ(l.value(QStringLiteral("PlaStatus")).toInt(), 0);
+        EXPECT_FALSE(l.value(QStringLiteral("PlaImportar")).toBool());
+        const bool temFilhas = std::any_of(codigos.cbegin(), codigos.cend(), [&](const QString &c) {
+            return c.size() > poc.size() && c.startsWith(poc);
+        });
+        const QString tipo = poc.size() == 1   ? QStringLiteral("C")
+                             : poc.size() == 2 ? QStringLiteral("R")
+                             : temFilhas       ? QStringLiteral("I")
+                                               : QStringLiteral("M");
+        EXPECT_EQ(l.value(QStringLiteral("PlaTip")).toString(), tipo);
+    }
+    firma().exec(QStringLiteral("UPDATE POC_Converte SET PlaImportar = 1"));
+    ui::RecordedProgress notas;
+    EXPECT_TRUE(VerificarTabelaConversao(firma(), notas).ok()) << notas.notes.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ConversaoTest, AutomaticMappingProposesFromTheNearestUsableParent)
@@ -252,7 +288,9 @@ TEST_F(ConversaoTest, ApplyRewritesTheBooksToSncAndCancelRestoresTheFileByteForB
     ui::RecordedProgress notas, movimentos;
     OpcoesConversao opcoes;
     opcoes.importarMovCus = false;
-    const ResultadoConversao r = AplicarConversao(ficheiroFirma(), opcoes, 10, notas, {.movimentos = &movimentos});
+    ProgressosConversao p;
+    p.movimentos = &movimentos;
+    const ResultadoConversao r = AplicarConversao(ficheiroFirma(), opcoes, 10, notas, p);
     ASSERT_TRUE(r.aplicada) << notas.notes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.erros, 1);
     EXPECT_TRUE(r.copia && r.movimentos && r.planoGer && r.planoAna && r.limparAcu && r.reintegrar);
