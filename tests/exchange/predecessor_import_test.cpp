@@ -47,6 +47,8 @@ protected:
         QFile::setPermissions(modelo, QFile::ReadOwner | QFile::WriteOwner);
         db::Database m;
         m.open(modelo);
+        // In place of the standard rows the installed template brings.
+        m.exec(QStringLiteral("DELETE FROM POC_Converte"));
         for (const auto &[v7, tipo, snc] : {std::tuple{"21", "R", "21"}, std::tuple{"2611", "M", "2711"}})
             m.insert(QStringLiteral("POC_Converte"), {{QStringLiteral("PlaConV7"), QString::fromLatin1(v7)},
                                                       {QStringLiteral("PlaTip"), QString::fromLatin1(tipo)},
