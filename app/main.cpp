@@ -19,6 +19,7 @@
 #include "core/update/web_update.h"
 #include "core/users/form_tab_users.h"
 #include "exchange/backups/form_backups_tbx.h"
+#include "exchange/conversao/form_manutencao_conversao_de_contas.h"
 #include "exchange/defir/form_exportar_defir.h"
 #include "exchange/developer/form_develop.h"
 #include "exchange/developer/form_mapa_teste.h"
@@ -171,6 +172,8 @@ int main(int argc, char **argv)
     RegistarFrameFirmas();
     RegistarActualizacao();
     RegistarAcerca();
+    // The account conversion is made when asked for, by its three callers.
+    RegistarConversaoDeContas();
     // The companies frame deletes a period's lines through the ledger.
     RegistarApagarMovimentosDoMes();
     RegistarFramePlanos();

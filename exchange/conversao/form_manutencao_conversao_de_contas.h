@@ -1,0 +1,161 @@
+#pragma once
+
+#include "platform/db/cursor_model.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class GrelhaPlano;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTextBrowser;
+
+// The conversion table's rows with the look of the conversion grid: the
+// colour of the POC type, the status in the type column, proposed SNC
+// codes in red, rows not to be converted in silver. The SNC code and the
+// "Importa" box are edited here: a code must exist in the SNC chart.
+class ModeloConversao : public db::CursorModel
+{
+    Q_OBJECT
+
+public:
+    ModeloConversao(db::CursorBase &cursor, QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+};
+
+// "Manutenção e conversão de contas do POC para o SNC": the conversion
+// table beside the SNC chart on the first page, applying it on the second.
+// Created when needed, shown modally with Mostrar() and freed afterwards.
+class TFormManutencaoConversaoDeContas : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormManutencaoConversaoDeContas(QWidget *parent = nullptr);
+    ~TFormManutencaoConversaoDeContas() override;
+
+    QStackedWidget *PageControl = nullptr;
+    QWidget *TabSheetTabela = nullptr;
+    QWidget *TabSheetImportar = nullptr;
+
+    // First page.
+    QTableView *DBGridEhConverte = nullptr;
+    ModeloConversao *ModeloConverte = nullptr;
+    QLabel *LabelRodapeConverte = nullptr;
+    GrelhaPlano *DBGridEhPlaGer = nullptr;
+    QPushButton *btnCalcularEquivAuto = nullptr;
+    QPushButton *btnVerificarEstrutura = nullptr;
+    QCheckBox *CheckBoxConflitosAuto = nullptr;
+    QCheckBox *SpTBXCheckBoxImportarSemMov = nullptr;
+    QCheckBox *SpTBXCheckBoxImportar21e22 = nullptr;
+    QGroupBox *SpTBXRadioGroupMostrarOcultar = nullptr;
+    QList<QPushButton *> BotoesCase; // Tags 1 to 4
+    QPushButton *btnNovaContaSnc = nullptr;
+    QPushButton *btnApagarContaSNC = nullptr;
+    QPushButton *BtnCopias = nullptr;
+    QPushButton *btnImportarPlanoSNC = nullptr;
+    QPushButton *btnImportarMovimentosPOC = nullptr;
+    QPushButton *btnSeguinte = nullptr;
+    QPushButton *btnCancelar1 = nullptr;
+    QPushButton *btnAjuda1 = nullptr;
+    QPushButton *btnResolverConflito = nullptr;
+    QPushButton *SpTBXSpeedButton13 = nullptr;
+
+    // Second page.
+    QCheckBox *CheckBoxVerEstrutura = nullptr;
+    QProgressBar *ProgressBarVerEstrutura = nullptr;
+    QCheckBox *CheckBoxCopia = nullptr;
+    QProgressBar *ProgressBarCopia = nullptr;
+    QCheckBox *CheckBoxMovimentos = nullptr;
+    QProgressBar *ProgressBarMovimentos = nullptr;
+    QCheckBox *CheckBoxPlanoGer = nullptr;
+    QProgressBar *ProgressBarPlanoGer = nullptr;
+    QCheckBox *CheckBoxPlanoAna = nullptr;
+    QProgressBar *ProgressBarPlanoAna = nullptr;
+    QCheckBox *CheckBoxLimparAcu = nullptr;
+    QProgressBar *ProgressBarLimparAcu = nullptr;
+    QCheckBox *CheckBoxReintegrar = nullptr;
+    QProgressBar *ProgressBarReintegrar = nullptr;
+    QCheckBox *CheckBoxImportarMovAna = nullptr;
+    QCheckBox *CheckBoxImportarMovCus = nullptr;
+    QTextBrowser *HTMLStaticText1 = nullptr;
+    QPushButton *btnPreparar = nullptr;
+    QPushButton *btnImportar = nullptr;
+    QPushButton *btnConcluir = nullptr;
+    QPushButton *btnBack = nullptr;
+    QPushButton *btnCancelar2 = nullptr;
+    QPushButton *btnAjuda2 = nullptr;
+
+    int Mostrar();
+    // Applied to the file and neither concluded nor cancelled yet.
+    bool AplicadaNaoConcluida() const { return m_aplicadaNaoConcluida; }
+    // The run log as written (HTML entries).
+    const QStringList &Notas() const { return m_notas; }
+    int EscolhaMostrar() const;
+
+    void FormShow();
+    void ReabrirTabelas();
+    void btnCalcularEquivAutoClick();
+    void btnVerificarEstruturaClick();
+    void SpTBXCheckBoxImportarSemMovClick();
+    void SpTBXCheckBoxImportar21e22Click();
+    void MostrarOcultar(int escolha);
+    void ChangeCase(int tag);
+    void btnNovaContaSncClick();
+    void btnApagarContaSNCClick();
+    void BtnCopiasClick();
+    void btnImportarPlanoSNCClick();
+    void btnImportarMovimentosPOCClick();
+    void btnResolverConflitoClick();
+    void CopiarDados();
+    void SeleccionarAba(int tag);
+    void btnPrepararClick();
+    void btnImportarClick();
+    void btnConcluirClick();
+    void BtnSairClick();
+    void Ajuda(int tag);
+    // A click on a conversion row shows its SNC account (exact code); a
+    // double click the nearest one.
+    void MostrarContaSnc(bool maisProxima);
+
+    // Refused while the conversion is applied and not concluded (the
+    // window's close button comes here too).
+    void reject() override;
+
+private:
+    void criarPaginaTabela();
+    void criarPaginaImportar();
+    // The frame of the four bulk commands: all rows shown, the wait
+    // popup, the grids quiet, then back to the row the user was on.
+    void ComandoEmMassa(const std::function<void()> &comando);
+    QString contaPocActual() const;
+    void voltarAConta(const QString &contaPoc);
+    void actualizarRodape();
+    void escreverNota(const QString &entrada);
+    void limparNotas();
+    void reporPassos(bool comVerificacao);
+    void estadoAposVerificacao();
+    void FormClose();
+
+    QButtonGroup *m_mostrar = nullptr;
+    QStringList m_notas;
+    bool m_aplicadaNaoConcluida = false;
+    bool m_aFechar = false;
+};
+
+extern TFormManutencaoConversaoDeContas *FormManutencaoConversaoDeContas;
+
+// Offers the dialog to the dispatcher (Tag 86), the companies frame and the
+// company-year import under its class name.
+void RegistarConversaoDeContas();
