@@ -31,6 +31,10 @@
 #include "exchange/movimentos/form_exportar_mov.h"
 #include "exchange/movimentos/form_importar_mov.h"
 #include "exchange/movimentos/form_importar_mov_kv.h"
+#include "exchange/predecessor/form_importar_firma_corr_v7.h"
+#include "exchange/predecessor/form_importar_firmas.h"
+#include "exchange/predecessor/form_poc2snc_importar_mov.h"
+#include "exchange/predecessor/form_poc2snc_importar_plano.h"
 #include "exchange/saft/form_exportar_atd.h"
 #include "exchange/saft/form_exportar_saft.h"
 #include "exchange/vendas/form_importar_lomvara.h"
@@ -85,7 +89,8 @@ namespace
 CreationTable modulesAndForms()
 {
     return {
-        creates<TAPP>(QStringLiteral("TAPP")), creates<TDM>(QStringLiteral("TDM")),
+        creates<TAPP>(QStringLiteral("TAPP")),
+        creates<TDM>(QStringLiteral("TDM")),
         creates<TForm1>(QStringLiteral("TForm1")),
         creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
         creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
@@ -102,8 +107,8 @@ CreationTable modulesAndForms()
         creates<TFormLancamentosSelConta>(QStringLiteral("TFormLancamentosSelConta")),
         creates<TFormTabDiaInserir>(QStringLiteral("TFormTabDiaInserir")),
         creates<TFormTabMovInserir>(QStringLiteral("TFormTabMovInserir")),
-        // creates<TFormPoc2sncImportarPlano>(QStringLiteral("TFormPoc2sncImportarPlano")),
-        // creates<TFormPoc2sncImportarMov>(QStringLiteral("TFormPoc2sncImportarMov")),
+        creates<TFormPoc2sncImportarPlano>(QStringLiteral("TFormPoc2sncImportarPlano")),
+        creates<TFormPoc2sncImportarMov>(QStringLiteral("TFormPoc2sncImportarMov")),
         creates<TFormTabPaises>(QStringLiteral("TFormTabPaises")),
         creates<TFormTabLanAutoGrupo>(QStringLiteral("TFormTabLanAutoGrupo")),
         creates<TFormTabLanAutoLinha>(QStringLiteral("TFormTabLanAutoLinha")),
@@ -179,6 +184,10 @@ int main(int argc, char **argv)
     RegistarFramePlanos();
     RegistarFrameLancamentos();
     RegistarFrameTabelas();
+    // The imports from the predecessor program: the company list (Tag 85)
+    // and a company-year when the companies frame opens one it kept.
+    RegistarImportarFirmas();
+    RegistarImportarFirmaCorrV7();
     RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *pagina) { return new TFrameLogin(pagina); });
     try {
         ProgramBlock block(modulesAndForms(), developerForms());

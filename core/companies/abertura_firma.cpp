@@ -28,8 +28,8 @@ ImportacaoAnoAntigo &importacaoAnoAntigo()
     return importacao;
 }
 
-const QString kSistema = QStringLiteral("Sistema e Interface");
-const QString kChavePastaUser = QStringLiteral("Pasta User versão 7..........");
+const QString kSistema = QString::fromUtf8(kSeccaoPastaUserV7);
+const QString kChavePastaUser = QString::fromUtf8(kChavePastaUserV7);
 
 bool existeFicheiro(const QString &relativo)
 {

@@ -42,6 +42,10 @@ void RegistarOuvintePeriodo(const QString &nome, OuvintePeriodo ouvinte);
 using ImportacaoAnoAntigo = std::function<bool(const QString &pastaAntiga, const QString &ficheiro)>;
 void RegistarImportacaoAnoAntigo(ImportacaoAnoAntigo importacao);
 
+// The setting that keeps the predecessor program's user folder.
+inline constexpr const char *kSeccaoPastaUserV7 = "Sistema e Interface";
+inline constexpr const char *kChavePastaUserV7 = "Pasta User versão 7..........";
+
 // The folder of a year of the predecessor program below its user folder
 // (the setting "Pasta User versão 7.........."), with "/" separators.
 QString PastaAnoAntigo(const QString &pastaUser, int firma, int ano);

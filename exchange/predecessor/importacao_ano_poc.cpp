@@ -2,6 +2,7 @@
 
 #include "core/companies/criacao_firma.h"
 #include "core/schema/company_schema.h"
+#include "exchange/conversao/tabela_conversao.h"
 #include "exchange/predecessor/tabelas_poc.h"
 #include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
@@ -71,17 +72,17 @@ void importarPlanoGeral(const PlanoGeralPoc &t, db::Database &f, PassosTabelaPoc
             const qint64 estadoAntes = existe ? procurar.asInteger(1) : 0;
             const QString tipoModelo = existe ? procurar.asString(2) : QString();
             procurar.reset();
-            if (existe && estadoAntes != EstadoConversao::Modelo)
+            if (existe && estadoAntes != EstadoPadrao)
                 throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" já foi importada")
                                      .arg(r + 1)
                                      .arg(QDir::toNativeSeparators(t.caminho()), c.PlaCon));
-            int estado = !existe ? EstadoConversao::SemConta
-                                 : (tipoModelo != c.PlaTip ? EstadoConversao::OutroTipo : EstadoConversao::Igual);
+            int estado = !existe ? EstadoImportadaNova
+                                 : (tipoModelo != c.PlaTip ? EstadoImportadaOutroTipo : EstadoImportadaIgual);
             const bool temValor = !c.PlaTotDeb.isZero() || !c.PlaTotCre.isZero();
             bool importar = temValor;
             if (temValor && c.PlaTip == QLatin1String("I") && c.PlaCon.endsWith(QLatin1Char('0'))) {
                 importar = false;
-                estado = EstadoConversao::Intermedia0;
+                estado = EstadoNaoConvertida;
             }
             const QVariantMap valores = {{QStringLiteral("PlaTip"), c.PlaTip},
                                          {QStringLiteral("PlaConV7"), c.PlaCon},
@@ -144,6 +145,15 @@ int ResultadoImportacaoPoc::totalErrados() const
     for (int e : errados)
         n += e;
     return n;
+}
+
+QString ResultadoImportacaoPoc::listaErros(int maximo) const
+{
+    const int mostrados = std::min<int>(int(erros.size()), maximo);
+    QString lista = erros.mid(0, mostrados).join(QStringLiteral("\r\n"));
+    if (erros.size() > mostrados)
+        lista += QStringLiteral("\r\n... e mais %1").arg(erros.size() - mostrados);
+    return lista;
 }
 
 void CopiarMovimentosPoc(const MovimentosPoc &t, db::Database &f, PassosTabelaPoc &passos, QStringList &erros)

@@ -26,6 +26,8 @@ struct ResultadoImportacaoPoc {
     QStringList erros;
 
     int totalErrados() const;
+    // The first messages, one a line, and how many more there are.
+    QString listaErros(int maximo = 20) const;
 };
 
 // Copies every row of POC_MOV.DBF into PLA_MOV as it stands: nothing is
@@ -50,13 +52,3 @@ void CopiarMovimentosPoc(const MovimentosPoc &tabela, db::Database &firma, Passo
 ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString &ficheiro, const QString &modelo,
                                       db::Database &comum, int firma, int ano,
                                       const std::array<bool, TabelasAnoPoc> &tabelas, ProgressoTabelasPoc &progresso);
-
-// The status of POC_Converte rows written by the import.
-namespace EstadoConversao
-{
-inline constexpr int Modelo = 0;      // a row of the template's standard mapping
-inline constexpr int Igual = 1;       // imported over a template row of the same type
-inline constexpr int SemConta = 2;    // imported, no SNC code yet
-inline constexpr int OutroTipo = 3;   // imported over a template row of another type
-inline constexpr int Intermedia0 = 4; // an intermediate account ending in 0: not converted
-} // namespace EstadoConversao

@@ -55,11 +55,8 @@ ResultadoImportacaoPoc ReimportarMovimentosPoc(db::Database &firma, const QStrin
 QString TextoErrosReimportacao(const ResultadoImportacaoPoc &r)
 {
     QString texto = QStringLiteral("Ocorreram %1 durante a importação de movimentos").arg(r.totalErrados());
-    // The first records left out, so that they can be found in the old program.
-    const int mostrados = std::min<int>(int(r.erros.size()), 20);
-    if (mostrados > 0)
-        texto += QStringLiteral("\r\n\r\n") + r.erros.mid(0, mostrados).join(QStringLiteral("\r\n"));
-    if (r.erros.size() > mostrados)
-        texto += QStringLiteral("\r\n... e mais %1").arg(r.erros.size() - mostrados);
+    // The records left out, so that they can be found in the old program.
+    if (!r.erros.isEmpty())
+        texto += QStringLiteral("\r\n\r\n") + r.listaErros();
     return texto;
 }

@@ -30,8 +30,9 @@ inline void EscreverDbf(const QString &caminho, const QList<dbf::Field> &campos,
     }
     // shapelib names the file in lower case; the predecessor's are upper case.
     const QString escrito = caminho.left(caminho.size() - 4) + QStringLiteral(".dbf");
-    if (escrito != caminho)
+    if (escrito != caminho) {
         ASSERT_TRUE(QFile::rename(escrito, caminho));
+    }
 }
 
 inline QList<dbf::Field> CamposComPeriodos(QList<dbf::Field> campos, const QString &debito, const QString &credito)
