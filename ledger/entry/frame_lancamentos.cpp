@@ -13,6 +13,7 @@
 #include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/lancamento_no_diario.h"
 #include "ledger/entry/modelo_lancamentos.h"
+#include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/dias_periodo.h"
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
@@ -81,9 +82,7 @@ TFrameLancamentos::TFrameLancamentos(QWidget *parent) : QWidget(parent)
     TabControlLancamentos->addTab(new QWidget, QString());
     TabControlLancamentos->setTabEnabled(0, false);
     TabControlLancamentos->addTab(criarAbaNormais(), QStringLiteral("Lançamentos Normais"));
-    PaginaAutomatizados = new QWidget;
-    PaginaAutomatizados->setObjectName(QStringLiteral("PaginaAutomatizados"));
-    new QVBoxLayout(PaginaAutomatizados);
+    PaginaAutomatizados = criarAbaAutomatizados();
     TabControlLancamentos->addTab(PaginaAutomatizados, QStringLiteral("Lançamentos Automatizados"));
     TabControlLancamentos->setCurrentIndex(1);
     layout->addWidget(TabControlLancamentos);
@@ -369,16 +368,18 @@ QWidget *TFrameLancamentos::criarAbaNormais()
 
 void TFrameLancamentos::carregarDiarios()
 {
-    const int escolhido = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 1;
-    EditDia->clear();
-    if (!DM || !DM->DatabaseComum.Connected())
-        return;
-    db::Statement q(DM->DatabaseComum.database(),
-                    QStringLiteral("SELECT DiaCod, DiaDes FROM Tab_Diarios ORDER BY DiaCod"));
-    while (q.step())
-        EditDia->addItem(QString::number(q.asInteger(0)) + QStringLiteral("  ") + q.asString(1).trimmed(),
-                         int(q.asInteger(0)));
-    EditDia->setCurrentIndex(std::max(0, EditDia->findData(escolhido)));
+    for (QComboBox *diarios : {EditDia, ComboBoxAutoDiario}) {
+        const int escolhido = diarios->currentIndex() >= 0 ? diarios->currentData().toInt() : 1;
+        diarios->clear();
+        if (!DM || !DM->DatabaseComum.Connected())
+            continue;
+        db::Statement q(DM->DatabaseComum.database(),
+                        QStringLiteral("SELECT DiaCod, DiaDes FROM Tab_Diarios ORDER BY DiaCod"));
+        while (q.step())
+            diarios->addItem(QString::number(q.asInteger(0)) + QStringLiteral("  ") + q.asString(1).trimmed(),
+                             int(q.asInteger(0)));
+        diarios->setCurrentIndex(std::max(0, diarios->findData(escolhido)));
+    }
 }
 
 void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
@@ -390,6 +391,9 @@ void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
     const int maximo = UltimoDiaDoPeriodo(p.contexto.AnoActual, p.contexto.MesActual);
     EditDat->setUltimoDia(maximo);
     EditDat->setValue(std::min(p.dia, maximo));
+    m_firmaActual = p.contexto.FirmaActual;
+    EditAutoDia->setRange(1, maximo);
+    EditAutoDia->setValue(maximo);
     EditInt->setValue(0);
     carregarDiarios();
     EditDia->setCurrentIndex(std::max(0, EditDia->findData(1)));
@@ -409,6 +413,7 @@ void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
     if (p.ficheiroAberto)
         m_lancamento.reset();
     seguirPeriodo(p.contexto.MesActual, p.ficheiroAberto);
+    AbrirGruposAutomaticos();
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -452,6 +457,8 @@ void TFrameLancamentos::FrameEnter()
     CodigoDescricao = 0;
     if (EditDia->count() == 0)
         carregarDiarios();
+    EditAutoDia->setValue(EditAutoDia->maximum());
+    AbrirGruposAutomaticos();
     if (ID && ID->ModoDevelop)
         DebugTrace(QStringLiteral(" - FrameLancamentos Enter"));
 }
@@ -460,6 +467,7 @@ void TFrameLancamentos::FrameExit()
 {
     if (ID && ID->ModoDevelop)
         DebugTrace(QStringLiteral(" - FrameLancamentos Exit - Droping NewTableAutoLan"));
+    m_linhasAuto->setLinhas({});
 }
 
 bool TFrameLancamentos::PedidoDaJanela(PedidoFrame pedido, int valor)

@@ -13,6 +13,10 @@
 #include <optional>
 
 class CampoDia;
+struct GrupoAutomatico;
+class ModeloGruposAutomaticos;
+class ModeloLinhasAutomaticas;
+class QCheckBox;
 class LancamentoNoDiario;
 class QComboBox;
 class QFrame;
@@ -33,8 +37,8 @@ struct PreparacaoPeriodo;
 // Normais") holds the journal grid and the row of entry fields in which a
 // line is typed without the mouse: Enter moves between the fields and
 // resolves what was typed, and the numeric keypad's +, - and / finish the
-// line, which is then validated and posted. Tab 2 holds the automated
-// entries, built elsewhere (see PaginaAutomatizados).
+// line, which is then validated and posted. Tab 2 applies a template group
+// of automated entries to the working period (LancamentosAutomatizados).
 class TFrameLancamentos : public QWidget, public IFramePrincipal
 {
     Q_OBJECT
@@ -48,6 +52,25 @@ public:
     // Tab 0 is the icon; tab 1 the keyboard entry; tab 2 the automated entries.
     QTabWidget *TabControlLancamentos = nullptr;
     QWidget *PaginaAutomatizados = nullptr;
+
+    // Tab 2: the groups, the chosen group's lines and the document they
+    // make.
+    QTableView *DBGridEhLancaAutTit = nullptr;
+    QLabel *NxGroupHeaderLancaAutoDetalhes = nullptr;
+    QTableView *DBGridEhLancaAutDet = nullptr;
+    QSpinBox *EditAutoNint = nullptr;
+    QSpinBox *EditAutoDia = nullptr;
+    QComboBox *ComboBoxAutoDiario = nullptr;
+    QCheckBox *CheckBoxConfirmar = nullptr;
+    QPushButton *btnAutoLanca = nullptr;
+    // Lists the groups of the open company again, keeping the chosen one,
+    // and proposes its lines from the balances as they are.
+    void AbrirGruposAutomaticos();
+    // The chosen group changed: its lines are proposed again.
+    void dsQ_LancaAutoTitDataChange();
+    void btnAutoLancaClick();
+    void DBGridEhLancaAutDetDblClick();
+    void CheckBoxConfirmarClick();
 
     // The new-document panel, its fields by Tag (1 to 9) and the text shown
     // in its place while the period is locked.
@@ -157,6 +180,11 @@ protected:
 
 private:
     QWidget *criarAbaNormais();
+    QWidget *criarAbaAutomatizados();
+    // Enter on the groups grid and on the document's fields of tab 2;
+    // true when the key was taken.
+    bool LancaAutoKeyDown(QObject *alvo, QKeyEvent *tecla);
+    const GrupoAutomatico *grupoAutoEscolhido() const;
     QWidget *criarNovoDocumento();
     QWidget *criarDocumentoCorrente();
     QWidget *criarTotaisNaData();
@@ -190,6 +218,10 @@ private:
     void labelsVazios();
 
     ModeloLancamentos *m_modelo = nullptr;
+    ModeloGruposAutomaticos *m_gruposAuto = nullptr;
+    ModeloLinhasAutomaticas *m_linhasAuto = nullptr;
+    // The company whose groups are listed.
+    int m_firmaActual = -1;
     // Kept for the opened company-year (see LancamentoNoDiario::Serve).
     std::unique_ptr<LancamentoNoDiario> m_lancamento;
     std::array<QWidget *, 9> m_campos{};

@@ -98,6 +98,8 @@ bool TFrameLancamentos::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
+        if (LancaAutoKeyDown(watched, tecla))
+            return true;
         if (watched == DBGridEhLancamentos) {
             if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
                 IrParaCampo(EditDat);

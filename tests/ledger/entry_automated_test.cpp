@@ -1,0 +1,132 @@
+#include "entry_fixture.h"
+
+#include "ledger/entry/lancamentos_automatizados.h"
+#include "ledger/entry/modelos_automatizados.h"
+#include "ledger/journal/gravar_linha.h"
+
+#include <QCheckBox>
+#include <QTableView>
+#include <QTabWidget>
+
+namespace
+{
+
+// The tab of the automated entries over the shipped templates.
+class EntryAutomated : public EntryTest
+{
+protected:
+    void SetUp() override
+    {
+        EntryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db::Database &comum = module->DatabaseComum.database();
+        comum.exec(QStringLiteral("INSERT INTO Tab_AutoTit (AT_Codigo, AT_Descricao, AT_SoFirmaX) "
+                                  "VALUES (99, 'Outra firma', 2)"));
+        // VAT charged on a sale: 34531 has 140,00 to settle.
+        GravacaoLancamentos gravacao(firma(), comum);
+        const struct {
+            const char *conta;
+            LadoLinha lado;
+            int unidades;
+        } venda[] = {{"4511", LadoLinha::Debito, 1140}, {"6131", LadoLinha::Credito, 1000},
+                     {"34531", LadoLinha::Credito, 140}};
+        for (const auto &v : venda) {
+            LinhaLancamento l;
+            l.MovCon = QString::fromLatin1(v.conta);
+            l.MovMes = 3;
+            l.MovDia = 10;
+            l.MovDiario = 1;
+            l.MovNint = 1;
+            l.MovValor = Money::fromUnits(v.unidades);
+            l.Lado = v.lado;
+            ASSERT_TRUE(gravacao.GravarLinha(l, {}).linhaGravada);
+        }
+        module->tbPlaMov.refresh();
+        frame->TabControlLancamentos->setCurrentIndex(2);
+        frame->FrameEnter();
+    }
+
+    void escolherGrupo(int codigo)
+    {
+        const QList<GrupoAutomatico> &grupos = static_cast<ModeloGruposAutomaticos *>(
+                                                   frame->DBGridEhLancaAutTit->model())
+                                                   ->grupos();
+        for (int i = 0; i < grupos.size(); ++i)
+            if (grupos[i].AT_Codigo == codigo)
+                frame->DBGridEhLancaAutTit->setCurrentIndex(frame->DBGridEhLancaAutTit->model()->index(i, 0));
+    }
+
+    const ModeloLinhasAutomaticas &linhasDoGrupo()
+    {
+        return *static_cast<ModeloLinhasAutomaticas *>(frame->DBGridEhLancaAutDet->model());
+    }
+};
+
+TEST_F(EntryAutomated, TheVatSettlementIsAppliedFromTheTabAndTheJournalFollows)
+{
+    // The groups of every company, not those of another one.
+    QAbstractItemModel *grupos = frame->DBGridEhLancaAutTit->model();
+    ASSERT_GE(grupos->rowCount(), 1);
+    EXPECT_EQ(grupos->index(0, 2).data().toString(), QStringLiteral("Todas"));
+    for (int i = 0; i < grupos->rowCount(); ++i)
+        EXPECT_NE(grupos->index(i, 0).data().toInt(), 99);
+    EXPECT_EQ(frame->EditAutoDia->value(), 31);
+
+    escolherGrupo(40);
+    EXPECT_EQ(frame->NxGroupHeaderLancaAutoDetalhes->text(),
+              QStringLiteral("  Detalhes do lançamento Nº 40  ::  Apuramento do IVA  ::"));
+    const LinhaAutomatica *liquidado = nullptr;
+    for (const LinhaAutomatica &l : linhasDoGrupo().linhas())
+        if (l.AD_ContaD == QStringLiteral("34531"))
+            liquidado = &l;
+    ASSERT_NE(liquidado, nullptr);
+    EXPECT_EQ(liquidado->AD_Valor, Money::fromUnits(140));
+
+    // The box enables the button; the number is asked for first.
+    EXPECT_FALSE(frame->btnAutoLanca->isEnabled());
+    frame->CheckBoxConfirmar->click();
+    ASSERT_TRUE(frame->btnAutoLanca->isEnabled());
+    frame->btnAutoLanca->click();
+    ASSERT_EQ(scripted->messages.size(), 1u);
+    EXPECT_EQ(scripted->lastMessage(), texto_automatico::SemNumero);
+    EXPECT_TRUE(frame->EditAutoNint->hasFocus());
+
+    // Enter and Shift+Enter move between the document's fields.
+    enter(frame->EditAutoNint);
+    EXPECT_TRUE(frame->EditAutoDia->hasFocus());
+    enter(frame->EditAutoDia, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->EditAutoNint->hasFocus());
+
+    // The other VAT accounts have nothing to settle: asked, and Yes goes on.
+    const int antes = linhasNoDiario();
+    frame->EditAutoNint->setValue(2);
+    scripted->answers.push_back(ui::ModalResult::Yes);
+    frame->btnAutoLanca->click();
+    ASSERT_EQ(scripted->messages.size(), 3u);
+    EXPECT_EQ(scripted->messages[1].text, texto_automatico::LinhasIgnoradas);
+    EXPECT_EQ(scripted->lastMessage(), QStringLiteral("RESUMO:\r\n\r\nLinhas lançadas:     1\r\n\r\n"
+                                                      "Linhas ignoradas:   5"));
+    EXPECT_EQ(linhasNoDiario(), antes + 2);
+    EXPECT_EQ(frame->TabControlLancamentos->currentIndex(), 1);
+    EXPECT_EQ(module->tbPlaMov.asInteger(QStringLiteral("MovNint")), 2);
+    // Listed again from the new balances, and the box is unticked.
+    for (const LinhaAutomatica &l : linhasDoGrupo().linhas())
+        EXPECT_TRUE(l.AD_Valor.isZero()) << l.AD_ContaD.toStdString();
+    EXPECT_FALSE(frame->CheckBoxConfirmar->isChecked());
+}
+
+TEST_F(EntryAutomated, ALockedPeriodPostsNothing)
+{
+    abrirPeriodo(3, true);
+    escolherGrupo(40);
+    frame->EditAutoNint->setValue(2);
+    frame->CheckBoxConfirmar->click();
+    const int antes = linhasNoDiario();
+    frame->btnAutoLanca->click();
+    EXPECT_EQ(scripted->lastMessage(),
+              QStringLiteral("O Mês seleccionado está bloqueado. Não pode fazer lançamentos neste Mês."));
+    EXPECT_EQ(linhasNoDiario(), antes);
+}
+
+} // namespace
