@@ -6,6 +6,7 @@
 #include "core/database/tdm.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"
+#include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "exchange/movimentos/form_importacao.h"
 #include "exchange/predecessor/importacao_ano_poc.h"
@@ -288,7 +289,19 @@ void TFormImportarFirmaCorrV7::SairOuContinuar(int tag)
         const bool ligada = firma.Connected();
         firma.Disconnect();
         firma.setDatabaseFileName(m_ficheiro);
+        // The conversion marks the working company-year converted: for the
+        // while it runs, that is the imported one.
+        const int firmaAntes = Form1 ? Form1->FirmaActual : 0;
+        const int anoAntes = Form1 ? Form1->AnoActual : 0;
+        if (Form1) {
+            Form1->FirmaActual = m_firma;
+            Form1->AnoActual = m_ano;
+        }
         ExecutarOpcaoRegistada(QStringLiteral("TFormManutencaoConversaoDeContas"));
+        if (Form1) {
+            Form1->FirmaActual = firmaAntes;
+            Form1->AnoActual = anoAntes;
+        }
         firma.Disconnect();
         firma.setDatabaseFileName(anterior);
         if (ligada)

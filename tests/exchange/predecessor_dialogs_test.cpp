@@ -76,13 +76,20 @@ TEST_F(PredecessorDialogsTest, CompanyYearDialogImportsShowsTheCountsAndLeadsToT
     EXPECT_EQ(d.NxGroupHeaderImportar->text(), QStringLiteral("Passo 3 - Converter contas"));
     // The conversion runs on the new file; the year open before comes back.
     QString convertido;
+    int firmaConvertida = 0, anoConvertido = 0;
     RegistarOpcao(QStringLiteral("TFormManutencaoConversaoDeContas"), [&] {
         convertido = modulo->DatabaseFirma.DatabaseFileName();
+        firmaConvertida = form->FirmaActual;
+        anoConvertido = form->AnoActual;
         return 0;
     });
     d.BtnContinuar->click();
     RegistarOpcao(QStringLiteral("TFormManutencaoConversaoDeContas"), {});
     EXPECT_EQ(convertido, novo);
+    EXPECT_EQ(firmaConvertida, 2);
+    EXPECT_EQ(anoConvertido, 2009);
+    EXPECT_EQ(form->FirmaActual, 1);
+    EXPECT_EQ(form->AnoActual, 2024);
     EXPECT_EQ(modulo->DatabaseFirma.DatabaseFileName(), QStringLiteral("UserDB/001/SNC_Firma001_2024.abs"));
     EXPECT_TRUE(modulo->DatabaseFirma.Connected());
 }
