@@ -4,9 +4,11 @@
 #include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/gravar_linha.h"
 
+#include <QBrush>
 #include <QCheckBox>
-#include <QTableView>
+#include <QFont>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace
 {
@@ -29,8 +31,8 @@ protected:
             const char *conta;
             LadoLinha lado;
             int unidades;
-        } venda[] = {{"4511", LadoLinha::Debito, 1140}, {"6131", LadoLinha::Credito, 1000},
-                     {"34531", LadoLinha::Credito, 140}};
+        } venda[] = {
+            {"4511", LadoLinha::Debito, 1140}, {"6131", LadoLinha::Credito, 1000}, {"34531", LadoLinha::Credito, 140}};
         for (const auto &v : venda) {
             LinhaLancamento l;
             l.MovCon = QString::fromLatin1(v.conta);
@@ -49,9 +51,8 @@ protected:
 
     void escolherGrupo(int codigo)
     {
-        const QList<GrupoAutomatico> &grupos = static_cast<ModeloGruposAutomaticos *>(
-                                                   frame->DBGridEhLancaAutTit->model())
-                                                   ->grupos();
+        const QList<GrupoAutomatico> &grupos =
+            static_cast<ModeloGruposAutomaticos *>(frame->DBGridEhLancaAutTit->model())->grupos();
         for (int i = 0; i < grupos.size(); ++i)
             if (grupos[i].AT_Codigo == codigo)
                 frame->DBGridEhLancaAutTit->setCurrentIndex(frame->DBGridEhLancaAutTit->model()->index(i, 0));
@@ -127,6 +128,55 @@ TEST_F(EntryAutomated, ALockedPeriodPostsNothing)
     EXPECT_EQ(scripted->lastMessage(),
               QStringLiteral("O Mês seleccionado está bloqueado. Não pode fazer lançamentos neste Mês."));
     EXPECT_EQ(linhasNoDiario(), antes);
+}
+
+} // namespace
+
+namespace
+{
+
+// What the lines grid lets the user change, and how it marks the lines.
+TEST(AutomatedLinesModel, OnlyDescriptionsAndSoundAmountsAreTakenAndWrongLinesAreMarked)
+{
+    ModeloLinhasAutomaticas modelo;
+    LinhaAutomatica boa;
+    boa.AD_ContaD = QStringLiteral("722");
+    boa.AD_ContaC = QStringLiteral("3612");
+    boa.AD_ValidoD = boa.AD_ValidoC = true;
+    LinhaAutomatica errada = boa;
+    errada.AD_ContaC = QStringLiteral("999");
+    errada.AD_ValidoC = false;
+    errada.AD_Saldar = true;
+    modelo.setLinhas({boa, errada});
+
+    const QModelIndex valor = modelo.index(0, ModeloLinhasAutomaticas::Valor);
+    const struct {
+        const char *texto;
+        bool aceite;
+        Money fica;
+    } casos[] = {
+        {"1.234,56", true, Money::fromCents(123456)},
+        {"-5", false, Money::fromCents(123456)},
+        {"doze", false, Money::fromCents(123456)},
+        {"", true, Money()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(modelo.setData(valor, QString::fromUtf8(c.texto)), c.aceite);
+        EXPECT_EQ(modelo.linhas()[0].AD_Valor, c.fica);
+    }
+    EXPECT_TRUE(modelo.setData(modelo.index(0, ModeloLinhasAutomaticas::Descricao), QString(40, QLatin1Char('x'))));
+    EXPECT_EQ(modelo.linhas()[0].AD_Descricao.size(), 30);
+    EXPECT_FALSE(modelo.flags(modelo.index(0, ModeloLinhasAutomaticas::ContaOrigem)) & Qt::ItemIsEditable);
+
+    // The user's amount on yellow; a wrong account on pink, its line in italics.
+    EXPECT_EQ(modelo.data(valor, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    EXPECT_EQ(
+        modelo.data(modelo.index(1, ModeloLinhasAutomaticas::ContaDestino), Qt::BackgroundRole).value<QBrush>().color(),
+        QColor(0xFF, 0xE0, 0xF8));
+    EXPECT_FALSE(modelo.data(modelo.index(1, ModeloLinhasAutomaticas::Valor), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(modelo.data(modelo.index(1, ModeloLinhasAutomaticas::Descricao), Qt::FontRole).value<QFont>().italic());
+    EXPECT_FALSE(modelo.data(modelo.index(0, ModeloLinhasAutomaticas::Descricao), Qt::FontRole).isValid());
 }
 
 } // namespace
