@@ -13,6 +13,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
+#include "core/main_window/tecla_ajuda.h"
 #include "exchange/conversao/aplicar_conversao.h"
 #include "exchange/conversao/tabela_conversao.h"
 #include "ledger/charts/apagar_conta.h"
@@ -248,6 +249,9 @@ TFormManutencaoConversaoDeContas::TFormManutencaoConversaoDeContas(QWidget *pare
     TabSheetImportar->setWindowTitle(QStringLiteral("Importar"));
     PageControl->addWidget(TabSheetTabela);
     PageControl->addWidget(TabSheetImportar);
+    // F1 on either page opens its help.
+    DefinirContextoAjuda(TabSheetTabela, 1880);
+    DefinirContextoAjuda(TabSheetImportar, 1870);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
 
