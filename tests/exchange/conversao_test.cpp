@@ -268,6 +268,7 @@ TEST_F(ConversaoTest, ApplyRewritesTheBooksToSncAndCancelRestoresTheFileByteForB
         {"M", "2613", "NAO IMPORTA", "2713", 1, false},      // lines dropped
         {"M", "2615", "OUTROS", "2715", 11, true},           // SNC account opened
         {"M", "6221", "ELECTRICIDADE", "6241", 1, true},
+        {"M", "2616", "MAL MAPEADA", "27", 1, true}, // a ledger account: the line cannot be posted
     });
     firma().exec(QStringLiteral("UPDATE POC_Converte SET PlaDes = 'Outros credores', PlaContrib = 501234567 "
                                 "WHERE PlaConV7 = '2615'"));
@@ -277,6 +278,10 @@ TEST_F(ConversaoTest, ApplyRewritesTheBooksToSncAndCancelRestoresTheFileByteForB
     escrever({1, 3, 6, 2, QStringLiteral("2613"), false, 300, QStringLiteral("Cai")});
     escrever({1, 3, 7, 3, QStringLiteral("2615"), true, 200, QStringLiteral("Novo")});
     escrever({1, 3, 7, 3, QStringLiteral("2699"), false, 200, QStringLiteral("Fora")}); // not in the table
+    escrever({1, 3, 8, 4, QStringLiteral("2616"), true, 50, QStringLiteral("Ledger")});
+    escrever({1, 3, 8, 4, QStringLiteral("2611"), false, 50, QStringLiteral("Convertida")});
+    // Converted by an earlier run: left as it is.
+    firma().exec(QStringLiteral("UPDATE PLA_MOV SET MovConvertedV7 = 1 WHERE MovDes = 'Convertida'"));
     firma().exec(QStringLiteral("UPDATE PLA_MOV SET MovCus = 'C1', MovAna = 'A1' WHERE MovCon = '6221'"));
     firma().insert(QStringLiteral("PLA_CUS"), {{QStringLiteral("CusTip"), QStringLiteral("M")},
                                                {QStringLiteral("CusCon"), QStringLiteral("C1")},
@@ -292,12 +297,17 @@ TEST_F(ConversaoTest, ApplyRewritesTheBooksToSncAndCancelRestoresTheFileByteForB
     p.movimentos = &movimentos;
     const ResultadoConversao r = AplicarConversao(ficheiroFirma(), opcoes, 10, notas, p);
     ASSERT_TRUE(r.aplicada) << notas.notes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(r.erros, 1);
+    EXPECT_EQ(r.erros, 2);
     EXPECT_TRUE(r.copia && r.movimentos && r.planoGer && r.planoAna && r.limparAcu && r.reintegrar);
-    EXPECT_EQ(movimentos.position, 6);
+    EXPECT_EQ(movimentos.position, 8);
     EXPECT_TRUE(notas.notes.contains(QStringLiteral("<br><b>   Erro:</b> A conta do POC <b>2699</b> <FONT "
                                                     "color=\"clred\">não existe na tabela de conversão</FONT>")));
-    EXPECT_TRUE(notas.notes.contains(QStringLiteral("<b><FONT color=\"clgreen\"> Integração OK !</FONT></b><br>")));
+    // An account opened on the way is silent; a line that cannot be posted is an error.
+    EXPECT_EQ(notas.notes.filter(QStringLiteral("<br><b>   Erro:</b> Conta ")).size(), 1);
+    EXPECT_TRUE(
+        notas.notes.filter(QStringLiteral("<br><b>   Erro:</b> Conta ")).value(0).contains(QStringLiteral("27")));
+    EXPECT_TRUE(notas.notes.contains(
+        QStringLiteral("<br><br><b><FONT color=\"clred\">Integração concluída com erros</FONT></b><br>")));
     EXPECT_EQ(ler(FicheiroCopiaConversao(ficheiroFirma())), antes);
 
     retomarFicheiro();
@@ -308,7 +318,7 @@ TEST_F(ConversaoTest, ApplyRewritesTheBooksToSncAndCancelRestoresTheFileByteForB
                   .first()
                   .value(QStringLiteral("l"))
                   .toString(),
-              QStringLiteral("6241//1 2711//1 2715//1 2699//1"));
+              QStringLiteral("6241//1 2711//1 2715//1 2699//1 27//1 2611//1"));
     const QVariantMap nova = firma()
                                  .query(QStringLiteral("SELECT PlaTip, PlaDes, PlaContrib FROM PLA_GER WHERE PlaCon = "
                                                        "'2715'"))
