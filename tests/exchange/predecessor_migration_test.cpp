@@ -2,18 +2,29 @@
 // year of its books are imported, converted from the POC chart to the SNC
 // chart and worked on, and the books still add up to the predecessor's.
 #include "core/companies/abertura_firma.h"
+#include "core/database/funcs_snc.h"
 #include "exchange/conversao/aplicar_conversao.h"
 #include "exchange/predecessor/form_importar_firma_corr_v7.h"
 #include "exchange/predecessor/form_importar_firmas.h"
 #include "exchange_fixture.h"
 #include "ledger/balance_engine/rebuild_balances.h"
+#include "ledger/entry/campo_dia.h"
+#include "ledger/entry/form_lancamentos_sem_contrib.h"
+#include "ledger/entry/form_tab_paises.h"
+#include "ledger/entry/frame_lancamentos.h"
 #include "platform/ui/progress.h"
 #include "predecessor_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <map>
 
@@ -250,9 +261,43 @@ TEST_F(MigracaoTest, AYearOfThePredecessorIsImportedConvertedAndWorkedOnWithTheS
     EXPECT_EQ(balancete(), totais);
     SaldosIguaisAReconstrucao();
 
-    // Worked on: a new document posted in the SNC accounts.
-    lancar({1, 12, 30, 999, QStringLiteral("6221"), true, 5000, QStringLiteral("Nova despesa")});
-    lancar({1, 12, 30, 999, QStringLiteral("111"), false, 5000, QStringLiteral("Nova despesa")});
+    // Worked on in the entry screen: a new document typed in SNC accounts.
+    ASSERT_TRUE(OpenFirmaTables(false));
+    form->FirmaActual = 2;
+    form->AnoActual = 2009;
+    form->MesActual = 12;
+    TFormLancamentosSemContrib semContrib;
+    TFormTabPaises paises;
+    QWidget janela;
+    auto *frame = new TFrameLancamentos(&janela);
+    (new QVBoxLayout(&janela))->addWidget(frame);
+    janela.resize(1200, 700);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    modulo->PaginaDeLancamentosVisivel = [] { return true; };
+    frame->FrameEnter();
+    frame->AplicarPeriodo(PrepararPeriodo(contexto, false, true));
+    frame->EditDat->setFocus();
+    QTest::keyClick(frame->EditDat, Qt::Key_Return);
+    frame->EditInt->setValue(999);
+    QTest::keyClick(frame->EditInt, Qt::Key_Return);
+    QTest::keyClick(frame->EditDia, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), frame->EditGer);
+    QTest::keyClicks(frame->EditGer, QStringLiteral("6221"));
+    QTest::keyClick(frame->EditGer, Qt::Key_Return);
+    frame->EditVal->clear();
+    QTest::keyClicks(frame->EditVal, QStringLiteral("50,00"));
+    QTest::keyClick(frame->EditVal, Qt::Key_Return);
+    QTest::keyClicks(frame->EditDes, QStringLiteral("Nova despesa"));
+    QTest::keyClick(frame->EditDes, Qt::Key_Plus, Qt::KeypadModifier);
+    frame->EditGer->clear();
+    QTest::keyClicks(frame->EditGer, QStringLiteral("111"));
+    QTest::keyClick(frame->EditGer, Qt::Key_Return);
+    // "/" balances the document.
+    QTest::keyClick(frame->EditVal, Qt::Key_Slash, Qt::KeypadModifier);
+    EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 999")).toInt(), 2)
+        << respostas->lastMessage().toStdString();
     totais[12].first += 5000;
     totais[12].second += 5000;
     EXPECT_EQ(balancete(), totais);
