@@ -351,7 +351,13 @@ ResultadoConversao AplicarConversao(const QString &ficheiroFirma, const OpcoesCo
     for (ui::Progress *barra : {p.movimentos, p.planoGer, p.planoAna, p.limparAcu, p.reintegrar})
         Zerar(barra);
     r.movimentos = r.planoGer = r.planoAna = r.limparAcu = r.reintegrar = false;
-    AnularConversao(ficheiroFirma, p.copia);
+    try {
+        AnularConversao(ficheiroFirma, p.copia);
+    } catch (const std::exception &) {
+        // The rollback has already left the file as it was; only the copy
+        // back could not be made (another program opened the file since).
+        notas.note(QStringLiteral("<br><b>   Nota:</b> o ficheiro ficou como estava antes da conversão."));
+    }
     Zerar(p.copia);
     r.copia = false;
     return r;

@@ -81,8 +81,9 @@ QString FicheiroCopiaConversao(const QString &ficheiroFirma);
 // has). The file is copied to its ".bak" (FileCopyError when that fails,
 // nothing else done), then rewritten in one transaction: a run stopped
 // past an error limit or by a database error leaves nothing of itself,
-// and the file is put back from the ".bak" copy as the user is told. The
-// ".bak" copy stays on disk in every case.
+// and the file is put back from the ".bak" copy as the user is told (when
+// that copy cannot be made the rollback has already kept the file as it
+// was, and the log says so). The ".bak" copy stays on disk in every case.
 ResultadoConversao AplicarConversao(const QString &ficheiroFirma, const OpcoesConversao &opcoes, int limiteIntermedias,
                                     ui::Progress &notas, const ProgressosConversao &progressos = {});
 

@@ -386,6 +386,27 @@ TEST_F(ConversaoTest, RunPastTheErrorLimitStopsAndLeavesTheFileAsItWas)
     }
 }
 
+TEST_F(ConversaoTest, AStoppedRunThatCannotCopyTheFileBackHasStillChangedNothing)
+{
+    tabela({{"M", "2611", "FORN.IMOB. C/C", "2711", 1, true}});
+    for (int i = 0; i < 26; ++i)
+        escrever({1, 3, 5, 1, QStringLiteral("98%1").arg(i), false, 10, QStringLiteral("Fora")});
+    largarFicheiro();
+    const QByteArray antes = ler(ficheiroFirma());
+
+    // Another program opens the file between the stop and the copy back.
+    db::Database outro;
+    ProgressosConversao p;
+    p.aoAbortar = [&] { outro.open(ficheiroFirma()); };
+    ui::RecordedProgress notas;
+    const ResultadoConversao r = AplicarConversao(ficheiroFirma(), {}, 10, notas, p);
+    EXPECT_FALSE(r.aplicada);
+    EXPECT_EQ(notas.notes.last(),
+              QStringLiteral("<br><b>   Nota:</b> o ficheiro ficou como estava antes da conversão."));
+    outro.close();
+    EXPECT_EQ(ler(ficheiroFirma()), antes);
+}
+
 TEST_F(ConversaoTest, ApplyIsRefusedWhileAnotherHoldsTheFile)
 {
     ui::RecordedProgress notas;
