@@ -118,3 +118,24 @@ TEST_F(DbfTest, ATruncatedOrForeignFileIsRefusedNotRead)
     EXPECT_THROW(dbf::Reader{texto}, dbf::Error);
     EXPECT_THROW(dbf::Reader{caminho("nenhum.dbf")}, dbf::Error);
 }
+
+TEST_F(DbfTest, LogicalsReadTheLettersDbaseWritesAndRefuseAnyOther)
+{
+    const QString f = caminho("logicos.dbf");
+    const QStringList valores = {"T", "t", "Y", "y", "F", "f", "N", "n", "?", "", "X"};
+    {
+        dbf::Writer w(f, {{QStringLiteral("SIM"), 'L', 1, 0}});
+        for (const QString &v : valores)
+            w.append({v});
+    }
+    dbf::Reader r(f);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(r.logical(i, 0), i < 4) << valores.at(i).toStdString();
+    try {
+        r.logical(10, 0);
+        ADD_FAILURE();
+    } catch (const dbf::Error &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Registo 11 do ficheiro %1, campo SIM: \"X\" não é um valor lógico").arg(f));
+    }
+}
