@@ -42,6 +42,7 @@
 #include "exchange/year_end/form_fim_de_ano_saldos.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_811.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_818.h"
+#include "ledger/banks/frame_bancos.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
@@ -62,6 +63,7 @@
 #include "reports/dialogs/form_mapa_planos.h"
 #include "reports/dialogs/form_mapa_recapitulativo.h"
 #include "reports/dialogs/form_planos_saldos_evo.h"
+#include "reports/dialogs/impressao_bancos.h"
 #include "reports/statements/form_mapa_bal_a04.h"
 #include "reports/statements/form_mapa_bal_con.h"
 #include "reports/statements/form_mapa_dem_a03.h"
@@ -188,6 +190,8 @@ int main(int argc, char **argv)
     // and a company-year when the companies frame opens one it kept.
     RegistarImportarFirmas();
     RegistarImportarFirmaCorrV7();
+    RegistarFrameBancos();
+    RegistarImpressaoBancos();
     RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *pagina) { return new TFrameLogin(pagina); });
     try {
         ProgramBlock block(modulesAndForms(), developerForms());

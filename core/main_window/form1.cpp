@@ -7,6 +7,7 @@
 #include "core/helpers/debug_trace.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
+#include "core/main_window/bancos_lista_sql.h"
 #include "core/main_window/outlook_bar.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
@@ -147,6 +148,10 @@ void TForm1::FormCreate()
             }
         }
     }
+
+    // 3. The bank frame's list of bank accounts.
+    if (auto *bancos = dynamic_cast<IFramePrincipal *>(Frame(TAB_BANCOS)))
+        bancos->DefinirSqlDaQuery(QStringLiteral("Q_BancosLista"), kSqlBancosLista);
 
     // 4. The developer's menu only in developer mode.
     SpTBXSubmenuDEVELOP->menuAction()->setVisible(ID && ID->ModoDevelop);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 // What the main window asks of the frames on its pages. The frames are
@@ -32,6 +33,9 @@ public:
     virtual ~IFramePrincipal() = default;
     // True when the frame did what was asked.
     virtual bool PedidoDaJanela(PedidoFrame pedido, int valor) = 0;
+    // The SQL text of the frame's query named `query`, given by the main
+    // window at start-up. False when the frame has no such query.
+    virtual bool DefinirSqlDaQuery(const QString &query, const QString &sql) { return false; }
 };
 
 // How a frame is made for a page of the main window: given the page, it

@@ -7,13 +7,30 @@
 
 #include <QSet>
 
-CursorDataSet::CursorDataSet(db::CursorBase &cursor, const QStringList &moneyFields) : m_cursor(cursor)
+namespace
 {
-    QSet<QString> money;
-    for (const QString &f : moneyFields)
-        money.insert(f.toCaseFolded());
-    for (const QString &f : m_cursor.fieldNames())
-        m_money.push_back(money.contains(f.toCaseFolded()));
+
+std::vector<bool> colunasDe(const db::CursorBase &cursor, const QStringList &fields)
+{
+    QSet<QString> wanted;
+    for (const QString &f : fields)
+        wanted.insert(f.toCaseFolded());
+    std::vector<bool> out;
+    for (const QString &f : cursor.fieldNames())
+        out.push_back(wanted.contains(f.toCaseFolded()));
+    return out;
+}
+
+bool marcada(const std::vector<bool> &colunas, int column)
+{
+    return std::size_t(column) < colunas.size() && colunas[std::size_t(column)];
+}
+
+} // namespace
+
+CursorDataSet::CursorDataSet(db::CursorBase &cursor, const QStringList &moneyFields, const QStringList &dateFields)
+    : m_cursor(cursor), m_money(colunasDe(cursor, moneyFields)), m_date(colunasDe(cursor, dateFields))
+{
 }
 
 QStringList CursorDataSet::fields() const
@@ -37,17 +54,26 @@ QVariant CursorDataSet::value(int row, int column) const
     if (column >= m_cached.size())
         return {};
     const QVariant &v = m_cached.at(column);
-    if (std::size_t(column) < m_money.size() && m_money[std::size_t(column)] && !v.isNull())
+    if (v.isNull())
+        return v;
+    if (marcada(m_money, column))
         return QVariant::fromValue(db::cursor_values::toMoney(v));
+    if (marcada(m_date, column))
+        return db::cursor_values::toDate(v);
     return v;
 }
 
 QStringList CamposMoeda(const db::Cursor &cursor)
 {
+    return CamposDoTipo(cursor.database().tableDef(cursor.table()), db::FieldType::Money);
+}
+
+QStringList CamposDoTipo(const db::TableDef *table, db::FieldType type)
+{
     QStringList out;
-    if (const db::TableDef *def = cursor.database().tableDef(cursor.table()))
-        for (const db::FieldDef &f : def->fields)
-            if (f.type == db::FieldType::Money)
+    if (table)
+        for (const db::FieldDef &f : table->fields)
+            if (f.type == type)
                 out << f.name;
     return out;
 }

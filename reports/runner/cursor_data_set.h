@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/schema.h"
 #include "platform/report/data_set.h"
 
 #include <QList>
@@ -15,12 +16,13 @@ class Cursor;
 } // namespace db
 
 // A database cursor seen by the report layer: the cursor's rows in its
-// order, read on demand, money columns handed over as Money. The cursor
-// must outlive the data set and keep its rows while a report reads them.
+// order, read on demand, money columns handed over as Money and date
+// columns as dates. The cursor must outlive the data set and keep its
+// rows while a report reads them.
 class CursorDataSet : public report::DataSet
 {
 public:
-    CursorDataSet(db::CursorBase &cursor, const QStringList &moneyFields);
+    CursorDataSet(db::CursorBase &cursor, const QStringList &moneyFields, const QStringList &dateFields = {});
 
     QStringList fields() const override;
     int rowCount() const override;
@@ -30,6 +32,7 @@ public:
 private:
     db::CursorBase &m_cursor;
     std::vector<bool> m_money;
+    std::vector<bool> m_date;
     mutable int m_cachedRow = -1;
     mutable QList<QVariant> m_cached;
 };
@@ -37,3 +40,5 @@ private:
 // The money fields of a table cursor, from the declared structure of its
 // database; none when the table is not declared.
 QStringList CamposMoeda(const db::Cursor &cursor);
+// The fields of a declared table that are of `type`; none for no table.
+QStringList CamposDoTipo(const db::TableDef *table, db::FieldType type);

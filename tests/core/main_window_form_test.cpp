@@ -66,6 +66,7 @@ TEST_F(JanelaTest, OpensOnTheLoginPageWithEveryMenuCaption)
     EXPECT_TRUE(frame(0)->recebeu(PedidoFrame::DataTrabalho, 0));
     for (const int p : {1, 2, 3, 4, 9})
         EXPECT_TRUE(frame(p)->recebeu(PedidoFrame::Aba, 0)) << p;
+    EXPECT_EQ(frame(9)->queries.value(QStringLiteral("Q_BancosLista")), kSqlBancosLista);
 
     QStringList textos;
     textosDosMenus(form->SpTBXToolbarMainOpc->actions(), textos);

@@ -8,6 +8,7 @@
 #include "main_window_fixture.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QStackedWidget>
 
 #include <memory>
@@ -24,6 +25,11 @@ public:
         pedidos.emplace_back(pedido, valor);
         return true;
     }
+    bool DefinirSqlDaQuery(const QString &query, const QString &sql) override
+    {
+        queries.insert(query, sql);
+        return true;
+    }
     bool recebeu(PedidoFrame pedido, int valor) const
     {
         for (const auto &p : pedidos)
@@ -32,6 +38,7 @@ public:
         return false;
     }
     std::vector<std::pair<PedidoFrame, int>> pedidos;
+    QHash<QString, QString> queries;
 };
 
 // Records the pages and programs handed to the desktop.
