@@ -1,33 +1,20 @@
 #pragma once
 
-// An open company-year for the bank reconciliation: the seed company's
-// file (Angolan chart, whose banks are under 42, 43 and 44) copied as
-// company 1 of 2024 and opened through the database module, and a few
-// journal lines on two bank accounts.
-#include "core/database/funcs_snc.h"
-#include "core/database/program_paths.h"
-#include "core/database/seed_files.h"
-#include "core/database/tdm.h"
+// The charts' company-year (the seed company's file, Angolan chart, whose
+// banks are under 42, 43 and 44) with a few journal lines on two bank
+// accounts.
+#include "charts_fixture.h"
 #include "core/main_window/bancos_lista_sql.h"
-#include "platform/db/database.h"
 #include "platform/types/money.h"
-#include "support/scripted_interaction.h"
-#include "support/temp_program_folder.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 inline void PrintTo(const Money &value, std::ostream *out)
 {
     *out << value.toString(4, false).toStdString();
 }
 
-class BanksTest : public ::testing::Test
+class BanksTest : public ChartsTest
 {
 protected:
     // One journal line of a bank account; `conciliada` null leaves the
@@ -44,31 +31,12 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(program.path());
-        ASSERT_TRUE(SemearFicheirosIniciais(program.path()).ok());
-        ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("UserDB/001")));
-        const QString ficheiro = QStringLiteral("UserDB/001/SNC_Firma001_2024.abs");
-        ASSERT_TRUE(QFile::copy(program.filePath(QStringLiteral("System/Data/Std_SNC_Firma999.abs")),
-                                program.filePath(ficheiro)));
-        QFile::setPermissions(program.filePath(ficheiro), QFile::ReadOwner | QFile::WriteOwner);
-        module = std::make_unique<TDM>();
-        module->DatabaseComum.setDatabaseFileName(QLatin1String(kFicheiroComum));
-        module->DatabaseFirma.setDatabaseFileName(ficheiro);
-        module->DatabaseComum.Connect();
-        ASSERT_TRUE(OpenFirmaTables(false));
+        ChartsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const Linha &l : linhas)
             inserir(l);
     }
-
-    void TearDown() override
-    {
-        module.reset();
-        QDir::setCurrent(previousFolder);
-    }
-
-    db::Database &firma() { return module->DatabaseFirma.database(); }
 
     void inserir(const Linha &l)
     {
@@ -132,9 +100,4 @@ protected:
         {"4311", 1, 5, 1, true, "1500,00", false},      {"4311", 1, 9, 2, false, "250,35", true},
         {"4311", 2, 3, 3, false, "0,01", QVariant()},   {"4311", 2, 28, 4, true, "12345,67", true},
         {"4311", 3, 1, 5, false, "999,99", QVariant()}, {"4312", 1, 5, 1, true, "777,77", false}};
-
-    TempProgramFolder program;
-    ScriptedInteractionGuard scripted;
-    std::unique_ptr<TDM> module;
-    QString previousFolder;
 };
