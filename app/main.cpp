@@ -91,7 +91,8 @@ namespace
 CreationTable modulesAndForms()
 {
     return {
-        creates<TAPP>(QStringLiteral("TAPP")), creates<TDM>(QStringLiteral("TDM")),
+        creates<TAPP>(QStringLiteral("TAPP")),
+        creates<TDM>(QStringLiteral("TDM")),
         creates<TForm1>(QStringLiteral("TForm1")),
         creates<TFormMapasMargensLIB>(QStringLiteral("TFormMapasMargensLIB")),
         creates<TAcessoRemoto>(QStringLiteral("TAcessoRemoto")),
