@@ -329,9 +329,21 @@ void TFormManutencaoConversaoDeContas::criarPaginaTabela()
     btnResolverConflito->setEnabled(false);
     SpTBXSpeedButton13 = Botao(p, "SpTBXSpeedButton13", QStringLiteral("Copiar Conta e Descrição >|"));
 
+    auto *navegador = new QHBoxLayout;
+    const QString navegar[] = {QStringLiteral("|<"), QStringLiteral(">|"), QStringLiteral("Gravar"),
+                               QStringLiteral("Cancelar")};
+    for (int i = 0; i < 4; ++i) {
+        QPushButton *b = Botao(p, "DBNavigatorConverte", navegar[i]);
+        b->setObjectName(QStringLiteral("DBNavigatorConverte%1").arg(i));
+        DBNavigatorConverte << b;
+        navegador->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { NavegarConverte(i); });
+    }
+    navegador->addStretch();
+    navegador->addWidget(LabelRodapeConverte);
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(DBGridEhConverte, 1);
-    esquerda->addWidget(LabelRodapeConverte);
+    esquerda->addLayout(navegador);
     auto *meio = new QVBoxLayout;
     meio->addWidget(btnResolverConflito);
     meio->addWidget(SpTBXSpeedButton13);
@@ -819,6 +831,31 @@ void TFormManutencaoConversaoDeContas::MostrarContaSnc(bool maisProxima)
     else if (!plano.findKey({codigo}))
         return;
     DBGridEhPlaGer->sincronizar();
+}
+
+void TFormManutencaoConversaoDeContas::NavegarConverte(int botao)
+{
+    db::Cursor &c = Converte();
+    if (!c.isOpen())
+        return;
+    switch (botao) {
+    case 0:
+        c.first();
+        break;
+    case 1:
+        c.last();
+        break;
+    case 2:
+        if (c.state() != db::CursorState::Browse)
+            DM->Gravar(c);
+        break;
+    default:
+        if (c.state() != db::CursorState::Browse)
+            c.cancel();
+        break;
+    }
+    if (!c.isEmpty())
+        voltarAConta(contaPocActual());
 }
 
 // --- second page ---------------------------------------------------------

@@ -53,6 +53,8 @@ public:
     QTableView *DBGridEhConverte = nullptr;
     ModeloConversao *ModeloConverte = nullptr;
     QLabel *LabelRodapeConverte = nullptr;
+    // The table's navigator: first, last, post and cancel.
+    QList<QPushButton *> DBNavigatorConverte;
     GrelhaPlano *DBGridEhPlaGer = nullptr;
     QPushButton *btnCalcularEquivAuto = nullptr;
     QPushButton *btnVerificarEstrutura = nullptr;
@@ -128,6 +130,7 @@ public:
     // A click on a conversion row shows its SNC account (exact code); a
     // double click the nearest one.
     void MostrarContaSnc(bool maisProxima);
+    void NavegarConverte(int botao);
 
     // Refused while the conversion is applied and not concluded (the
     // window's close button comes here too).

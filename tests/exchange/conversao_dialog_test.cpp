@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 
 namespace
 {
@@ -133,10 +134,15 @@ TEST_F(ConversaoDialogTest, ConcludingNeedsTheCompanyYearOfTheMainWindow)
     EXPECT_EQ(contaDaLinha(QStringLiteral("Luz")), QStringLiteral("6241"));
 }
 
-TEST_F(ConversaoDialogTest, ConflictFilterEnablesTheConflictButtonAndTheOptionsExcludeEachOther)
+TEST_F(ConversaoDialogTest, NavigatorFiltersAndOptionsOfTheTable)
 {
     respostas->dialogs.push_back([&](QDialog &dialogo) {
         auto &d = static_cast<TFormManutencaoConversaoDeContas &>(dialogo);
+        d.DBNavigatorConverte.at(1)->click(); // last
+        EXPECT_EQ(d.DBGridEhConverte->currentIndex().row(), 1);
+        d.DBNavigatorConverte.at(0)->click(); // first
+        EXPECT_EQ(d.DBGridEhConverte->currentIndex().row(), 0);
+
         d.MostrarOcultar(7);
         EXPECT_TRUE(d.btnResolverConflito->isEnabled());
         EXPECT_EQ(d.ModeloConverte->rowCount(), 0);
