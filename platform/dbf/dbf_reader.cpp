@@ -36,7 +36,20 @@ Error::Error(const QString &message) : std::runtime_error(message.toStdString())
 std::optional<CodePage> codePageOfDriver(int languageDriver)
 {
     switch (languageDriver) {
-    case 0x02: // international MS-DOS
+    // cp850 under each country's driver byte: international, Dutch,
+    // French, German, Italian, Spanish, Swedish, British, French (again),
+    // Portuguese and US.
+    case 0x02:
+    case 0x0A:
+    case 0x0E:
+    case 0x10:
+    case 0x12:
+    case 0x14:
+    case 0x16:
+    case 0x1A:
+    case 0x1D:
+    case 0x25:
+    case 0x37:
         return CodePage::Ibm850;
     case 0x24: // Portuguese MS-DOS
         return CodePage::Ibm860;

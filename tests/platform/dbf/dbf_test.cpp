@@ -139,3 +139,33 @@ TEST_F(DbfTest, LogicalsReadTheLettersDbaseWritesAndRefuseAnyOther)
                   QStringLiteral("Registo 11 do ficheiro %1, campo SIM: \"X\" não é um valor lógico").arg(f));
     }
 }
+
+TEST_F(DbfTest, OemLanguageDriversOfEveryCountryReadInTheirCodePage)
+{
+    // dBase names the same DOS code page under one driver byte per country;
+    // a Portuguese installation writes 0x25 (cp850) or 0x24 (cp860).
+    struct Caso {
+        int driver;
+        CodePage pagina;
+    };
+    for (const Caso c :
+         {Caso{0x02, CodePage::Ibm850}, Caso{0x25, CodePage::Ibm850}, Caso{0x37, CodePage::Ibm850},
+          Caso{0x14, CodePage::Ibm850}, Caso{0x24, CodePage::Ibm860}, Caso{0x58, CodePage::Windows1252}}) {
+        SCOPED_TRACE(c.driver);
+        const QString f = caminho("oem.dbf");
+        QFile::remove(f);
+        {
+            dbf::Writer w(f, kCampos, c.pagina);
+            w.append({QStringLiteral("Évora, Conceição")});
+        }
+        QFile ficheiro(f);
+        ASSERT_TRUE(ficheiro.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(ficheiro.seek(29));
+        const char driver = char(c.driver);
+        ASSERT_EQ(ficheiro.write(&driver, 1), 1);
+        ficheiro.close();
+        dbf::Reader r(f, CodePage::Windows1252);
+        EXPECT_EQ(r.codePage(), c.pagina);
+        EXPECT_EQ(r.text(0, 0), QStringLiteral("Évora, Conceição"));
+    }
+}
