@@ -9,6 +9,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
+#include <QHash>
+
 namespace
 {
 
@@ -31,6 +33,29 @@ QString relatorio(const QString &textoMotor)
 }
 
 } // namespace
+
+void PrecarSaldar(QList<LinhaAutomatica> &linhas, qsizetype desde)
+{
+    // What the lines before move on each account: debits less credits.
+    QHash<QString, Money> movido;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        LinhaAutomatica &l = linhas[i];
+        if (!l.AD_ValidoD)
+            continue;
+        if (l.AD_Saldar && i >= desde) {
+            // The origin's balance goes to the destination, so that the
+            // origin ends at zero.
+            const Money saldo = l.saldoOrigem + movido.value(l.AD_ContaD);
+            l.AD_Debito = !(saldo > Money());
+            l.AD_Valor = saldo.abs();
+        }
+        if (!l.AD_ValidoC || l.AD_Valor.isZero())
+            continue;
+        const Money origem = !l.AD_Saldar || l.AD_Debito ? l.AD_Valor : -l.AD_Valor;
+        movido[l.AD_ContaD] += origem;
+        movido[l.AD_ContaC] -= origem;
+    }
+}
 
 QString ResultadoAutomatico::Resumo() const
 {
@@ -77,17 +102,14 @@ QList<LinhaAutomatica> LancamentosAutomatizados::Linhas(int grupo, int mes) cons
         if (!l.AD_ValidoD) {
             l.AD_Valor = Money();
         } else if (l.AD_Saldar) {
-            // The origin's balance so far goes to the destination, so
-            // that the origin ends at zero.
-            const Money debitos = SumPlaGerDebits(m_firma, l.AD_ContaD, 0, mes);
-            const Money creditos = SumPlaGerCredits(m_firma, l.AD_ContaD, 0, mes);
-            l.AD_Debito = creditos >= debitos;
-            l.AD_Valor = (debitos - creditos).abs();
+            l.saldoOrigem =
+                SumPlaGerDebits(m_firma, l.AD_ContaD, 0, mes) - SumPlaGerCredits(m_firma, l.AD_ContaD, 0, mes);
         } else {
             l.AD_Valor = q.asMoney(6);
         }
         linhas << l;
     }
+    PrecarSaldar(linhas);
     return linhas;
 }
 

@@ -41,6 +41,9 @@ struct LinhaAutomatica {
     bool AD_Debito = true; // the origin is debited, the destination credited
     bool AD_ValidoD = false;
     bool AD_ValidoC = false;
+    // A settling line's origin as stored when listed: debits less credits
+    // of periods 0 to the working period.
+    Money saldoOrigem;
 
     bool ContasValidas() const { return AD_ValidoD && AD_ValidoC; }
     // Lines drawn greyed: they name a wrong account, or settle nothing.
@@ -48,6 +51,12 @@ struct LinhaAutomatica {
 
     bool operator==(const LinhaAutomatica &) const = default;
 };
+
+// Prices the settling lines from `desde` on, in list order: each takes
+// its origin's balance as the lines before it leave it, so that an
+// account named twice is settled once and one fed by an earlier line of
+// the group still ends at zero.
+void PrecarSaldar(QList<LinhaAutomatica> &linhas, qsizetype desde = 0);
 
 // Where the lines of a group go: the working period, the day, journal
 // and internal number typed, and the working date.
@@ -121,8 +130,8 @@ public:
     QList<GrupoAutomatico> Grupos(int firma) const;
 
     // The lines of the group, ordered by origin account (then as stored),
-    // with their amounts from the balances of periods 0 to `mes`. Reads
-    // only.
+    // with their amounts from the balances of periods 0 to `mes` and the
+    // lines before them (PrecarSaldar). Reads only.
     QList<LinhaAutomatica> Linhas(int grupo, int mes) const;
 
     // The checks before posting, in order; Nenhum when the group may go.

@@ -158,10 +158,12 @@ bool ModeloLinhasAutomaticas::setData(const QModelIndex &index, const QVariant &
         if (!valor || valor->isNegative())
             return false;
         l.AD_Valor = *valor;
+        // The settling lines after it take what this amount leaves.
+        PrecarSaldar(m_linhas, index.row() + 1);
     } else {
         return false;
     }
-    // A settling line's amount may leave or reach 0: the whole row is redrawn.
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), Colunas - 1));
+    // A settling line's amount may leave or reach 0: whole rows are redrawn.
+    emit dataChanged(this->index(index.row(), 0), this->index(int(m_linhas.size()) - 1, Colunas - 1));
     return true;
 }

@@ -49,7 +49,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // A description is cut to its 30 characters; an amount must read as
-    // one, not below 0, or the cell keeps what it had.
+    // one, not below 0, or the cell keeps what it had. A new amount prices
+    // the settling lines after it again (PrecarSaldar).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:

@@ -2,8 +2,12 @@
 
 #include "core/charts/chart_balances.h"
 #include "ledger/entry/lancamentos_automatizados.h"
+#include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/relatorio_erro.h"
+
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -160,6 +164,64 @@ TEST_F(AutomatedEntries, ApplyingAGroupPostsItsPairsSettlesWhereAskedAndKeepsThe
     const QList<LinhaAutomatica> depois = automaticos().Linhas(40, 3);
     EXPECT_TRUE(depois[0].AD_Valor.isZero());
     EXPECT_TRUE(depois[0].Apagada());
+}
+
+TEST_F(AutomatedEntries, ASettlingLineTakesTheBalanceTheLinesBeforeItLeave)
+{
+    documento(1, "34521", "4511", "150,00"); // VAT deductible: a debit balance
+    documento(2, "4511", "34531", "400,00"); // VAT charged: a credit balance
+    // Each group in list (origin) order; what every line proposes.
+    const struct {
+        const char *caso;
+        std::vector<std::tuple<const char *, const char *, bool, const char *>> modelo;
+        std::vector<std::pair<const char *, bool>> propostas; // amount, origin debited
+        std::vector<std::pair<const char *, const char *>> saldosFinais;
+    } casos[] = {
+        {"the same origin twice: settled once",
+         {{"34531", "34551", true, "0"}, {"34531", "34561", true, "0"}},
+         {{"400,00", true}, {"0,00", true}},
+         {{"34531", "0,00"}, {"34551", "-400,00"}, {"34561", "0,00"}}},
+        {"an earlier settling line feeds the origin",
+         {{"34521", "34551", true, "0"}, {"34531", "34551", true, "0"}, {"34551", "34561", true, "0"}},
+         {{"150,00", false}, {"400,00", true}, {"250,00", true}},
+         {{"34521", "0,00"}, {"34531", "0,00"}, {"34551", "0,00"}, {"34561", "-250,00"}}},
+        {"an earlier fixed line feeds the origin",
+         {{"34511", "34521", false, "100,00"}, {"34521", "34551", true, "0"}},
+         {{"100,00", true}, {"50,00", false}},
+         {{"34511", "100,00"}, {"34521", "0,00"}, {"34551", "50,00"}}},
+    };
+    int codigo = 1;
+    qint64 nint = 10;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        grupo(codigo);
+        for (const auto &[origem, destino, saldar, valor] : c.modelo)
+            linhaModelo(codigo, origem, destino, saldar, true, valor);
+        const QList<LinhaAutomatica> lista = automaticos().Linhas(codigo, 3);
+        ASSERT_EQ(lista.size(), qsizetype(c.propostas.size()));
+        for (int i = 0; i < lista.size(); ++i) {
+            EXPECT_EQ(lista[i].AD_Valor, reais(c.propostas[i].first)) << i;
+            EXPECT_EQ(lista[i].AD_Debito || !lista[i].AD_Saldar, c.propostas[i].second) << i;
+        }
+        // Posted in a transaction taken back afterwards, so that each case
+        // starts from the same balances.
+        db::Transaction prova(firma);
+        ASSERT_TRUE(automaticos().Lancar(lista, doc(nint++)).lancado);
+        for (const auto &[conta, saldoFinal] : c.saldosFinais)
+            EXPECT_EQ(saldo(conta), reais(saldoFinal)) << conta;
+        esperarSaldosIguaisAoDiario();
+        prova.rollback();
+        ++codigo;
+    }
+
+    // An amount changed in the grid prices the settling lines after it again.
+    ModeloLinhasAutomaticas modelo;
+    modelo.setLinhas(automaticos().Linhas(3, 3));
+    ASSERT_TRUE(modelo.setData(modelo.index(0, ModeloLinhasAutomaticas::Valor), QStringLiteral("120,00")));
+    EXPECT_EQ(modelo.linhas()[1].AD_Valor, reais("30,00"));
+    // A settling amount the user types is kept.
+    ASSERT_TRUE(modelo.setData(modelo.index(1, ModeloLinhasAutomaticas::Valor), QStringLiteral("20,00")));
+    EXPECT_EQ(modelo.linhas()[1].AD_Valor, reais("20,00"));
 }
 
 TEST_F(AutomatedEntries, AGroupThatNamesAWrongAccountPostsNothing)
