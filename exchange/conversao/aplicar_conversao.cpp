@@ -96,7 +96,6 @@ public:
     }
     void setLimite(int limite) { m_limite = limite; }
     int total() const { return m_total; }
-    int doPasso() const { return m_doPasso; }
 
     // The end of a step that was not aborted.
     void fimDoPasso(const char *ok, const char *comErros)

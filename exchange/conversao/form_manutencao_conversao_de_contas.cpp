@@ -1,7 +1,6 @@
 #include "exchange/conversao/form_manutencao_conversao_de_contas.h"
 
 #include "core/database/funcs_snc.h"
-#include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/form_a_calcular.h"
 #include "core/dialogs/form_apagar_item.h"
@@ -32,7 +31,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
