@@ -1,10 +1,14 @@
 #include "exchange/predecessor/importacao_firmas_poc.h"
 
+#include "core/database/program_paths.h"
 #include "core/schema/common_schema.h"
 #include "exchange/predecessor/tabelas_poc.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+
+#include <QFileInfo>
+#include <QHash>
 
 #include <memory>
 
@@ -70,7 +74,31 @@ void importarFirmas(db::Database &comum, const FirmasPoc &t, PassosTabelaPoc &pa
     }
 }
 
-void importarControle(db::Database &comum, const FirmasPoc &t, PassosTabelaPoc &passos)
+// The import and conversion marks of the years whose file this program
+// already holds: the old program cannot know them, and a year imported but
+// not converted must still be offered its conversion.
+struct MarcasAno {
+    bool importada = false;
+    bool convertida = false;
+};
+using ChaveAno = QPair<qint64, qint64>;
+
+QHash<ChaveAno, MarcasAno> marcasComFicheiro(db::Database &comum)
+{
+    QHash<ChaveAno, MarcasAno> marcas;
+    for (const QVariantMap &l : comum.query(QStringLiteral(
+             "SELECT FNumero, FAno, FImportada, FConvertida FROM FirmasControl WHERE FImportada OR FConvertida"))) {
+        const qint64 firma = l.value(QStringLiteral("FNumero")).toLongLong();
+        const qint64 ano = l.value(QStringLiteral("FAno")).toLongLong();
+        if (QFileInfo::exists(NaPastaDoPrograma(FicheiroFirmaAno(int(firma), int(ano)))))
+            marcas.insert({firma, ano}, {l.value(QStringLiteral("FImportada")).toBool(),
+                                         l.value(QStringLiteral("FConvertida")).toBool()});
+    }
+    return marcas;
+}
+
+void importarControle(db::Database &comum, const FirmasPoc &t, const QHash<ChaveAno, MarcasAno> &marcas,
+                      PassosTabelaPoc &passos)
 {
     db::Statement procurar(comum, QStringLiteral("SELECT 1 FROM FirmasControl WHERE FNumero = :n AND FAno = :a"));
     for (int r = 0; r < t.registos(); ++r) {
@@ -83,6 +111,7 @@ void importarControle(db::Database &comum, const FirmasPoc &t, PassosTabelaPoc &
         procurar.reset();
         if (existe)
             continue;
+        const MarcasAno m = marcas.value({f.FNUM, f.FANO});
         QVariantMap v = {{QStringLiteral("FNumero"), f.FNUM},
                          {QStringLiteral("FContrib"), f.FCONT},
                          {QStringLiteral("FAno"), f.FANO},
@@ -90,8 +119,8 @@ void importarControle(db::Database &comum, const FirmasPoc &t, PassosTabelaPoc &
                          {QStringLiteral("FAnoFiscal"), f.FANOFISCAL},
                          {QStringLiteral("FBLANO"), f.FBLANO},
                          {QStringLiteral("FApagada"), false},
-                         {QStringLiteral("FImportada"), false},
-                         {QStringLiteral("FConvertida"), false},
+                         {QStringLiteral("FImportada"), m.importada},
+                         {QStringLiteral("FConvertida"), m.convertida},
                          {QStringLiteral("FComent"),
                           QStringLiteral("*** Ano importado da versão 7 ***\r\n---------------------------------\r\n") +
                               f.FOBS1 + QStringLiteral("\r\n") + f.FOBS2 + QStringLiteral("\r\n")}};
@@ -188,8 +217,10 @@ std::array<int, TabelasFirmasPoc> ImportarFirmasPoc(db::Database &comum, const Q
     };
     if (tabelas[TabFirmas])
         parte(TabFirmas, *firmas, [&](PassosTabelaPoc &p) { importarFirmas(comum, *firmas, p); });
-    if (tabelas[TabControle])
-        parte(TabControle, *firmas, [&](PassosTabelaPoc &p) { importarControle(comum, *firmas, p); });
+    if (tabelas[TabControle]) {
+        const QHash<ChaveAno, MarcasAno> marcas = marcasComFicheiro(comum);
+        parte(TabControle, *firmas, [&](PassosTabelaPoc &p) { importarControle(comum, *firmas, marcas, p); });
+    }
     if (tabelas[TabDiarios])
         parte(TabDiarios, *diarios, [&](PassosTabelaPoc &p) { importarDiarios(comum, *diarios, p); });
     if (tabelas[TabTiposMovimento])

@@ -400,3 +400,30 @@ TEST_F(ImportacaoPocTest, ChartCopyTakesAnotherYearsChartWithoutItsCustomersAndS
     CopiarPlanoGeral(firma(), origem, false);
     EXPECT_EQ(contas(), (QStringList{"21", "211", "2111", "2211", "2311"}));
 }
+
+TEST_F(ImportacaoPocTest, ImportingTheCompanyListAgainKeepsTheStateOfTheYearsAlreadyImported)
+{
+    // 2/2009 was imported and awaits its conversion; 7/2009 was marked but
+    // has no file. The old program lists both.
+    QDir().mkpath(QFileInfo(ficheiro).absolutePath());
+    ASSERT_TRUE(QFile::copy(modelo, ficheiro));
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FImportada = 1, FConvertida = 0 WHERE FNumero = 2"));
+    comum().insert(QStringLiteral("FirmasControl"), {{QStringLiteral("FNumero"), 7},
+                                                     {QStringLiteral("FAno"), 2009},
+                                                     {QStringLiteral("FImportada"), true},
+                                                     {QStringLiteral("FConvertida"), true}});
+    EscreverDbf(
+        pastaUser + QStringLiteral("/POC_FIR.DBF"), kCamposFir,
+        {{{"FNUM", "2"}, {"FANO", "2009"}, {"FNOME", "Dois"}}, {{"FNUM", "7"}, {"FANO", "2009"}, {"FNOME", "Sete"}}});
+
+    ProgressoGravado p;
+    ImportarFirmasPoc(comum(), pastaUser, {true, true, false, false}, p);
+    const auto anos = comum().query(QStringLiteral(
+        "SELECT FNumero, FImportada, FConvertida FROM FirmasControl WHERE FAno = 2009 ORDER BY FNumero"));
+    ASSERT_EQ(anos.size(), 2);
+    // The companies frame still asks for the conversion of 2/2009.
+    EXPECT_TRUE(anos[0].value("FImportada").toBool());
+    EXPECT_FALSE(anos[0].value("FConvertida").toBool());
+    EXPECT_FALSE(anos[1].value("FImportada").toBool());
+    EXPECT_FALSE(anos[1].value("FConvertida").toBool());
+}
