@@ -185,6 +185,11 @@ private:
     // true when the key was taken.
     bool LancaAutoKeyDown(QObject *alvo, QKeyEvent *tecla);
     const GrupoAutomatico *grupoAutoEscolhido() const;
+    // The lines are proposed again when a settling origin's balance moved.
+    void seguirSaldosAutomaticos();
+    // Takes off the journal filter and the view of the documents in
+    // error, which would hide lines about to be posted.
+    void retirarVistasQueEscondem();
     QWidget *criarNovoDocumento();
     QWidget *criarDocumentoCorrente();
     QWidget *criarTotaisNaData();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -130,6 +131,13 @@ QWidget *TFrameLancamentos::criarAbaAutomatizados()
     setTabOrder(CheckBoxConfirmar, btnAutoLanca);
     layout->addLayout(campos);
 
+    // Back from the journal's tab, where lines may have been posted: the
+    // settling amounts follow the balances (what was typed stays when
+    // they did not move).
+    connect(TabControlLancamentos, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (indice == 2)
+            Protegido([&] { seguirSaldosAutomaticos(); });
+    });
     connect(CheckBoxConfirmar, &QCheckBox::toggled, this, [this] { CheckBoxConfirmarClick(); });
     connect(btnAutoLanca, &QPushButton::clicked, this, [this] { Protegido([&] { btnAutoLancaClick(); }); });
     return aba;
@@ -203,6 +211,15 @@ void TFrameLancamentos::dsQ_LancaAutoTitDataChange()
                                             grupo->AT_Descricao + QStringLiteral("  ::"));
 }
 
+void TFrameLancamentos::seguirSaldosAutomaticos()
+{
+    if (m_linhasAuto->linhas().isEmpty() || !DM || !DM->DatabaseFirma.Connected() || !DM->DatabaseComum.Connected())
+        return;
+    LancamentosAutomatizados automaticos(Firma(), DM->DatabaseComum.database(), LimiteIntermedias());
+    if (automaticos.SaldosMudaram(m_linhasAuto->linhas(), MesActual()))
+        dsQ_LancaAutoTitDataChange();
+}
+
 void TFrameLancamentos::btnAutoLancaClick()
 {
     if (!DM || !DM->DatabaseFirma.Connected() || !DM->DatabaseComum.Connected())
@@ -235,6 +252,7 @@ void TFrameLancamentos::btnAutoLancaClick()
         return;
     }
 
+    retirarVistasQueEscondem();
     ResultadoAutomatico r;
     {
         db::Cursor &diario = DM->tbPlaMov;

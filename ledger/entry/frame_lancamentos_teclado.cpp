@@ -385,7 +385,7 @@ LancamentoNoDiario &TFrameLancamentos::lancamento()
     return *m_lancamento;
 }
 
-void TFrameLancamentos::gravarDoTeclado()
+void TFrameLancamentos::retirarVistasQueEscondem()
 {
     // A filter on the journal would hide the new line.
     if (btnFiltrar->isChecked()) {
@@ -397,6 +397,11 @@ void TFrameLancamentos::gravarDoTeclado()
         RetirarFiltro();
         SpTBXRadioGroupOpcoes->SetItemIndex(0);
     }
+}
+
+void TFrameLancamentos::gravarDoTeclado()
+{
+    retirarVistasQueEscondem();
     // A value that reads as no amount is refused, never posted as 0.
     if (!ValorLido()) {
         RecusarCampo(EditVal);

@@ -113,6 +113,16 @@ QList<LinhaAutomatica> LancamentosAutomatizados::Linhas(int grupo, int mes) cons
     return linhas;
 }
 
+bool LancamentosAutomatizados::SaldosMudaram(const QList<LinhaAutomatica> &linhas, int mes) const
+{
+    for (const LinhaAutomatica &l : linhas)
+        if (l.AD_Saldar && l.AD_ValidoD &&
+            SumPlaGerDebits(m_firma, l.AD_ContaD, 0, mes) - SumPlaGerCredits(m_firma, l.AD_ContaD, 0, mes) !=
+                l.saldoOrigem)
+            return true;
+    return false;
+}
+
 QString LancamentosAutomatizados::contaInvalida(const QList<LinhaAutomatica> &linhas) const
 {
     for (const LinhaAutomatica &l : linhas)

@@ -134,6 +134,10 @@ public:
     // lines before them (PrecarSaldar). Reads only.
     QList<LinhaAutomatica> Linhas(int grupo, int mes) const;
 
+    // Whether the origin of a settling line no longer has the balance its
+    // amount was priced from (periods 0 to `mes`).
+    bool SaldosMudaram(const QList<LinhaAutomatica> &linhas, int mes) const;
+
     // The checks before posting, in order; Nenhum when the group may go.
     Verificacao Verificar(const QList<LinhaAutomatica> &linhas, const DocumentoAutomatico &documento) const;
 

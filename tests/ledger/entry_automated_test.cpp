@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <tuple>
+
 namespace
 {
 
@@ -115,6 +117,59 @@ TEST_F(EntryAutomated, TheVatSettlementIsAppliedFromTheTabAndTheJournalFollows)
     for (const LinhaAutomatica &l : linhasDoGrupo().linhas())
         EXPECT_TRUE(l.AD_Valor.isZero()) << l.AD_ContaD.toStdString();
     EXPECT_FALSE(frame->CheckBoxConfirmar->isChecked());
+}
+
+TEST_F(EntryAutomated, BackOnTheTabTheSettlingAmountsFollowWhatWasPostedMeanwhile)
+{
+    escolherGrupo(40);
+    const auto liquidado = [&] {
+        for (const LinhaAutomatica &l : linhasDoGrupo().linhas())
+            if (l.AD_ContaD == QStringLiteral("34531"))
+                return l;
+        return LinhaAutomatica{};
+    };
+    ASSERT_EQ(liquidado().AD_Valor, Money::fromUnits(140));
+    auto *modelo = const_cast<ModeloLinhasAutomaticas *>(&linhasDoGrupo());
+    const QModelIndex descricao = modelo->index(0, ModeloLinhasAutomaticas::Descricao);
+    ASSERT_TRUE(modelo->setData(descricao, QStringLiteral("Corrigida")));
+
+    // A look at the journal changes no balance: what was typed stays.
+    frame->TabControlLancamentos->setCurrentIndex(1);
+    frame->TabControlLancamentos->setCurrentIndex(2);
+    EXPECT_EQ(descricao.data().toString(), QStringLiteral("Corrigida"));
+
+    // Another sale posted on the journal's tab: its VAT is settled too.
+    frame->TabControlLancamentos->setCurrentIndex(1);
+    GravacaoLancamentos gravacao(firma(), module->DatabaseComum.database());
+    for (const auto &[conta, lado, unidades] :
+         {std::tuple{"4511", LadoLinha::Debito, 60}, std::tuple{"34531", LadoLinha::Credito, 60}}) {
+        LinhaLancamento l;
+        l.MovCon = QString::fromLatin1(conta);
+        l.MovMes = 3;
+        l.MovDia = 12;
+        l.MovDiario = 1;
+        l.MovNint = 3;
+        l.MovValor = Money::fromUnits(unidades);
+        l.Lado = lado;
+        ASSERT_TRUE(gravacao.GravarLinha(l, {}).linhaGravada);
+    }
+    frame->TabControlLancamentos->setCurrentIndex(2);
+    EXPECT_EQ(liquidado().AD_Valor, Money::fromUnits(200));
+}
+
+TEST_F(EntryAutomated, AJournalViewThatWouldHideThePostedDocumentIsTakenOff)
+{
+    // The view of the documents in error hides a balanced document.
+    frame->SpTBXRadioGroupOpcoesClick(3);
+    ASSERT_TRUE(frame->FiltroActivo());
+    escolherGrupo(40);
+    frame->EditAutoNint->setValue(2);
+    frame->CheckBoxConfirmar->click();
+    scripted->answers.push_back(ui::ModalResult::Yes);
+    frame->btnAutoLanca->click();
+    ASSERT_EQ(frame->TabControlLancamentos->currentIndex(), 1);
+    EXPECT_FALSE(frame->FiltroActivo());
+    EXPECT_EQ(module->tbPlaMov.asInteger(QStringLiteral("MovNint")), 2);
 }
 
 TEST_F(EntryAutomated, ALockedPeriodPostsNothing)
