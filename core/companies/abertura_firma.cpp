@@ -222,7 +222,8 @@ int AbrirFirmaAno(int periodo, int modo, ContextoFirma &contexto)
             FicheiroConfiguracao->keyExists(kSistema, kChavePastaUser)) {
             const QString pasta = PastaAnoAntigo(FicheiroConfiguracao->readString(kSistema, kChavePastaUser),
                                                  novo.FirmaActual, novo.AnoActual);
-            if (QFileInfo(QDir(pasta).filePath(QStringLiteral("POC_PLA.DBF"))).isFile() &&
+            // In any letter case, as the import reads the old program's tables.
+            if (!QDir(pasta).entryList({QStringLiteral("POC_PLA.DBF")}, QDir::Files).isEmpty() &&
                 !importacaoAnoAntigo()(pasta, ficheiro))
                 return 0;
         }

@@ -2,6 +2,8 @@
 #include "core/companies/abertura_firma.h"
 #include "core/companies/periodos_firma.h"
 #include "core/database/program_paths.h"
+#include "core/id/tid.h"
+#include "platform/text/ini_file.h"
 
 #include "support/other_program.h"
 
@@ -115,6 +117,40 @@ TEST_F(CompanyOpening, MissingFileDecisionTable)
         comum().exec(QStringLiteral("UPDATE FirmasControl SET FApagada = 0 WHERE FNumero = 1"));
         module->tbFirCtr.refresh();
     }
+}
+
+TEST_F(CompanyOpening, AYearKeptByTheOldProgramIsOfferedWhateverTheCaseOfItsFileNames)
+{
+    // The old program's tables are read in any letter case; the offer must
+    // find them the same way.
+    IniFile definicoes(path(QStringLiteral("definicoes.ini")));
+    IniFile *const anteriores = FicheiroConfiguracao;
+    FicheiroConfiguracao = &definicoes;
+    const QString seccao = QString::fromUtf8(kSeccaoPastaUserV7);
+    const QString chave = QString::fromUtf8(kChavePastaUserV7);
+    const QString user = path(QStringLiteral("Poc7/User"));
+    FicheiroConfiguracao->writeString(seccao, chave, user);
+    db::deleteDatabaseFile(path(FicheiroFirmaAno(1, 2023)));
+    const QString pastaAno = PastaAnoAntigo(user, 1, 2023);
+    for (const char *nome : {"POC_PLA.DBF", "poc_pla.dbf", "Poc_Pla.Dbf"}) {
+        SCOPED_TRACE(nome);
+        QDir(pastaAno).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pastaAno));
+        QFile tabela(QDir(pastaAno).filePath(QLatin1String(nome)));
+        ASSERT_TRUE(tabela.open(QIODevice::WriteOnly));
+        tabela.close();
+        QString oferecida;
+        RegistarImportacaoAnoAntigo([&](const QString &pasta, const QString &) {
+            oferecida = pasta;
+            return false;
+        });
+        escolher(1, 2023);
+        ContextoFirma c;
+        EXPECT_EQ(AbrirFirmaAno(1, 0, c), 0);
+        RegistarImportacaoAnoAntigo({});
+        EXPECT_EQ(oferecida, pastaAno);
+    }
+    FicheiroConfiguracao = anteriores;
 }
 
 TEST_F(CompanyOpening, LocksOfTheYearAndOfThePeriodReachTheEntryScreen)
