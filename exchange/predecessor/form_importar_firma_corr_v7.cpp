@@ -244,7 +244,9 @@ void TFormImportarFirmaCorrV7::Importar()
                            *m_caixas);
     } catch (const std::exception &e) {
         m_aImportar = false;
-        // Nothing was made: "&Sair" closes, and the year can be offered again.
+        // Nothing was made: no counts of what was undone, "&Sair" closes,
+        // and the year can be offered again.
+        m_caixas->Repor();
         BtnSair2->setText(QStringLiteral("&Sair"));
         BtnSair2->setEnabled(true);
         Mensagem(

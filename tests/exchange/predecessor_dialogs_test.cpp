@@ -128,6 +128,23 @@ TEST_F(PredecessorDialogsTest, CompanyYearDialogRefusesAMissingTemplateAndABadFi
     EXPECT_TRUE(d.BtnSair2->isEnabled());
     EXPECT_FALSE(QFile::exists(pasta.filePath(novo)));
     EXPECT_FALSE(comum().scalar(QStringLiteral("SELECT FImportada FROM FirmasControl WHERE FNumero = 2")).toBool());
+
+    // A run that fails half way (the template lacks the cost centres) shows
+    // no counts of what was undone.
+    EscreverDbf(pastaAno + QStringLiteral("/POC_ANA.DBF"), kCamposAna, {});
+    {
+        db::Database m;
+        m.open(modelo);
+        m.exec(QStringLiteral("DROP TABLE PLA_CUS"));
+    }
+    d.FormShow();
+    d.BtnImportar1->click();
+    d.BtnImportar2->click();
+    EXPECT_TRUE(
+        respostas->lastMessage().startsWith(QStringLiteral("Não foi possível importar os ficheiros da versão 7")));
+    EXPECT_EQ(d.CheckBoxPlaMov->text(), QStringLiteral("Movimentos"));
+    EXPECT_EQ(d.CheckBoxPlaGer->text(), QStringLiteral("Plano Geral"));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(novo)));
 }
 
 TEST_F(PredecessorDialogsTest, CompanyListDialogImportsOnceAndKeepsTheFolder)
