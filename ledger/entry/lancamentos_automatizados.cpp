@@ -132,8 +132,7 @@ QString LancamentosAutomatizados::contaInvalida(const QList<LinhaAutomatica> &li
     return QString();
 }
 
-Verificacao LancamentosAutomatizados::Verificar(const QList<LinhaAutomatica> &linhas,
-                                                const DocumentoAutomatico &documento) const
+Verificacao LancamentosAutomatizados::verificarDocumento(const DocumentoAutomatico &documento) const
 {
     if (documento.bloqueado)
         return {Impedimento::Bloqueado, relatorio_alteracao::MesBloqueado};
@@ -144,6 +143,14 @@ Verificacao LancamentosAutomatizados::Verificar(const QList<LinhaAutomatica> &li
                     {{QStringLiteral(":m"), documento.mes}, {QStringLiteral(":n"), documento.nint}})
             .isValid())
         return {Impedimento::NumeroExistente, texto_automatico::NumeroExistente};
+    return {};
+}
+
+Verificacao LancamentosAutomatizados::Verificar(const QList<LinhaAutomatica> &linhas,
+                                                const DocumentoAutomatico &documento) const
+{
+    if (const Verificacao v = verificarDocumento(documento); v.impedimento != Impedimento::Nenhum)
+        return v;
     // A group is the whole of a document: one that names a wrong account
     // would go in incomplete, so none of it goes.
     if (const QString r = contaInvalida(linhas); !r.isEmpty())
@@ -159,7 +166,11 @@ ResultadoAutomatico LancamentosAutomatizados::Lancar(const QList<LinhaAutomatica
 {
     ResultadoAutomatico r;
     db::Transaction transaccao(m_firma);
-    r.relatorio = contaInvalida(linhas);
+    // Again under the write lock: another workstation may have taken the
+    // number while the user answered.
+    r.relatorio = verificarDocumento(documento).mensagem;
+    if (r.relatorio.isEmpty())
+        r.relatorio = contaInvalida(linhas);
     if (!r.relatorio.isEmpty()) {
         r.ignoradas = int(linhas.size());
         return r;

@@ -141,12 +141,14 @@ public:
     // The checks before posting, in order; Nenhum when the group may go.
     Verificacao Verificar(const QList<LinhaAutomatica> &linhas, const DocumentoAutomatico &documento) const;
 
-    // Posts the lines whose amount is not 0, all or none. The accounts
-    // are checked again as stored now. A database error rolls back and
+    // Posts the lines whose amount is not 0, all or none. The document
+    // (lock, number) and the accounts are checked again as stored now. A database error rolls back and
     // propagates (db::Error).
     ResultadoAutomatico Lancar(const QList<LinhaAutomatica> &linhas, const DocumentoAutomatico &documento);
 
 private:
+    // The lock, the number and whether it is taken in the period.
+    Verificacao verificarDocumento(const DocumentoAutomatico &documento) const;
     // The error report naming the first account of the lines that is
     // missing or takes no amounts in the file as it is now; empty when
     // there is none.

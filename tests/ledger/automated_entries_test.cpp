@@ -3,6 +3,7 @@
 #include "core/charts/chart_balances.h"
 #include "ledger/entry/lancamentos_automatizados.h"
 #include "ledger/entry/modelos_automatizados.h"
+#include "ledger/journal/alterar_lancamentos.h"
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/relatorio_erro.h"
 
@@ -284,6 +285,30 @@ TEST_F(AutomatedEntries, ALineTheEngineRefusesTakesBackTheLinesBeforeIt)
                                QStringLiteral("\r\n\r\n      >>>   ESTA LINHA FOI CANCELADA   <<<\r\n"));
     EXPECT_TRUE(linhas().isEmpty());
     EXPECT_EQ(saldos(), antes);
+}
+
+TEST_F(AutomatedEntries, PostingChecksTheDocumentAgainUnderItsLock)
+{
+    grupo(1);
+    linhaModelo(1, "722", "3612", false, true, "100,00");
+    const QList<LinhaAutomatica> lista = automaticos().Linhas(1, 3);
+    ASSERT_EQ(automaticos().Verificar(lista, doc(9)).impedimento, Impedimento::Nenhum);
+    // Between the check and the posting the number was taken elsewhere,
+    // or the period locked.
+    documento(9, "34521", "4511", "150,00");
+    DocumentoAutomatico bloqueado = doc(10);
+    bloqueado.bloqueado = true;
+    const QStringList antes = saldos();
+    for (const auto &[d, mensagem] :
+         {std::pair{doc(9), texto_automatico::NumeroExistente}, std::pair{bloqueado, relatorio_alteracao::MesBloqueado},
+          std::pair{doc(0), texto_automatico::SemNumero}}) {
+        SCOPED_TRACE(mensagem.toStdString());
+        const ResultadoAutomatico r = automaticos().Lancar(lista, d);
+        EXPECT_FALSE(r.lancado);
+        EXPECT_EQ(r.relatorio, mensagem);
+        EXPECT_EQ(linhas().size(), 2);
+        EXPECT_EQ(saldos(), antes);
+    }
 }
 
 TEST_F(AutomatedEntries, TheChecksBeforePostingStopInTheirOrder)
