@@ -248,6 +248,37 @@ TEST(SchemaTemplates, AutomaticEntryTemplatesNameMovementAccountsOfTheAngolanCha
     }
 }
 
+// The shipped groups against the chart, as an accountant reads them:
+// depreciation debits each expense of 731/732 and credits the accumulated
+// depreciation of the same asset (181/182); the VAT settlement brings
+// every deductible, charged (normal regime) and adjustment account to
+// 34551, and nothing else.
+TEST(SchemaTemplates, DepreciationAndVatSettlementTemplatesCoverTheirAccountsOnTheRightSide)
+{
+    SchemaTestDb common(templatePath("Std_SNC_DbFirmas.abs"));
+    SchemaTestDb charts(templatePath("Std_SNC_Firma000.abs"));
+    const auto origens = [&](int grupo) {
+        QStringList out;
+        for (const auto &row : common.rows(QStringLiteral("SELECT AD_ContaD, AD_ContaC, AD_Saldar FROM Tab_AutoDet "
+                                                          "WHERE AD_Codigo = ? ORDER BY AD_ContaD"),
+                                           {grupo}))
+            out << row[0].toString() + QLatin1Char('>') + row[1].toString() + (row[2].toBool() ? "*" : "");
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    const auto contas = [&](const char *condicao, const auto &comoLinha) {
+        QStringList out;
+        for (const auto &row : charts.rows(QStringLiteral("SELECT PlaCon FROM PLA_GER_AO WHERE PlaTip = 'M' AND (") +
+                                           QLatin1String(condicao) + QStringLiteral(") ORDER BY PlaCon")))
+            out << comoLinha(row[0].toString());
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(origens(10), contas("PlaCon LIKE '731_' OR PlaCon LIKE '732_'",
+                                  [](const QString &c) { return c + QStringLiteral(">18") + c.mid(2); }));
+    EXPECT_EQ(origens(40), contas("(PlaCon LIKE '3452%' OR PlaCon LIKE '3453%' OR PlaCon LIKE '3454%') AND "
+                                  "PlaCon <> '34532'",
+                                  [](const QString &c) { return c + QStringLiteral(">34551*"); }));
+}
+
 TEST(SchemaTemplates, ChartsStartWithZeroBalancesAndNoJournal)
 {
     for (const auto &tc : {templates[1], templates[2]}) {

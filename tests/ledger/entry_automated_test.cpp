@@ -109,7 +109,7 @@ TEST_F(EntryAutomated, TheVatSettlementIsAppliedFromTheTabAndTheJournalFollows)
     ASSERT_EQ(scripted->messages.size(), 3u);
     EXPECT_EQ(scripted->messages[1].text, texto_automatico::LinhasIgnoradas);
     EXPECT_EQ(scripted->lastMessage(), QStringLiteral("RESUMO:\r\n\r\nLinhas lançadas:     1\r\n\r\n"
-                                                      "Linhas ignoradas:   5"));
+                                                      "Linhas ignoradas:   9"));
     EXPECT_EQ(linhasNoDiario(), antes + 2);
     EXPECT_EQ(frame->TabControlLancamentos->currentIndex(), 1);
     EXPECT_EQ(module->tbPlaMov.asInteger(QStringLiteral("MovNint")), 2);
