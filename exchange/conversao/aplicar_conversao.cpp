@@ -11,9 +11,12 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/progress.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 
 namespace
 {
@@ -36,6 +39,14 @@ QString ErroTipos(const LinhaConversao &l, const ContaSnc &snc)
            QStringLiteral("</b> Tipo <b><FONT color=\"clred\">") + l.PlaTip +
            QStringLiteral("</FONT></b> => Conta do SNC <b>") + l.PlaCon +
            QStringLiteral("</b> Tipo <b><FONT color=\"clred\">") + snc.tipo + QStringLiteral("</FONT></b>");
+}
+
+QString ErroDebaixoDeMovimento(const LinhaConversao &l, const QString &anterior)
+{
+    return QStringLiteral("<br><b>   Erro:</b> Conta do POC <b>") + l.PlaConV7 +
+           QStringLiteral("</b> => Conta do SNC <b>") + l.PlaCon +
+           QStringLiteral("</b> <FONT color=\"clred\">a conta de nível anterior <b>") + anterior +
+           QStringLiteral("</b> já é de movimento</FONT>");
 }
 
 QString Titulo(const char *texto)
@@ -124,13 +135,14 @@ qint64 Contar(db::Database &firma, const QString &sql)
 // line whose account is not converted, or is dropped ("---"), goes.
 // False when aborted.
 bool ActualizarMovimentos(db::Database &firma, const QHash<QString, LinhaConversao> &tabela, ErrosDaConversao &erros,
-                          ui::Progress *barra)
+                          ui::Progress &notas, ui::Progress *barra)
 {
     StepProgress passos(barra, Contar(firma, QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")));
     db::Statement linhas(firma, QStringLiteral("SELECT rowid, MovCon, MovConvertedV7 FROM PLA_MOV ORDER BY rowid"));
     db::Statement marcar(firma, QStringLiteral("UPDATE PLA_MOV SET MovConvertedV7 = 1 WHERE rowid = :id"));
     db::Statement mudar(firma, QStringLiteral("UPDATE PLA_MOV SET MovCon = :c, MovConvertedV7 = 1 WHERE rowid = :id"));
     db::Statement apagar(firma, QStringLiteral("DELETE FROM PLA_MOV WHERE rowid = :id"));
+    QMap<QString, int> apagadas; // POC code -> lines deleted
     while (linhas.step()) {
         const qint64 id = linhas.asInteger(0);
         const QString conta = linhas.asString(1);
@@ -153,12 +165,24 @@ bool ActualizarMovimentos(db::Database &firma, const QHash<QString, LinhaConvers
         } else {
             apagar.reset();
             apagar.bind("id", id).exec();
+            ++apagadas[conta];
         }
         passos.advance();
         if (erros.excedido())
             return false;
     }
     passos.finish();
+    // Deleting journal lines is never silent: the user reads which
+    // accounts lost how many, and can still cancel the conversion.
+    for (auto it = apagadas.cbegin(); it != apagadas.cend(); ++it) {
+        const bool descartada = tabela.value(it.key()).PlaCon == ContaSncDescartada;
+        notas.note(
+            QStringLiteral("<br><b>   Nota:</b> Conta do POC <b>%1</b>: %2 %3 (%4)")
+                .arg(it.key(), QString::number(it.value()),
+                     it.value() == 1 ? QStringLiteral("movimento apagado") : QStringLiteral("movimentos apagados"),
+                     descartada ? QStringLiteral("a conta está marcada \"---\"")
+                                : QStringLiteral("a conta não é importada")));
+    }
     return true;
 }
 
@@ -231,6 +255,39 @@ bool Reintegrar(db::Database &firma, const OpcoesConversao &opcoes, int limiteIn
     return FastRebuildBalancesInOrder(firma, AccountOrder, limiteIntermedias, eventos, p.limparAcu, p.reintegrar);
 }
 
+bool MesmoConteudo(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    return true;
+}
+
+// The ".bak" copy a run would overwrite may be the only way back to the
+// books as imported (a run applied and then neither concluded nor
+// cancelled): unless it holds what the file holds now, it is kept under
+// the name of the day it was made.
+void GuardarCopiaAnterior(const QString &ficheiroFirma)
+{
+    const QString copia = FicheiroCopiaConversao(ficheiroFirma);
+    if (!QFile::exists(copia) || MesmoConteudo(copia, ficheiroFirma))
+        return;
+    const QFileInfo info(ficheiroFirma);
+    const QString base =
+        info.dir().filePath(info.completeBaseName() + QLatin1Char('-') +
+                            QFileInfo(copia).lastModified().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+    QString guardada = base + QStringLiteral(".bak");
+    for (int i = 2; QFile::exists(guardada); ++i)
+        guardada = base + QStringLiteral("-%1.bak").arg(i);
+    if (!QFile::rename(copia, guardada))
+        throw FileCopyError(QStringLiteral("Não foi possível guardar a cópia anterior \"%1\" como \"%2\".")
+                                .arg(QDir::toNativeSeparators(copia), QDir::toNativeSeparators(guardada))
+                                .toStdString());
+}
+
 void Zerar(ui::Progress *barra)
 {
     if (barra)
@@ -245,6 +302,19 @@ ResultadoVerificacaoConversao VerificarTabelaConversao(db::Database &firma, ui::
     notas.note(QStringLiteral("<B><I>A verificar estrutura da tabela de conversão ... </I></B>"));
     const QList<LinhaConversao> linhas = LerLinhasConversao(firma);
     const ChartSnc chart(firma);
+    // The accounts the run will open, with the type of the first row that
+    // names each (the order the run opens them in).
+    QHash<QString, QString> novas;
+    for (const LinhaConversao &l : linhas)
+        if (l.PlaImportar && ContaSncAtribuida(l.PlaCon) && !chart.conta(l.PlaCon) && !novas.contains(l.PlaCon))
+            novas.insert(l.PlaCon, l.PlaTip);
+    const auto tipoFinal = [&](const QString &codigo) -> std::optional<QString> {
+        if (const auto snc = chart.conta(codigo))
+            return snc->tipo;
+        if (const auto it = novas.constFind(codigo); it != novas.constEnd())
+            return *it;
+        return std::nullopt;
+    };
     ErrosDaConversao erros(notas, kMaximoErrosConversao);
     StepProgress passos(barra, linhas.size());
     for (const LinhaConversao &l : linhas) {
@@ -253,6 +323,17 @@ ResultadoVerificacaoConversao VerificarTabelaConversao(db::Database &firma, ui::
                 erros.erro(ErroSemContaSnc(l.PlaConV7));
             } else if (const auto snc = chart.conta(l.PlaCon); snc && Movimento(snc->tipo) != Movimento(l.PlaTip)) {
                 erros.erro(ErroTipos(l, *snc));
+            } else if (!snc && novas.contains(l.PlaCon)) {
+                // An account opened under a movement account would take
+                // amounts that never reach the account above it.
+                for (qsizetype n = l.PlaCon.size() - 1; n > 0; --n) {
+                    const QString anterior = l.PlaCon.left(n);
+                    if (const auto tipo = tipoFinal(anterior)) {
+                        if (Movimento(*tipo))
+                            erros.erro(ErroDebaixoDeMovimento(l, anterior));
+                        break;
+                    }
+                }
             }
         }
         passos.advance();
@@ -289,6 +370,7 @@ ResultadoConversao AplicarConversao(const QString &ficheiroFirma, const OpcoesCo
 
     // Step 2. The file is held, and idle between transactions, so its
     // bytes are the whole of it.
+    GuardarCopiaAnterior(ficheiroFirma);
     ui::NoProgress semBarra;
     CopiarFicheiroComProgresso(ficheiroFirma, FicheiroCopiaConversao(ficheiroFirma), p.copia ? *p.copia : semBarra,
                                false);
@@ -304,7 +386,7 @@ ResultadoConversao AplicarConversao(const QString &ficheiroFirma, const OpcoesCo
 
         bool completa = false;
         notas.note(Titulo("A actualizar o ficheiro de movimentos"));
-        if (ActualizarMovimentos(firma, tabela, erros, p.movimentos)) {
+        if (ActualizarMovimentos(firma, tabela, erros, notas, p.movimentos)) {
             r.movimentos = true;
             erros.fimDoPasso("Actualização OK !", "Actualização concluída com erros");
 

@@ -83,7 +83,9 @@ QString FicheiroCopiaConversao(const QString &ficheiroFirma);
 // past an error limit or by a database error leaves nothing of itself,
 // and the file is put back from the ".bak" copy as the user is told (when
 // that copy cannot be made the rollback has already kept the file as it
-// was, and the log says so). The ".bak" copy stays on disk in every case.
+// was, and the log says so). The ".bak" copy stays on disk in every case;
+// an older ".bak" that differs from the file is kept under a dated name
+// first. The log names the accounts whose journal lines were deleted.
 ResultadoConversao AplicarConversao(const QString &ficheiroFirma, const OpcoesConversao &opcoes, int limiteIntermedias,
                                     ui::Progress &notas, const ProgressosConversao &progressos = {});
 

@@ -5,7 +5,9 @@
 #include "platform/db/presence_lock.h"
 #include "platform/ui/progress.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -233,7 +235,7 @@ TEST_F(ConversaoTest, CheckReportsRowsWithoutSncCodeAndTypeConflictsAndWritesNot
         {"M", "2613", "NAO IMPORTA", "", 2, false},       // not to be converted: no error
         {"M", "265", "CREDORES", "274", 1, true},         // M over an SNC intermediate
         {"M", "268", "DIVERSOS", "---", 1, true},         // dropped: no error
-        {"M", "269", "NOVA", "2699", 1, true},            // missing from the SNC chart: no error
+        {"M", "269", "NOVA", "2715", 1, true},            // missing from the SNC chart: no error
     });
     largarFicheiro();
     const QByteArray antes = ler(ficheiroFirma());
@@ -257,6 +259,33 @@ TEST_F(ConversaoTest, CheckReportsRowsWithoutSncCodeAndTypeConflictsAndWritesNot
         }));
     largarFicheiro();
     EXPECT_EQ(ler(ficheiroFirma()), antes);
+}
+
+// An SNC account the run would open under a movement account, or a new
+// movement account above another, would break the chart's structure
+// (amounts of a movement account never roll up to it): the check refuses
+// both.
+TEST_F(ConversaoTest, CheckRefusesNewSncAccountsUnderAMovementAccount)
+{
+    tabela({
+        {"M", "2611", "FORN.IMOB. C/C", "2711", 1, true},
+        {"M", "2612", "FORN.IMOB. TITULOS", "27111", 2, true}, // under 2711, a movement account
+        {"M", "2613", "OUTROS", "2716", 2, true},              // new, under 271: sound
+        {"M", "2614", "OUTROS A", "27161", 2, true},           // under the new 2716
+        {"I", "2615", "GRUPO", "2717", 2, true},               // new intermediate ...
+        {"M", "2616", "GRUPO A", "27171", 2, true},            // ... and its account: sound
+        {"M", "2618", "NAO IMPORTA", "27112", 2, false},       // not to be converted: never opened
+    });
+    ui::RecordedProgress notas;
+    const ResultadoVerificacaoConversao r = VerificarTabelaConversao(firma(), notas);
+    EXPECT_EQ(r.erros, 2);
+    EXPECT_EQ(notas.notes.filter(QStringLiteral("Erro:")),
+              QStringList({
+                  QStringLiteral("<br><b>   Erro:</b> Conta do POC <b>2612</b> => Conta do SNC <b>27111</b> <FONT "
+                                 "color=\"clred\">a conta de nível anterior <b>2711</b> já é de movimento</FONT>"),
+                  QStringLiteral("<br><b>   Erro:</b> Conta do POC <b>2614</b> => Conta do SNC <b>27161</b> <FONT "
+                                 "color=\"clred\">a conta de nível anterior <b>2716</b> já é de movimento</FONT>"),
+              }));
 }
 
 TEST_F(ConversaoTest, ApplyRewritesTheBooksToSncAndCancelRestoresTheFileByteForByte)
@@ -338,6 +367,69 @@ TEST_F(ConversaoTest, ApplyRewritesTheBooksToSncAndCancelRestoresTheFileByteForB
     EXPECT_EQ(ler(ficheiroFirma()), antes);
     EXPECT_EQ(copia.position, 0); // counted down
     EXPECT_TRUE(QFile::exists(FicheiroCopiaConversao(ficheiroFirma())));
+}
+
+// Lines of a row not to be converted, or dropped with "---", go: the log
+// says which accounts lost how many, so that the user can still cancel.
+TEST_F(ConversaoTest, ApplySaysWhichAccountsLostHowManyLines)
+{
+    tabela({
+        {"M", "2611", "FORN.IMOB. C/C", "2711", 1, true},
+        {"M", "2612", "FORN.IMOB. TITULOS", "---", 1, true},
+        {"M", "2613", "NAO IMPORTA", "2713", 1, false},
+    });
+    escrever({1, 3, 5, 1, QStringLiteral("2611"), true, 1000, QStringLiteral("A")});
+    escrever({1, 3, 5, 1, QStringLiteral("2612"), false, 600, QStringLiteral("A")});
+    escrever({1, 3, 5, 1, QStringLiteral("2613"), false, 400, QStringLiteral("A")});
+    escrever({1, 3, 6, 2, QStringLiteral("2612"), true, 50, QStringLiteral("B")});
+    escrever({1, 3, 6, 2, QStringLiteral("2611"), false, 50, QStringLiteral("B")});
+    largarFicheiro();
+
+    ui::RecordedProgress notas;
+    const ResultadoConversao r = AplicarConversao(ficheiroFirma(), {}, 10, notas);
+    ASSERT_TRUE(r.aplicada) << notas.notes.join(QLatin1Char('\n')).toStdString();
+    const qsizetype titulo = notas.notes.indexOf(QStringLiteral("<br><B><I>A actualizar o ficheiro de movimentos ... "
+                                                                "</I></B>"));
+    ASSERT_GE(titulo, 0);
+    EXPECT_EQ(notas.notes.mid(titulo + 1, 3),
+              QStringList({
+                  QStringLiteral("<br><b>   Nota:</b> Conta do POC <b>2612</b>: 2 movimentos apagados (a conta está "
+                                 "marcada \"---\")"),
+                  QStringLiteral("<br><b>   Nota:</b> Conta do POC <b>2613</b>: 1 movimento apagado (a conta não é "
+                                 "importada)"),
+                  QStringLiteral("<b><FONT color=\"clgreen\"> Actualização OK !</FONT></b><br>"),
+              }));
+}
+
+// A run made again over a file converted before (the first run neither
+// concluded nor cancelled) keeps the first run's copy: the way back to the
+// books as they were imported is never lost.
+TEST_F(ConversaoTest, ASecondRunKeepsTheCopyOfTheFirst)
+{
+    tabela({{"M", "2611", "FORN.IMOB. C/C", "2711", 1, true}});
+    escrever({1, 3, 5, 1, QStringLiteral("2611"), true, 1000, QStringLiteral("A")});
+    largarFicheiro();
+    const QByteArray original = ler(ficheiroFirma());
+    ui::RecordedProgress notas;
+    ASSERT_TRUE(AplicarConversao(ficheiroFirma(), {}, 10, notas).aplicada);
+    const QByteArray convertido = ler(ficheiroFirma());
+    ASSERT_TRUE(AplicarConversao(ficheiroFirma(), {}, 10, notas).aplicada);
+
+    // Cancelling the second run goes back to the file before it ...
+    EXPECT_EQ(ler(FicheiroCopiaConversao(ficheiroFirma())), convertido);
+    // ... and the copy of the first is kept beside it.
+    const QDir pasta = QFileInfo(ficheiroFirma()).dir();
+    const QStringList copias = pasta.entryList({QStringLiteral("*.bak")}, QDir::Files);
+    EXPECT_EQ(copias.size(), 2) << copias.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(std::any_of(copias.cbegin(), copias.cend(),
+                            [&](const QString &c) { return ler(pasta.filePath(c)) == original; }));
+
+    // A run made again after a stopped one finds its copy equal to the
+    // file, and keeps no second one.
+    QFile::remove(FicheiroCopiaConversao(ficheiroFirma()));
+    ASSERT_TRUE(QFile::copy(ficheiroFirma(), FicheiroCopiaConversao(ficheiroFirma())));
+    ASSERT_TRUE(AplicarConversao(ficheiroFirma(), {}, 10, notas).aplicada);
+    EXPECT_EQ(pasta.entryList({QStringLiteral("*.bak")}, QDir::Files).size(), 2);
 }
 
 TEST_F(ConversaoTest, RunPastTheErrorLimitStopsAndLeavesTheFileAsItWas)
