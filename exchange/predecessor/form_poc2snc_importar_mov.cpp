@@ -1,6 +1,7 @@
 #include "exchange/predecessor/form_poc2snc_importar_mov.h"
 
 #include "core/companies/abertura_firma.h"
+#include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"
@@ -123,8 +124,13 @@ void TFormPoc2sncImportarMov::btnGravarClick()
     ui::WidgetProgress barra(ProgressBarImportPlaMov);
     bool feito = false;
     try {
-        const ResultadoImportacaoPoc r = ReimportarMovimentosPoc(DM->DatabaseFirma.database(), nome, barra);
+        const ResultadoImportacaoPoc r =
+            ReimportarMovimentosPoc(DM->DatabaseFirma.database(), nome, barra, DM->DatabaseComum.database(),
+                                    Form1->FirmaActual, Form1->AnoActual);
         feito = true;
+        // The year's conversion mark as the companies frame holds it.
+        if (DM->tbFirCtr.isOpen())
+            RefreshKeepPosition(DM->tbFirCtr);
         ProgressBarImportPlaMov->setValue(ProgressBarImportPlaMov->maximum());
         if (r.totalErrados() > 0)
             Mensagem(TextoErrosReimportacao(r), ui::MessageType::Warning, ui::Button::Ok,

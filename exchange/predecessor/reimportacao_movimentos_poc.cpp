@@ -33,7 +33,8 @@ QString FicheiroMovimentosPoc(const QString &pastaUser, int firma, int ano)
     return PastaAnoAntigo(pastaUser, firma, ano) + QLatin1String(MovimentosPoc::Nome);
 }
 
-ResultadoImportacaoPoc ReimportarMovimentosPoc(db::Database &firma, const QString &ficheiro, ui::Progress &barra)
+ResultadoImportacaoPoc ReimportarMovimentosPoc(db::Database &firma, const QString &ficheiro, ui::Progress &barra,
+                                               db::Database &comum, int numero, int ano)
 {
     const QFileInfo info(ficheiro);
     const MovimentosPoc tabela(info.absolutePath());
@@ -45,6 +46,14 @@ ResultadoImportacaoPoc ReimportarMovimentosPoc(db::Database &firma, const QStrin
     PassosTabelaPoc passos(progresso, TabMovimentos, tabela.registos());
     barra.processEvents();
     CopiarMovimentosPoc(tabela, firma, passos, r.erros);
+    // The mark goes with the journal. Should the journal's commit fail after
+    // the mark's, the conversion is only asked for again, and it passes over
+    // lines already converted; the other way round would leave POC codes in
+    // a year marked converted.
+    db::Transaction marca(comum);
+    comum.exec(QStringLiteral("UPDATE FirmasControl SET FConvertida = 0 WHERE FNumero = :f AND FAno = :a"),
+               {{QStringLiteral("f"), numero}, {QStringLiteral("a"), ano}});
+    marca.commit();
     transaccao.commit();
     barra.setPosition(tabela.registos());
     r.lidos[TabMovimentos] = passos.contagem();

@@ -347,7 +347,7 @@ TEST_F(ImportacaoPocTest, ReimportReplacesTheJournalByUnconvertedLinesOrLeavesIt
                  MovPoc("2611", "1332", 1, 1, false, "1.00")});
 
     ui::RecordedProgress barra;
-    const ResultadoImportacaoPoc r = ReimportarMovimentosPoc(firma(), mov, barra);
+    const ResultadoImportacaoPoc r = ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024);
     EXPECT_EQ(r.lidos[TabMovimentos], 3);
     EXPECT_EQ(r.errados[TabMovimentos], 1);
     EXPECT_EQ(barra.maximum, 3);
@@ -361,7 +361,7 @@ TEST_F(ImportacaoPocTest, ReimportReplacesTheJournalByUnconvertedLinesOrLeavesIt
     QList<dbf::Field> campos = kCamposMov;
     campos.removeLast();
     EscreverDbf(mov, campos, {MovPoc("9", "0105", 1, 1, true, "1.00")});
-    EXPECT_THROW(ReimportarMovimentosPoc(firma(), mov, barra), dbf::Error);
+    EXPECT_THROW(ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024), dbf::Error);
     EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 2);
 }
 
@@ -426,4 +426,35 @@ TEST_F(ImportacaoPocTest, ImportingTheCompanyListAgainKeepsTheStateOfTheYearsAlr
     EXPECT_FALSE(anos[0].value("FConvertida").toBool());
     EXPECT_FALSE(anos[1].value("FImportada").toBool());
     EXPECT_FALSE(anos[1].value("FConvertida").toBool());
+}
+
+TEST_F(ImportacaoPocTest, ReimportedLinesTakeTheYearBackToBeingConverted)
+{
+    // A converted year: its lines come back in POC codes, so the companies
+    // frame must ask for the conversion again.
+    comum().exec(QStringLiteral("DELETE FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024"));
+    comum().insert(QStringLiteral("FirmasControl"), {{QStringLiteral("FNumero"), 1},
+                                                     {QStringLiteral("FAno"), 2024},
+                                                     {QStringLiteral("FImportada"), true},
+                                                     {QStringLiteral("FConvertida"), true}});
+    const auto marcas = [&] {
+        const auto l = comum().query(
+            QStringLiteral("SELECT FImportada, FConvertida FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024"));
+        return l.isEmpty() ? std::pair{false, false}
+                           : std::pair{l[0].value("FImportada").toBool(), l[0].value("FConvertida").toBool()};
+    };
+    PastaAnoPoc(pastaUser, 1, 2024);
+    const QString mov = FicheiroMovimentosPoc(pastaUser, 1, 2024);
+    ui::RecordedProgress barra;
+
+    // A file that cannot serve changes neither the journal nor the mark.
+    QList<dbf::Field> campos = kCamposMov;
+    campos.removeLast();
+    EscreverDbf(mov, campos, {MovPoc("62211", "0105", 1, 1, true, "1.00")});
+    EXPECT_THROW(ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024), dbf::Error);
+    EXPECT_EQ(marcas(), std::pair(true, true));
+
+    EscreverDbf(mov, kCamposMov, {MovPoc("62211", "0105", 1, 1, true, "1.00")});
+    ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024);
+    EXPECT_EQ(marcas(), std::pair(true, false));
 }
