@@ -170,6 +170,10 @@ TEST_F(EntryAutomated, AJournalViewThatWouldHideThePostedDocumentIsTakenOff)
     ASSERT_EQ(frame->TabControlLancamentos->currentIndex(), 1);
     EXPECT_FALSE(frame->FiltroActivo());
     EXPECT_EQ(module->tbPlaMov.asInteger(QStringLiteral("MovNint")), 2);
+    // The document's totals beside the grid are the new document's.
+    EXPECT_EQ(module->ParNint, 2);
+    EXPECT_EQ(module->TotaisDocumento().TotDebitos, Money::fromUnits(140));
+    EXPECT_EQ(module->TotaisDocumento().TotCreditos, Money::fromUnits(140));
 }
 
 TEST_F(EntryAutomated, ALockedPeriodPostsNothing)
