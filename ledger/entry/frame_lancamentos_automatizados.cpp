@@ -6,6 +6,7 @@
 #include "core/database/tdm.h"
 #include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
+#include "core/main_window/radio_group.h"
 #include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/lancamentos_automatizados.h"
@@ -264,8 +265,13 @@ void TFrameLancamentos::btnAutoLancaClick()
                 diario.refresh();
             throw;
         }
+        if (r.lancado && diario.isOpen() && diario.placeInsertedRows(r.ids) == 0 && !r.ids.isEmpty() &&
+            FiltroActivo()) {
+            // A view of another journal or number hides the new document.
+            RetirarFiltro();
+            SpTBXRadioGroupOpcoes->SetItemIndex(0);
+        }
         if (r.lancado && diario.isOpen()) {
-            diario.placeInsertedRows(r.ids);
             // The journal stands on the document's last line.
             diario.findNearest({documento.mes, documento.nint + 1});
             if (diario.eof())

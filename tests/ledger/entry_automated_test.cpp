@@ -10,8 +10,6 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include <tuple>
-
 namespace
 {
 
@@ -28,27 +26,34 @@ protected:
         comum.exec(QStringLiteral("INSERT INTO Tab_AutoTit (AT_Codigo, AT_Descricao, AT_SoFirmaX) "
                                   "VALUES (99, 'Outra firma', 2)"));
         // VAT charged on a sale: 34531 has 140,00 to settle.
-        GravacaoLancamentos gravacao(firma(), comum);
+        documentoDeVenda(1, 140);
+        module->tbPlaMov.refresh();
+        frame->TabControlLancamentos->setCurrentIndex(2);
+        frame->FrameEnter();
+    }
+
+    // A sale of ten times the VAT, posted as the journal's tab does.
+    void documentoDeVenda(qint64 nint, int iva)
+    {
+        GravacaoLancamentos gravacao(firma(), module->DatabaseComum.database());
         const struct {
             const char *conta;
             LadoLinha lado;
             int unidades;
-        } venda[] = {
-            {"4511", LadoLinha::Debito, 1140}, {"6131", LadoLinha::Credito, 1000}, {"34531", LadoLinha::Credito, 140}};
+        } venda[] = {{"4511", LadoLinha::Debito, 11 * iva},
+                     {"6131", LadoLinha::Credito, 10 * iva},
+                     {"34531", LadoLinha::Credito, iva}};
         for (const auto &v : venda) {
             LinhaLancamento l;
             l.MovCon = QString::fromLatin1(v.conta);
             l.MovMes = 3;
             l.MovDia = 10;
             l.MovDiario = 1;
-            l.MovNint = 1;
+            l.MovNint = nint;
             l.MovValor = Money::fromUnits(v.unidades);
             l.Lado = v.lado;
             ASSERT_TRUE(gravacao.GravarLinha(l, {}).linhaGravada);
         }
-        module->tbPlaMov.refresh();
-        frame->TabControlLancamentos->setCurrentIndex(2);
-        frame->FrameEnter();
     }
 
     void escolherGrupo(int codigo)
@@ -140,40 +145,36 @@ TEST_F(EntryAutomated, BackOnTheTabTheSettlingAmountsFollowWhatWasPostedMeanwhil
 
     // Another sale posted on the journal's tab: its VAT is settled too.
     frame->TabControlLancamentos->setCurrentIndex(1);
-    GravacaoLancamentos gravacao(firma(), module->DatabaseComum.database());
-    for (const auto &[conta, lado, unidades] :
-         {std::tuple{"4511", LadoLinha::Debito, 60}, std::tuple{"34531", LadoLinha::Credito, 60}}) {
-        LinhaLancamento l;
-        l.MovCon = QString::fromLatin1(conta);
-        l.MovMes = 3;
-        l.MovDia = 12;
-        l.MovDiario = 1;
-        l.MovNint = 3;
-        l.MovValor = Money::fromUnits(unidades);
-        l.Lado = lado;
-        ASSERT_TRUE(gravacao.GravarLinha(l, {}).linhaGravada);
-    }
+    documentoDeVenda(3, 60);
     frame->TabControlLancamentos->setCurrentIndex(2);
     EXPECT_EQ(liquidado().AD_Valor, Money::fromUnits(200));
 }
 
 TEST_F(EntryAutomated, AJournalViewThatWouldHideThePostedDocumentIsTakenOff)
 {
-    // The view of the documents in error hides a balanced document.
-    frame->SpTBXRadioGroupOpcoesClick(3);
-    ASSERT_TRUE(frame->FiltroActivo());
-    escolherGrupo(40);
-    frame->EditAutoNint->setValue(2);
-    frame->CheckBoxConfirmar->click();
-    scripted->answers.push_back(ui::ModalResult::Yes);
-    frame->btnAutoLanca->click();
-    ASSERT_EQ(frame->TabControlLancamentos->currentIndex(), 1);
-    EXPECT_FALSE(frame->FiltroActivo());
-    EXPECT_EQ(module->tbPlaMov.asInteger(QStringLiteral("MovNint")), 2);
-    // The document's totals beside the grid are the new document's.
-    EXPECT_EQ(module->ParNint, 2);
-    EXPECT_EQ(module->TotaisDocumento().TotDebitos, Money::fromUnits(140));
-    EXPECT_EQ(module->TotaisDocumento().TotCreditos, Money::fromUnits(140));
+    // The view of the documents in error hides a balanced document; the
+    // view of journal 1 hides one posted to journal 2.
+    for (const int vista : {3, 2}) {
+        SCOPED_TRACE(vista);
+        frame->SpTBXRadioGroupOpcoesClick(vista);
+        ASSERT_TRUE(frame->FiltroActivo());
+        frame->TabControlLancamentos->setCurrentIndex(2);
+        escolherGrupo(40);
+        frame->ComboBoxAutoDiario->setCurrentIndex(frame->ComboBoxAutoDiario->findData(2));
+        frame->EditAutoNint->setValue(vista);
+        frame->CheckBoxConfirmar->click();
+        scripted->answers.push_back(ui::ModalResult::Yes);
+        frame->btnAutoLanca->click();
+        ASSERT_EQ(frame->TabControlLancamentos->currentIndex(), 1);
+        EXPECT_FALSE(frame->FiltroActivo());
+        EXPECT_EQ(module->tbPlaMov.asInteger(QStringLiteral("MovNint")), vista);
+        // The document's totals beside the grid are the new document's.
+        EXPECT_EQ(module->ParNint, vista);
+        EXPECT_EQ(module->TotaisDocumento().TotDebitos, module->TotaisDocumento().TotCreditos);
+        EXPECT_FALSE(module->TotaisDocumento().TotDebitos.isZero());
+        // The next sale's VAT, for the second view.
+        documentoDeVenda(vista + 10, 50);
+    }
 }
 
 TEST_F(EntryAutomated, ALockedPeriodPostsNothing)
