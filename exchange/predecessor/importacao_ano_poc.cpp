@@ -254,10 +254,12 @@ ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString 
         }
 
         // The mark and the file go together: the mark is committed only
-        // once the file is in place.
+        // once the file is in place. The lines just read are in POC codes,
+        // whatever an earlier conversion of the year left in the mark.
         db::Transaction marca(comum);
-        comum.exec(QStringLiteral("UPDATE FirmasControl SET FImportada = 1 WHERE FNumero = :f AND FAno = :a"),
-                   {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}});
+        comum.exec(
+            QStringLiteral("UPDATE FirmasControl SET FImportada = 1, FConvertida = 0 WHERE FNumero = :f AND FAno = :a"),
+            {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}});
         std::error_code erro;
         if (existia) {
             std::filesystem::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(ficheiro).constData(),

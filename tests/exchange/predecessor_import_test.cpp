@@ -458,3 +458,17 @@ TEST_F(ImportacaoPocTest, ReimportedLinesTakeTheYearBackToBeingConverted)
     ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024);
     EXPECT_EQ(marcas(), std::pair(true, false));
 }
+
+TEST_F(ImportacaoPocTest, AYearImportedAgainAwaitsItsConversionWhateverItsMarkSaid)
+{
+    // A converted year whose file was lost is imported again from the old
+    // program: its journal is in POC codes once more.
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FConvertida = 1 WHERE FNumero = 2 AND FAno = 2009"));
+    escreverAno({MovPoc("21", "0101", 1, 1, true, "1.00")}, {ContaPlaPoc("M", "21", "Clientes", "1.00")});
+    SemProgressoPoc p;
+    importar(p);
+    EXPECT_TRUE(importada());
+    EXPECT_FALSE(comum()
+                     .scalar(QStringLiteral("SELECT FConvertida FROM FirmasControl WHERE FNumero = 2 AND FAno = 2009"))
+                     .toBool());
+}
