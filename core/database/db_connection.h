@@ -52,6 +52,8 @@ public:
     db::Database &handle() { return m_database; }
     // A cursor on this connection: closed before the file is.
     void attach(db::CursorBase &cursor) { m_cursors << &cursor; }
+    // For a cursor that goes before the connection does.
+    void detach(db::CursorBase &cursor) { m_cursors.removeAll(&cursor); }
 
     // The file name as the connection opens it.
     QString resolvedFileName() const;

@@ -115,14 +115,28 @@ TFrameBancos::TFrameBancos(QWidget *parent)
     layout->addWidget(TabControlBancos);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *antes, QWidget *depois) { aoMudarFoco(antes, depois); });
+    // Maintenance (account conversion, a restored copy) closes and rewrites
+    // the company file while the page may be showing: the lines must close
+    // with it, or a mark would be written on whatever row now has the id
+    // they held.
+    for (db::CursorBase *cursor : cursoresDaFirma())
+        DM->DatabaseFirma.attach(*cursor);
     if (!FrameBancos)
         FrameBancos = this;
 }
 
 TFrameBancos::~TFrameBancos()
 {
+    if (DM)
+        for (db::CursorBase *cursor : cursoresDaFirma())
+            DM->DatabaseFirma.detach(*cursor);
     if (FrameBancos == this)
         FrameBancos = nullptr;
+}
+
+std::array<db::CursorBase *, 3> TFrameBancos::cursoresDaFirma()
+{
+    return {&m_conciliacao->Q_BancosLista, &m_conciliacao->Q_BancoDetalhe, &m_conciliacao->Q_BancoTotais};
 }
 
 QWidget *TFrameBancos::criarLista()

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -72,6 +73,7 @@ public:
     static std::function<void(const ImpressaoBanco &)> ImprimirConciliacao;
 
 private:
+    std::array<db::CursorBase *, 3> cursoresDaFirma();
     QWidget *criarLista();
     QWidget *criarConciliacao();
     void mostrarTotais();

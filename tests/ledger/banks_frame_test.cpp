@@ -157,3 +157,36 @@ TEST_F(BanksFrame, EnteringTheTabsReadsTheLinesAgain)
     EXPECT_EQ(conciliacao().Q_BancoDetalhe.asInteger(QStringLiteral("MovNint")), 6);
     EXPECT_EQ(frame->LabelSumValor->text(), QStringLiteral("12.605,32"));
 }
+
+TEST_F(BanksFrame, ClosingTheCompanyFileWhileThePageIsShownClosesItsLines)
+{
+    escolher("4311");
+    irPara(1);
+    const auto marcas = [&] {
+        QStringList out;
+        for (const QVariantMap &r : firma().query(QStringLiteral(
+                 "SELECT MovCon, MovNint, MovBanConciliado, MovBanDataCon FROM PLA_MOV ORDER BY MovCon, MovNint")))
+            out << QStringList{r.value(QStringLiteral("MovCon")).toString(),
+                               r.value(QStringLiteral("MovNint")).toString(),
+                               r.value(QStringLiteral("MovBanConciliado")).toString(),
+                               r.value(QStringLiteral("MovBanDataCon")).toString()}
+                       .join(QLatin1Char('/'));
+        return out;
+    };
+    // A maintenance run (account conversion, a restored copy) closes the
+    // file under the page and writes the lines again in another order.
+    module->DatabaseFirma.Disconnect();
+    EXPECT_FALSE(conciliacao().Q_BancoDetalhe.isOpen());
+    EXPECT_FALSE(conciliacao().Q_BancoTotais.isOpen());
+    EXPECT_FALSE(conciliacao().Q_BancosLista.isOpen());
+    ASSERT_TRUE(OpenFirmaTables(false));
+    firma().exec(QStringLiteral("CREATE TEMP TABLE copia AS SELECT * FROM PLA_MOV ORDER BY rowid DESC"));
+    firma().exec(QStringLiteral("DELETE FROM PLA_MOV"));
+    firma().exec(QStringLiteral("INSERT INTO PLA_MOV SELECT * FROM copia"));
+    const QStringList antes = marcas();
+
+    // Nothing is marked on a line the page no longer holds.
+    frame->Consolidar(1);
+    EXPECT_EQ(marcas(), antes);
+    EXPECT_EQ(beeps(), 1);
+}
