@@ -114,6 +114,12 @@ bool ConciliacaoBancaria::MarcarLinha(Accao accao, const QDate &hoje)
     // The cursor writes only the fields set here, in one transaction, and
     // refuses a line that another program changed since it was read.
     Q_BancoDetalhe.edit();
+    // Another workstation may have marked or cleared the line since it was
+    // read: the stored row decides, so its date is not overwritten.
+    if (Q_BancoDetalhe.asBool(kConciliado) == marcar) {
+        Q_BancoDetalhe.cancel();
+        return false;
+    }
     try {
         Q_BancoDetalhe.setBool(kConciliado, marcar);
         Q_BancoDetalhe.setValue(kDataCon, marcar ? QVariant(hoje) : QVariant());

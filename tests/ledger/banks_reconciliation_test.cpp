@@ -161,3 +161,38 @@ TEST_F(BankReconciliation, OnlyTheLinesStillToReconcile)
     EXPECT_EQ(detalhe().asInteger(QStringLiteral("MovNint")), 5);
     EXPECT_EQ(detalhe().recordCount(), 5);
 }
+
+TEST_F(BankReconciliation, ALineChangedByAnotherUserSinceItWasReadIsJudgedAsStored)
+{
+    conciliacao->LerConta(QStringLiteral("4311"));
+    const auto guardado = [&](qint64 nint) {
+        return firma()
+            .scalar(QStringLiteral("SELECT MovBanConciliado || '/' || COALESCE(MovBanDataCon, '') FROM PLA_MOV "
+                                   "WHERE MovCon = '4311' AND MovNint = :n"),
+                    {{QStringLiteral(":n"), nint}})
+            .toString();
+    };
+    // Another workstation reconciles document 1 and cancels document 2
+    // after this one read them.
+    struct Caso {
+        qint64 nint;
+        ConciliacaoBancaria::Accao accao;
+        const char *sql;
+    };
+    for (const Caso &c :
+         {Caso{1, ConciliacaoBancaria::Consolidar, "MovBanConciliado = 1, MovBanDataCon = '2026-12-10'"},
+          Caso{2, ConciliacaoBancaria::AnularConsolidacao, "MovBanConciliado = 0, MovBanDataCon = NULL"}}) {
+        SCOPED_TRACE(c.nint);
+        irPara(c.nint);
+        firma().exec(QStringLiteral("UPDATE PLA_MOV SET %1 WHERE MovCon = '4311' AND MovNint = %2")
+                         .arg(QLatin1String(c.sql))
+                         .arg(c.nint));
+        const QString antes = guardado(c.nint);
+        // Already in that state: refused, and the other user's date stays.
+        EXPECT_FALSE(conciliacao->MarcarLinha(c.accao, hoje));
+        EXPECT_EQ(guardado(c.nint), antes);
+        EXPECT_EQ(detalhe().state(), db::CursorState::Browse);
+        // The line shows what is stored.
+        EXPECT_EQ(detalhe().asBool(QStringLiteral("MovBanConciliado")), c.accao == ConciliacaoBancaria::Consolidar);
+    }
+}
