@@ -340,9 +340,18 @@ void TFrameBancos::SeleccionarBanco()
 void TFrameBancos::TabControlBancosEnter()
 {
     if (TabControlBancos->currentIndex() == 2 && m_conciliacao->Q_BancosLista.isOpen()) {
-        m_conciliacao->LerConta(m_conciliacao->PlaCon());
-        LabelPlaDes->setText(m_conciliacao->PlaDes());
-        mostrarTotais();
+        // Only a movement account is taken from the list, as choosing does:
+        // a ledger account, or no row at all, would show lines that are no
+        // bank's (those without a general account among them). The account
+        // already chosen is read again instead.
+        if (m_conciliacao->ContaSeleccionavel()) {
+            m_conciliacao->LerConta(m_conciliacao->PlaCon());
+            LabelPlaDes->setText(m_conciliacao->PlaDes());
+            mostrarTotais();
+        } else if (!m_conciliacao->P_Conta().isEmpty()) {
+            m_conciliacao->LerConta(m_conciliacao->P_Conta());
+            mostrarTotais();
+        }
     }
     DebugTrace(QStringLiteral("TabControlBancosEnter ") + QString::number(TabControlBancos->currentIndex()));
 }

@@ -190,3 +190,37 @@ TEST_F(BanksFrame, ClosingTheCompanyFileWhileThePageIsShownClosesItsLines)
     EXPECT_EQ(marcas(), antes);
     EXPECT_EQ(beeps(), 1);
 }
+
+TEST_F(BanksFrame, EnteringTheTabsReadsOnlyAnAccountThatCanBeChosen)
+{
+    // A line without a general account (analytic only) must never show
+    // as a bank line.
+    inserir({"", 1, 7, 9, true, "5,00", QVariant()});
+    struct Caso {
+        const char *nome;
+        std::function<void()> lista; // where the list is when the tabs are entered
+    };
+    for (const Caso &c :
+         {Caso{"on a ledger account",
+               [&] {
+                   ASSERT_TRUE(conciliacao().Q_BancosLista.locate({QStringLiteral("PlaCon")}, {QStringLiteral("43")}));
+               }},
+          Caso{"empty", [&] {
+                   firma().exec(QStringLiteral("DELETE FROM PLA_GER WHERE substr(PlaCon, 1, 2) IN "
+                                               "('42', '43', '44')"));
+                   frame->PedidoDaJanela(PedidoFrame::PaginaOcultada, 0);
+                   frame->PedidoDaJanela(PedidoFrame::PaginaMostrada, 0);
+               }}}) {
+        SCOPED_TRACE(c.nome);
+        escolher("4311");
+        frame->PedidoDaJanela(PedidoFrame::Aba, 1);
+        c.lista();
+        frame->PedidoDaJanela(PedidoFrame::Aba, 2);
+        frame->TabControlBancosEnter();
+        // The chosen account stays, read again.
+        EXPECT_EQ(frame->LabelPlaCon->text(), QStringLiteral("4311"));
+        EXPECT_EQ(conciliacao().P_Conta(), QStringLiteral("4311"));
+        EXPECT_EQ(conciliacao().Q_BancoDetalhe.recordCount(), 5);
+        EXPECT_EQ(frame->LabelSumValor->text(), QStringLiteral("12.595,32"));
+    }
+}
