@@ -84,6 +84,11 @@ void ConciliacaoBancaria::LerConta(const QString &conta)
 {
     m_conta = conta;
     Q_BancoDetalhe.close();
+    // No account chosen: the lines without a general account are no bank's.
+    if (conta.isEmpty()) {
+        Q_BancoTotais.close();
+        return;
+    }
     Q_BancoDetalhe.setRange({QStringLiteral("MovCon")}, {conta});
     Q_BancoDetalhe.open();
     Q_BancoDetalhe.last();
@@ -93,6 +98,8 @@ void ConciliacaoBancaria::LerConta(const QString &conta)
 void ConciliacaoBancaria::LerTotais()
 {
     Q_BancoTotais.close();
+    if (m_conta.isEmpty())
+        return;
     Q_BancoTotais.setParam(QStringLiteral(":P_Conta"), m_conta);
     Q_BancoTotais.open();
 }

@@ -58,7 +58,8 @@ public:
     // Only movement accounts hold lines to reconcile.
     bool ContaSeleccionavel() const { return PlaTip() == QLatin1String("M"); }
 
-    // Reads the lines of `conta` again (on the last one) and its totals.
+    // Reads the lines of `conta` again (on the last one) and its totals;
+    // an empty code reads nothing.
     void LerConta(const QString &conta);
     const QString &P_Conta() const { return m_conta; }
     // Reads the totals of the account again.

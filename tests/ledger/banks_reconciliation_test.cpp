@@ -196,3 +196,14 @@ TEST_F(BankReconciliation, ALineChangedByAnotherUserSinceItWasReadIsJudgedAsStor
         EXPECT_EQ(detalhe().asBool(QStringLiteral("MovBanConciliado")), c.accao == ConciliacaoBancaria::Consolidar);
     }
 }
+
+TEST_F(BankReconciliation, NoAccountChosenTotalsNothing)
+{
+    // Lines without a general account (analytic only) are no bank's.
+    inserir({"", 1, 7, 9, true, "5,00", true});
+    conciliacao->LerTotais();
+    EXPECT_EQ(conciliacao->Totais(), TotaisBanco{});
+    conciliacao->LerConta(QString());
+    EXPECT_EQ(conciliacao->Totais(), TotaisBanco{});
+    EXPECT_FALSE(detalhe().isOpen() && !detalhe().isEmpty());
+}
