@@ -5,6 +5,7 @@
 // balances over into it. Peak memory of the process is reported as a
 // counter; run one benchmark at a time (--benchmark_filter) to read it.
 #include "core/charts/chart.h"
+#include "core/charts/roll_up.h"
 #include "exchange/year_end/abertura_novo_ano.h"
 #include "exchange/year_end/saldos_ano_seguinte.h"
 #include "ledger/balance_engine/rebuild_balances.h"
