@@ -126,11 +126,12 @@ QWidget *TFrameLancamentos::criarAbaAutomatizados()
     campos->addWidget(CheckBoxConfirmar, 1, coluna++);
     campos->addWidget(btnAutoLanca, 1, coluna++);
     campos->setColumnStretch(coluna, 1);
-    setTabOrder(EditAutoNint, EditAutoDia);
-    setTabOrder(EditAutoDia, ComboBoxAutoDiario);
-    setTabOrder(ComboBoxAutoDiario, CheckBoxConfirmar);
-    setTabOrder(CheckBoxConfirmar, btnAutoLanca);
     layout->addLayout(campos);
+    // Only now are the fields in the page's window, where a tab order holds.
+    QWidget::setTabOrder(EditAutoNint, EditAutoDia);
+    QWidget::setTabOrder(EditAutoDia, ComboBoxAutoDiario);
+    QWidget::setTabOrder(ComboBoxAutoDiario, CheckBoxConfirmar);
+    QWidget::setTabOrder(CheckBoxConfirmar, btnAutoLanca);
 
     // Back from the journal's tab, where lines may have been posted: the
     // settling amounts follow the balances (what was typed stays when
