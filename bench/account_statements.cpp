@@ -5,6 +5,7 @@
 // with its running balance per account) on the same postings exported as
 // a ledger journal, when the ledger program is installed.
 #include "ano_de_um_milhao.h"
+#include "main_com_janelas.h"
 
 #include "platform/db/cursor.h"
 #include "platform/report/exports.h"
@@ -94,12 +95,4 @@ BENCHMARK(ledgerReg)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTim
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PELKO_BENCHMARK_MAIN_COM_JANELAS()

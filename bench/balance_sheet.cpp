@@ -6,6 +6,7 @@
 // files.
 #include "core/charts/roll_up.h"
 #include "ledger/balance_engine/rebuild_balances.h"
+#include "main_com_janelas.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -131,12 +132,4 @@ BENCHMARK(somaSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PELKO_BENCHMARK_MAIN_COM_JANELAS()

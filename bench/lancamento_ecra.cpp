@@ -9,6 +9,7 @@
 #include "core/database/seed_files.h"
 #include "core/database/tdm.h"
 #include "ledger/entry/frame_lancamentos.h"
+#include "main_com_janelas.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -179,12 +180,4 @@ BENCHMARK(insercaoSimples)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 // Argument 1: with the window painted after each line.
 BENCHMARK(linhaNoEcra)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PELKO_BENCHMARK_MAIN_COM_JANELAS()

@@ -4,6 +4,7 @@
 // Beside it, `ledger bal` on the same postings exported as a ledger
 // journal, when the ledger program is installed.
 #include "ano_de_um_milhao.h"
+#include "main_com_janelas.h"
 
 #include "platform/report/exports.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
@@ -108,12 +109,4 @@ BENCHMARK(ledgerBal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTim
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PELKO_BENCHMARK_MAIN_COM_JANELAS()
