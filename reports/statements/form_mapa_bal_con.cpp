@@ -2,10 +2,7 @@
 
 #include "core/database/tdm.h"
 #include "core/main_window/registo_opcoes.h"
-#include "platform/db/error.h"
 #include "reports/statements/demonstracoes_tabela.h"
-
-#include <QSpinBox>
 
 TFormMapaBalCon *FormMapaBalCon = nullptr;
 
@@ -53,20 +50,5 @@ TFormMapaBalCon::~TFormMapaBalCon()
 
 void TFormMapaBalCon::BtnImprimirClick()
 {
-    const FontesDemonstracao f = Fontes();
-    const int mes = SpinEditMesFim1->value();
-    std::vector<LinhaDemonstracao> linhas;
-    try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
-        linhas = CalcularBalCon(*f.comum, Planos(true), mes);
-    } catch (const db::Error &e) {
-        AvisarErro(e.message());
-        return;
-    }
-    VariaveisMapa variaveis;
-    variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAnoPeriodo(f.contexto.ano, mes)));
-    variaveis << qMakePair(QStringLiteral("Tipo do Mapa"), QVariant(TipoDoMapa()));
-    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
-    ImprimirTabela(QStringLiteral("MapaBalCon"), linhas, variaveis);
+    ImprimirDemonstracao(&CalcularBalCon, QStringLiteral("MapaBalCon"), true);
 }

@@ -2,10 +2,7 @@
 
 #include "core/database/tdm.h"
 #include "core/main_window/registo_opcoes.h"
-#include "platform/db/error.h"
 #include "reports/statements/demonstracoes_tabela.h"
-
-#include <QSpinBox>
 
 TFormMapaDemNat *FormMapaDemNat = nullptr;
 
@@ -53,20 +50,5 @@ TFormMapaDemNat::~TFormMapaDemNat()
 
 void TFormMapaDemNat::BtnImprimirClick()
 {
-    const FontesDemonstracao f = Fontes();
-    const int mes = SpinEditMesFim1->value();
-    std::vector<LinhaDemonstracao> linhas;
-    try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
-        linhas = CalcularDemNat(*f.comum, Planos(true), mes);
-    } catch (const db::Error &e) {
-        AvisarErro(e.message());
-        return;
-    }
-    VariaveisMapa variaveis;
-    variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAnoPeriodo(f.contexto.ano, mes)));
-    variaveis << qMakePair(QStringLiteral("Tipo do Mapa"), QVariant(TipoDoMapa()));
-    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
-    ImprimirTabela(QStringLiteral("MapaDemNat_AO"), linhas, variaveis);
+    ImprimirDemonstracao(&CalcularDemNat, QStringLiteral("MapaDemNat_AO"), true);
 }

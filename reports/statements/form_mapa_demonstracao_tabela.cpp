@@ -83,3 +83,28 @@ bool TFormMapaDemonstracaoTabela::ImprimirTabela(const QString &nomeMapa, const 
     }
     return ImprimirCelulas(nomeMapa, variaveis);
 }
+
+void TFormMapaDemonstracaoTabela::ImprimirDemonstracao(CalculoDemonstracao calcular, const QString &nomeMapa,
+                                                       bool comPeriodo)
+{
+    const FontesDemonstracao f = Fontes();
+    const int mes = SpinEditMesFim1->value();
+    std::vector<LinhaDemonstracao> linhas;
+    try {
+        if (!f.comum)
+            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+        linhas = calcular(*f.comum, Planos(true), mes);
+    } catch (const db::Error &e) {
+        AvisarErro(e.message());
+        return;
+    }
+    VariaveisMapa variaveis;
+    if (comPeriodo) {
+        variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAnoPeriodo(f.contexto.ano, mes)));
+        variaveis << qMakePair(QStringLiteral("Tipo do Mapa"), QVariant(TipoDoMapa()));
+    } else {
+        variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAno(f.contexto.ano)));
+    }
+    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
+    ImprimirTabela(nomeMapa, linhas, variaveis);
+}

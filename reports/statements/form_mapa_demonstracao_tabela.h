@@ -52,6 +52,13 @@ protected:
     bool ImprimirTabela(const QString &nomeMapa, const std::vector<LinhaDemonstracao> &linhas,
                         const VariaveisMapa &variaveis);
 
+    // The print of a statement computed over this year and the previous one
+    // up to the reference month: `calcular` on the common database, then
+    // ImprimirTabela. `comPeriodo` titles the map with the month and adds
+    // "Tipo do Mapa"; without it the title is the year alone.
+    using CalculoDemonstracao = std::vector<LinhaDemonstracao> (*)(db::Database &, const PlanosDemonstracao &, int);
+    void ImprimirDemonstracao(CalculoDemonstracao calcular, const QString &nomeMapa, bool comPeriodo);
+
     // Where a statement adds its own option boxes, under the period.
     QVBoxLayout *layoutOpcoes() const { return m_opcoes; }
 

@@ -2,10 +2,7 @@
 
 #include "core/database/tdm.h"
 #include "core/main_window/registo_opcoes.h"
-#include "platform/db/error.h"
 #include "reports/statements/demonstracoes_tabela.h"
-
-#include <QSpinBox>
 
 TFormMapaFluxos *FormMapaFluxos = nullptr;
 
@@ -53,19 +50,5 @@ TFormMapaFluxos::~TFormMapaFluxos()
 
 void TFormMapaFluxos::BtnImprimirClick()
 {
-    const FontesDemonstracao f = Fontes();
-    const int mes = SpinEditMesFim1->value();
-    std::vector<LinhaDemonstracao> linhas;
-    try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
-        linhas = CalcularFluxos(*f.comum, Planos(true), mes);
-    } catch (const db::Error &e) {
-        AvisarErro(e.message());
-        return;
-    }
-    VariaveisMapa variaveis;
-    variaveis << qMakePair(QStringLiteral("Titulo do Mapa"), QVariant(TituloAno(f.contexto.ano)));
-    variaveis << qMakePair(QStringLiteral("Ano do Mapa"), QVariant(f.contexto.ano));
-    ImprimirTabela(QStringLiteral("MapaFluxos"), linhas, variaveis);
+    ImprimirDemonstracao(&CalcularFluxos, QStringLiteral("MapaFluxos"), false);
 }
