@@ -542,21 +542,24 @@ def cell_row(cell, text, lists=None, total=""):
     return Row(text, lists, cell=cell, total=total)
 
 
+# The annexes' cells: a cost takes the debit balance of its accounts, an
+# income the credit balance; a subtotal cell is computed by the program.
+def c(cell, text, *codes):
+    return cell_row(cell, text, Lists(sd=codes))
+
+
+def p(cell, text, *codes):
+    return cell_row(cell, text, Lists(sc=codes))
+
+
+def s(cell, text):
+    return cell_row(cell, text, total="S")
+
+
 def dr_anexo_a():
     # Costs take the debit balance, income the credit balance (A3_ContasSD,
     # A3_ContasSC), as the annex shows them; the subtotal cells are
     # computed by the program.
-    def c(cell, text, *codes):
-
-        return cell_row(cell, text, Lists(sd=codes))
-
-    def p(cell, text, *codes):
-
-        return cell_row(cell, text, Lists(sc=codes))
-
-    def s(cell, text):
-        return cell_row(cell, text, total="S")
-
     return [
         c("A0101", "Custo das merc. vendidas e mat. consumidas: Mercadorias", "611"),
         c("A0102", "Custo das merc. vendidas e mat. consumidas: Matérias", "612", "613"),
@@ -609,17 +612,6 @@ def dr_anexo_a():
 
 
 def dr_anexo_i():
-    def p(cell, text, *codes):
-
-        return cell_row(cell, text, Lists(sc=codes))
-
-    def c(cell, text, *codes):
-
-        return cell_row(cell, text, Lists(sd=codes))
-
-    def s(cell, text):
-        return cell_row(cell, text, total="S")
-
     return [
         p("I101", "Vendas de mercadorias", "711", "716", "717", "718"),
         p("I102", "Vendas de produtos", "712", "713", "714"),
