@@ -27,6 +27,14 @@ std::optional<PostingEvent> recusaDaConta(db::Database &firma, const QString &co
     return std::nullopt;
 }
 
+// The account's balance at the end of the month, debits less credits,
+// from one read of its columns (an account that does not exist has 0).
+Money saldoAteMes(db::Database &firma, const QString &conta, int mes)
+{
+    const ChartBalances b = readChartBalances(firma, Chart::Geral, conta).value_or(ChartBalances{});
+    return SumPlaGerDebits(b, 0, mes) - SumPlaGerCredits(b, 0, mes);
+}
+
 QString relatorio(const QString &textoMotor)
 {
     return RelatorioErro(relatorio_gravacao::Cabecalho, textoMotor, relatorio_automatico::Faixa);
@@ -102,8 +110,7 @@ QList<LinhaAutomatica> LancamentosAutomatizados::Linhas(int grupo, int mes) cons
         if (!l.AD_ValidoD) {
             l.AD_Valor = Money();
         } else if (l.AD_Saldar) {
-            l.saldoOrigem =
-                SumPlaGerDebits(m_firma, l.AD_ContaD, 0, mes) - SumPlaGerCredits(m_firma, l.AD_ContaD, 0, mes);
+            l.saldoOrigem = saldoAteMes(m_firma, l.AD_ContaD, mes);
         } else {
             l.AD_Valor = q.asMoney(6);
         }
@@ -116,9 +123,7 @@ QList<LinhaAutomatica> LancamentosAutomatizados::Linhas(int grupo, int mes) cons
 bool LancamentosAutomatizados::SaldosMudaram(const QList<LinhaAutomatica> &linhas, int mes) const
 {
     for (const LinhaAutomatica &l : linhas)
-        if (l.AD_Saldar && l.AD_ValidoD &&
-            SumPlaGerDebits(m_firma, l.AD_ContaD, 0, mes) - SumPlaGerCredits(m_firma, l.AD_ContaD, 0, mes) !=
-                l.saldoOrigem)
+        if (l.AD_Saldar && l.AD_ValidoD && saldoAteMes(m_firma, l.AD_ContaD, mes) != l.saldoOrigem)
             return true;
     return false;
 }
