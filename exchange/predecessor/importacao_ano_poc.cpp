@@ -38,70 +38,72 @@ void exigirLargura(const TabelaPoc &tabela, int registo, const QString &conta, i
                              .arg(largura));
 }
 
-// Runs the work of one row; a row that does not read or that the file
-// refuses (a key found twice) is counted and its message kept. Any other
-// database error stops the run.
-template <class Trabalho> void porLinha(PassosTabelaPoc &passos, QStringList &erros, Trabalho &&trabalho)
+// Runs the work of each record that is not deleted, counting it; a row
+// that does not read or that the file refuses (a key found twice) is
+// counted as an error and its message kept. Any other database error
+// stops the run.
+template <class Trabalho>
+void porLinha(const TabelaPoc &t, PassosTabelaPoc &passos, QStringList &erros, Trabalho &&trabalho)
 {
-    try {
-        trabalho();
-    } catch (const dbf::Error &e) {
-        passos.Errar();
-        erros << e.message();
-    } catch (const db::Error &e) {
-        if (e.kind() != db::Error::Kind::DuplicateKey)
-            throw;
-        passos.Errar();
-        erros << e.message();
+    for (int r = 0; r < t.registos(); ++r) {
+        if (t.apagado(r))
+            continue;
+        passos.Contar();
+        try {
+            trabalho(r);
+        } catch (const dbf::Error &e) {
+            passos.Errar();
+            erros << e.message();
+        } catch (const db::Error &e) {
+            if (e.kind() != db::Error::Kind::DuplicateKey)
+                throw;
+            passos.Errar();
+            erros << e.message();
+        }
     }
 }
 
 void importarPlanoGeral(const PlanoGeralPoc &t, db::Database &f, PassosTabelaPoc &passos, QStringList &erros)
 {
     db::Statement procurar(f, QStringLiteral("SELECT rowid, PlaStatus, PlaTip FROM POC_Converte WHERE PlaConV7 = :c"));
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
-        porLinha(passos, erros, [&] {
-            const ContaPoc c = t.ler(r);
-            exigirLargura(t, r, c.PlaCon, 12);
-            procurar.bind(":c", c.PlaCon);
-            const bool existe = procurar.step();
-            const qint64 id = existe ? procurar.asInteger(0) : 0;
-            const qint64 estadoAntes = existe ? procurar.asInteger(1) : 0;
-            const QString tipoModelo = existe ? procurar.asString(2) : QString();
-            procurar.reset();
-            if (existe && estadoAntes != EstadoPadrao)
-                throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" já foi importada")
-                                     .arg(r + 1)
-                                     .arg(QDir::toNativeSeparators(t.caminho()), c.PlaCon));
-            int estado = !existe ? EstadoImportadaNova
-                                 : (tipoModelo != c.PlaTip ? EstadoImportadaOutroTipo : EstadoImportadaIgual);
-            const bool temValor = !c.PlaTotDeb.isZero() || !c.PlaTotCre.isZero();
-            bool importar = temValor;
-            if (temValor && c.PlaTip == QLatin1String("I") && c.PlaCon.endsWith(QLatin1Char('0'))) {
-                importar = false;
-                estado = EstadoNaoConvertida;
-            }
-            const QVariantMap valores = {{QStringLiteral("PlaTip"), c.PlaTip},
-                                         {QStringLiteral("PlaConV7"), c.PlaCon},
-                                         {QStringLiteral("PlaAnaV7"), c.PlaAna},
-                                         {QStringLiteral("PlaCusV7"), c.PlaCus},
-                                         {QStringLiteral("PlaDesV7"), c.PlaDes},
-                                         {QStringLiteral("PlaPais"), c.PlaPais},
-                                         {QStringLiteral("PlaContrib"), c.PlaContrib},
-                                         {QStringLiteral("PlaTotDeb"), QVariant::fromValue(c.PlaTotDeb)},
-                                         {QStringLiteral("PlaTotCre"), QVariant::fromValue(c.PlaTotCre)},
-                                         {QStringLiteral("PlaStatus"), estado},
-                                         {QStringLiteral("PlaTemValor"), temValor},
-                                         {QStringLiteral("PlaImportar"), importar}};
-            if (existe)
-                f.update(QStringLiteral("POC_Converte"), id, valores);
-            else
-                f.insert(QStringLiteral("POC_Converte"), valores);
-        });
-    }
+    porLinha(t, passos, erros, [&](int r) {
+        const ContaPoc c = t.ler(r);
+        exigirLargura(t, r, c.PlaCon, 12);
+        procurar.bind(":c", c.PlaCon);
+        const bool existe = procurar.step();
+        const qint64 id = existe ? procurar.asInteger(0) : 0;
+        const qint64 estadoAntes = existe ? procurar.asInteger(1) : 0;
+        const QString tipoModelo = existe ? procurar.asString(2) : QString();
+        procurar.reset();
+        if (existe && estadoAntes != EstadoPadrao)
+            throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" já foi importada")
+                                 .arg(r + 1)
+                                 .arg(QDir::toNativeSeparators(t.caminho()), c.PlaCon));
+        int estado =
+            !existe ? EstadoImportadaNova : (tipoModelo != c.PlaTip ? EstadoImportadaOutroTipo : EstadoImportadaIgual);
+        const bool temValor = !c.PlaTotDeb.isZero() || !c.PlaTotCre.isZero();
+        bool importar = temValor;
+        if (temValor && c.PlaTip == QLatin1String("I") && c.PlaCon.endsWith(QLatin1Char('0'))) {
+            importar = false;
+            estado = EstadoNaoConvertida;
+        }
+        const QVariantMap valores = {{QStringLiteral("PlaTip"), c.PlaTip},
+                                     {QStringLiteral("PlaConV7"), c.PlaCon},
+                                     {QStringLiteral("PlaAnaV7"), c.PlaAna},
+                                     {QStringLiteral("PlaCusV7"), c.PlaCus},
+                                     {QStringLiteral("PlaDesV7"), c.PlaDes},
+                                     {QStringLiteral("PlaPais"), c.PlaPais},
+                                     {QStringLiteral("PlaContrib"), c.PlaContrib},
+                                     {QStringLiteral("PlaTotDeb"), QVariant::fromValue(c.PlaTotDeb)},
+                                     {QStringLiteral("PlaTotCre"), QVariant::fromValue(c.PlaTotCre)},
+                                     {QStringLiteral("PlaStatus"), estado},
+                                     {QStringLiteral("PlaTemValor"), temValor},
+                                     {QStringLiteral("PlaImportar"), importar}};
+        if (existe)
+            f.update(QStringLiteral("POC_Converte"), id, valores);
+        else
+            f.insert(QStringLiteral("POC_Converte"), valores);
+    });
 }
 
 void importarContasPeriodos(const ContasPeriodosPoc &t, db::Database &f, const QString &tabela, const QString &prefixo,
@@ -111,30 +113,25 @@ void importarContasPeriodos(const ContasPeriodosPoc &t, db::Database &f, const Q
     db::Statement procurar(f, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :c").arg(tabela, campoConta));
     const QString debito = prefixo.toUpper() + QStringLiteral("DEB");
     const QString credito = prefixo.toUpper() + QStringLiteral("CRE");
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
-        porLinha(passos, erros, [&] {
-            const ContaPeriodosPoc c = t.ler(r);
-            exigirLargura(t, r, c.conta, 15);
-            procurar.bind(":c", c.conta);
-            const bool existe = procurar.step();
-            procurar.reset();
-            if (existe)
-                throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" já existe")
-                                     .arg(r + 1)
-                                     .arg(QDir::toNativeSeparators(t.caminho()), c.conta));
-            QVariantMap v = {{prefixo + QStringLiteral("Tip"), c.tipo},
-                             {campoConta, c.conta},
-                             {prefixo + QStringLiteral("Des"), c.descricao}};
-            for (int p = 0; p < 16; ++p) {
-                v.insert(debito + QString::number(p), QVariant::fromValue(c.debito[p]));
-                v.insert(credito + QString::number(p), QVariant::fromValue(c.credito[p]));
-            }
-            f.insert(tabela, v);
-        });
-    }
+    porLinha(t, passos, erros, [&](int r) {
+        const ContaPeriodosPoc c = t.ler(r);
+        exigirLargura(t, r, c.conta, 15);
+        procurar.bind(":c", c.conta);
+        const bool existe = procurar.step();
+        procurar.reset();
+        if (existe)
+            throw dbf::Error(QStringLiteral("Registo %1 do ficheiro %2: a conta \"%3\" já existe")
+                                 .arg(r + 1)
+                                 .arg(QDir::toNativeSeparators(t.caminho()), c.conta));
+        QVariantMap v = {{prefixo + QStringLiteral("Tip"), c.tipo},
+                         {campoConta, c.conta},
+                         {prefixo + QStringLiteral("Des"), c.descricao}};
+        for (int p = 0; p < 16; ++p) {
+            v.insert(debito + QString::number(p), QVariant::fromValue(c.debito[p]));
+            v.insert(credito + QString::number(p), QVariant::fromValue(c.credito[p]));
+        }
+        f.insert(tabela, v);
+    });
 }
 
 } // namespace
@@ -158,31 +155,26 @@ QString ResultadoImportacaoPoc::listaErros(int maximo) const
 
 void CopiarMovimentosPoc(const MovimentosPoc &t, db::Database &f, PassosTabelaPoc &passos, QStringList &erros)
 {
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
-        porLinha(passos, erros, [&] {
-            const MovimentoPoc m = t.ler(r);
-            exigirLargura(t, r, m.MovCon, 15);
-            exigirLargura(t, r, m.MovAna, 15);
-            exigirLargura(t, r, m.MovCus, 15);
-            f.insert(QStringLiteral("PLA_MOV"), {{QStringLiteral("MovCon"), m.MovCon},
-                                                 {QStringLiteral("MovAna"), m.MovAna},
-                                                 {QStringLiteral("MovCus"), m.MovCus},
-                                                 {QStringLiteral("MovMes"), m.MovMes},
-                                                 {QStringLiteral("MovDia"), m.MovDia},
-                                                 {QStringLiteral("MovDiario"), m.MovDiario},
-                                                 {QStringLiteral("MovNint"), m.MovNint},
-                                                 {QStringLiteral("MovDes"), m.MovDes},
-                                                 {QStringLiteral("MovDeb"), m.MovDeb},
-                                                 {QStringLiteral("MovValor"), QVariant::fromValue(m.MovValor)},
-                                                 {QStringLiteral("MovTipo"), m.MovTipo},
-                                                 {QStringLiteral("MovErro"), m.MovErro},
-                                                 {QStringLiteral("MovDataLan"), m.MovDataLan},
-                                                 {QStringLiteral("MovSysDate"), m.MovSysDate}});
-        });
-    }
+    porLinha(t, passos, erros, [&](int r) {
+        const MovimentoPoc m = t.ler(r);
+        exigirLargura(t, r, m.MovCon, 15);
+        exigirLargura(t, r, m.MovAna, 15);
+        exigirLargura(t, r, m.MovCus, 15);
+        f.insert(QStringLiteral("PLA_MOV"), {{QStringLiteral("MovCon"), m.MovCon},
+                                             {QStringLiteral("MovAna"), m.MovAna},
+                                             {QStringLiteral("MovCus"), m.MovCus},
+                                             {QStringLiteral("MovMes"), m.MovMes},
+                                             {QStringLiteral("MovDia"), m.MovDia},
+                                             {QStringLiteral("MovDiario"), m.MovDiario},
+                                             {QStringLiteral("MovNint"), m.MovNint},
+                                             {QStringLiteral("MovDes"), m.MovDes},
+                                             {QStringLiteral("MovDeb"), m.MovDeb},
+                                             {QStringLiteral("MovValor"), QVariant::fromValue(m.MovValor)},
+                                             {QStringLiteral("MovTipo"), m.MovTipo},
+                                             {QStringLiteral("MovErro"), m.MovErro},
+                                             {QStringLiteral("MovDataLan"), m.MovDataLan},
+                                             {QStringLiteral("MovSysDate"), m.MovSysDate}});
+    });
 }
 
 ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString &ficheiro, const QString &modelo,
