@@ -46,7 +46,10 @@ std::array<QString, 4> campos(const char *prefixo, std::array<const char *, 4> n
 const std::array<const char *, 4> kSaldos = {"ContasSD", "ContasSC", "ContasMenosSD", "ContasMenosSC"};
 const std::array<const char *, 4> kIva = {"ContasD", "ContasC", "ContasMenosD", "ContasMenosC"};
 
-DefinicaoPagina iva(const char *nome, const char *titulo, int aba, int pagina, int tag, const char *prefixo)
+// What a page of account lists shares: its names and the "Contas" /
+// "Contas a subtrair" boxes over the four lists `nomes` under `prefixo`.
+DefinicaoPagina paginaDeListas(const char *nome, const char *titulo, int aba, int pagina, int tag, const char *prefixo,
+                               const std::array<const char *, 4> &nomes, const QString &devedor, const QString &credor)
 {
     DefinicaoPagina d;
     d.nome = QString::fromLatin1(nome);
@@ -55,30 +58,26 @@ DefinicaoPagina iva(const char *nome, const char *titulo, int aba, int pagina, i
     d.pagina = pagina;
     d.tagEspelho = tag;
     d.dialogoMapa = QStringLiteral("TFormMapa") + d.nome;
-    d.listas = campos(prefixo, kIva);
+    d.listas = campos(prefixo, nomes);
     d.grupoSomar = QStringLiteral("Contas");
     d.grupoSubtrair = QStringLiteral("Contas a subtrair");
-    d.tituloDevedor = QStringLiteral("Devedoras");
-    d.tituloCredor = QStringLiteral("Credoras");
+    d.tituloDevedor = devedor;
+    d.tituloCredor = credor;
+    return d;
+}
+
+DefinicaoPagina iva(const char *nome, const char *titulo, int aba, int pagina, int tag, const char *prefixo)
+{
+    DefinicaoPagina d = paginaDeListas(nome, titulo, aba, pagina, tag, prefixo, kIva, QStringLiteral("Devedoras"),
+                                       QStringLiteral("Credoras"));
     d.subtrairBloqueado = true;
     return d;
 }
 
 DefinicaoPagina saldos(const char *nome, const char *titulo, int aba, int pagina, int tag, const char *prefixo)
 {
-    DefinicaoPagina d;
-    d.nome = QString::fromLatin1(nome);
-    d.titulo = QString::fromUtf8(titulo);
-    d.aba = aba;
-    d.pagina = pagina;
-    d.tagEspelho = tag;
-    d.dialogoMapa = QStringLiteral("TFormMapa") + d.nome;
-    d.listas = campos(prefixo, kSaldos);
-    d.grupoSomar = QStringLiteral("Contas");
-    d.grupoSubtrair = QStringLiteral("Contas a subtrair");
-    d.tituloDevedor = QStringLiteral("Saldos Devedores");
-    d.tituloCredor = QStringLiteral("Saldos Credores");
-    return d;
+    return paginaDeListas(nome, titulo, aba, pagina, tag, prefixo, kSaldos, QStringLiteral("Saldos Devedores"),
+                          QStringLiteral("Saldos Credores"));
 }
 
 void anoAnterior(DefinicaoPagina &d, const char *prefixo)
