@@ -9,6 +9,7 @@
 #include "core/main_window/radio_group.h"
 #include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/dialogo_entrada.h"
+#include "ledger/entry/lancamento_no_diario.h"
 #include "ledger/entry/lancamentos_automatizados.h"
 #include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/dias_periodo.h"
@@ -272,14 +273,8 @@ void TFrameLancamentos::btnAutoLancaClick()
             RetirarFiltro();
             SpTBXRadioGroupOpcoes->SetItemIndex(0);
         }
-        if (r.lancado && diario.isOpen()) {
-            // The journal stands on the document's last line.
-            diario.findNearest({documento.mes, documento.nint + 1});
-            if (diario.eof())
-                diario.last();
-            else
-                diario.prior();
-        }
+        if (r.lancado && diario.isOpen())
+            NaUltimaLinhaDoDocumento(diario, documento.mes, documento.nint);
     }
     if (!r.lancado) {
         Mensagem(r.relatorio, ui::MessageType::Error, ui::Button::Ok);

@@ -4,6 +4,15 @@
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 
+void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint)
+{
+    diario.findNearest({mes, nint + 1});
+    if (diario.eof())
+        diario.last();
+    else
+        diario.prior();
+}
+
 LancamentoNoDiario::LancamentoNoDiario(db::Database &firma, db::Database &comum, db::Cursor &diario, int rollUpLimit)
     : m_gravacao(firma, comum, rollUpLimit), m_firma(firma), m_diario(diario), m_idFirma(firma.openingId()),
       m_idComum(comum.openingId()), m_limite(rollUpLimit)
@@ -30,12 +39,7 @@ ResultadoLancamento LancamentoNoDiario::Lancar(const LinhaLancamento &linha, con
             if (r.gravacao.linhaGravada)
                 escritas.prepend(r.gravacao.idLinha);
             m_diario.placeInsertedRows(escritas);
-            // The journal stands on the document's last line.
-            m_diario.findNearest({linha.MovMes, linha.MovNint + 1});
-            if (m_diario.eof())
-                m_diario.last();
-            else
-                m_diario.prior();
+            NaUltimaLinhaDoDocumento(m_diario, linha.MovMes, linha.MovNint);
         }
         transaccao.commit();
     } catch (...) {

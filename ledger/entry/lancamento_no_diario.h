@@ -8,6 +8,10 @@ class Cursor;
 class Database;
 } // namespace db
 
+// Puts the journal cursor on the last line of document `nint` of period
+// `mes`, as it stands once the document's lines are in it.
+void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint);
+
 // The road of a line typed on the entry screen below its widgets: the
 // posting with its counterparts (GravacaoLancamentos, whose statements
 // stay prepared from line to line), the lines written taken into the
