@@ -45,10 +45,7 @@ void exigirLargura(const TabelaPoc &tabela, int registo, const QString &conta, i
 template <class Trabalho>
 void porLinha(const TabelaPoc &t, PassosTabelaPoc &passos, QStringList &erros, Trabalho &&trabalho)
 {
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
+    CadaRegistoPoc(t, passos, [&](int r) {
         try {
             trabalho(r);
         } catch (const dbf::Error &e) {
@@ -60,7 +57,7 @@ void porLinha(const TabelaPoc &t, PassosTabelaPoc &passos, QStringList &erros, T
             passos.Errar();
             erros << e.message();
         }
-    }
+    });
 }
 
 void importarPlanoGeral(const PlanoGeralPoc &t, db::Database &f, PassosTabelaPoc &passos, QStringList &erros)

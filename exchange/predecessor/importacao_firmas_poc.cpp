@@ -41,10 +41,7 @@ void esvaziar(db::Database &comum, int tabela)
 void importarFirmas(db::Database &comum, const FirmasPoc &t, PassosTabelaPoc &passos)
 {
     db::Statement procurar(comum, QStringLiteral("SELECT rowid, FirAnoCorr FROM Firmas WHERE FirNumero = :n"));
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
+    CadaRegistoPoc(t, passos, [&](int r) {
         const FirmaPoc f = t.ler(r);
         procurar.bind(":n", f.FNUM);
         const bool existe = procurar.step();
@@ -53,7 +50,7 @@ void importarFirmas(db::Database &comum, const FirmasPoc &t, PassosTabelaPoc &pa
         procurar.reset();
         // Each company ends with the data of its latest year.
         if (existe && anoCorrente >= f.FANO)
-            continue;
+            return;
         const QVariantMap v = {
             {QStringLiteral("FirNumero"), f.FNUM},
             {QStringLiteral("FirAnoCorr"), f.FANO},
@@ -71,7 +68,7 @@ void importarFirmas(db::Database &comum, const FirmasPoc &t, PassosTabelaPoc &pa
             comum.update(QStringLiteral("Firmas"), id, v);
         else
             comum.insert(QStringLiteral("Firmas"), v);
-    }
+    });
 }
 
 // The import and conversion marks of the years whose file this program
@@ -101,16 +98,13 @@ void importarControle(db::Database &comum, const FirmasPoc &t, const QHash<Chave
                       PassosTabelaPoc &passos)
 {
     db::Statement procurar(comum, QStringLiteral("SELECT 1 FROM FirmasControl WHERE FNumero = :n AND FAno = :a"));
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
+    CadaRegistoPoc(t, passos, [&](int r) {
         const FirmaPoc f = t.ler(r);
         procurar.bind(":n", f.FNUM).bind(":a", f.FANO);
         const bool existe = procurar.step();
         procurar.reset();
         if (existe)
-            continue;
+            return;
         const MarcasAno m = marcas.value({f.FNUM, f.FANO});
         QVariantMap v = {{QStringLiteral("FNumero"), f.FNUM},
                          {QStringLiteral("FContrib"), f.FCONT},
@@ -127,31 +121,25 @@ void importarControle(db::Database &comum, const FirmasPoc &t, const QHash<Chave
         for (int p = 0; p <= 14; ++p)
             v.insert(QStringLiteral("FBL%1").arg(p, 2, 10, QLatin1Char('0')), f.FBL[p]);
         comum.insert(QStringLiteral("FirmasControl"), v);
-    }
+    });
 }
 
 void importarDiarios(db::Database &comum, const DiariosPoc &t, PassosTabelaPoc &passos)
 {
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
+    CadaRegistoPoc(t, passos, [&](int r) {
         const QString descricao = t.descricao(r);
         // The code is the record's number: a row without a description
         // leaves its code free.
         if (descricao.isEmpty())
-            continue;
+            return;
         comum.insert(QStringLiteral("Tab_Diarios"),
                      {{QStringLiteral("DiaCod"), r + 1}, {QStringLiteral("DiaDes"), descricao}});
-    }
+    });
 }
 
 void importarTiposMovimento(db::Database &comum, const TiposMovimentoPoc &t, PassosTabelaPoc &passos)
 {
-    for (int r = 0; r < t.registos(); ++r) {
-        if (t.apagado(r))
-            continue;
-        passos.Contar();
+    CadaRegistoPoc(t, passos, [&](int r) {
         const TipoMovimentoPoc m = t.ler(r);
         try {
             comum.insert(QStringLiteral("Tab_Lanca"), {{QStringLiteral("LanCodigo"), m.LaCodigo},
@@ -172,7 +160,7 @@ void importarTiposMovimento(db::Database &comum, const TiposMovimentoPoc &t, Pas
                                  .arg(t.caminho())
                                  .arg(m.LaCodigo));
         }
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/predecessor/progresso_poc.h"
 #include "platform/dbf/dbf_reader.h"
 #include "platform/types/money.h"
 
@@ -67,6 +68,18 @@ private:
     std::unique_ptr<dbf::Reader> m_leitor;
     QHash<QString, int> m_campos; // by upper-case name
 };
+
+// Runs `trabalho(registo)` for each record of `t` that is not deleted,
+// counting it in `passos`.
+template <class Trabalho> void CadaRegistoPoc(const TabelaPoc &t, PassosTabelaPoc &passos, Trabalho &&trabalho)
+{
+    for (int r = 0; r < t.registos(); ++r) {
+        if (t.apagado(r))
+            continue;
+        passos.Contar();
+        trabalho(r);
+    }
+}
 
 // The path of `nome` in `pasta`, in whatever letter case the file has; the
 // name as given when there is no such file.
