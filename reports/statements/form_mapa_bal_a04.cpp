@@ -94,9 +94,8 @@ void TFormMapaBalA04::BtnImprimirClick()
     std::vector<LinhaDemonstracao> linhas;
     int avisos = 0;
     try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
-        linhas = CalcularBalA04(*f.comum, Planos(false).actual, SpinEditMesFim1->value(), Opcoes(), &avisos);
+        db::Database &comum = f.Comum();
+        linhas = CalcularBalA04(comum, Planos(false).actual, SpinEditMesFim1->value(), Opcoes(), &avisos);
     } catch (const db::Error &e) {
         AvisarErro(e.message());
         return;

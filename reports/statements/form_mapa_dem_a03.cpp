@@ -69,9 +69,8 @@ void TFormMapaDemA03::BtnImprimirClick()
     const FontesDemonstracao f = Fontes();
     VariaveisMapa variaveis;
     try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
-        const std::vector<LinhaCelula> linhas = LerTabDemA03(*f.comum);
+        db::Database &comum = f.Comum();
+        const std::vector<LinhaCelula> linhas = LerTabDemA03(comum);
         if (linhas.empty())
             throw db::Error(
                 db::Error::Kind::Other,

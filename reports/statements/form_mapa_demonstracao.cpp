@@ -24,6 +24,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+db::Database &FontesDemonstracao::Comum() const
+{
+    if (!comum)
+        throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+    return *comum;
+}
+
 FontesDemonstracao FontesDoPrograma()
 {
     FontesDemonstracao f;

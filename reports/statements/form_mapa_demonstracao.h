@@ -34,6 +34,9 @@ struct FontesDemonstracao {
     // The previous year's general chart when its file exists and opens;
     // nothing otherwise.
     std::function<std::optional<PlanoValores>()> planoAnoAnterior;
+
+    // The common database; db::Error when it is not open.
+    db::Database &Comum() const;
 };
 FontesDemonstracao FontesDoPrograma();
 

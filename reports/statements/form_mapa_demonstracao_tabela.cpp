@@ -91,9 +91,8 @@ void TFormMapaDemonstracaoTabela::ImprimirDemonstracao(CalculoDemonstracao calcu
     const int mes = SpinEditMesFim1->value();
     std::vector<LinhaDemonstracao> linhas;
     try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
-        linhas = calcular(*f.comum, Planos(true), mes);
+        db::Database &comum = f.Comum();
+        linhas = calcular(comum, Planos(true), mes);
     } catch (const db::Error &e) {
         AvisarErro(e.message());
         return;

@@ -118,10 +118,9 @@ void TFormMapaIvaAno::BtnImprimirClick()
     const FontesDemonstracao f = Fontes();
     VariaveisMapa variaveis;
     try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+        db::Database &comum = f.Comum();
         const PlanosDemonstracao planos = Planos(false);
-        const CelulasMapa celulas = CalcularIvaAno(planos.actual, LerTabIvaAno(*f.comum), Meses());
+        const CelulasMapa celulas = CalcularIvaAno(planos.actual, LerTabIvaAno(comum), Meses());
         variaveis = VariaveisIvaAno(TituloIvaAno(f.contexto.ano), celulas);
     } catch (const db::Error &e) {
         AvisarErro(e.message());

@@ -101,10 +101,9 @@ void TFormMapaIvaMes::BtnImprimirClick()
     const int item = ComboBoxMes->currentIndex();
     VariaveisMapa variaveis;
     try {
-        if (!f.comum)
-            throw db::Error(db::Error::Kind::NotFound, QStringLiteral("A base de dados comum não está aberta."));
+        db::Database &comum = f.Comum();
         const PlanosDemonstracao planos = Planos(false);
-        const CelulasMapa celulas = CalcularIvaMes(planos.actual, LerTabIvaMes(*f.comum), MesesDoItemIva(item));
+        const CelulasMapa celulas = CalcularIvaMes(planos.actual, LerTabIvaMes(comum), MesesDoItemIva(item));
         variaveis = VariaveisIvaMes(TituloIvaMes(item, f.contexto.ano), CheckBoxQuadro06A->isChecked(), celulas);
     } catch (const db::Error &e) {
         AvisarErro(e.message());
