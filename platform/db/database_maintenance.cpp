@@ -2,6 +2,7 @@
 // snapshot copies and deletion.
 #include "platform/db/database.h"
 
+#include "platform/db/schema.h"
 #include "platform/db/sql_text.h"
 #include "platform/text/file_sync.h"
 
@@ -112,8 +113,8 @@ QList<MoneyStorageProblem> Database::moneyStorageCheck()
         }
         QStringList key;
         if (named)
-            for (QString f : named->fields)
-                key << f.remove(QStringLiteral(" DESC"), Qt::CaseInsensitive).trimmed();
+            for (const QString &f : named->fields)
+                key << indexFieldName(f);
 
         QStringList columns{QStringLiteral("rowid")}, bad;
         for (const QString &k : std::as_const(key))

@@ -47,14 +47,17 @@ static QString quoted(const QString &identifier)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+QString indexFieldName(QString entry)
+{
+    return entry.remove(QStringLiteral(" DESC"), Qt::CaseInsensitive).trimmed();
+}
+
 static bool inPrimaryKey(const TableDef &table, const QString &field)
 {
     for (const auto &ix : table.indexes)
         if (ix.primary)
-            for (QString f : ix.fields)
-                if (f.remove(QStringLiteral(" DESC"), Qt::CaseInsensitive)
-                        .trimmed()
-                        .compare(field, Qt::CaseInsensitive) == 0)
+            for (const QString &f : ix.fields)
+                if (indexFieldName(f).compare(field, Qt::CaseInsensitive) == 0)
                     return true;
     return false;
 }

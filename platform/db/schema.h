@@ -66,6 +66,9 @@ struct TableDef {
     int textWidth(const QString &name) const;
 };
 
+// An index entry's field name, without its " DESC".
+QString indexFieldName(QString entry);
+
 // "CREATE TABLE name (...)" for the declaration, with the given name
 // (defaults to the declared one).
 QString createTableSql(const TableDef &table, const QString &asName = QString());
