@@ -5,6 +5,7 @@
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/acesso_supervisor.h"
 #include "core/dialogs/form_a_processar.h"
 #include "core/dialogs/form_apagar_item_seguro.h"
 #include "core/dialogs/form_aviso_red.h"
@@ -75,20 +76,11 @@ QWidget *TFrameFirmas::CriarAbaManutencao()
 
 bool TFrameFirmas::ConfirmarPerigo()
 {
+    if (!AcessoSupervisor())
+        return false;
     std::unique_ptr<TFormAvisoRed> local;
     TFormAvisoRed *aviso = dialogoPartilhado(FormAvisoRed, local);
     aviso->LimparMemo();
-    if (!(ID && ID->Supervisor)) {
-        aviso->LabelTitle2->setText(QStringLiteral("Opção de acesso restricto"));
-        aviso->LabelTitle3->setText(QStringLiteral("Reservado ao Supervisor do sistema"));
-        aviso->AdicionarLinha(
-            QStringLiteral("<b>A opção que seleccionou é potencialmente perigosa</b>, e por esse "
-                           "motivo está reservada a utilizadores com <i>Direitos de Supervisor</i>."));
-        aviso->AdicionarLinha(QStringLiteral("<br><br>Se pretende realmente efectuar esta operação, entre no programa "
-                                             "como <b>Supervisor</b> e volte a seleccionar a opção."));
-        aviso->Mostrar();
-        return false;
-    }
     aviso->LabelTitle2->setText(QStringLiteral("OPÇÃO PERIGOSA"));
     aviso->LabelTitle3->setText(QString());
     aviso->AdicionarLinha(QStringLiteral("<b>A opção que seleccionou é potencialmente perigosa</b>."));

@@ -2,6 +2,7 @@
 
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/acesso_supervisor.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"
 #include "core/helpers/ui_helpers.h"
@@ -348,6 +349,10 @@ bool TfmBackupsTBX::Copiar()
 
 bool TfmBackupsTBX::Repor()
 {
+    // A restore replaces what the whole office shares (and the common
+    // file holds the access rights): a supervisor's option.
+    if (!AcessoSupervisor())
+        return false;
     const int origem = RadioGroupRestoreFrom->ItemIndex();
     if (origem < 0 || RadioGroupRestoreWhat->ItemIndex() < 0 ||
         (origem == kUnidade && ComboBoxReporDrive->currentIndex() < 0)) {

@@ -1,6 +1,7 @@
 #include "exchange/maintenance/form_indexar.h"
 
 #include "core/database/funcs_snc.h"
+#include "core/dialogs/acesso_supervisor.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/helpers/file_check.h"
@@ -185,6 +186,10 @@ TFormIndexar::~TFormIndexar()
 
 int TFormIndexar::Mostrar()
 {
+    // Repairing, compacting and rebuilding hold the company file alone
+    // and keep every other workstation out while they run.
+    if (!AcessoSupervisor())
+        return 0;
     FormShow();
     const int resultado = ui::interaction().showModal(*this);
     // Closing gives the shared tables their display back.

@@ -266,6 +266,7 @@ TEST_F(BackupsTest, DialogCopiesTheYearAndDatesItsLastBackup)
               QDate::currentDate());
 
     // A restore answered No changes nothing.
+    id->Supervisor = true;
     dialogo.NxPageControl1->setCurrentIndex(1);
     dialogo.RadioGroupRestoreFrom->SetItemIndex(0);
     const QByteArray vivo = ler(c.ficheiroDados);

@@ -1,0 +1,9 @@
+#pragma once
+
+// Options that act on the whole office (restores, integrity checks that
+// hold the company file, conversions, destructive maintenance) are kept
+// for users with supervisor rights. Others get the red warning that says
+// so and the option stops there.
+//
+// True when the user logged in is a supervisor.
+bool AcessoSupervisor();
