@@ -10,7 +10,6 @@ const QString kChaveServidorFabricante = QStringLiteral("Servidor do fabricante.
 const QString kChaveEmailSuporte = QStringLiteral("E-mail de suporte............");
 const QString kChaveNumeroInstalacao = QStringLiteral("Número da instalação.........");
 const QString kChaveServidorActualizacoes = QStringLiteral("Servidor de actualizações....");
-const QString kChaveAssinatura = QStringLiteral("Chave pública de assinatura..");
 
 namespace
 {
@@ -45,9 +44,10 @@ QString ServidorActualizacoes()
 
 QString ChavePublicaAssinatura()
 {
-    // The maker's release key; an installation that signs its own builds
-    // puts its key in the setting.
-    return DefinicaoSistema(kChaveAssinatura, QStringLiteral("iLASZosS6WL6R+cH5YSs7cAk82pGRiNQ4xV34g4xRoI="));
+    // Fixed when the program is built: the settings file sits beside the
+    // program where every user can write it, so a key found there would
+    // let anyone sign a program of their own.
+    return QStringLiteral(PELKO_CHAVE_ASSINATURA);
 }
 
 QString NumeroInstalacao()

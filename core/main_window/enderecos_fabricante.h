@@ -12,7 +12,6 @@ extern const QString kChaveServidorFabricante;    // "Servidor do fabricante....
 extern const QString kChaveEmailSuporte;          // "E-mail de suporte............"
 extern const QString kChaveNumeroInstalacao;      // "Número da instalação........."
 extern const QString kChaveServidorActualizacoes; // "Servidor de actualizações...."
-extern const QString kChaveAssinatura;            // "Chave pública de assinatura.."
 
 QString ServidorFabricante();
 QString EmailSuporte();
@@ -21,7 +20,8 @@ QString NumeroInstalacao();
 // its scheme ("https://host[:port]"); the files lie under its "/download/".
 QString ServidorActualizacoes();
 // The Base64 text of the maker's Ed25519 public key that every downloaded
-// program must be signed with.
+// program must be signed with: built into the program, never read from
+// the settings.
 QString ChavePublicaAssinatura();
 // A setting of "Sistema e Interface", trimmed; `defeito` when missing or
 // empty.

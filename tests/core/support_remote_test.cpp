@@ -2,6 +2,7 @@
 #include "core/support/acesso_remoto.h"
 #include "core/support/form_about.h"
 #include "core/update/estado_descarga.h"
+#include "platform/text/ini_file.h"
 #include "update_fixture.h"
 
 #include <QDate>
@@ -106,6 +107,40 @@ TEST_F(SuporteRemoto, AProgramThatFailsItsCheckIsNeverStarted)
     executar();
     EXPECT_TRUE(ligacoes->iniciados.isEmpty());
     EXPECT_EQ(respostas->lastMessage(), recusa);
+}
+
+// The settings file lies beside the program where every user can write
+// it: a key named there trusts nothing, only the key built into the
+// program does. The server may still come from the settings.
+TEST_F(SuporteRemoto, AKeyNamedOnlyInTheSettingsIsNeverTrusted)
+{
+    const SigningKey intruso;
+    const QString seccao = QStringLiteral("Sistema e Interface");
+    ASSERT_TRUE(FicheiroConfiguracao->writeString(seccao, QStringLiteral("Chave pública de assinatura.."),
+                                                  intruso.publicKeyText()));
+    ASSERT_TRUE(FicheiroConfiguracao->writeString(seccao, QStringLiteral("Servidor de actualizações...."),
+                                                  http.baseUrl().toString()));
+    const ServidorDescargas definicoes = ServidorDescargas::DasDefinicoes();
+    EXPECT_EQ(definicoes.servidor, http.baseUrl().toString());
+    EXPECT_EQ(QString::fromLatin1(definicoes.chavePublica.toBase64()), ChavePublicaAssinatura());
+    EXPECT_NE(definicoes.chavePublica, intruso.publicKey());
+
+    dialogo->Servidor = [this] {
+        ServidorDescargas s = ServidorDescargas::DasDefinicoes();
+        s.pastaExecucao = servidor.pastaExecucao;
+        return s;
+    };
+    // Planted beside the program, and offered again by the server.
+    ASSERT_TRUE(intruso.writeSigned(noSistema(), kPrograma));
+    executar();
+    ASSERT_TRUE(QFile::remove(noSistema()));
+    publicarPrograma(kCaminho, kPrograma, intruso);
+    executar();
+    EXPECT_TRUE(ligacoes->iniciados.isEmpty());
+    EXPECT_FALSE(QFile::exists(noSistema()));
+    ASSERT_EQ(respostas->messages.size(), 2u);
+    for (const auto &m : respostas->messages)
+        EXPECT_TRUE(m.text.contains(QStringLiteral("assinatura digital"))) << m.text.toStdString();
 }
 
 TEST_F(SuporteRemoto, WithoutProgramOrConnectionTheSupportPageOpens)
