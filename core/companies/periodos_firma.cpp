@@ -1,6 +1,7 @@
 #include "core/companies/periodos_firma.h"
 
 #include "platform/db/cursor_base.h"
+#include "platform/db/database.h"
 
 namespace
 {
@@ -45,6 +46,47 @@ BloqueiosAno LerBloqueios(const db::CursorBase &anos)
     for (int p = 0; p < PeriodosDoAno; ++p)
         b.periodos[std::size_t(p)] = anos.asBool(CampoBloqueio(p));
     return b;
+}
+
+BloqueiosAno LerBloqueios(db::Database &comum, int firma, int ano)
+{
+    BloqueiosAno b;
+    const QList<QVariantMap> linhas =
+        comum.query(QStringLiteral("SELECT * FROM FirmasControl WHERE FNumero = :f AND FAno = :a"),
+                    {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}});
+    if (linhas.isEmpty())
+        return b;
+    const QVariantMap &linha = linhas.first();
+    b.ano = linha.value(QStringLiteral("FBLANO")).toBool();
+    for (int p = 0; p < PeriodosDoAno; ++p)
+        b.periodos[std::size_t(p)] = linha.value(CampoBloqueio(p)).toBool();
+    return b;
+}
+
+QString TextoPeriodosBloqueados(const BloqueiosAno &bloqueios, int ano, const QList<int> &periodos)
+{
+    QStringList bloqueados;
+    for (const int p : periodos)
+        if (PeriodoBloqueado(bloqueios, p) && !bloqueios.ano)
+            bloqueados << QStringLiteral("%1 (%2)").arg(p).arg(p >= 0 && p < PeriodosDoAno ? NomesMeses().at(p)
+                                                                                          : QString());
+    if (!bloqueios.ano && bloqueados.isEmpty())
+        return QString();
+    const QString oque = bloqueios.ano ? QStringLiteral("O ano %1 está bloqueado.").arg(ano)
+                         : bloqueados.size() == 1
+                             ? QStringLiteral("O período %1 do ano %2 está bloqueado.").arg(bloqueados.first()).arg(ano)
+                             : QStringLiteral("Os períodos %1 do ano %2 estão bloqueados.")
+                                   .arg(bloqueados.join(QStringLiteral(", ")))
+                                   .arg(ano);
+    return oque + QStringLiteral("\r\n\r\nSe pretende mesmo alterar o que está bloqueado, "
+                                 "retire o bloqueio na aba Dados da Firma da Selecção de firmas.");
+}
+
+void RecusarPeriodosBloqueados(const BloqueiosAno &bloqueios, int ano, const QList<int> &periodos)
+{
+    const QString texto = TextoPeriodosBloqueados(bloqueios, ano, periodos);
+    if (!texto.isEmpty())
+        throw ErroPeriodoBloqueado(texto.toStdString());
 }
 
 bool PeriodoBloqueado(const BloqueiosAno &bloqueios, int periodo)

@@ -367,6 +367,13 @@ ResultadoConversao AplicarConversao(const QString &ficheiroFirma, const OpcoesCo
     db::Database firma;
     firma.open(ficheiroFirma, db::OpenMode::Exclusive);
     firma.registerSchema(companyTables());
+    {
+        QList<int> periodos;
+        db::Statement s(firma, QStringLiteral("SELECT DISTINCT MovMes FROM PLA_MOV ORDER BY MovMes"));
+        while (s.step())
+            periodos << int(s.asInteger(0));
+        RecusarPeriodosBloqueados(opcoes.bloqueios, opcoes.ano, periodos);
+    }
 
     // Step 2. The file is held, and idle between transactions, so its
     // bytes are the whole of it.

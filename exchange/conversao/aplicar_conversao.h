@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/companies/periodos_firma.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,6 +46,10 @@ ResultadoVerificacaoConversao VerificarTabelaConversao(db::Database &firma, ui::
 struct OpcoesConversao {
     bool importarMovAna = true;
     bool importarMovCus = true;
+    // The year and its locks: a locked year, or a locked period that holds
+    // journal lines, refuses the run.
+    int ano = 0;
+    BloqueiosAno bloqueios;
 };
 
 // Where a run reports: the log and the bars of the page (any bar may be
@@ -78,8 +84,9 @@ QString FicheiroCopiaConversao(const QString &ficheiroFirma);
 
 // Steps 2 to 4 on the company file `ficheiroFirma`, which nobody may have
 // open (throws db::Error ExclusiveRefused, with nothing done, when someone
-// has). The file is copied to its ".bak" (FileCopyError when that fails,
-// nothing else done), then rewritten in one transaction: a run stopped
+// has). A locked year or a locked period with journal lines throws
+// ErroPeriodoBloqueado, with nothing done. The file is copied to its
+// ".bak" (FileCopyError when that fails, nothing else done), then rewritten in one transaction: a run stopped
 // past an error limit or by a database error leaves nothing of itself,
 // and the file is put back from the ".bak" copy as the user is told (when
 // that copy cannot be made the rollback has already kept the file as it

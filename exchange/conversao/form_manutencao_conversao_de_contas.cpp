@@ -2,6 +2,7 @@
 
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/acesso_supervisor.h"
 #include "core/dialogs/form_a_calcular.h"
 #include "core/dialogs/form_apagar_item.h"
 #include "core/dialogs/form_aviso_red.h"
@@ -510,6 +511,9 @@ void TFormManutencaoConversaoDeContas::criarPaginaImportar()
 
 int TFormManutencaoConversaoDeContas::Mostrar()
 {
+    // The conversion rewrites a whole year's journal.
+    if (!AcessoSupervisor())
+        return 0;
     FormShow();
     const int resultado = ui::interaction().showModal(*this);
     FormClose();
@@ -936,6 +940,10 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
     OpcoesConversao opcoes;
     opcoes.importarMovAna = CheckBoxImportarMovAna->isChecked();
     opcoes.importarMovCus = CheckBoxImportarMovCus->isChecked();
+    if (Form1 && DM->DatabaseComum.Connected()) {
+        opcoes.ano = Form1->AnoActual;
+        opcoes.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
+    }
     for (QPushButton *b : {btnPreparar, btnCancelar2, btnBack, btnImportar})
         b->setEnabled(false);
 
@@ -961,6 +969,8 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
     } catch (const FileCopyError &e) {
         // The copy could not be made: nothing was written.
         Mensagem(QString::fromLocal8Bit(e.what()), ui::MessageType::Error, ui::Button::Ok);
+    } catch (const ErroPeriodoBloqueado &e) {
+        Mensagem(QString::fromUtf8(e.what()), ui::MessageType::Error, ui::Button::Ok);
     }
     CheckBoxCopia->setChecked(r.copia);
     CheckBoxMovimentos->setChecked(r.movimentos);

@@ -121,6 +121,10 @@ PedidoSaldos TFormFimDeAnoSaldos::Pedido() const
     p.diario = ComboBoxDiario->currentData().toInt();
     p.nint = SpinEditNint->value();
     p.dataLancamento = ID ? ID->DataTrabalho.date() : QDate::currentDate();
+    if (DM && Form1 && DM->DatabaseComum.Connected()) {
+        p.anoSeguinte = Form1->AnoActual + 1;
+        p.bloqueiosSeguinte = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, p.anoSeguinte);
+    }
     return p;
 }
 

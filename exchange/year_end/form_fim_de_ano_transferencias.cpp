@@ -107,6 +107,10 @@ void TFormFimDeAnoTransferencias::btnGravarClick()
     pedido.mes = SpinEditMes->value();
     pedido.dataLancamento = ID ? ID->DataTrabalho.date() : QDate::currentDate();
     pedido.titulo = m_titulo;
+    if (Form1 && DM->DatabaseComum.Connected()) {
+        pedido.ano = Form1->AnoActual;
+        pedido.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
+    }
 
     setACorrer(true);
     btnSair->setEnabled(false);

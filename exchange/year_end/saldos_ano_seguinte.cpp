@@ -124,6 +124,7 @@ QString TextoErrosIntegracao()
 ResultadoSaldos TransferirSaldosAnoSeguinte(db::Database &actual, db::Database &seguinte, const PedidoSaldos &pedido,
                                             int rollUpLimit, ui::Progress *progresso)
 {
+    RecusarPeriodosBloqueados(pedido.bloqueiosSeguinte, pedido.anoSeguinte, {0});
     ui::NoProgress semProgresso;
     ui::Progress &p = progresso ? *progresso : semProgresso;
     ResultadoSaldos r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/companies/periodos_firma.h"
+
 #include <QDate>
 #include <QString>
 
@@ -27,6 +29,10 @@ struct PedidoSaldos {
     int diario = 30;
     qint64 nint = 1;
     QDate dataLancamento;
+    // The next year and its locks: its opening period, when locked (or
+    // the whole year), is refused.
+    int anoSeguinte = 0;
+    BloqueiosAno bloqueiosSeguinte;
 };
 
 struct ResultadoSaldos {
@@ -44,7 +50,9 @@ struct ResultadoSaldos {
 // are rebuilt from its whole journal. The opening lines of an earlier
 // run (period 0, day 1, "Abertura - Saldo", on the chart's account only)
 // are replaced, never added to. All of it is one transaction of the next
-// year's file: a failure leaves it as it was and reaches the caller.
+// year's file: a failure leaves it as it was and reaches the caller, and a
+// locked opening period throws ErroPeriodoBloqueado before anything is
+// written.
 // Notes and progress go to `progresso`.
 ResultadoSaldos TransferirSaldosAnoSeguinte(db::Database &actual, db::Database &seguinte, const PedidoSaldos &pedido,
                                             int rollUpLimit, ui::Progress *progresso);

@@ -92,6 +92,7 @@ bool CalcularPar(const QString &conta, const QString &destino, Money debitos, Mo
 ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransferencia &pedido, int rollUpLimit,
                                         ui::Progress *progresso)
 {
+    RecusarPeriodosBloqueados(pedido.bloqueios, pedido.ano, {pedido.mes});
     ui::NoProgress semProgresso;
     ui::Progress &p = progresso ? *progresso : semProgresso;
     p.note(pedido.titulo);

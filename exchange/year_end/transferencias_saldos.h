@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/companies/periodos_firma.h"
 #include "platform/types/money.h"
 
 #include <QDate>
@@ -52,6 +53,9 @@ struct PedidoTransferencia {
     int mes = 14;
     QDate dataLancamento;
     QString titulo; // the first note of the run
+    // The locks of the year: a locked year or period `mes` is refused.
+    int ano = 0;
+    BloqueiosAno bloqueios;
 };
 
 struct ResultadoTransferencia {
@@ -74,7 +78,8 @@ bool CalcularPar(const QString &conta, const QString &destino, Money debitos, Mo
 // pair of journal lines posted through the balance engine. A pair that
 // the engine reports anything for is taken back alone and noted; the run
 // goes on. The whole run is one transaction: a database error leaves the
-// year as it was and reaches the caller. The progress moves one step
+// year as it was and reaches the caller. A locked year or period throws
+// ErroPeriodoBloqueado before anything is written. The progress moves one step
 // per account of the general chart.
 ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransferencia &pedido, int rollUpLimit,
                                         ui::Progress *progresso);

@@ -19,6 +19,8 @@ protected:
     {
         MaintenanceTest::SetUp();
         anoNaLista();
+        // The conversion is a supervisor's option.
+        id->Supervisor = true;
         firma().exec(QStringLiteral("DELETE FROM POC_Converte"));
         for (const auto &[poc, snc] : {std::pair{"2611", "2711"}, std::pair{"6221", ""}})
             firma().insert(QStringLiteral("POC_Converte"), {{QStringLiteral("PlaTip"), QStringLiteral("M")},
