@@ -154,6 +154,31 @@ bool actualizarComum(DbConnection &comum)
     return ok;
 }
 
+// The progress of a company-file upgrade: the only step that reports any
+// is the check of the charts, which opens the two-job progress dialog the
+// first time it does.
+class ProgressoDaActualizacao final : public ui::Progress
+{
+public:
+    void setRange(qint64 minimo, qint64 maximo) override { janela().setRange(minimo, maximo); }
+    void setPosition(qint64 posicao) override { janela().setPosition(posicao); }
+    void note(const QString &) override {}
+    void processEvents() override
+    {
+        if (m_janela)
+            m_janela->processEvents();
+    }
+
+private:
+    ui::Progress &janela()
+    {
+        if (!m_janela)
+            m_janela = abrirJanelaProgresso(QStringLiteral("A verificar os planos de contas"));
+        return *m_janela;
+    }
+    std::unique_ptr<ui::Progress> m_janela;
+};
+
 } // namespace
 
 QString TextoErroActualizacaoComum(const QString &mensagemDeErro)
@@ -234,7 +259,7 @@ bool OpenFirmaTables(bool exclusivo)
             return false;
         }
         try {
-            ui::NoProgress progress;
+            ProgressoDaActualizacao progress;
             ActualizarBaseFirma(firma.database(), &progress);
         } catch (const std::exception &e) {
             Mensagem(TextoErroActualizacaoFirma(mensagemDe(e)), ui::MessageType::Error, ui::Button::Ok);

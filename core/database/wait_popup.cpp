@@ -1,5 +1,7 @@
 #include "core/database/wait_popup.h"
 
+#include "platform/ui/progress.h"
+
 namespace
 {
 
@@ -14,6 +16,12 @@ std::unique_ptr<WaitPopup> &installed()
 {
     static std::unique_ptr<WaitPopup> popup = std::make_unique<SilentWaitPopup>();
     return popup;
+}
+
+JanelaProgresso &janelaInstalada()
+{
+    static JanelaProgresso janela;
+    return janela;
 }
 
 } // namespace
@@ -38,4 +46,16 @@ WaitPopupGuard::WaitPopupGuard(int width, const QString &text)
 WaitPopupGuard::~WaitPopupGuard()
 {
     waitPopup().close();
+}
+
+std::unique_ptr<ui::Progress> abrirJanelaProgresso(const QString &job)
+{
+    if (const JanelaProgresso &janela = janelaInstalada())
+        return janela(job);
+    return std::make_unique<ui::NoProgress>();
+}
+
+void installJanelaProgresso(JanelaProgresso janela)
+{
+    janelaInstalada() = std::move(janela);
 }

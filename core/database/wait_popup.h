@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+namespace ui
+{
+class Progress;
+}
 
 // The wait popup shown while the files are upgraded. The window itself is
 // installed by the shared dialogs; until then nothing is shown.
@@ -32,3 +38,12 @@ public:
     WaitPopupGuard(const WaitPopupGuard &) = delete;
     WaitPopupGuard &operator=(const WaitPopupGuard &) = delete;
 };
+
+// The shared two-job progress dialog as the layers without windows reach
+// it: the progress returned shows the dialog with one job captioned `job`
+// for its lifetime and moves that job's bar. The dialog installs itself;
+// until then the progress shows nothing.
+using JanelaProgresso = std::function<std::unique_ptr<ui::Progress>(const QString &job)>;
+std::unique_ptr<ui::Progress> abrirJanelaProgresso(const QString &job);
+// Installs `janela` (empty: back to the silent one).
+void installJanelaProgresso(JanelaProgresso janela);

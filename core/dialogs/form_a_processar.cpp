@@ -1,5 +1,7 @@
 #include "core/dialogs/form_a_processar.h"
 
+#include "core/database/wait_popup.h"
+#include "core/dialogs/trabalho_a_processar.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 
@@ -48,14 +50,30 @@ TFormAProcessar::TFormAProcessar(QWidget *parent)
     l->addWidget(GroupBoxJobs);
     setFixedWidth(360);
     Repor();
-    if (!FormAProcessar)
+    if (!FormAProcessar) {
         FormAProcessar = this;
+        installJanelaProgresso([](const QString &job) -> std::unique_ptr<ui::Progress> {
+            // The dialog for the life of the progress, its first job moving.
+            struct Janela final : ui::Progress {
+                explicit Janela(const QString &job) : dialogo(job, 100), trabalho(dialogo, 1) {}
+                void setRange(qint64 minimo, qint64 maximo) override { trabalho.setRange(minimo, maximo); }
+                void setPosition(qint64 posicao) override { trabalho.setPosition(posicao); }
+                void note(const QString &) override {}
+                void processEvents() override { trabalho.processEvents(); }
+                ProgressoAProcessar dialogo;
+                TrabalhoAProcessar trabalho;
+            };
+            return std::make_unique<Janela>(job);
+        });
+    }
 }
 
 TFormAProcessar::~TFormAProcessar()
 {
-    if (FormAProcessar == this)
+    if (FormAProcessar == this) {
         FormAProcessar = nullptr;
+        installJanelaProgresso({});
+    }
 }
 
 int TFormAProcessar::PassoDoMaximo(int maximo)

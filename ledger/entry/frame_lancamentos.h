@@ -3,6 +3,7 @@
 #include "core/main_window/frame_principal.h"
 #include "ledger/journal/linha_lancamento.h"
 #include "ledger/journal/validar_linha.h"
+#include "ledger/journal/verificar_documento.h"
 #include "platform/db/cursor_base.h"
 #include "platform/types/money.h"
 
@@ -156,6 +157,9 @@ public:
     bool ValidarLinha(bool feedback);
     bool LocalizarErros();
     void IrParaErro(int tag);
+    // Goes to `documento`, or when the view hides it to the next document
+    // in error (in the direction asked) that the view shows.
+    bool IrParaDocumentoVisivel(PosicaoDocumento documento, bool seguinte);
     void botoesDosLancamentos(int tag);
     void CalcularTotaisLancados();
     void EditSelPropertiesButtonClick(int tag);

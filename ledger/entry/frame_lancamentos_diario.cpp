@@ -205,7 +205,7 @@ bool TFrameLancamentos::LocalizarErros()
             r = ::LocalizarErros(Firma());
             if (d.isOpen()) {
                 d.refresh();
-                if (!r.primeiroErro || !d.findKey({r.primeiroErro->MovMes, r.primeiroErro->MovNint}))
+                if (!r.primeiroErro || !IrParaDocumentoVisivel(*r.primeiroErro, true))
                     d.gotoBookmark(lembrada);
             }
         }
@@ -237,6 +237,17 @@ void TFrameLancamentos::IrParaErro(int tag)
         return;
     const PosicaoDocumento actual{int(d.asInteger(QStringLiteral("MovMes"))), d.asInteger(QStringLiteral("MovNint"))};
     const auto encontrado = ::IrParaErro(Firma(), actual, tag == 2);
-    if (!encontrado || !d.findKey({encontrado->MovMes, encontrado->MovNint}))
+    if (!encontrado || !IrParaDocumentoVisivel(*encontrado, tag == 2))
         SomOk();
+}
+
+bool TFrameLancamentos::IrParaDocumentoVisivel(PosicaoDocumento documento, bool seguinte)
+{
+    // A view filter may hide the document in error: the search goes on to
+    // the next one the grid shows.
+    db::Cursor &d = DM->tbPlaMov;
+    for (std::optional<PosicaoDocumento> em = documento; em; em = ::IrParaErro(Firma(), *em, seguinte))
+        if (d.findKey({em->MovMes, em->MovNint}))
+            return true;
+    return false;
 }

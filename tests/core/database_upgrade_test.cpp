@@ -1,6 +1,7 @@
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/structure_upgrade.h"
+#include "core/dialogs/form_a_processar.h"
 #include "core/schema/common_schema.h"
 #include "core/schema/company_schema.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
 
 #include <functional>
 
@@ -293,6 +296,26 @@ TEST_F(DatabaseUpgrade, OpeningAnOldCompanyFileUpgradesItAndReconnectsShared)
     db::Database &d = module->DatabaseFirma.database();
     EXPECT_EQ(value(d, "SELECT PlaCtrFileBuild FROM PLA_Control").toInt(), CompanyStructureBuild);
     EXPECT_TRUE(d.columnExists(QStringLiteral("PLA_GER"), QStringLiteral("PlaNumGes")));
+}
+
+// The check of the charts that an old company file goes through shows its
+// progress on the shared two-job dialog, closed when the opening ends.
+TEST_F(DatabaseUpgrade, TheChartCheckOfAnUpgradeShowsItsProgress)
+{
+    makeOldCompany(20100220);
+    module->DatabaseFirma.setDatabaseFileName(kFirma);
+    TFormAProcessar janela;
+    QStringList vistos;
+    QObject::connect(janela.ProgressJob1, &QProgressBar::valueChanged, [&](int valor) {
+        if (janela.isVisible() && valor > 0)
+            vistos << janela.LabelJob1->text();
+    });
+
+    ASSERT_TRUE(OpenFirmaTables(false));
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_EQ(vistos.first(), QStringLiteral("A verificar os planos de contas"));
+    EXPECT_EQ(janela.ProgressJob1->value(), janela.ProgressJob1->maximum());
+    EXPECT_FALSE(janela.isVisible());
 }
 
 TEST_F(DatabaseUpgrade, FailedCompanyUpgradeLeavesTheFileAsItWasAndTheOpeningFails)

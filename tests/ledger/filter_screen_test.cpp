@@ -182,3 +182,30 @@ TEST_F(FilterScreenTest, TheMonthViewFollowsThePeriodAndAnOpenedYearKeepsNoViewO
 }
 
 } // namespace
+
+// "Seguinte" and "Anterior" go to the next document in error that the view
+// shows, past those it hides.
+TEST_F(FilterScreenTest, ErrorButtonsPassOverDocumentsTheViewHides)
+{
+    firma().exec(QStringLiteral("UPDATE PLA_MOV SET MovErro = 1"));
+    DM->tbPlaMov.refresh();
+    frame->EditDia->setCurrentIndex(frame->EditDia->findData(1));
+    frame->SpTBXRadioGroupOpcoes->Item(2)->click();
+    ASSERT_EQ(numeros(), (QList<qint64>{1, 5}));
+    frame->SpeedButtonErroSeguinte->setEnabled(true);
+    frame->SpeedButtonErroAnterior->setEnabled(true);
+
+    DM->tbPlaMov.first();
+    scripted->clear();
+    frame->SpeedButtonErroSeguinte->click();
+    EXPECT_EQ(DM->tbPlaMov.asInteger(QStringLiteral("MovNint")), 5);
+    EXPECT_FALSE(scripted->heard(ui::Sound::Ok));
+    frame->SpeedButtonErroAnterior->click();
+    EXPECT_EQ(DM->tbPlaMov.asInteger(QStringLiteral("MovNint")), 1);
+
+    // None further that the view shows: the line stays, with the OK sound.
+    DM->tbPlaMov.last();
+    frame->SpeedButtonErroSeguinte->click();
+    EXPECT_EQ(DM->tbPlaMov.asInteger(QStringLiteral("MovNint")), 5);
+    EXPECT_TRUE(scripted->heard(ui::Sound::Ok));
+}
