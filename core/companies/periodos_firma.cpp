@@ -69,7 +69,7 @@ QString TextoPeriodosBloqueados(const BloqueiosAno &bloqueios, int ano, const QL
     for (const int p : periodos)
         if (PeriodoBloqueado(bloqueios, p) && !bloqueios.ano)
             bloqueados << QStringLiteral("%1 (%2)").arg(p).arg(p >= 0 && p < PeriodosDoAno ? NomesMeses().at(p)
-                                                                                          : QString());
+                                                                                           : QString());
     if (!bloqueios.ano && bloqueados.isEmpty())
         return QString();
     const QString oque = bloqueios.ano ? QStringLiteral("O ano %1 está bloqueado.").arg(ano)

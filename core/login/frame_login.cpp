@@ -232,8 +232,13 @@ void TFrameLogin::ButtonLoginClick()
     }
 
     RegistarSessao(*ID, servico.sessao());
-    // A failed upgrade has been reported there; the login goes on.
-    OpenComunTables(Form1 ? Form1->FirmaActual : -1);
+    {
+        // "&Continuar" cannot be pressed again while the common files open
+        // (and, on an older file, are upgraded). A failed upgrade has been
+        // reported there; the login goes on.
+        DesactivacaoTemporaria continuar(ButtonLogin);
+        OpenComunTables(Form1 ? Form1->FirmaActual : -1);
+    }
 
     ID->DataTrabalho = QDateTime(RzDateDataTrab->date(), ID->DataTrabalho.time());
     if (Form1) {

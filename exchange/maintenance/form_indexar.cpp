@@ -1,9 +1,9 @@
 #include "exchange/maintenance/form_indexar.h"
 
 #include "core/database/funcs_snc.h"
-#include "core/dialogs/acesso_supervisor.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/acesso_supervisor.h"
 #include "core/helpers/file_check.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"

@@ -1,10 +1,13 @@
 #include "core/app_module/tapp.h"
+#include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/database/wait_popup.h"
 #include "core/login/caixas_bloqueio.h"
 #include "core/login/frame_login.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/frame_principal.h"
+#include "core/schema/common_schema.h"
 
 #include "login_test_support.h"
 #include "main_window_support.h"
@@ -212,3 +215,31 @@ TEST_F(LoginFrameTest, RepairingTheViewTurnsEverythingOnAndWritesIt)
 }
 
 } // namespace
+
+// An older common file is upgraded while the login goes on: "&Continuar"
+// is off the whole time and on again afterwards.
+TEST_F(LoginFrameTest, ContinuarIsOffWhileTheCommonFilesAreUpgraded)
+{
+    entrar(QString(), QString());
+    ASSERT_TRUE(dm->DatabaseComum.Connected());
+    dm->DatabaseComum.database().exec(QStringLiteral("UPDATE CONTROL SET Build = 20110405"));
+    CloseAllTables();
+
+    struct Popup final : WaitPopup {
+        QPushButton *botao = nullptr;
+        QList<bool> activo;
+        void show(int, const QString &) override { activo << botao->isEnabled(); }
+        void close() override {}
+    };
+    auto popup = std::make_unique<Popup>();
+    Popup *visto = popup.get();
+    visto->botao = frame->ButtonLogin;
+    std::unique_ptr<WaitPopup> anterior = installWaitPopup(std::move(popup));
+    entrar(QString(), QString());
+    installWaitPopup(std::move(anterior));
+
+    EXPECT_EQ(visto->activo, QList<bool>{false});
+    EXPECT_TRUE(frame->ButtonLogin->isEnabled());
+    EXPECT_EQ(dm->DatabaseComum.database().scalar(QStringLiteral("SELECT Build FROM CONTROL")).toInt(),
+              CommonStructureBuild);
+}

@@ -98,7 +98,8 @@ TEST_F(DireitosDeAcesso, OfficeWideOptionsAreTheSupervisors)
         if (supervisor) {
             EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Reposição de copias completa."));
         } else {
-            EXPECT_EQ(janelasMostradas(), (QStringList{QStringLiteral("TfmBackupsTBX"), QStringLiteral("TFormAvisoRed")}));
+            EXPECT_EQ(janelasMostradas(),
+                      (QStringList{QStringLiteral("TfmBackupsTBX"), QStringLiteral("TFormAvisoRed")}));
             EXPECT_TRUE(respostas->messages.empty());
         }
     }
@@ -193,9 +194,9 @@ TEST_F(DireitosDeAcesso, WritersRefuseALockedYearOrPeriodAndWriteNothing)
         opcoes.ano = 2024;
         opcoes.bloqueios = LerBloqueios(comum(), 1, 2024);
         ui::RecordedProgress notas;
-        EXPECT_TRUE(
-            refusal([&] { AplicarConversao(ficheiroFirma(), opcoes, DefaultRollUpLimit, notas); }).startsWith(
-                QString::fromUtf8(texto)));
+        EXPECT_TRUE(refusal([&] {
+                        AplicarConversao(ficheiroFirma(), opcoes, DefaultRollUpLimit, notas);
+                    }).startsWith(QString::fromUtf8(texto)));
         EXPECT_EQ(ler(ficheiroFirma()), antes);
         EXPECT_FALSE(QFileInfo::exists(FicheiroCopiaConversao(ficheiroFirma())));
     }
