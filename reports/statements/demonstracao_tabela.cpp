@@ -72,8 +72,14 @@ ValoresDaLinha ValoresComAnoAnterior(const PlanosDemonstracao &planos, const QSt
         Money anterior;
         if (planos.anterior) {
             const bool proprias = linha.value(prefixo + QStringLiteral("_Diferente_1")).toBool();
-            anterior = planos.GetValoresAnoAnterior(
-                tipo, 0, mesFim, ListasDaLinha(linha, prefixo, proprias ? QStringLiteral("_1") : QString()));
+            // A previous-year amount too large to sum prints as 0; the
+            // year's own amounts still print.
+            try {
+                anterior = planos.GetValoresAnoAnterior(
+                    tipo, 0, mesFim, ListasDaLinha(linha, prefixo, proprias ? QStringLiteral("_1") : QString()));
+            } catch (const MoneyOverflow &) {
+                anterior = Money();
+            }
         }
         return std::pair{ano, anterior};
     };

@@ -1,3 +1,4 @@
+#include "reports/statements/demonstracao_tabela.h"
 #include "reports/statements/get_valores.h"
 
 #include "platform/db/database.h"
@@ -152,3 +153,23 @@ TEST_F(GetValoresTest, PeriodsOutsideTheChartColumnsAreRefused)
 }
 
 } // namespace
+
+// A previous-year amount that overflows the sum prints as 0; the year's
+// amount of the same row is still computed.
+TEST(ValoresComAnoAnteriorTest, AnOverflowInThePreviousYearGivesZero)
+{
+    ChartBalances enorme;
+    enorme.debit[1] = Money::fromRaw(std::numeric_limits<std::int64_t>::max() / 2 + 1);
+    ChartBalances pequeno;
+    pequeno.debit[1] = Money::fromUnits(7);
+    PlanosDemonstracao planos;
+    planos.actual.Acrescentar(QStringLiteral("2411"), QStringLiteral("M"), pequeno);
+    planos.anterior.emplace();
+    planos.anterior->Acrescentar(QStringLiteral("2411"), QStringLiteral("M"), enorme);
+    planos.anterior->Acrescentar(QStringLiteral("2412"), QStringLiteral("M"), enorme);
+
+    const QVariantMap linha{{QStringLiteral("BC_ContasSD"), QStringLiteral("2411\n2412")}};
+    const auto [ano, anterior] = ValoresComAnoAnterior(planos, QStringLiteral("BC"), TipoValores::Saldos, 14)(linha);
+    EXPECT_EQ(ano, Money::fromUnits(7));
+    EXPECT_EQ(anterior, Money());
+}
