@@ -139,6 +139,7 @@ TFrameFirmas::TFrameFirmas(QWidget *parent) : QWidget(parent)
 
     TabControlFirmas = new QTabWidget(this);
     TabControlFirmas->setObjectName(QStringLiteral("TabControlFirmas"));
+    SpLabelFrameFirmasTabIcon = CriarIconeAba(TabControlFirmas, "SpLabelFrameFirmasTabIcon");
     TabControlFirmas->addTab(new QWidget, kAbas.at(0));
     TabControlFirmas->setTabEnabled(0, false);
     TabControlFirmas->addTab(CriarAbaSeleccao(), kAbas.at(1));
@@ -438,6 +439,9 @@ bool TFrameFirmas::PedidoDaJanela(PedidoFrame pedido, int valor)
         return true;
     case PedidoFrame::MostrarAbas:
         TabControlFirmas->tabBar()->setVisible(valor != 0);
+        return true;
+    case PedidoFrame::Tema:
+        IconeAbaSegundoTema(SpLabelFrameFirmasTabIcon);
         return true;
     case PedidoFrame::FocoPrincipal:
         return FocarGrelhaFirmas();

@@ -71,6 +71,7 @@ public:
     void btnManutencaoClick(int tag);
 
     QTabWidget *TabControlFirmas = nullptr;
+    QLabel *SpLabelFrameFirmasTabIcon = nullptr;
     QTableView *DBGridEhFirmas = nullptr;
     QTableView *DBGridEhFirmasAnos = nullptr;
     QPushButton *btnOrdenar = nullptr;

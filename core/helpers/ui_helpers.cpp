@@ -3,6 +3,9 @@
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 
+#include <QLabel>
+#include <QStyle>
+#include <QTabWidget>
 #include <QWidget>
 
 QPoint PosicaoCentrada(const QRect &reference, const QSize &dialog, bool belowToolBar, int dy,
@@ -59,4 +62,21 @@ void DesbloquearDesenho(QWidget *form)
         return;
     form->setUpdatesEnabled(true);
     form->repaint();
+}
+
+QLabel *CriarIconeAba(QTabWidget *abas, const char *nome)
+{
+    auto *icone = new QLabel(abas);
+    icone->setObjectName(QLatin1String(nome));
+    icone->setPixmap(abas->style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
+    icone->setContentsMargins(4, 0, 4, 0);
+    abas->setCornerWidget(icone, Qt::TopLeftCorner);
+    IconeAbaSegundoTema(icone);
+    return icone;
+}
+
+void IconeAbaSegundoTema(QLabel *icone)
+{
+    if (icone)
+        icone->setVisible(!(ID && ID->NomeTema == QLatin1String("Default")));
 }

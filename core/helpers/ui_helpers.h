@@ -9,6 +9,9 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+class QTabWidget;
+
 // Centring a dialog and the redraw lock; the messages and sounds are in
 // mensagens.h, which the windows get with this header.
 
@@ -53,3 +56,8 @@ public:
 private:
     QPointer<QWidget> m_w;
 };
+
+// The icon at the head of a frame's tab strip, named `nome`; the theme
+// shows it (IconeAbaSegundoTema) for every skin but "Default".
+QLabel *CriarIconeAba(QTabWidget *abas, const char *nome);
+void IconeAbaSegundoTema(QLabel *icone);

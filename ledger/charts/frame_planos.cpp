@@ -57,6 +57,7 @@ TFramePlanos::TFramePlanos(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     TabControlPlanos = new QTabWidget(this);
+    SpLabelFramePlanosTabIcon = CriarIconeAba(TabControlPlanos, "SpLabelFramePlanosTabIcon");
     TabControlPlanos->setProperty("Tag", 100);
     auto *icone = new QWidget;
     TabControlPlanos->addTab(icone, QString());
@@ -194,6 +195,7 @@ bool TFramePlanos::PedidoDaJanela(PedidoFrame pedido, int valor)
         focarGrelha(TabControlPlanos->currentIndex());
         return true;
     case PedidoFrame::Tema:
+        IconeAbaSegundoTema(SpLabelFramePlanosTabIcon);
         for (int tag = 1; tag <= 3; ++tag)
             if (ID)
                 GrelhaDoPlano(tag)->setFixedColour(ID->CorGrelhaFixa);

@@ -11,6 +11,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class QLabel;
 class QTabWidget;
 class GrelhaPlano;
 
@@ -35,6 +36,7 @@ public:
 
     // Tab 0 is the icon label; tabs 1 to 3 are the charts.
     QTabWidget *TabControlPlanos = nullptr;
+    QLabel *SpLabelFramePlanosTabIcon = nullptr;
     GrelhaPlano *DBGridEhTabPlaGer = nullptr;
     GrelhaPlano *DBGridEhTabPlaAna = nullptr;
     GrelhaPlano *DBGridEhTabPlaCus = nullptr;

@@ -3,6 +3,7 @@
 #include "core/companies/abertura_firma.h"
 #include "core/database/tdm.h"
 #include "core/helpers/debug_trace.h"
+#include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
@@ -79,6 +80,7 @@ TFrameLancamentos::TFrameLancamentos(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     TabControlLancamentos = new QTabWidget(this);
     TabControlLancamentos->setObjectName(QStringLiteral("TabControlLancamentos"));
+    SpLabelFrameLancamentosTabIcon = CriarIconeAba(TabControlLancamentos, "SpLabelFrameLancamentosTabIcon");
     TabControlLancamentos->addTab(new QWidget, QString());
     TabControlLancamentos->setTabEnabled(0, false);
     TabControlLancamentos->addTab(criarAbaNormais(), QStringLiteral("Lançamentos Normais"));
@@ -497,6 +499,7 @@ bool TFrameLancamentos::PedidoDaJanela(PedidoFrame pedido, int valor)
         FrameExit();
         return true;
     case PedidoFrame::Tema:
+        IconeAbaSegundoTema(SpLabelFrameLancamentosTabIcon);
         if (ID)
             DBGridEhLancamentos->horizontalHeader()->setStyleSheet(
                 QStringLiteral("QHeaderView::section { background-color: %1; }").arg(ID->CorGrelhaFixa.name()));

@@ -52,6 +52,7 @@ public:
 
     // Tab 0 is the icon; tab 1 the keyboard entry; tab 2 the automated entries.
     QTabWidget *TabControlLancamentos = nullptr;
+    QLabel *SpLabelFrameLancamentosTabIcon = nullptr;
     QWidget *PaginaAutomatizados = nullptr;
 
     // Tab 2: the groups, the chosen group's lines and the document they

@@ -2,6 +2,7 @@
 
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
+#include "core/helpers/ui_helpers.h"
 #include "core/helpers/debug_trace.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
@@ -42,6 +43,7 @@ TFrameTabelas::TFrameTabelas(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     TabControlTabelas = new QTabWidget(this);
     TabControlTabelas->setObjectName(QStringLiteral("TabControlTabelas"));
+    SpLabelFrameTabelasTabIcon = CriarIconeAba(TabControlTabelas, "SpLabelFrameTabelasTabIcon");
     TabControlTabelas->addTab(new QWidget, QString());
     TabControlTabelas->setTabEnabled(0, false);
     TabControlTabelas->addTab(criarAbaLista(1), QStringLiteral("Movimentos"));
@@ -203,6 +205,7 @@ bool TFrameTabelas::PedidoDaJanela(PedidoFrame pedido, int valor)
 
 void TFrameTabelas::aplicarTema()
 {
+    IconeAbaSegundoTema(SpLabelFrameTabelasTabIcon);
     if (!ID)
         return;
     for (GrelhaTabela *g : {DBGridEhTabLan, DBGridEhTabDia, DBGridEhTabAutTit, DBGridEhTabAutDet})

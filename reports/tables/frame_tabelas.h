@@ -8,6 +8,7 @@
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class QLabel;
 class QTabWidget;
 class GrelhaTabela;
 class PaginaDefinicao;
@@ -38,6 +39,7 @@ public:
 
     // Tab 0 is the icon label; the tables are tabs 1 to 8.
     QTabWidget *TabControlTabelas = nullptr;
+    QLabel *SpLabelFrameTabelasTabIcon = nullptr;
     QTabWidget *NxPageControl_DEM = nullptr;
     QTabWidget *NxPageControl_IES = nullptr;
 

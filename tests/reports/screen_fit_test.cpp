@@ -2,6 +2,7 @@
 // captions whole.
 #include "core/app_module/tapp.h"
 #include "core/companies/form_firma_nova.h"
+#include "core/companies/frame_firmas.h"
 #include "core/database/funcs_snc.h"
 #include "core/database_test_fixture.h"
 #include "core/dialogs/form_a_calcular.h"
@@ -15,12 +16,14 @@
 #include "core/users/form_tab_users.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
+#include "ledger/charts/frame_planos.h"
 #include "ledger/entry/form_lancamentos_apagar.h"
 #include "ledger/entry/form_lancamentos_emendar.h"
 #include "ledger/entry/form_lancamentos_filtrar.h"
 #include "ledger/entry/form_lancamentos_opcoes.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "ledger/entry/form_tab_paises.h"
+#include "ledger/entry/frame_lancamentos.h"
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
@@ -30,10 +33,12 @@
 #include "reports/dialogs/form_mapa_planos.h"
 #include "reports/dialogs/form_mapa_recapitulativo.h"
 #include "reports/dialogs/form_planos_saldos_evo.h"
+#include "reports/tables/frame_tabelas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -168,6 +173,43 @@ TEST_F(ScreenFit, TheMainWindowAndItsSideBarCaptionsFit)
                 << b->text().toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The tab icons of the four main frames show for every skin but
+// "Default".
+TEST_F(ScreenFit, TheFramesTabIconsFollowTheSkin)
+{
+    form.reset();
+    RegistarFrameFirmas();
+    RegistarFramePlanos();
+    RegistarFrameLancamentos();
+    RegistarFrameTabelas();
+    form = std::make_unique<TForm1>();
+    const QStringList icones = {
+        QStringLiteral("SpLabelFrameFirmasTabIcon"), QStringLiteral("SpLabelFrameLancamentosTabIcon"),
+        QStringLiteral("SpLabelFramePlanosTabIcon"), QStringLiteral("SpLabelFrameTabelasTabIcon")};
+    QStringList temas;
+    for (const int tema : {0, 4, 5, 6, 8, 9, 10, 11, 12, 13, 99}) {
+        form->AplicarTema(tema);
+        temas << ID->NomeTema;
+        SCOPED_TRACE(ID->NomeTema.toStdString());
+        for (const QString &nome : icones) {
+            auto *icone = form->findChild<QLabel *>(nome);
+            ASSERT_NE(icone, nullptr) << nome.toStdString();
+            EXPECT_EQ(icone->isHidden(), ID->NomeTema == QLatin1String("Default")) << nome.toStdString();
+        }
+    }
+    // Both kinds were seen.
+    EXPECT_TRUE(temas.contains(QStringLiteral("Default"))) << temas.join(QLatin1Char(',')).toStdString();
+    EXPECT_LT(temas.count(QStringLiteral("Default")), temas.size());
+    form.reset();
+    for (const int pagina : {TForm1::TAB_FIRMAS, TForm1::TAB_PLANOS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_TABELAS})
+        RegistarFrame(pagina, {});
 }
 
 } // namespace
