@@ -207,6 +207,10 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
     for (const auto &l : linhas) {
         auto *legenda = new QLabel(QString::fromUtf8(l.legenda));
         legenda->setProperty("legendaDescricao", i < 3);
+        if (l.valor == LabelDif) {
+            LabelDifTxt = legenda;
+            LabelDifTxt->setObjectName(QStringLiteral("LabelDifTxt"));
+        }
         g->addWidget(legenda, i, 0);
         g->addWidget(l.valor, i, 1);
         ++i;

@@ -98,6 +98,7 @@ public:
     QLabel *LabelDeb = nullptr;
     QLabel *LabelCre = nullptr;
     QLabel *LabelDif = nullptr;
+    QLabel *LabelDifTxt = nullptr; // its caption, "Por Lançar:"
     QLabel *LabelDat = nullptr;
     QLabel *LabelDia = nullptr;
 
@@ -239,6 +240,8 @@ private:
     bool m_aSincronizar = false;
     // How many times the document's totals were shown.
     quint64 m_totaisMostrados = 0;
+    // The current document's date, "dd/mm/yyyy" (empty without lines).
+    QString m_dataDocumento;
     // Set while a line is posted: the focus moves are the posting's own.
     bool m_semSaidaDaConta = false;
     // A number filter ("Filtrar" of the number search) is in force.

@@ -67,13 +67,19 @@ void TFrameLancamentos::mostrarTotaisDocumento()
     LabelDeb->setText(t.TotDebitos.toString());
     LabelCre->setText(t.TotCreditos.toString());
     LabelDif->setText(t.PorLancar.toString());
-    // A style sheet set again costs a new polish of the label.
-    const QString estilo = t.porLancarVisivel() ? QStringLiteral("color: red; font-weight: bold;") : QString();
-    if (LabelDif->styleSheet() != estilo)
-        LabelDif->setStyleSheet(estilo);
+    // An amount left to post shows opaque in red, a settled document in
+    // grey. A style sheet set again costs a new polish of the labels.
+    const QString estilo =
+        t.porLancarVisivel()
+            ? QStringLiteral("color: rgb(224, 0, 0); background: rgb(192, 192, 192); font-weight: bold;")
+            : QStringLiteral("color: rgb(192, 192, 192); background: transparent;");
+    for (QLabel *l : {LabelDif, LabelDifTxt})
+        if (l->styleSheet() != estilo)
+            l->setStyleSheet(estilo);
     ++m_totaisMostrados;
     const DocumentoCorrente &d = DM->DocumentoActual();
-    LabelDat->setText(t.hasRows ? d.Data(AnoActual()) : QString());
+    m_dataDocumento = t.hasRows ? d.Data(AnoActual()) : QString();
+    LabelDat->setText(m_dataDocumento.isEmpty() ? QString() : QStringLiteral("Data: ") + m_dataDocumento);
     LabelDia->setText(t.hasRows ? d.DescricaoDiario.trimmed() : QString());
 }
 
@@ -94,7 +100,7 @@ void TFrameLancamentos::CalcularTotaisLancados()
         deb = q.asMoney(0);
         cre = q.asMoney(1);
     }
-    LabelTotalDeLancamentos->setText(QStringLiteral("Em ") + LabelDat->text());
+    LabelTotalDeLancamentos->setText(QStringLiteral("Em ") + m_dataDocumento);
     LabelTotalDebitos->setText(deb.toString());
     LabelTotalCreditos->setText(cre.toString());
 }

@@ -107,7 +107,8 @@ TEST_F(EntryKeyboardTest, TypesABalancedDocumentWithEnterAndTheKeypad)
     EXPECT_EQ(frame->EditGer->text(), QStringLiteral("212"));
     EXPECT_EQ(frame->LabelDif->text(), QStringLiteral("0,00"));
     EXPECT_EQ(frame->LabelDeb->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(frame->LabelDat->text(), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(frame->LabelDat->text(), QStringLiteral("Data: 31/03/2024"));
+    EXPECT_TRUE(frame->LabelDifTxt->styleSheet().contains(QStringLiteral("rgb(192, 192, 192)")));
     EXPECT_EQ(frame->LabelDia->text(), QStringLiteral("Operações Diversas"));
 
     // The grid shows a document's number on its first line only.
