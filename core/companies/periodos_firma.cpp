@@ -1,6 +1,7 @@
 #include "core/companies/periodos_firma.h"
 
 #include "platform/db/cursor_base.h"
+#include "platform/db/statement.h"
 
 namespace
 {
@@ -44,6 +45,24 @@ BloqueiosAno LerBloqueios(const db::CursorBase &anos)
     b.ano = anos.asBool(QStringLiteral("FBLANO"));
     for (int p = 0; p < PeriodosDoAno; ++p)
         b.periodos[std::size_t(p)] = anos.asBool(CampoBloqueio(p));
+    return b;
+}
+
+BloqueiosAno LerBloqueios(db::Database &comum, int firma, int ano)
+{
+    QStringList campos = {QStringLiteral("FBLANO")};
+    for (int p = 0; p < PeriodosDoAno; ++p)
+        campos << CampoBloqueio(p);
+    db::Statement s(comum, QStringLiteral("SELECT %1 FROM FirmasControl WHERE FNumero = :firma AND FAno = :ano")
+                               .arg(campos.join(QStringLiteral(", "))));
+    s.bind(":firma", firma);
+    s.bind(":ano", ano);
+    BloqueiosAno b;
+    if (!s.step())
+        return b;
+    b.ano = s.asBool(0);
+    for (int p = 0; p < PeriodosDoAno; ++p)
+        b.periodos[std::size_t(p)] = s.asBool(1 + p);
     return b;
 }
 

@@ -8,7 +8,8 @@
 namespace db
 {
 class CursorBase;
-}
+class Database;
+} // namespace db
 
 // Periods of a company-year: 0 the opening, 1 to 12 the months, 13 the
 // adjustments, 14 the closing (15 exists in the charts' columns only).
@@ -30,6 +31,9 @@ struct BloqueiosAno {
 
 // The locks of the current FirmasControl row of a data set.
 BloqueiosAno LerBloqueios(const db::CursorBase &anos);
+// The locks of the year as the common file holds them now (none when it
+// has no row for the year).
+BloqueiosAno LerBloqueios(db::Database &comum, int firma, int ano);
 
 // Whether entries of `periodo` are locked: the year lock, or the lock of
 // the period (the year lock alone for a period outside 0 to 14).
