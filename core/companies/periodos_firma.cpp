@@ -2,6 +2,7 @@
 
 #include "platform/db/cursor_base.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 
 namespace
 {
@@ -50,16 +51,19 @@ BloqueiosAno LerBloqueios(const db::CursorBase &anos)
 
 BloqueiosAno LerBloqueios(db::Database &comum, int firma, int ano)
 {
-    BloqueiosAno b;
-    const QList<QVariantMap> linhas =
-        comum.query(QStringLiteral("SELECT * FROM FirmasControl WHERE FNumero = :f AND FAno = :a"),
-                    {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}});
-    if (linhas.isEmpty())
-        return b;
-    const QVariantMap &linha = linhas.first();
-    b.ano = linha.value(QStringLiteral("FBLANO")).toBool();
+    QStringList campos = {QStringLiteral("FBLANO")};
     for (int p = 0; p < PeriodosDoAno; ++p)
-        b.periodos[std::size_t(p)] = linha.value(CampoBloqueio(p)).toBool();
+        campos << CampoBloqueio(p);
+    db::Statement s(comum, QStringLiteral("SELECT %1 FROM FirmasControl WHERE FNumero = :firma AND FAno = :ano")
+                               .arg(campos.join(QStringLiteral(", "))));
+    s.bind(":firma", firma);
+    s.bind(":ano", ano);
+    BloqueiosAno b;
+    if (!s.step())
+        return b;
+    b.ano = s.asBool(0);
+    for (int p = 0; p < PeriodosDoAno; ++p)
+        b.periodos[std::size_t(p)] = s.asBool(1 + p);
     return b;
 }
 

@@ -125,6 +125,7 @@ bool TFormImportarMov::ImportarMovimentos()
     o.ano = Form1->AnoActual;
     o.limiteIntermedias = Form1->TamanhoMaximoIntermedias;
     o.incluirDuplicados = CheckBoxIgnoreDups->isChecked();
+    o.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
     ::ImportarMovimentos(DM->DatabaseFirma.database(), caminho, o, notas);
     ProgressBar1->setValue(ProgressBar1->maximum());
     const QString pasta = CheckBoxSNC->isChecked() ? DefinicoesMov::Ler().pastaOrigem : EditPasta->text();

@@ -147,6 +147,7 @@ bool TFormImportarMovKV::ImportarMovimentos()
     o.ano = Form1->AnoActual;
     o.dataTrabalho = ID ? ID->DataTrabalho.date() : QDate::currentDate();
     o.limiteIntermedias = Form1->TamanhoMaximoIntermedias;
+    o.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
     ImportarListagemKV(firma, nome, o, notas);
     ProgressBar1->setValue(ProgressBar1->maximum());
     AvisarSeNaoGravou(FicheiroConfiguracao && FicheiroConfiguracao->writeString(kSeccao, kChaveFicheiro, nome));

@@ -2,10 +2,15 @@
 
 #include "core/schema/company_schema.h"
 #include "core/schema/schema_tables.h"
+#include "exchange/movimentos/erro_importacao.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/statement.h"
 #include "platform/ui/progress.h"
+
+#include <QStringList>
+
+#include <iterator>
 
 namespace
 {
@@ -31,12 +36,20 @@ const char *const kResumoEventos[] = {
     "Contas inexistentes (valor não lançado nesse plano): %1",
     "Contas que não são de movimento (valor não lançado nesse plano): %1",
     "Períodos inválidos (linha não lançada): %1",
+    "Saldos que ultrapassariam o valor máximo (linha não lançada): %1",
 };
+static_assert(std::size(kResumoEventos) == PostingEventKinds);
 
 } // namespace
 
-GravadorMovimentos::GravadorMovimentos(db::Database &firma, int rollUpLimit, ui::Progress &notas)
-    : m_firma(firma), m_notas(notas), m_motor(firma, rollUpLimit)
+QString SaldoForaDoLimite::razao() const
+{
+    return MoneyOverflow::text() + QStringLiteral(" (") + m_evento + QLatin1Char(')');
+}
+
+GravadorMovimentos::GravadorMovimentos(db::Database &firma, int rollUpLimit, ui::Progress &notas,
+                                       const BloqueiosAno &bloqueios)
+    : m_firma(firma), m_notas(notas), m_motor(firma, rollUpLimit), m_bloqueios(bloqueios)
 {
 }
 
@@ -44,6 +57,11 @@ GravadorMovimentos::~GravadorMovimentos() = default;
 
 void GravadorMovimentos::Inserir(const LinhaFicheiroMov &l, const QString &descricaoAbertas)
 {
+    // The same check as deleting and renumbering documents make.
+    if (PeriodoBloqueado(m_bloqueios, l.MovMes)) {
+        m_periodosBloqueados.insert(l.MovMes);
+        return;
+    }
     if (!m_insercao)
         m_insercao = std::make_unique<db::Statement>(m_firma, kInsercao);
     db::Statement &s = *m_insercao;
@@ -76,9 +94,46 @@ void GravadorMovimentos::Inserir(const LinhaFicheiroMov &l, const QString &descr
     // posted is never hidden behind one that was opened.
     const PostingResult r = m_motor.IntegrarMovimento(motor, false, true, true, descricaoAbertas);
     for (const PostingEvent &e : r.events) {
+        if (e.kind == PostingEventKind::Overflow)
+            throw SaldoForaDoLimite(e);
         ++m_eventos.at(size_t(e.kind));
         m_notas.note(QStringLiteral(" - Nº %1 Conta %2").arg(l.MovNint).arg(e.text()));
     }
+}
+
+void GravadorMovimentos::ExigirPeriodosLivres() const
+{
+    if (m_periodosBloqueados.empty())
+        return;
+    QStringList periodos;
+    for (int p : m_periodosBloqueados)
+        periodos << (p >= 0 && p < NomesMeses().size() ? QStringLiteral("%1 (%2)").arg(p).arg(NomesMeses().at(p))
+                                                       : QString::number(p));
+    throw ErroImportacao(QStringLiteral("O ficheiro tem movimentos de períodos bloqueados: %1.\r\n\r\nNada foi "
+                                        "importado. Para os importar, desbloqueie esses períodos nos dados da firma.")
+                             .arg(periodos.join(QStringLiteral(", "))));
+}
+
+void GravadorMovimentos::ImportarLinhas(LinhasTexto &ficheiro, const QString &caminho,
+                                        const std::function<void(const QByteArray &, qint64)> &linha)
+{
+    QByteArray bytes;
+    try {
+        while (ficheiro.Ler(bytes)) {
+            try {
+                linha(bytes, ficheiro.numero());
+            } catch (const SaldoForaDoLimite &e) {
+                throw ErroImportacao(ficheiro.numero(), e.razao());
+            }
+            if (ficheiro.numero() % 1024 == 0) {
+                m_notas.setPosition(ficheiro.posicao());
+                m_notas.processEvents();
+            }
+        }
+    } catch (const ErroImportacao &e) {
+        throw e.doFicheiro(caminho);
+    }
+    ExigirPeriodosLivres();
 }
 
 void GravadorMovimentos::Concluir(const QString &ignoradas)

@@ -14,18 +14,34 @@ QString colunas(const QString &linha, int primeira, int ultima)
     return linha.mid(primeira - 1, ultima - primeira + 1);
 }
 
+// The text of the columns that go into the books: a control character
+// (NUL, escape, a page feed...) would be stored in an account code or a
+// description, so the line is refused.
+QString textoDasColunas(const QString &linha, int primeira, int ultima, qint64 numero, const char *nome)
+{
+    const QString texto = colunas(linha, primeira, ultima);
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (texto.at(i).category() == QChar::Other_Control)
+            throw ErroImportacao(numero, QStringLiteral("%1 (colunas %2-%3) tem um carácter de controlo na coluna %4")
+                                             .arg(QString::fromUtf8(nome))
+                                             .arg(primeira)
+                                             .arg(ultima)
+                                             .arg(primeira + i));
+    return texto.trimmed();
+}
+
 Money montante(const QString &linha, int primeira, int ultima, qint64 numero, const char *lado)
 {
     const QString texto = colunas(linha, primeira, ultima).trimmed();
     if (texto.isEmpty())
         return Money();
+    const QString onde =
+        QStringLiteral("o %1 (colunas %2-%3) \"%4\"").arg(QString::fromUtf8(lado)).arg(primeira).arg(ultima).arg(texto);
     const auto m = text::parseDecimal(texto, QLatin1Char('.'));
     if (!m)
-        throw ErroImportacao(numero, QStringLiteral("o %1 (colunas %2-%3) \"%4\" não é um valor com ponto decimal")
-                                         .arg(QString::fromUtf8(lado))
-                                         .arg(primeira)
-                                         .arg(ultima)
-                                         .arg(texto));
+        throw ErroImportacao(numero, onde + QStringLiteral(" não é um valor com ponto decimal"));
+    if (text::hasFractionOfCent(texto, QLatin1Char('.')))
+        throw ErroImportacao(numero, onde + QLatin1Char(' ') + text::FractionOfCentReason);
     return *m;
 }
 
@@ -43,9 +59,9 @@ LinhaListagemKV LerLinhaListagemKV(QByteArrayView bytes, qint64 numero, int ano,
         throw ErroImportacao(numero,
                              QStringLiteral("o dia %1 não existe no período %2 de %3").arg(*d).arg(mes).arg(ano));
     l.dia = int(*d);
-    l.conta = colunas(linha, 5, 20).trimmed().remove(QLatin1Char('.'));
-    l.referencia = colunas(linha, 21, 33).trimmed();
-    l.descricao = colunas(linha, 44, 76).trimmed();
+    l.conta = textoDasColunas(linha, 5, 20, numero, "a conta").remove(QLatin1Char('.'));
+    l.referencia = textoDasColunas(linha, 21, 33, numero, "a referência do documento");
+    l.descricao = textoDasColunas(linha, 44, 76, numero, "a descrição");
     if (l.descricao.size() > 30) {
         const qsizetype i = l.descricao.indexOf(QStringLiteral("    "));
         if (i >= 0)

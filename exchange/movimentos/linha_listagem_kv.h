@@ -19,8 +19,9 @@ struct LinhaListagemKV {
 
 // Reads a line (windows-1252, without its end) of the listing; `numero`
 // names it in messages. The day must exist in period `mes` of `ano`; a
-// blank amount is zero, one that does not read is refused. Throws
-// ErroImportacao.
+// blank amount is zero, one that does not read, or that has fractions of
+// a cent, is refused; so is a control character in the account, the
+// reference or the description. Throws ErroImportacao.
 LinhaListagemKV LerLinhaListagemKV(QByteArrayView bytes, qint64 numero, int ano, int mes);
 
 // True for a name ending in ".asc" or ".txt", in any case.

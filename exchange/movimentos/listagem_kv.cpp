@@ -31,18 +31,17 @@ ResultadoImportacaoKV ImportarListagemKV(db::Database &firma, const QString &cam
     notas.setRange(0, ficheiro.tamanho());
 
     db::Transaction transaccao(firma);
-    GravadorMovimentos gravador(firma, o.limiteIntermedias, notas);
+    GravadorMovimentos gravador(firma, o.limiteIntermedias, notas, o.bloqueios);
     ResultadoImportacaoKV r;
     qint64 numeroInterno = o.primeiroNumero;
-    QByteArray bytes;
-    while (ficheiro.Ler(bytes)) {
+    gravador.ImportarLinhas(ficheiro, caminho, [&](const QByteArray &bytes, qint64 numero) {
         // A blank line (the end of a printed page) is no journal line.
-        if (ficheiro.numero() <= kLinhasCabecalho || bytes.trimmed().isEmpty())
-            continue;
-        const LinhaListagemKV l = LerLinhaListagemKV(bytes, ficheiro.numero(), o.ano, o.mes);
+        if (numero <= kLinhasCabecalho || bytes.trimmed().isEmpty())
+            return;
+        const LinhaListagemKV l = LerLinhaListagemKV(bytes, numero, o.ano, o.mes);
         if (l.conta.startsWith(QLatin1Char('9'))) {
             ++r.ignoradas;
-            continue;
+            return;
         }
         LinhaFicheiroMov m;
         m.MovCon = l.conta;
@@ -58,11 +57,7 @@ ResultadoImportacaoKV ImportarListagemKV(db::Database &firma, const QString &cam
         gravador.Inserir(m, QStringLiteral("* ") + l.referencia);
         if (l.fimDocumento)
             ++numeroInterno;
-        if (ficheiro.numero() % 1024 == 0) {
-            notas.setPosition(ficheiro.posicao());
-            notas.processEvents();
-        }
-    }
+    });
     transaccao.commit();
     gravador.Concluir(r.ignoradas > 0
                           ? QStringLiteral(" * * * IGNORADAS %1 LINHAS DE MOVIMENTOS (Contas 9) * * *").arg(r.ignoradas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/companies/periodos_firma.h"
 #include "exchange/movimentos/linha_listagem_kv.h"
 
 #include <QDate>
@@ -24,6 +25,7 @@ struct OpcoesImportacaoKV {
     int ano = 0;    // the open fiscal year: checks the days
     QDate dataTrabalho;
     int limiteIntermedias = 10;
+    BloqueiosAno bloqueios{}; // the year's locks: a locked period takes no line
 };
 
 struct ResultadoImportacaoKV {
@@ -34,6 +36,8 @@ struct ResultadoImportacaoKV {
 // Imports the listing after its three header lines, in one transaction:
 // numbers start at `primeiroNumero` and advance after each line marked as
 // a document's end; lines on accounts of class 9 are left out. A line that
-// does not read rolls everything back (ErroImportacao names it).
+// does not read, or whose amount would take a balance beyond the range of
+// money, rolls everything back (ErroImportacao names the file and the
+// line); so do lines for a locked period (ErroImportacao names it).
 ResultadoImportacaoKV ImportarListagemKV(db::Database &firma, const QString &caminho, const OpcoesImportacaoKV &opcoes,
                                          ui::Progress &notas);

@@ -76,12 +76,11 @@ ResultadoImportacaoMov ImportarMovimentos(db::Database &firma, const QString &ca
     notas.setRange(0, ficheiro.tamanho());
 
     db::Transaction transaccao(firma);
-    GravadorMovimentos gravador(firma, o.limiteIntermedias, notas);
+    GravadorMovimentos gravador(firma, o.limiteIntermedias, notas, o.bloqueios);
     db::Statement duplicados(firma, kDuplicados);
     ResultadoImportacaoMov r;
-    QByteArray bytes;
-    while (ficheiro.Ler(bytes)) {
-        const LinhaFicheiroMov l = LerLinhaMov(bytes, ficheiro.numero(), o.ano);
+    gravador.ImportarLinhas(ficheiro, caminho, [&](const QByteArray &bytes, qint64 numero) {
+        const LinhaFicheiroMov l = LerLinhaMov(bytes, numero, o.ano);
         // Lines of the months only: the opening, adjustment and closing
         // periods are written again whatever is stored.
         bool duplicada = false;
@@ -104,11 +103,7 @@ ResultadoImportacaoMov ImportarMovimentos(db::Database &firma, const QString &ca
         }
         if (!duplicada)
             gravador.Inserir(l, AutoOpenedDescription);
-        if (ficheiro.numero() % 1024 == 0) {
-            notas.setPosition(ficheiro.posicao());
-            notas.processEvents();
-        }
-    }
+    });
     transaccao.commit();
     gravador.Concluir(r.ignoradas > 0
                           ? QStringLiteral(" * * * IGNORADAS %1 LINHAS DE MOVIMENTOS * * *").arg(r.ignoradas)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/companies/periodos_firma.h"
+
 #include <QString>
 
 namespace db
@@ -35,6 +37,7 @@ struct OpcoesImportacaoMov {
     int ano = 0;                    // the open fiscal year: checks the days
     int limiteIntermedias = 10;     // "Tamanho máximo intermédias"
     bool incluirDuplicados = false; // insert lines already stored, too
+    BloqueiosAno bloqueios{};       // the year's locks: a locked period takes no line
 };
 
 struct ResultadoImportacaoMov {
@@ -43,9 +46,12 @@ struct ResultadoImportacaoMov {
 };
 
 // Reads the movement file into the company-year within one transaction:
-// a line that does not read rolls everything back (ErroImportacao names
-// it), so the books stay as they were; lines already stored are skipped unless
-// `incluirDuplicados`; every inserted line is posted into the charts. The
-// notes of the memo go to `notas`, the bytes read to its position.
+// a line that does not read, or whose amount would take a balance beyond
+// the range of money, rolls everything back (ErroImportacao names the
+// file and the line), so the books stay as they were; so do lines for a
+// locked period (ErroImportacao names the periods). Lines already stored
+// are skipped unless `incluirDuplicados`; every inserted line is posted
+// into the charts. The notes of the memo go to `notas`, the bytes read to
+// its position.
 ResultadoImportacaoMov ImportarMovimentos(db::Database &firma, const QString &caminho,
                                           const OpcoesImportacaoMov &opcoes, ui::Progress &notas);

@@ -40,14 +40,17 @@ void exigirLargura(const TabelaPoc &tabela, int registo, const QString &conta, i
 
 // Runs the work of each record that is not deleted, counting it; a row
 // that does not read or that the file refuses (a key found twice) is
-// counted as an error and its message kept. Any other database error
-// stops the run.
+// counted as an error and its message kept. An amount in fractions of a
+// cent, which the books cannot hold, and any other database error stop
+// the run.
 template <class Trabalho>
 void porLinha(const TabelaPoc &t, PassosTabelaPoc &passos, QStringList &erros, Trabalho &&trabalho)
 {
     CadaRegistoPoc(t, passos, [&](int r) {
         try {
             trabalho(r);
+        } catch (const dbf::FractionOfCentError &) {
+            throw;
         } catch (const dbf::Error &e) {
             passos.Errar();
             erros << e.message();

@@ -32,8 +32,9 @@ struct ResultadoImportacaoPoc {
 
 // Copies every row of POC_MOV.DBF into PLA_MOV as it stands: nothing is
 // posted into the balances. A row whose values do not read, or whose
-// account codes do not fit, is left out, counted and its message kept.
-// The caller holds the transaction.
+// account codes do not fit, is left out, counted and its message kept;
+// an amount in fractions of a cent throws dbf::FractionOfCentError. The
+// caller holds the transaction.
 void CopiarMovimentosPoc(const MovimentosPoc &tabela, db::Database &firma, PassosTabelaPoc &passos, QStringList &erros);
 
 // The import of a company-year of the predecessor from `pastaAntiga` into
@@ -48,7 +49,9 @@ void CopiarMovimentosPoc(const MovimentosPoc &tabela, db::Database &firma, Passo
 // cannot serve (missing, a field missing or of the wrong type, shorter
 // than its header says, its memo file missing) stops the run before
 // anything changes: dbf::Error, db::Error or std::runtime_error with the
-// message for the user. Bad rows are skipped and counted.
+// message for the user. Bad rows are skipped and counted, but an amount
+// in fractions of a cent stops the run in the same way
+// (dbf::FractionOfCentError, naming the file, record and field).
 ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString &ficheiro, const QString &modelo,
                                       db::Database &comum, int firma, int ano,
                                       const std::array<bool, TabelasAnoPoc> &tabelas, ProgressoTabelasPoc &progresso);

@@ -24,8 +24,9 @@ QString FicheiroMovimentosPoc(const QString &pastaUser, int firma, int ano);
 // `ano`) loses its conversion mark in `comum` once the journal is
 // committed, so that the companies frame asks for the conversion until it
 // is run again. A file that cannot serve leaves the journal and the mark as
-// they were (dbf::Error); bad rows are skipped and counted in the result
-// (its movement table's entries).
+// they were (dbf::Error), and so does an amount in fractions of a cent
+// (dbf::FractionOfCentError); other bad rows are skipped and counted in
+// the result (its movement table's entries).
 ResultadoImportacaoPoc ReimportarMovimentosPoc(db::Database &firma, const QString &ficheiro, ui::Progress &barra,
                                                db::Database &comum, int numero, int ano);
 

@@ -448,6 +448,7 @@ bool TFormImportarLomvara::ImportarDocumentos()
     p.diario = ComboBoxDiario->currentData().toInt();
     p.dataTrabalho = ID ? ID->DataTrabalho.date() : QDate::currentDate();
     p.limiteIntermedias = Form1->TamanhoMaximoIntermedias;
+    p.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
     ImportarVendas(DM->DatabaseFirma.database(), cliHis, cliMes, Opcoes(), p, notas);
     ProgressBar1->setValue(ProgressBar1->maximum());
     GravarOpcoes();

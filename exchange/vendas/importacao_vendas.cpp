@@ -27,6 +27,7 @@ struct Cliente {
 QHash<qint64, Cliente> lerClientes(const QString &caminho)
 {
     const dbf::Reader t(caminho);
+    t.requireRecordCount();
     const int cnum = t.requireField(QStringLiteral("CNUM"));
     const int cnom = t.requireField(QStringLiteral("CNOM"));
     const int ccontrib = t.requireField(QStringLiteral("CCONTRIB"));
@@ -70,8 +71,9 @@ class Documento
 {
 public:
     Documento(GravadorMovimentos &gravador, const DefinicoesVendas &c, const ParametrosImportacaoVendas &p,
-              qint64 numero, QDate data)
-        : m_gravador(gravador), m_contas(c), m_parametros(p), m_numero(numero), m_data(data)
+              qint64 numero, QDate data, const dbf::Reader &historico, int registo)
+        : m_gravador(gravador), m_contas(c), m_parametros(p), m_numero(numero), m_data(data), m_historico(historico),
+          m_registo(registo)
     {
     }
 
@@ -90,7 +92,11 @@ public:
         l.MovValor = valor;
         l.MovTipo = QStringLiteral("I");
         l.MovDataLan = m_parametros.dataTrabalho;
-        m_gravador.Inserir(l, AutoOpenedDescription);
+        try {
+            m_gravador.Inserir(l, AutoOpenedDescription);
+        } catch (const SaldoForaDoLimite &e) {
+            m_historico.fail(m_registo, -1, e.razao());
+        }
     }
 
     // The bases and VAT of the document on one side: the sales credits, or
@@ -119,6 +125,8 @@ private:
     const ParametrosImportacaoVendas &m_parametros;
     qint64 m_numero;
     QDate m_data;
+    const dbf::Reader &m_historico; // the document's record names it in messages
+    int m_registo;
 };
 
 // Opens the customer's account from the customer table, or completes its
@@ -201,12 +209,13 @@ ResultadoImportacaoVendas ImportarVendas(db::Database &firma, const QString &cli
 {
     notas.note(InicioImportacaoMov);
     const dbf::Reader historico(cliHis);
+    historico.requireRecordCount();
     const CamposHistorico f(historico);
     notas.setRange(0, historico.recordCount());
 
     db::Transaction transaccao(firma);
     ContasClientes clientes(firma, lerClientes(cliMes), notas);
-    GravadorMovimentos gravador(firma, p.limiteIntermedias, notas);
+    GravadorMovimentos gravador(firma, p.limiteIntermedias, notas, p.bloqueios);
     ResultadoImportacaoVendas r;
     qint64 numero = p.primeiroNumero;
     for (int i = 0; i < historico.recordCount(); ++i) {
@@ -232,7 +241,7 @@ ResultadoImportacaoVendas ImportarVendas(db::Database &firma, const QString &cli
         const qint64 preco = historico.integer(i, f.preco).value_or(0);
         const QString documento = historico.text(i, f.doc);
 
-        Documento d(gravador, c, p, numero, data);
+        Documento d(gravador, c, p, numero, data, historico, i);
         auto descricao = [&](const QString &tipoDocumento) {
             d.descricao = tipoDocumento + QLatin1Char(' ') + documento;
         };
@@ -288,6 +297,7 @@ ResultadoImportacaoVendas ImportarVendas(db::Database &firma, const QString &cli
         ++numero;
         ++r.documentos;
     }
+    gravador.ExigirPeriodosLivres();
     transaccao.commit();
     notas.setPosition(historico.recordCount());
     gravador.Concluir();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/companies/periodos_firma.h"
 #include "exchange/vendas/definicoes_vendas.h"
 
 #include <QDate>
@@ -29,6 +30,7 @@ struct ParametrosImportacaoVendas {
     int diario = 0;
     QDate dataTrabalho;
     int limiteIntermedias = 10;
+    BloqueiosAno bloqueios{}; // the year's locks: a locked period takes no line
 };
 
 struct ResultadoImportacaoVendas {
@@ -40,9 +42,12 @@ struct ResultadoImportacaoVendas {
 
 // Turns every document of the history table `cliHis` into journal lines
 // by the posting scheme of its type, with customers opened or completed
-// from `cliMes`, all in one transaction. Any value that does not read, a
-// missing field or an unreadable file rolls everything back (dbf::Error
-// names the record).
+// from `cliMes`, all in one transaction. Any value that does not read (an
+// amount in fractions of a cent among them), an amount that would take a
+// balance beyond the range of money, a missing field or a file that does
+// not hold the records its header counts rolls everything back
+// (dbf::Error names the file and the record); so do documents of a
+// locked period (ErroImportacao names the periods).
 ResultadoImportacaoVendas ImportarVendas(db::Database &firma, const QString &cliHis, const QString &cliMes,
                                          const DefinicoesVendas &contas, const ParametrosImportacaoVendas &p,
                                          ui::Progress &notas);

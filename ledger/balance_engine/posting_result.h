@@ -14,6 +14,8 @@ enum class PostingEventKind {
     InvalidPeriod, // the line's period is not 0..15: nothing posted anywhere
     Overflow,      // a balance the line adds to would leave the range of money: nothing posted anywhere
 };
+// How many kinds there are, for tables indexed by kind.
+inline constexpr int PostingEventKinds = int(PostingEventKind::Overflow) + 1;
 
 struct PostingEvent {
     PostingEventKind kind;

@@ -191,7 +191,7 @@ LinhaLancamento TFormLancamentosEmendar::LinhaDigitada() const
     l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
     l.MovNint = EditInt->value();
     l.MovDes = EditDes->text();
-    l.MovValor = Money::parse(EditVal->text()).value_or(Money());
+    l.MovValor = LerValorDigitado(EditVal->text()).value_or(Money());
     l.Lado = ladoDoTexto(EditDC->currentText());
     l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
     return l;
@@ -205,7 +205,7 @@ QWidget *TFormLancamentosEmendar::campoDaValidacao(CampoLinha campo) const
 bool TFormLancamentosEmendar::ValidarLinha(bool feedback)
 {
     // A value that does not read as an amount is no value at all.
-    if (!Money::parse(EditVal->text())) {
+    if (!LerValorDigitado(EditVal->text())) {
         if (feedback)
             RecusarCampo(EditVal);
         return false;
@@ -269,7 +269,7 @@ bool TFormLancamentosEmendar::DocumentoKeyDown(QWidget *campo)
     case 4:
         return resolverConta(EditGer, 1);
     case 5: {
-        const std::optional<Money> valor = Money::parse(EditVal->text());
+        const std::optional<Money> valor = LerValorDigitado(EditVal->text());
         if (!valor) {
             RecusarCampo(EditVal);
             return false;

@@ -9,6 +9,7 @@
 #include "core/main_window/radio_group.h"
 #include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/dialogo_entrada.h"
+#include "ledger/entry/editor_valor_grelha.h"
 #include "ledger/entry/lancamento_no_diario.h"
 #include "ledger/entry/lancamentos_automatizados.h"
 #include "ledger/entry/modelos_automatizados.h"
@@ -89,6 +90,12 @@ QWidget *TFrameLancamentos::criarAbaAutomatizados()
         DBGridEhLancaAutDet->setColumnWidth(i, larguras[i]);
     DBGridEhLancaAutDet->horizontalHeader()->setSectionResizeMode(ModeloLinhasAutomaticas::Descricao,
                                                                   QHeaderView::Stretch);
+    // An amount the lines do not take is refused as the entry fields refuse one.
+    DBGridEhLancaAutDet->setItemDelegateForColumn(
+        ModeloLinhasAutomaticas::Valor,
+        new EditorValorGrelha(
+            [](const QString &texto) { return ModeloLinhasAutomaticas::ValorDaCelula(texto).has_value(); },
+            DBGridEhLancaAutDet));
     // A double click on a column that cannot be changed goes on to the number.
     connect(DBGridEhLancaAutDet, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (!(m_linhasAuto->flags(i) & Qt::ItemIsEditable))

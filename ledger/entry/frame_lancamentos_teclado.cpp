@@ -53,7 +53,7 @@ QWidget *TFrameLancamentos::CampoDaValidacao(CampoLinha campo) const
 
 std::optional<Money> TFrameLancamentos::ValorLido() const
 {
-    return Money::parse(EditVal->text());
+    return LerValorDigitado(EditVal->text());
 }
 
 void TFrameLancamentos::setValor(Money valor)

@@ -153,9 +153,8 @@ bool ModeloLinhasAutomaticas::setData(const QModelIndex &index, const QVariant &
     if (index.column() == Descricao) {
         l.AD_Descricao = value.toString().left(kTamanhoDescricao);
     } else if (index.column() == Valor) {
-        const QString texto = value.toString().trimmed();
-        const std::optional<Money> valor = texto.isEmpty() ? Money() : Money::parse(texto);
-        if (!valor || valor->isNegative())
+        const std::optional<Money> valor = ValorDaCelula(value.toString());
+        if (!valor)
             return false;
         l.AD_Valor = *valor;
         // The settling lines after it take what this amount leaves.
@@ -166,4 +165,15 @@ bool ModeloLinhasAutomaticas::setData(const QModelIndex &index, const QVariant &
     // A settling line's amount may leave or reach 0: whole rows are redrawn.
     emit dataChanged(this->index(index.row(), 0), this->index(int(m_linhas.size()) - 1, Colunas - 1));
     return true;
+}
+
+std::optional<Money> ModeloLinhasAutomaticas::ValorDaCelula(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return Money();
+    const std::optional<Money> valor = LerValorDigitado(t);
+    if (!valor || valor->isNegative())
+        return std::nullopt;
+    return valor;
 }

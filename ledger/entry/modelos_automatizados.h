@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <optional>
+
 // The groups grid of the automated entries: code, description and the
 // company served ("Todas" for every one).
 class ModeloGruposAutomaticos : public QAbstractTableModel
@@ -48,10 +50,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // A description is cut to its 30 characters; an amount must read as
-    // one, not below 0, or the cell keeps what it had. A new amount prices
-    // the settling lines after it again (PrecarSaldar).
+    // A description is cut to its 30 characters; an amount must be one
+    // ValorDaCelula takes, or the cell keeps what it had. A new amount
+    // prices the settling lines after it again (PrecarSaldar).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // The amount a text typed into an amount cell gives: 0 when empty,
+    // else an amount as the entry fields read it (LerValorDigitado), not
+    // below 0; nullopt when it is refused.
+    static std::optional<Money> ValorDaCelula(const QString &texto);
 
 private:
     QList<LinhaAutomatica> m_linhas;

@@ -1,5 +1,10 @@
 #include "ledger/journal/valor_digitado.h"
 
+std::optional<Money> LerValorDigitado(const QString &texto)
+{
+    return Money::parse(texto, DecimaisDigitados);
+}
+
 QString TextoDoValor(Money valor)
 {
     const std::int64_t resto = valor.raw() % 100;

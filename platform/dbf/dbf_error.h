@@ -20,4 +20,13 @@ private:
     QString m_message;
 };
 
+// An amount with a digit other than 0 beyond its second decimal: the
+// books are kept in cents, and an import that meets one takes nothing of
+// its file, even where it passes over other records that do not read.
+class FractionOfCentError : public Error
+{
+public:
+    using Error::Error;
+};
+
 } // namespace dbf

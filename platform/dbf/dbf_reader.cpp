@@ -157,7 +157,7 @@ bool memoFileBeside(const QString &path)
 
 } // namespace
 
-void Reader::requireWhole() const
+void Reader::requireRecordCount() const
 {
     const DBFHandle h = handleOf(m_handle);
     const qint64 expected = qint64(h->nHeaderLength) + qint64(h->nRecords) * h->nRecordLength;
@@ -169,6 +169,19 @@ void Reader::requireWhole() const
                         .arg(h->nRecords)
                         .arg(size)
                         .arg(expected));
+    // Whole records only: the end-of-file mark, or any shorter tail, is
+    // no record.
+    const qint64 held = h->nRecordLength > 0 ? (size - h->nHeaderLength) / h->nRecordLength : 0;
+    if (held > h->nRecords)
+        throw Error(QStringLiteral("O ficheiro %1 está danificado: tem %2 registos, mas o cabeçalho indica %3")
+                        .arg(shown(m_path))
+                        .arg(held)
+                        .arg(h->nRecords));
+}
+
+void Reader::requireWhole() const
+{
+    requireRecordCount();
     if (needsMemoFile(m_path, *this) && !memoFileBeside(m_path)) {
         const QFileInfo info(m_path);
         throw Error(QStringLiteral("Falta o ficheiro de memorandos de %1 (%2.DBT ou %2.FPT, na mesma pasta)")
@@ -176,11 +189,16 @@ void Reader::requireWhole() const
     }
 }
 
-void Reader::fail(int record, int field, const QString &what) const
+QString Reader::where(int record, int field) const
 {
     const QString campo =
         field >= 0 && field < fieldCount() ? QStringLiteral(", campo ") + this->field(field).name : QString();
-    throw Error(QStringLiteral("Registo %1 do ficheiro %2%3: %4").arg(record + 1).arg(shown(m_path), campo, what));
+    return QStringLiteral("Registo %1 do ficheiro %2%3").arg(record + 1).arg(shown(m_path), campo);
+}
+
+void Reader::fail(int record, int field, const QString &what) const
+{
+    throw Error(where(record, field) + QStringLiteral(": ") + what);
 }
 
 void Reader::load(int record) const
@@ -239,9 +257,14 @@ Money Reader::money(int record, int field) const
     const QByteArray r = raw(record, field);
     if (r.isEmpty())
         return Money();
-    if (const auto m = text::parseDecimal(QString::fromLatin1(r), QLatin1Char('.')))
-        return *m;
-    fail(record, field, QStringLiteral("\"%1\" não é um valor").arg(text::decode(r, m_codePage)));
+    const QString t = QString::fromLatin1(r);
+    const auto m = text::parseDecimal(t, QLatin1Char('.'));
+    if (!m)
+        fail(record, field, QStringLiteral("\"%1\" não é um valor").arg(text::decode(r, m_codePage)));
+    if (text::hasFractionOfCent(t, QLatin1Char('.')))
+        throw FractionOfCentError(where(record, field) + QStringLiteral(": \"%1\" ").arg(t) +
+                                  text::FractionOfCentReason);
+    return *m;
 }
 
 bool Reader::logical(int record, int field) const

@@ -48,9 +48,14 @@ public:
     // The field's index; throws, naming the file and the field, when the
     // table has none.
     int requireField(const QString &name) const;
-    // Throws, naming the file, when it is shorter than its header says or
-    // when its header announces a memo file that is not beside it. Records
-    // before a cut still read one by one; a whole-file import asks first.
+    // Throws, naming the file, when it does not hold the records its
+    // header counts: fewer (a file cut short) or more (a header whose
+    // count was not kept up, which would leave the others unread).
+    // Records before a cut still read one by one; a whole-file import asks
+    // first.
+    void requireRecordCount() const;
+    // requireRecordCount, and throws when the header announces a memo file
+    // that is not beside the table.
     void requireWhole() const;
 
     // Reads the record from the file; throws when it cannot be read (a
@@ -62,7 +67,9 @@ public:
     QString text(int record, int field) const;
     // Blank reads as nullopt; anything but an integer throws.
     std::optional<qint64> integer(int record, int field) const;
-    // Blank reads as zero; anything but a decimal number throws.
+    // An amount in cents: blank reads as zero; anything but a decimal
+    // number throws, and so does one with a digit other than 0 beyond the
+    // second decimal (FractionOfCentError; "1.2300" reads as 1.23).
     Money money(int record, int field) const;
     // "T", "t", "Y", "y" read as true; "F", "f", "N", "n", "?" and blank
     // as false; anything else throws.
@@ -75,6 +82,7 @@ public:
     [[noreturn]] void fail(int record, int field, const QString &what) const;
 
 private:
+    QString where(int record, int field) const;
     void load(int record) const;
 
     QString m_path;

@@ -80,6 +80,18 @@ std::optional<Money> parseDecimal(QStringView text, QChar separator)
     return negative ? -m : m;
 }
 
+bool hasFractionOfCent(QStringView text, QChar separator)
+{
+    const QStringView t = text.trimmed();
+    const qsizetype at = t.indexOf(separator);
+    if (at < 0)
+        return false;
+    for (qsizetype i = at + 3; i < t.size(); ++i)
+        if (isDigit(t[i]) && t[i] != QLatin1Char('0'))
+            return true;
+    return false;
+}
+
 QDate parseDayMonthYear(QStringView text)
 {
     const QStringView t = text.trimmed();

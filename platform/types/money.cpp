@@ -65,7 +65,7 @@ Money Money::fromStoredReal(double count)
     return Money(*raw);
 }
 
-std::optional<Money> Money::parse(const QString &input)
+std::optional<Money> Money::parse(const QString &input, int maxDecimals)
 {
     QString text = input.trimmed();
     text.remove(QLatin1Char(' '));
@@ -114,7 +114,7 @@ std::optional<Money> Money::parse(const QString &input)
     }
     if (whole.isEmpty() && frac.isEmpty())
         return std::nullopt;
-    if (frac.size() > 4 || whole.size() > MaxWholeDigits)
+    if (frac.size() > std::clamp(maxDecimals, 0, 4) || whole.size() > MaxWholeDigits)
         return std::nullopt;
     for (QChar c : whole + frac)
         if (!c.isDigit() || c.unicode() > '9')

@@ -63,10 +63,10 @@ public:
     // A single separator followed by exactly three digits and preceded by
     // at most three digits ("1.234") is read as a thousands separator when
     // it is a dot and as a decimal separator when it is a comma.
-    // More than four decimals are refused (nullopt), as is a value outside
-    // the range (at most 922.337.203.685.477,5807 either way) and any other
-    // text.
-    static std::optional<Money> parse(const QString &text);
+    // More than `maxDecimals` decimals (0 to 4) are refused (nullopt), as
+    // is a value outside the range (at most 922.337.203.685.477,5807 either
+    // way) and any other text.
+    static std::optional<Money> parse(const QString &text, int maxDecimals = 4);
 
     constexpr std::int64_t raw() const { return m_raw; }
     constexpr bool isZero() const { return m_raw == 0; }

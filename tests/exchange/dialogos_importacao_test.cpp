@@ -95,7 +95,8 @@ TEST_F(ExchangeDialogsTest, MovementDialogsExportAndImportAMonth)
     importar.btnGravar->click();
     EXPECT_EQ(respostas->lastMessage(),
               QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\n"
-                             "Linha 3 do ficheiro: tem 5 caracteres em vez de 152"));
+                             "Linha 3 do ficheiro %1: tem 5 caracteres em vez de 152")
+                  .arg(QDir::toNativeSeparators(f.fileName())));
     EXPECT_FALSE(respostas->heard(ui::Sound::Ok));
     EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 3);
     EXPECT_TRUE(importar.btnGravar->isEnabled());
@@ -141,7 +142,19 @@ TEST_F(ExchangeDialogsTest, JournalListingDialogRefusesBeforeImporting)
     }
     EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 1);
 
+    // The locks are those the company's data hold now.
+    comum().exec(QStringLiteral("DELETE FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024"));
+    comum().exec(QStringLiteral("INSERT INTO FirmasControl (FNumero, FAno, FBL03) VALUES (1, 2024, 1)"));
     dialogo.SpinEditNint->setValue(9);
+    dialogo.btnGravar->click();
+    EXPECT_EQ(respostas->lastMessage(),
+              QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\nO ficheiro tem "
+                             "movimentos de períodos bloqueados: 3 (Março).\r\n\r\nNada foi importado. Para os "
+                             "importar, desbloqueie esses períodos nos dados da firma."));
+    EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 1);
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FBL03 = 0 WHERE FNumero = 1 AND FAno = 2024"));
+
+    respostas->clear();
     dialogo.btnGravar->click();
     EXPECT_TRUE(respostas->heard(ui::Sound::Ok));
     EXPECT_EQ(firma().scalar(QStringLiteral("SELECT MovDiario FROM PLA_MOV WHERE MovNint = 9")).toInt(), 5);

@@ -4,6 +4,8 @@
 #include "exchange/movimentos/listagem_kv.h"
 #include "platform/text/code_page.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -26,6 +28,15 @@ QByteArray kv(const char *dia, const char *conta, const char *referencia, const 
 }
 
 const QByteArray kCabecalho = "DIARIO DE VENDAS\r\nPag. 1\r\n-------\r\n";
+
+// Every line into February 2024.
+OpcoesImportacaoKV fevereiro2024()
+{
+    OpcoesImportacaoKV o;
+    o.mes = 2;
+    o.ano = 2024;
+    return o;
+}
 
 TEST_F(JournalListingTest, ColumnsAreReadAsTheListingPrintsThem)
 {
@@ -106,38 +117,107 @@ TEST_F(JournalListingTest, DocumentsAdvanceAtTheirEndsAndClassNineIsLeftOut)
 
 TEST_F(JournalListingTest, ABadLineImportsNothingAndIsNamed)
 {
+    QByteArray comNul = kv("02", "21110", "", QStringLiteral("a"), "1.00", "");
+    comNul[8] = '\0';
+    BloqueiosAno fevereiro;
+    fevereiro.periodos[2] = true;
+    BloqueiosAno ano;
+    ano.ano = true;
+    const QString bloqueado = QStringLiteral("O ficheiro tem movimentos de períodos bloqueados: 2 (Fevereiro).\r\n\r\n"
+                                             "Nada foi importado. Para os importar, desbloqueie esses períodos nos "
+                                             "dados da firma.");
     struct Caso {
         QByteArray linha;
         QString mensagem;
+        BloqueiosAno bloqueios = {};
     };
     const Caso casos[] = {
         {kv("xx", "2111", "", QStringLiteral("a"), "1.00", ""),
-         QStringLiteral("Linha 5 do ficheiro: o dia (colunas 2-3) \"xx\" não é um número")},
+         QStringLiteral("Linha 5 do ficheiro %1: o dia (colunas 2-3) \"xx\" não é um número")},
         {kv("30", "2111", "", QStringLiteral("a"), "1.00", ""),
-         QStringLiteral("Linha 5 do ficheiro: o dia 30 não existe no período 2 de 2024")},
+         QStringLiteral("Linha 5 do ficheiro %1: o dia 30 não existe no período 2 de 2024")},
         {kv("02", "2111", "", QStringLiteral("a"), "1.234,56", ""),
          QStringLiteral(
-             "Linha 5 do ficheiro: o débito (colunas 89-101) \"1.234,56\" não é um valor com ponto decimal")},
+             "Linha 5 do ficheiro %1: o débito (colunas 89-101) \"1.234,56\" não é um valor com ponto decimal")},
         {kv("02", "2111", "", QStringLiteral("a"), "", "12,50"),
-         QStringLiteral("Linha 5 do ficheiro: o crédito (colunas 104-116) \"12,50\" não é um valor com ponto decimal")},
+         QStringLiteral(
+             "Linha 5 do ficheiro %1: o crédito (colunas 104-116) \"12,50\" não é um valor com ponto decimal")},
+        // The books are kept in cents: never rounded, never cut.
+        {kv("02", "2111", "", QStringLiteral("a"), "1234.567", ""),
+         QStringLiteral("Linha 5 do ficheiro %1: o débito (colunas 89-101) \"1234.567\" tem fracções de cêntimo: os "
+                        "valores só podem ter duas casas decimais")},
+        {kv("02", "2111", "", QStringLiteral("a"), "", "0.00001"),
+         QStringLiteral("Linha 5 do ficheiro %1: o crédito (colunas 104-116) \"0.00001\" tem fracções de cêntimo: "
+                        "os valores só podem ter duas casas decimais")},
+        // Control characters would go into the books.
+        {comNul,
+         QStringLiteral("Linha 5 do ficheiro %1: a conta (colunas 5-20) tem um carácter de controlo na coluna 9")},
+        {kv("02", "2111", "F\x1BT1", QStringLiteral("a"), "1.00", ""),
+         QStringLiteral("Linha 5 do ficheiro %1: a referência do documento (colunas 21-33) tem um carácter de "
+                        "controlo na coluna 22")},
+        {kv("02", "2111", "", QStringLiteral("Venda\x1B[0m"), "1.00", ""),
+         QStringLiteral(
+             "Linha 5 do ficheiro %1: a descrição (colunas 44-76) tem um carácter de controlo na coluna 49")},
+        {kv("02", "2111", "", QStringLiteral("Venda\tloja"), "1.00", ""),
+         QStringLiteral(
+             "Linha 5 do ficheiro %1: a descrição (colunas 44-76) tem um carácter de controlo na coluna 49")},
+        // A locked period, by its own lock or the year's.
+        {kv("02", "2111", "", QStringLiteral("a"), "1.00", ""), bloqueado, fevereiro},
+        {kv("02", "2111", "", QStringLiteral("a"), "1.00", ""), bloqueado, ano},
     };
     const QString f = pasta.filePath(QStringLiteral("mau.asc"));
-    OpcoesImportacaoKV o;
-    o.mes = 2;
-    o.ano = 2024;
     for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        OpcoesImportacaoKV o = fevereiro2024();
+        o.bloqueios = c.bloqueios;
+        const QByteArray livros = ler(firma().fileName());
         QFile::remove(f);
         escreverFicheiro(f, kCabecalho + kv("02", "69999", "X", QStringLiteral("nova"), "1.00", "") + "\r\n" + c.linha);
         ui::RecordedProgress notas;
         try {
             ImportarListagemKV(firma(), f, o, notas);
-            ADD_FAILURE() << c.mensagem.toStdString();
+            ADD_FAILURE() << "imported";
         } catch (const ErroImportacao &e) {
-            EXPECT_EQ(e.mensagem(), c.mensagem);
+            EXPECT_EQ(e.mensagem(), c.mensagem.arg(QDir::toNativeSeparators(f)));
         }
         EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 0);
         EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_GER WHERE PlaCon = '69999'")).toInt(), 0);
+        EXPECT_EQ(ler(firma().fileName()), livros);
     }
+}
+
+TEST_F(JournalListingTest, AmountsInCentsGoInWhateverTheirTrailingZeros)
+{
+    const QString f = pasta.filePath(QStringLiteral("zeros.txt"));
+    escreverFicheiro(f, kCabecalho + kv("02", "2111", "", QStringLiteral("a"), "1.2300", "") + "\r\n" +
+                            kv("02", "7111", "", QStringLiteral("a"), "", "1.230", true) + "\r\n");
+    OpcoesImportacaoKV o = fevereiro2024();
+    // Another period's lock does not matter.
+    o.bloqueios.periodos[3] = true;
+    ui::RecordedProgress notas;
+    EXPECT_EQ(ImportarListagemKV(firma(), f, o, notas).importadas, 2);
+    EXPECT_EQ(linhasDe(firma(), QStringLiteral("SELECT MovCon, MovValor FROM PLA_MOV ORDER BY rowid")),
+              QStringList({"2111|12300", "7111|12300"}));
+}
+
+TEST_F(JournalListingTest, ABalanceBeyondTheRangeOfMoneyStopsTheImportAtItsLine)
+{
+    firma().exec(QStringLiteral("UPDATE PLA_GER SET PLACRE2 = :quase WHERE PlaCon = '7'"),
+                 {{QStringLiteral(":quase"), std::numeric_limits<qlonglong>::max() - 100}});
+    const QByteArray livros = ler(firma().fileName());
+    const QString f = pasta.filePath(QStringLiteral("grande.txt"));
+    escreverFicheiro(f, kCabecalho + kv("02", "2111", "", QStringLiteral("a"), "1.00", "") + "\r\n" +
+                            kv("02", "7111", "", QStringLiteral("a"), "", "1.00", true) + "\r\n");
+    ui::RecordedProgress notas;
+    try {
+        ImportarListagemKV(firma(), f, fevereiro2024(), notas);
+        ADD_FAILURE() << "imported";
+    } catch (const ErroImportacao &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Linha 5 do ficheiro %1: ").arg(QDir::toNativeSeparators(f)) +
+                                    MoneyOverflow::text() +
+                                    QStringLiteral(" (7 -> O saldo da conta ultrapassaria o valor máximo permitido)"));
+    }
+    EXPECT_EQ(ler(firma().fileName()), livros);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "exchange/movimentos/movimentos_mov.h"
 #include "ledger/journal/dias_periodo.h"
 
+#include <limits>
 #include <random>
 
 namespace
@@ -195,8 +196,6 @@ TEST_F(MovementFileTest, EngineEventsAreNotedAndCountedAndTheLineStays)
 TEST_F(MovementFileTest, ABadFileImportsNothingAndNamesTheLine)
 {
     gravarLinhas(firma(), {linhaMov(QStringLiteral("2111"), 1, 3, 1, true, 100)});
-    const QStringList diario = linhasDe(firma(), kDiario);
-    const QStringList saldos = planos(firma());
 
     const QByteArray boa = linhaEscrita(linhaMov(QStringLiteral("2211"), 2, 3, 2, true, 700)).chopped(2);
     auto com = [&](int coluna, const QByteArray &texto) {
@@ -204,52 +203,92 @@ TEST_F(MovementFileTest, ABadFileImportsNothingAndNamesTheLine)
         b.replace(coluna - 1, texto.size(), texto);
         return b;
     };
+    auto bloqueado = [](int periodo) {
+        BloqueiosAno b;
+        b.periodos[std::size_t(periodo)] = true;
+        return b;
+    };
+    BloqueiosAno ano;
+    ano.ano = true;
     const QByteArray crlf("\r\n");
     const QByteArray duas = boa + crlf + boa + crlf;
+    const QString bloqueados = QStringLiteral("O ficheiro tem movimentos de períodos bloqueados: %2.\r\n\r\nNada foi "
+                                              "importado. Para os importar, desbloqueie esses períodos nos dados da "
+                                              "firma.");
     struct Caso {
         const char *nome;
         QByteArray ficheiro;
         QString mensagem;
+        BloqueiosAno bloqueios = {};
     };
     const Caso casos[] = {
-        {"short", duas + boa.left(100) + crlf, QStringLiteral("Linha 3 do ficheiro: tem 100 caracteres em vez de 152")},
-        {"empty line", duas + crlf + boa + crlf, QStringLiteral("Linha 3 do ficheiro: tem 0 caracteres em vez de 152")},
+        {"short", duas + boa.left(100) + crlf,
+         QStringLiteral("Linha 3 do ficheiro %1: tem 100 caracteres em vez de 152")},
+        {"empty line", duas + crlf + boa + crlf,
+         QStringLiteral("Linha 3 do ficheiro %1: tem 0 caracteres em vez de 152")},
         {"truncated last line", duas + boa.left(140),
-         QStringLiteral("Linha 3 do ficheiro: tem 140 caracteres em vez de 152")},
+         QStringLiteral("Linha 3 do ficheiro %1: tem 140 caracteres em vez de 152")},
         {"letters in amount", duas + com(100, "1a") + crlf,
-         QStringLiteral("Linha 3 do ficheiro: o valor (colunas 95-109) \"000001a00007,00\" não é um valor")},
+         QStringLiteral("Linha 3 do ficheiro %1: o valor (colunas 95-109) \"000001a00007,00\" não é um valor")},
         {"day 31 of February", com(48, "31") + crlf,
-         QStringLiteral("Linha 1 do ficheiro: o dia 31 não existe no período 2 de 2024")},
+         QStringLiteral("Linha 1 do ficheiro %1: o dia 31 não existe no período 2 de 2024")},
         {"period 16", boa + crlf + com(46, "16") + crlf,
-         QStringLiteral("Linha 2 do ficheiro: o período 16 não existe (0 a 15)")},
+         QStringLiteral("Linha 2 do ficheiro %1: o período 16 não existe (0 a 15)")},
         {"letters in number", com(53, "00000001x") + crlf,
-         QStringLiteral("Linha 1 do ficheiro: o número interno (colunas 53-61) \"00000001x\" não é um número")},
+         QStringLiteral("Linha 1 do ficheiro %1: o número interno (colunas 53-61) \"00000001x\" não é um número")},
         {"side", com(94, "D") + crlf,
-         QStringLiteral("Linha 1 do ficheiro: o lado (débito) (coluna 94) \"D\" não é T nem F")},
+         QStringLiteral("Linha 1 do ficheiro %1: o lado (débito) (coluna 94) \"D\" não é T nem F")},
         {"date", com(112, "31/02/2024") + crlf,
-         QStringLiteral(
-             "Linha 1 do ficheiro: a data do lançamento (colunas 112-121) \"31/02/2024\" não é uma data dd/mm/aaaa")},
+         QStringLiteral("Linha 1 do ficheiro %1: a data do lançamento (colunas 112-121) \"31/02/2024\" não é uma "
+                        "data dd/mm/aaaa")},
         {"UTF-8", duas + QByteArray(boa).replace(61, 3, QStringLiteral("ção").toUtf8()) + crlf,
-         QStringLiteral("Linha 3 do ficheiro: está em UTF-8; o ficheiro de movimentos é em windows-1252 (ANSI)")},
+         QStringLiteral("Linha 3 do ficheiro %1: está em UTF-8; o ficheiro de movimentos é em windows-1252 (ANSI)")},
         {"byte order mark", QByteArray("\xFF\xFE") + boa,
-         QStringLiteral("Linha 1 do ficheiro: tem 154 caracteres em vez de 152")},
-        {"tab", com(70, "\t") + crlf, QStringLiteral("Linha 1 do ficheiro: tem um carácter de controlo na coluna 70")},
+         QStringLiteral("Linha 1 do ficheiro %1: tem 154 caracteres em vez de 152")},
+        {"tab", com(70, "\t") + crlf,
+         QStringLiteral("Linha 1 do ficheiro %1: tem um carácter de controlo na coluna 70")},
+        {"NUL", com(5, QByteArray(1, '\0')) + crlf,
+         QStringLiteral("Linha 1 do ficheiro %1: tem um carácter de controlo na coluna 5")},
         {"empty file", QByteArray(), QStringLiteral("O ficheiro a importar está vazio: %1")},
+        // Locks: the periods the lines would go into, each named once.
+        {"locked period", duas + com(46, "03") + crlf, bloqueados.arg(QStringLiteral("2 (Fevereiro)")), bloqueado(2)},
+        {"locked year", boa + crlf + com(46, "13") + crlf + com(46, "00") + crlf,
+         bloqueados.arg(QStringLiteral("0 (Abertura), 2 (Fevereiro), 13 (Regularizações)")), ano},
     };
     const QString f = pasta.filePath(QStringLiteral("mau.asc"));
-    for (const Caso &c : casos) {
+    auto recusado = [&](const char *nome, const QByteArray &ficheiro, const OpcoesImportacaoMov &opcoes,
+                        const QString &mensagem) {
+        SCOPED_TRACE(nome);
+        const QStringList diario = linhasDe(firma(), kDiario);
+        const QStringList saldos = planos(firma());
+        const QByteArray livros = ler(firma().fileName());
         QFile::remove(f);
-        escreverFicheiro(f, c.ficheiro);
+        escreverFicheiro(f, ficheiro);
         ui::RecordedProgress notas;
         try {
-            ImportarMovimentos(firma(), f, OpcoesImportacaoMov{2024, 10, true}, notas);
-            ADD_FAILURE() << c.nome;
+            ImportarMovimentos(firma(), f, opcoes, notas);
+            ADD_FAILURE() << "imported";
         } catch (const ErroImportacao &e) {
-            EXPECT_EQ(e.mensagem(), c.mensagem.arg(QDir::toNativeSeparators(f))) << c.nome;
+            EXPECT_EQ(e.mensagem(), mensagem.arg(QDir::toNativeSeparators(f)));
         }
-        EXPECT_EQ(linhasDe(firma(), kDiario), diario) << c.nome;
-        EXPECT_EQ(planos(firma()), saldos) << c.nome;
-    }
+        EXPECT_EQ(linhasDe(firma(), kDiario), diario);
+        EXPECT_EQ(planos(firma()), saldos);
+        EXPECT_EQ(ler(firma().fileName()), livros);
+    };
+    for (const Caso &c : casos)
+        recusado(c.nome, c.ficheiro, OpcoesImportacaoMov{2024, 10, true, c.bloqueios}, c.mensagem);
+    // Unlocked, the same file goes in.
+    escreverFicheiro(f, duas + com(46, "03") + crlf);
+    ui::RecordedProgress notas;
+    EXPECT_EQ(ImportarMovimentos(firma(), f, OpcoesImportacaoMov{2024, 10, true, bloqueado(4)}, notas).importadas, 3);
+
+    // A balance the file would take beyond the range of money: the line
+    // is named with the message of every overflow, not counted as an event.
+    firma().exec(QStringLiteral("UPDATE PLA_GER SET PLADEB2 = :quase WHERE PlaCon = '22'"),
+                 {{QStringLiteral(":quase"), std::numeric_limits<qlonglong>::max() - 100}});
+    recusado("overflow", boa + crlf + com(1, "2112           ") + crlf, OpcoesImportacaoMov{2024, 10, true},
+             QStringLiteral("Linha 1 do ficheiro %1: ") + MoneyOverflow::text() +
+                 QStringLiteral(" (22 -> O saldo da conta ultrapassaria o valor máximo permitido)"));
 }
 
 } // namespace

@@ -108,6 +108,17 @@ inline LinhaDbf ContaPlaPoc(const QString &tipo, const QString &conta, const QSt
             {"PlaCre" + QString::number(periodo), credito}};
 }
 
+// Sets the record count of a dBase file's header.
+inline void ContarNoCabecalho(const QString &ficheiro, quint32 registos)
+{
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(4));
+    const char bytes[4] = {char(registos & 0xFF), char((registos >> 8) & 0xFF), char((registos >> 16) & 0xFF),
+                           char(registos >> 24)};
+    ASSERT_EQ(f.write(bytes, 4), 4);
+}
+
 // The folder of a company-year below the user folder.
 inline QString PastaAnoPoc(const QString &pastaUser, int firma, int ano)
 {

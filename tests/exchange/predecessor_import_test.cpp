@@ -111,7 +111,7 @@ TEST_F(ImportacaoPocTest, ImportsTheYearIntoANewFileSkippingAndCountingBadRows)
                  ContaPlaPoc("I", "2610", "Sócios", "3.00"), ContaPlaPoc("I", "2621", "Outros", QString(), "1.00"),
                  ContaPlaPoc("M", "71100", "Vendas"), ContaPlaPoc("M", "211001", "Cliente A", "100.00", "", 12),
                  ContaPlaPoc("M", "211001", "Repetida", "1.00")},
-                {{{"AnaTip", "M"}, {"AnaCon", "A1"}, {"AnaDes", "Obra"}, {"AnaDeb3", "7.25"}},
+                {{{"AnaTip", "M"}, {"AnaCon", "A1"}, {"AnaDes", "Obra"}, {"AnaDeb3", "7.2500"}},
                  {{"AnaTip", "M"}, {"AnaCon", "A1"}, {"AnaDes", "Outra vez"}}},
                 {{{"CusTip", "M"}, {"CusCon", "C1"}, {"CusDes", "Loja"}, {"CusCre15", "2.00"}}});
 
@@ -186,6 +186,9 @@ TEST_F(ImportacaoPocTest, BadDbaseFilesAreRefusedWithAClearMessageAndChangeNothi
         const char *nome;
         std::function<void()> estragar;
         const char *mensagem;
+        // Met while reading a later table; a file that cannot serve is
+        // refused before any table is read.
+        bool aMeio = false;
     };
     const QString mov = pastaAno + QStringLiteral("/POC_MOV.DBF");
     const Caso casos[] = {
@@ -218,6 +221,28 @@ TEST_F(ImportacaoPocTest, BadDbaseFilesAreRefusedWithAClearMessageAndChangeNothi
          },
          "Falta o ficheiro de memorandos"},
         {"missing table", [&] { QFile::remove(pastaAno + QStringLiteral("/POC_CUS.DBF")); }, "não foi encontrado"},
+        {"header counting fewer records than the file holds", [&] { ContarNoCabecalho(mov, 1); },
+         "está danificado: tem 2 registos, mas o cabeçalho indica 1"},
+        // The books are kept in cents: such a file is not taken, not even
+        // in part (other bad rows are only left out).
+        {"fraction of a cent in a journal line",
+         [&] {
+             EscreverDbf(mov, kCamposMov,
+                         {MovPoc("21", "0101", 1, 1, true, "1.00"), MovPoc("22", "0101", 1, 1, false, "1.005")});
+         },
+         "\"1.005\" tem fracções de cêntimo: os valores só podem ter duas casas decimais"},
+        {"fraction of a cent in the general chart",
+         [&] {
+             EscreverDbf(pastaAno + QStringLiteral("/POC_PLA.DBF"), kCamposPla,
+                         {ContaPlaPoc("M", "21", "Clientes", "1.00"), ContaPlaPoc("M", "22", "Outros", "0.0001")});
+         },
+         "\"0.0001\" tem fracções de cêntimo", true},
+        {"fraction of a cent in the cost centres",
+         [&] {
+             EscreverDbf(pastaAno + QStringLiteral("/POC_CUS.DBF"), kCamposCus,
+                         {{{"CusTip", "M"}, {"CusCon", "C1"}, {"CusDes", "Loja"}, {"CusCre15", "2.999"}}});
+         },
+         "\"2.999\" tem fracções de cêntimo", true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -231,7 +256,7 @@ TEST_F(ImportacaoPocTest, BadDbaseFilesAreRefusedWithAClearMessageAndChangeNothi
         } catch (const dbf::Error &e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.mensagem))) << e.message().toStdString();
         }
-        EXPECT_TRUE(p.fins.isEmpty());
+        EXPECT_EQ(p.fins.isEmpty(), !c.aMeio);
         EXPECT_FALSE(QFile::exists(ficheiro));
         EXPECT_TRUE(QDir(pasta.filePath(QStringLiteral("UserDB/002")))
                         .entryList({QStringLiteral("*.importar")}, QDir::Files)
@@ -335,6 +360,26 @@ TEST_F(ImportacaoPocTest, ACompanyListRowThatFailsLeavesTheCommonFileAsItWas)
                              "cancelada."));
 }
 
+TEST_F(ImportacaoPocTest, ACompanyListWhoseHeaderCountsNoRecordsIsRefusedNotEmptied)
+{
+    const QString fir = pastaUser + QStringLiteral("/POC_FIR.DBF");
+    EscreverDbf(fir, kCamposFir, {{{"FNUM", "5"}, {"FANO", "2009"}}, {{"FNUM", "6"}, {"FANO", "2009"}}});
+    ContarNoCabecalho(fir, 0);
+    const auto firmas = comum().query(QStringLiteral("SELECT * FROM Firmas ORDER BY FirNumero"));
+    const auto anos = comum().query(QStringLiteral("SELECT * FROM FirmasControl ORDER BY FNumero, FAno"));
+    ASSERT_FALSE(firmas.isEmpty());
+    ProgressoGravado p;
+    try {
+        ImportarFirmasPoc(comum(), pastaUser, {true, true, false, false}, p);
+        ADD_FAILURE() << "imported";
+    } catch (const dbf::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O ficheiro %1 está danificado: tem 2 registos, mas o cabeçalho indica 0")
+                                   .arg(QDir::toNativeSeparators(fir)));
+    }
+    EXPECT_EQ(comum().query(QStringLiteral("SELECT * FROM Firmas ORDER BY FirNumero")), firmas);
+    EXPECT_EQ(comum().query(QStringLiteral("SELECT * FROM FirmasControl ORDER BY FNumero, FAno")), anos);
+}
+
 TEST_F(ImportacaoPocTest, ReimportReplacesTheJournalByUnconvertedLinesOrLeavesItWhole)
 {
     escrever({1, 1, 5, 1, QStringLiteral("6221"), true, 100, QStringLiteral("Convertida")});
@@ -363,6 +408,18 @@ TEST_F(ImportacaoPocTest, ReimportReplacesTheJournalByUnconvertedLinesOrLeavesIt
     EscreverDbf(mov, campos, {MovPoc("9", "0105", 1, 1, true, "1.00")});
     EXPECT_THROW(ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024), dbf::Error);
     EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 2);
+
+    // So do an amount in fractions of a cent and a header that counts
+    // fewer records than the file holds: the books stay to the byte.
+    const QByteArray livros = ler(firma().fileName());
+    const QList<LinhaDbf> linhas = {MovPoc("62211", "0105", 1, 1, true, "1.00"),
+                                    MovPoc("2611", "0105", 1, 1, false, "1.001")};
+    EscreverDbf(mov, kCamposMov, linhas);
+    EXPECT_THROW(ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024), dbf::FractionOfCentError);
+    EscreverDbf(mov, kCamposMov, linhas.mid(0, 1) + linhas.mid(0, 1));
+    ContarNoCabecalho(mov, 1);
+    EXPECT_THROW(ReimportarMovimentosPoc(firma(), mov, barra, comum(), 1, 2024), dbf::Error);
+    EXPECT_EQ(ler(firma().fileName()), livros);
 }
 
 TEST_F(ImportacaoPocTest, ChartCopyTakesAnotherYearsChartWithoutItsCustomersAndSuppliers)

@@ -3,6 +3,9 @@
 #include "exchange/movimentos/form_importacao.h"
 #include "exchange/vendas/importacao_vendas.h"
 #include "platform/dbf/dbf_writer.h"
+#include "predecessor_fixture.h"
+
+#include <limits>
 
 namespace
 {
@@ -134,12 +137,21 @@ TEST_F(SalesImportTest, DocumentsArePostedByTheSchemeOfTheirType)
 TEST_F(SalesImportTest, ABadTableImportsNothingAndNamesTheRecord)
 {
     const QList<dbf::Field> semPreco = kHistorico.mid(0, kHistorico.size() - 1);
+    BloqueiosAno fevereiro;
+    fevereiro.periodos[2] = true;
+    BloqueiosAno ano;
+    ano.ano = true;
     struct Caso {
         QList<dbf::Field> campos;
         QList<Documento> documentos;
         QString mensagem;
+        BloqueiosAno bloqueios = {};
+        int cabecalhoHistorico = -1; // the record count its header gives, when not the true one
+        int cabecalhoClientes = -1;
     };
     const Documento bom = {"11", "123", "FT 1", "123.00", "20240115", "", "", "", "100.00", "", "", "23.00", "0"};
+    const Documento fevereiroBom = {"13", "0", "VB 2", "12.30", "20240201", "12.30"};
+    const QString centimos = QStringLiteral("tem fracções de cêntimo: os valores só podem ter duas casas decimais");
     const Caso casos[] = {
         {semPreco, {bom}, QStringLiteral("O ficheiro %1 não tem o campo SicPreco")},
         {kHistorico,
@@ -154,25 +166,96 @@ TEST_F(SalesImportTest, ABadTableImportsNothingAndNamesTheRecord)
         {kHistorico,
          {bom, {"31", "1", "RC 2", "1.00", ""}},
          QStringLiteral("Registo 2 do ficheiro %1, campo SICDAT: falta a data do documento")},
+        // Fractions of a cent are refused, never rounded.
+        {kHistorico,
+         {bom, {"13", "0", "VB 2", "123.45678", "20240201", "123.45678"}},
+         QStringLiteral("Registo 2 do ficheiro %1, campo SICVAL: \"123.45678\" ") + centimos},
+        {kHistorico,
+         {bom, {"11", "123", "FT 2", "123.00", "20240201", "", "", "", "100.001", "", "", "23.00", "0"}},
+         QStringLiteral("Registo 2 do ficheiro %1, campo SICINC3: \"100.001\" ") + centimos},
+        // A header that counts fewer records than the file holds.
+        {kHistorico,
+         {bom, bom},
+         QStringLiteral("O ficheiro %1 está danificado: tem 2 registos, mas o cabeçalho indica 1"),
+         {},
+         1},
+        {kHistorico,
+         {bom},
+         QStringLiteral("O ficheiro %2 está danificado: tem 2 registos, mas o cabeçalho indica 0"),
+         {},
+         -1,
+         0},
+        // Documents of a locked period.
+        {kHistorico,
+         {bom, fevereiroBom},
+         QStringLiteral("O ficheiro tem movimentos de períodos bloqueados: 2 (Fevereiro).\r\n\r\nNada foi importado. "
+                        "Para os importar, desbloqueie esses períodos nos dados da firma."),
+         fevereiro},
+        {kHistorico,
+         {bom, fevereiroBom},
+         QStringLiteral("O ficheiro tem movimentos de períodos bloqueados: 1 (Janeiro), 2 (Fevereiro).\r\n\r\nNada "
+                        "foi importado. Para os importar, desbloqueie esses períodos nos dados da firma."),
+         ano},
     };
     for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
         const Ficheiros f(pasta.path(), c.documentos, c.campos);
+        if (c.cabecalhoHistorico >= 0)
+            ContarNoCabecalho(f.historico, quint32(c.cabecalhoHistorico));
+        if (c.cabecalhoClientes >= 0)
+            ContarNoCabecalho(f.clientes, quint32(c.cabecalhoClientes));
+        const QByteArray livros = ler(firma().fileName());
+        ParametrosImportacaoVendas p = parametros();
+        p.bloqueios = c.bloqueios;
         ui::RecordedProgress notas;
         bool falhou = false;
         ExecutarImportacao([&] {
             falhou = true;
-            ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), parametros(), notas);
+            ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), p, notas);
             falhou = false;
         });
         EXPECT_TRUE(falhou);
         ASSERT_FALSE(respostas->messages.empty());
+        QString esperada = c.mensagem;
+        esperada.replace(QStringLiteral("%1"), QDir::toNativeSeparators(f.historico));
+        esperada.replace(QStringLiteral("%2"), QDir::toNativeSeparators(f.clientes));
         EXPECT_EQ(respostas->messages.back().text,
                   QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\n") +
-                      c.mensagem.arg(QDir::toNativeSeparators(f.historico)));
+                      esperada);
         EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 0);
         EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_GER WHERE PlaCon LIKE '21111000%'")).toInt(),
                   0);
+        EXPECT_EQ(ler(firma().fileName()), livros);
     }
+}
+
+TEST_F(SalesImportTest, AmountsInCentsGoInAndABalanceBeyondTheRangeOfMoneyNamesItsRecord)
+{
+    // Trailing zeros are no fractions of a cent.
+    {
+        const Ficheiros f(pasta.path(), {{"13", "0", "VB 1", "12.3000", "20240115", "12.3000"}});
+        ui::RecordedProgress notas;
+        const ResultadoImportacaoVendas r =
+            ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), parametros(), notas);
+        EXPECT_EQ(r.importadas, 2);
+        EXPECT_EQ(linhasDe(firma(), QStringLiteral("SELECT MovCon, MovValor FROM PLA_MOV ORDER BY rowid")),
+                  QStringList({"111|123000", "71114|123000"}));
+    }
+    firma().exec(QStringLiteral("UPDATE PLA_GER SET PLACRE2 = :quase WHERE PlaCon = '71'"),
+                 {{QStringLiteral(":quase"), std::numeric_limits<qlonglong>::max() - 100}});
+    const QByteArray livros = ler(firma().fileName());
+    const Ficheiros f(pasta.path(), {{"13", "0", "VB 2", "1.00", "20240201", "1.00"}});
+    ui::RecordedProgress notas;
+    ExecutarImportacao(
+        [&] { ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), parametros(), notas); });
+    ASSERT_FALSE(respostas->messages.empty());
+    EXPECT_EQ(respostas->messages.back().text,
+              QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\nRegisto 1 do "
+                             "ficheiro %1: ")
+                      .arg(QDir::toNativeSeparators(f.historico)) +
+                  MoneyOverflow::text() +
+                  QStringLiteral(" (71 -> O saldo da conta ultrapassaria o valor máximo permitido)"));
+    EXPECT_EQ(ler(firma().fileName()), livros);
 }
 
 } // namespace

@@ -156,6 +156,68 @@ TEST_F(DeleteDialogTest, AmendDialogRefusesADayBeyondTheMonth)
               29);
 }
 
+TEST_F(DeleteDialogTest, AmendDialogRefusesAThirdDecimalAtEnterAndAtGravar)
+{
+    const qint64 id = lancar("6131", 10000, false, 2);
+    const auto valor = [&] {
+        return firma()
+            .scalar(QStringLiteral("SELECT MovValor FROM PLA_MOV WHERE rowid = :id"), {{QStringLiteral(":id"), id}})
+            .toLongLong();
+    };
+    const auto refusado = [&](const QString &texto) {
+        EXPECT_TRUE(scripted->heard(ui::Sound::Error));
+        EXPECT_EQ(QApplication::focusWidget(), emendar->EditVal);
+        EXPECT_EQ(emendar->EditVal->text(), texto);
+        EXPECT_EQ(emendar->EditVal->selectedText(), texto);
+        EXPECT_TRUE(entrada::CampoRecusado(emendar->EditVal));
+    };
+    for (const char *caso : {"75,005", "75,001", "0,0050", "1.234,567", "75,000"}) {
+        SCOPED_TRACE(caso);
+        const QString texto = QString::fromUtf8(caso);
+        scripted->dialogs.push_back([&](QDialog &d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            // At Enter on the field...
+            emendar->EditVal->setFocus();
+            emendar->EditVal->clear();
+            QTest::keyClicks(emendar->EditVal, texto);
+            scripted->clear();
+            QTest::keyClick(emendar->EditVal, Qt::Key_Return);
+            refusado(texto);
+            // ...and at "Gravar": the dialog stays open, the line as it was.
+            emendar->EditGer->setFocus();
+            scripted->clear();
+            emendar->btnGravar->click();
+            refusado(texto);
+            EXPECT_TRUE(d.isVisible());
+            return int(QDialog::Rejected);
+        });
+        frame->BtnEmendarDoc->click();
+        EXPECT_TRUE(scripted->dialogs.empty());
+        EXPECT_EQ(valor(), Money::fromCents(10000).raw());
+    }
+
+    // A line an earlier build stored with fractions of a cent shows them
+    // and cannot be saved until they are corrected.
+    firma().exec(QStringLiteral("UPDATE PLA_MOV SET MovValor = 100050 WHERE rowid = :id"),
+                 {{QStringLiteral(":id"), id}});
+    DM->tbPlaMov.refresh();
+    DM->tbPlaMov.gotoBookmark(id);
+    scripted->dialogs.push_back([&](QDialog &d) {
+        EXPECT_EQ(emendar->EditVal->text(), QStringLiteral("10,005"));
+        scripted->clear();
+        emendar->btnGravar->click();
+        EXPECT_TRUE(scripted->heard(ui::Sound::Error));
+        EXPECT_TRUE(entrada::CampoRecusado(emendar->EditVal));
+        emendar->EditVal->setText(QStringLiteral("10,01"));
+        emendar->btnGravar->click();
+        return d.result();
+    });
+    frame->BtnEmendarDoc->click();
+    EXPECT_EQ(valor(), Money::fromCents(1001).raw());
+}
+
 TEST_F(DeleteDialogTest, AmendDialogResolvesItsFieldsAsTheEntryScreenDoes)
 {
     const qint64 id = lancar("6131", 10000, false, 2);

@@ -1,5 +1,6 @@
 #include "entry_fixture.h"
 
+#include "ledger/entry/campo_recusado.h"
 #include "ledger/entry/lancamentos_automatizados.h"
 #include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/gravar_linha.h"
@@ -7,6 +8,7 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QFont>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -150,6 +152,58 @@ TEST_F(EntryAutomated, BackOnTheTabTheSettlingAmountsFollowWhatWasPostedMeanwhil
     EXPECT_EQ(liquidado().AD_Valor, Money::fromUnits(200));
 }
 
+TEST_F(EntryAutomated, AnAmountTheLinesDoNotTakeIsRefusedInTheGridAsTheEntryFieldsRefuseIt)
+{
+    escolherGrupo(40);
+    QTableView *grelha = frame->DBGridEhLancaAutDet;
+    const QModelIndex celula = grelha->model()->index(0, ModeloLinhasAutomaticas::Valor);
+    const Money antes = linhasDoGrupo().linhas().at(0).AD_Valor;
+    // The cell's editor, open with `texto` typed into it.
+    const auto digitar = [&](const QString &texto) -> QLineEdit * {
+        grelha->setFocus();
+        grelha->setCurrentIndex(celula);
+        grelha->edit(celula);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor)
+            return nullptr;
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        scripted->clear();
+        return editor;
+    };
+    // A third decimal is refused like any other text that is no amount in
+    // cents: the sound, the editor keeps the focus, its text selected and
+    // marked, and the line keeps its amount.
+    for (const char *caso : {"12,345", "0,001", "1,230", "1.234,567", "-5", "doze"}) {
+        SCOPED_TRACE(caso);
+        const QString texto = QString::fromUtf8(caso);
+        QLineEdit *editor = digitar(texto);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(scripted->sounds, std::vector<ui::Sound>{ui::Sound::Error});
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->selectedText(), texto);
+        EXPECT_TRUE(entrada::CampoRecusado(editor));
+        EXPECT_EQ(linhasDoGrupo().linhas().at(0).AD_Valor, antes);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    // Leaving the editor otherwise gives the sound and keeps the amount.
+    QLineEdit *editor = digitar(QStringLiteral("9,999"));
+    ASSERT_NE(editor, nullptr);
+    frame->EditAutoNint->setFocus();
+    EXPECT_TRUE(scripted->heard(ui::Sound::Error));
+    EXPECT_EQ(linhasDoGrupo().linhas().at(0).AD_Valor, antes);
+
+    // An amount in cents is taken.
+    editor = digitar(QStringLiteral("12,34"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the grid commits what Enter took after the key
+    EXPECT_FALSE(scripted->heard(ui::Sound::Error));
+    EXPECT_EQ(linhasDoGrupo().linhas().at(0).AD_Valor, Money::fromCents(1234));
+}
+
 TEST_F(EntryAutomated, AJournalViewThatWouldHideThePostedDocumentIsTakenOff)
 {
     // The view of the documents in error hides a balanced document; the
@@ -215,10 +269,9 @@ TEST(AutomatedLinesModel, OnlyDescriptionsAndSoundAmountsAreTakenAndWrongLinesAr
         bool aceite;
         Money fica;
     } casos[] = {
-        {"1.234,56", true, Money::fromCents(123456)},
-        {"-5", false, Money::fromCents(123456)},
-        {"doze", false, Money::fromCents(123456)},
-        {"", true, Money()},
+        {"1.234,56", true, Money::fromCents(123456)}, {"-5", false, Money::fromCents(123456)},
+        {"12,345", false, Money::fromCents(123456)},  {"0,0010", false, Money::fromCents(123456)},
+        {"doze", false, Money::fromCents(123456)},    {"", true, Money()},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);

@@ -1,5 +1,5 @@
 // What the entry fields take and how the focus arrives in them: a value
-// that is no amount and a day the period does not have are refused
+// that is no amount in cents and a day the period does not have are refused
 // (sound, focus, selection, mark) and never posted; arriving by Enter,
 // Shift+Enter or Tab selects the field's text.
 #include "entry_fixture.h"
@@ -54,7 +54,10 @@ protected:
 
 TEST_F(EntryFieldsTest, AValueThatIsNoAmountIsRefusedAndNeverPosted)
 {
-    const char *const casos[] = {"12x5,50", "abc", "1e3", "--1", "12,34567", "١٢٣", ""};
+    // The books are kept in cents: a third decimal is no amount either,
+    // never rounded.
+    const char *const casos[] = {"12x5,50", "abc",     "1e3",   "--1",   "12,34567",  "١٢٣",
+                                 "",        "10,0050", "0,001", "1,230", "1.234,567", "12,345"};
     for (const char *caso : casos) {
         const QString texto = QString::fromUtf8(caso);
         SCOPED_TRACE(caso);
@@ -76,8 +79,8 @@ TEST_F(EntryFieldsTest, AValueThatIsNoAmountIsRefusedAndNeverPosted)
     // Typing clears the mark; an amount is shown formatted, every decimal
     // kept, and posted as typed.
     const std::pair<const char *, const char *> validos[] = {{"1234,5", "1.234,50"}, {"1.234,56", "1.234,56"},
-                                                             {"-7", "-7,00"},        {"12,345", "12,345"},
-                                                             {"12,3456", "12,3456"}, {"0", "0,00"}};
+                                                             {"-7", "-7,00"},        {"1.234", "1.234,00"},
+                                                             {"0,01", "0,01"},       {"0", "0,00"}};
     for (const auto &[digitado, mostrado] : validos) {
         SCOPED_TRACE(digitado);
         conta(QStringLiteral("4511"));
@@ -88,10 +91,10 @@ TEST_F(EntryFieldsTest, AValueThatIsNoAmountIsRefusedAndNeverPosted)
         EXPECT_EQ(QApplication::focusWidget(), frame->EditDes);
     }
     scripted->clear();
-    frame->EditVal->setText(QStringLiteral("12,3456"));
+    frame->EditVal->setText(QStringLiteral("12,34"));
     teclado(frame->EditDes, Qt::Key_Plus);
     EXPECT_FALSE(scripted->heard(ui::Sound::Error));
-    EXPECT_EQ(firma().scalar(QStringLiteral("SELECT MovValor FROM PLA_MOV")).toLongLong(), 123456);
+    EXPECT_EQ(firma().scalar(QStringLiteral("SELECT MovValor FROM PLA_MOV")).toLongLong(), 123400);
 }
 
 TEST_F(EntryFieldsTest, ADayThePeriodDoesNotHaveIsRefusedNeverCut)

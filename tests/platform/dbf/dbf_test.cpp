@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -117,6 +119,78 @@ TEST_F(DbfTest, ATruncatedOrForeignFileIsRefusedNotRead)
     t.close();
     EXPECT_THROW(dbf::Reader{texto}, dbf::Error);
     EXPECT_THROW(dbf::Reader{caminho("nenhum.dbf")}, dbf::Error);
+}
+
+TEST_F(DbfTest, AmountsAreInCentsTrailingZerosAside)
+{
+    const QString f = caminho("valores.dbf");
+    const QStringList valores = {"1.2300", "-7.5", "12", "1.235", "0.00001", "-0.001"};
+    {
+        dbf::Writer w(f, {{QStringLiteral("VALOR"), 'N', 14, 4}});
+        for (const QString &v : valores)
+            w.append({v});
+    }
+    dbf::Reader r(f);
+    EXPECT_EQ(r.money(0, 0), Money::fromCents(123));
+    EXPECT_EQ(r.money(1, 0), -Money::fromCents(750));
+    EXPECT_EQ(r.money(2, 0), Money::fromCents(1200));
+    for (int i = 3; i < valores.size(); ++i) {
+        try {
+            r.money(i, 0);
+            ADD_FAILURE() << valores.at(i).toStdString();
+        } catch (const dbf::FractionOfCentError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Registo %1 do ficheiro %2, campo VALOR: \"%3\" tem fracções de "
+                                                  "cêntimo: os valores só podem ter duas casas decimais")
+                                       .arg(i + 1)
+                                       .arg(f, valores.at(i)));
+        }
+    }
+}
+
+TEST_F(DbfTest, AFileHoldingOtherThanTheRecordsItsHeaderCountsIsRefused)
+{
+    const QString f = caminho("contagem.dbf");
+    {
+        dbf::Writer w(f, kCampos);
+        for (int i = 0; i < 4; ++i)
+            w.append({QStringLiteral("x"), QString::number(i)});
+    }
+    const auto cabecalho = [&](quint32 registos) {
+        QFile ficheiro(f);
+        ASSERT_TRUE(ficheiro.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(ficheiro.seek(4));
+        const char bytes[4] = {char(registos), char(registos >> 8), char(registos >> 16), char(registos >> 24)};
+        ASSERT_EQ(ficheiro.write(bytes, 4), 4);
+    };
+    dbf::Reader(f).requireWhole(); // as written, with its end-of-file mark
+    struct Caso {
+        quint32 registos;
+        const char *mensagem;
+    };
+    for (const Caso &c : {Caso{1, "O ficheiro %1 está danificado: tem 4 registos, mas o cabeçalho indica 1"},
+                          Caso{0, "O ficheiro %1 está danificado: tem 4 registos, mas o cabeçalho indica 0"},
+                          Caso{5, "O ficheiro %1 está incompleto: o cabeçalho indica 5 registos, mas o ficheiro só"}}) {
+        cabecalho(c.registos);
+        const dbf::Reader r(f);
+        for (const std::function<void()> &exigir :
+             std::initializer_list<std::function<void()>>{[&] { r.requireRecordCount(); }, [&] { r.requireWhole(); }}) {
+            try {
+                exigir();
+                ADD_FAILURE() << c.registos;
+            } catch (const dbf::Error &e) {
+                EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.mensagem).arg(f))) << e.message().toStdString();
+            }
+        }
+    }
+    // Without its end-of-file mark, a file of whole records is whole.
+    cabecalho(4);
+    QFile ficheiro(f);
+    ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ficheiro.readAll();
+    ficheiro.close();
+    ASSERT_EQ(bytes.back(), '\x1A');
+    ASSERT_TRUE(ficheiro.resize(bytes.size() - 1));
+    EXPECT_NO_THROW(dbf::Reader(f).requireWhole());
 }
 
 TEST_F(DbfTest, LogicalsReadTheLettersDbaseWritesAndRefuseAnyOther)

@@ -35,6 +35,16 @@ TEST(FixedFormat, ReadsOneFormOnly)
             << QString::fromUtf16(c.texto).toStdString();
     }
 
+    // Fractions of a cent: a digit other than 0 after the second decimal.
+    const std::pair<const char16_t *, bool> centimos[] = {
+        {u"1.23", false}, {u"1.2300", false}, {u" 1.230 ", false}, {u"12", false},
+        {u"1.234", true}, {u"0.00001", true}, {u"-1.005", true},   {u"1.2300000001", true},
+    };
+    for (const auto &[texto, fraccao] : centimos)
+        EXPECT_EQ(text::hasFractionOfCent(texto, u'.'), fraccao) << QString::fromUtf16(texto).toStdString();
+    EXPECT_FALSE(text::hasFractionOfCent(u"1.234,50", u','));
+    EXPECT_TRUE(text::hasFractionOfCent(u"000000001234,505", u','));
+
     EXPECT_EQ(text::parseDayMonthYear(u"29/02/2024"), QDate(2024, 2, 29));
     for (const char16_t *mau : {u"29/02/2023", u"31/04/2024", u"1/2/2024", u"2024-02-01", u"00/01/2024", u""})
         EXPECT_FALSE(text::parseDayMonthYear(mau).isValid()) << QString::fromUtf16(mau).toStdString();

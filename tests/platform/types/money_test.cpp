@@ -33,6 +33,24 @@ TEST(Money, ParsesPortugueseAndPlainFormats)
         EXPECT_FALSE(Money::parse(QString::fromUtf8(bad)).has_value()) << bad;
 }
 
+TEST(Money, ParsingTakesAtMostTheDecimalsAsked)
+{
+    struct Case {
+        const char *text;
+        int decimals;
+        std::optional<std::int64_t> raw;
+    } cases[] = {
+        {"12,34", 2, 123400},      {"12,3", 2, 123000},    {"1.234", 2, 12340000}, // thousands, not decimals
+        {"1.234,56", 2, 12345600}, {"12,345", 2, {}},      {"10,0050", 2, {}},     {"0,001", 2, {}},
+        {"1,230", 2, {}},          {"0.125", 2, {}},       {"12,345", 3, 123450},  {"12", 0, 120000},
+        {"12,5", 0, {}},           {"12,3456", 9, 123456}, // never more than the count holds
+    };
+    for (const auto &c : cases) {
+        const std::optional<Money> m = Money::parse(QString::fromUtf8(c.text), c.decimals);
+        EXPECT_EQ(m ? std::optional<std::int64_t>(m->raw()) : std::nullopt, c.raw) << c.text << " " << c.decimals;
+    }
+}
+
 TEST(Money, FormatsWithTwoDecimalsRoundingHalfAwayFromZero)
 {
     EXPECT_EQ(Money::fromRaw(12345600).toString(), "1.234,56");
