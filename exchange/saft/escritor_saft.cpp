@@ -3,6 +3,7 @@
 #include "core/charts/step_progress.h"
 #include "core/helpers/text.h"
 #include "exchange/ficheiro_saida.h"
+#include "exchange/fraccoes_centimo.h"
 #include "exchange/saft/escritor_xml.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
@@ -303,6 +304,7 @@ EscritorSaft::EscritorSaft(db::Database &firma, DescricoesDiarios diarios, Opcoe
 
 ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progress *progresso)
 {
+    RecusarFraccoesDeCentimo(m_firma);
     const qint64 contas = m_firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_GER")).toLongLong();
     const qint64 movimentos = m_firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong();
     StepProgress passo(progresso, 2 * contas + 2 * movimentos);

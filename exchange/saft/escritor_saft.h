@@ -74,7 +74,9 @@ public:
 
     // Writes the whole file to `caminho` through a temporary file that
     // replaces it only at the end. Throws (db::Error, ErroExportacao) on
-    // any failure, leaving an existing file as it was.
+    // any failure, leaving an existing file as it was; a company-year
+    // holding amounts in fractions of a cent is refused with the list of
+    // their lines before anything is written.
     ResultadoSaft ExportarAuditFile(const QString &caminho, ui::Progress *progresso = nullptr);
 
 private:
