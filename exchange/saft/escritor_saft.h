@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ledger/journal/verificar_documento.h"
 #include "platform/types/money.h"
 
 #include <QDate>
 #include <QString>
 
 #include <map>
+#include <vector>
 
 namespace db
 {
@@ -49,6 +51,10 @@ struct ResultadoSaft {
     qint64 itens = 0;
     // Characters that windows-1252 cannot hold, written as "?".
     int substituidos = 0;
+    // The documents written whose debits and credits differ in the books,
+    // in period and number order: the tax authority refuses a transaction
+    // that does not balance.
+    std::vector<PosicaoDocumento> desequilibrados;
 };
 
 // The company's identification from its row of Firmas (common file);
@@ -59,14 +65,19 @@ DadosFirmaSaft LerDadosFirmaSaft(db::Database &comum, int numero);
 using DescricoesDiarios = std::map<int, QString>;
 DescricoesDiarios LerDiarios(db::Database &comum);
 
+// The part of the closing message that names the documents written that
+// do not balance; empty when there are none.
+QString TextoDocumentosDesequilibrados(const std::vector<PosicaoDocumento> &documentos);
+
 // True when the name ends in ".xml", in any case.
 bool NomeFicheiroSaftValido(const QString &nome);
 
 // The accounting audit file SAF-T (PT) 1.01_01 of a company-year: the
 // header, the general chart with its opening balances, the customers
 // (211) and suppliers (221), the VAT table, and the journal lines of
-// periods 1 to 14 grouped by journal and document. Reads the company file
-// and writes the file; changes nothing in the databases.
+// periods 1 to 14, one transaction per document under the journal of its
+// first line. Reads the company file and writes the file; changes nothing
+// in the databases.
 class EscritorSaft
 {
 public:

@@ -175,7 +175,8 @@ bool TFormExportarSaft::ExportarAuditFile()
     if (!GravarFicheiroSaft(ficheiro))
         Mensagem(QStringLiteral("Não foi possível gravar a opção no ficheiro de configuração."), ui::MessageType::Error,
                  ui::Button::Ok);
-    Mensagem(TextoExportacaoConcluida(r.itens, r.substituidos), ui::MessageType::Information, ui::Button::Ok,
+    Mensagem(TextoExportacaoConcluida(r.itens, r.substituidos) + TextoDocumentosDesequilibrados(r.desequilibrados),
+             r.desequilibrados.empty() ? ui::MessageType::Information : ui::MessageType::Warning, ui::Button::Ok,
              QStringLiteral("Exportação SAF-T PT"));
     return true;
 }
