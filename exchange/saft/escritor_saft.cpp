@@ -1,6 +1,7 @@
 #include "exchange/saft/escritor_saft.h"
 
 #include "core/charts/step_progress.h"
+#include "core/helpers/numbers.h"
 #include "core/helpers/text.h"
 #include "exchange/ficheiro_saida.h"
 #include "exchange/fraccoes_centimo.h"
@@ -8,6 +9,8 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/ui/progress.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -51,6 +54,8 @@ const QString kSqlDocumento =
     QStringLiteral(" AND MovMes = :mes AND MovNint = :nint ORDER BY MovDiario, MovDia, rowid");
 
 const QByteArray kHora("T10:00:00.00");
+// The schema's maxLength of CompanyID.
+constexpr int kComprimentoCompanyId = 50;
 constexpr QByteArrayView kDesconhecido("Desconhecido");
 
 bool vazio(QByteArrayView v)
@@ -335,6 +340,50 @@ DescricoesDiarios LerDiarios(db::Database &comum)
     return d;
 }
 
+QString IdentificacaoEmpresaSaft(const DadosFirmaSaft &f)
+{
+    const QString contribuinte = QString::number(f.FirContrib);
+    const QString numero = Aparar(f.FirCrcNum);
+    if (numero.isEmpty())
+        return contribuinte;
+    // The registry's place in plain letters: "Setúbal" becomes "Setubal".
+    QString local;
+    for (const QChar c : Aparar(f.FirCrcLoc).normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            local += c;
+    // A long place gives way to the number.
+    local = Aparar(local.left(std::max<qsizetype>(0, kComprimentoCompanyId - 1 - numero.size())));
+    static const QRegularExpression padrao(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z0-9\\-/_ ]+ [0-9]+")));
+    const QString id = local + QLatin1Char(' ') + numero;
+    return id.size() <= kComprimentoCompanyId && padrao.match(id).hasMatch() ? id : contribuinte;
+}
+
+QStringList ProblemasIdentificacaoSaft(const DadosFirmaSaft &f)
+{
+    QStringList problemas;
+    if (!NifValido(QString::number(f.FirContrib)))
+        problemas << QStringLiteral("o número de contribuinte da empresa (%1) não é válido: tem de ter nove "
+                                    "algarismos, o último dos quais o dígito de controlo dos outros oito")
+                         .arg(f.FirContrib);
+    static const QRegularExpression codigoPostal(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{3}")));
+    if (!codigoPostal.match(Aparar(f.FirCodPostal)).hasMatch())
+        problemas << QStringLiteral("o código postal da empresa (\"%1\") não tem a forma 0000-000")
+                         .arg(Aparar(f.FirCodPostal));
+    return problemas;
+}
+
+QString AvisoIdentificacaoSaft(const QStringList &problemas)
+{
+    QString texto = QStringLiteral("A Autoridade Tributária recusará este ficheiro SAF-T:\r\n");
+    for (const QString &p : problemas)
+        texto += QStringLiteral("\r\n - ") + p + QLatin1Char(';');
+    texto.chop(1);
+    return texto + QStringLiteral(".\r\n\r\nCorrija os dados da empresa antes de entregar o ficheiro.\r\n\r\n"
+                                  "Deseja exportar mesmo assim?");
+}
+
 QString TextoDocumentosDesequilibrados(const std::vector<PosicaoDocumento> &documentos)
 {
     if (documentos.empty())
@@ -386,9 +435,7 @@ ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progre
 
     xml.AbrirElemento(1, "Header");
     xml.EscreverElemento(2, "AuditFileVersion", QByteArrayView("1.01_01"));
-    xml.EscreverElemento(2, "CompanyID",
-                         EstaVazio(f.FirCrcNum) ? QString::number(f.FirContrib)
-                                                : Aparar(f.FirCrcLoc) + QLatin1Char(' ') + Aparar(f.FirCrcNum));
+    xml.EscreverElemento(2, "CompanyID", IdentificacaoEmpresaSaft(f));
     xml.EscreverElemento(2, "TaxRegistrationNumber", f.FirContrib);
     xml.EscreverElemento(2, "TaxAccountingBasis", QByteArrayView("C"));
     xml.EscreverElemento(2, "CompanyName", f.FirNome);

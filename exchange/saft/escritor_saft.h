@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -64,6 +65,22 @@ DadosFirmaSaft LerDadosFirmaSaft(db::Database &comum, int numero);
 // The journals' descriptions by code (Tab_Diarios of the common file).
 using DescricoesDiarios = std::map<int, QString>;
 DescricoesDiarios LerDiarios(db::Database &comum);
+
+// The header's CompanyID: the commercial registry's place and number
+// ("Setubal 12345", the place's accents taken off and the place cut so
+// that the whole fits the schema), or the tax number when there is no
+// registry number or the result still does not match the schema.
+QString IdentificacaoEmpresaSaft(const DadosFirmaSaft &firma);
+
+// What in the company's identification makes the tax authority refuse
+// the file (a tax number that is not nine digits with a valid check
+// digit, a postal code not of the form 0000-000), one sentence each;
+// empty when nothing does.
+QStringList ProblemasIdentificacaoSaft(const DadosFirmaSaft &firma);
+
+// The warning shown before such a file is written, asking whether to
+// write it anyway.
+QString AvisoIdentificacaoSaft(const QStringList &problemas);
 
 // The part of the closing message that names the documents written that
 // do not balance; empty when there are none.
