@@ -1,7 +1,7 @@
 // The SAF-T (PT) export of a company-year of 1,000,000 journal lines
 // (and of 100,000, to show that memory does not grow with the lines):
-// through EscritorSaft, and through a plain loop over the same SQLite rows
-// with the bare C API that writes the same bytes. Both files are compared
+// through EscritorSaft, and through a plain loop with the bare C API that
+// runs the same queries and writes the same bytes. Both files are compared
 // once. Each run reports the process's peak resident memory during the
 // export (VmHWM after resetting it), in MiB.
 #include "exchange/saft/escritor_saft.h"
@@ -318,23 +318,35 @@ void cicloSimples(const QString &firma, const QString &saida)
     p.fecha(2, "TaxTable");
     p.fecha(1, "MasterFiles");
 
-    const char *sql = "SELECT MovDiario, MovMes, MovDia, MovNint, MovCon, MovDes, MovDeb, MovValor FROM PLA_MOV "
-                      "ORDER BY MovDiario, MovMes, MovDia, MovNint, rowid";
-    // Pass 1: totals and transactions (the data has no period 0 lines and
-    // every line has its account).
-    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    // The same queries as the writer: the check for fractions of a cent,
+    // the documents in (period, number) order, the walk in the index's
+    // order and each document read whole at its first line.
+    const std::string contadas =
+        " FROM PLA_MOV WHERE MovMes > 0 AND TRIM(COALESCE(MovCon, ''), char(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "
+        "13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32)) <> ''";
+    sqlite3_prepare_v2(db,
+                       "SELECT MovMes, MovNint, MovCon, MovValor FROM PLA_MOV WHERE typeof(MovValor) = 'real' OR "
+                       "MovValor % 100 <> 0 ORDER BY MovMes, MovNint, rowid",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(s);
+    // Pass 1: totals and transactions.
+    sqlite3_prepare_v2(db,
+                       ("SELECT MovMes, MovNint, MovDeb, MovValor" + contadas + " ORDER BY MovMes, MovNint").c_str(),
+                       -1, &s, nullptr);
     sqlite3_int64 deb = 0, cre = 0, n = 0;
     int mes = -1, diario = -1;
     sqlite3_int64 nint = -1;
     while (sqlite3_step(s) == SQLITE_ROW) {
-        const int m = sqlite3_column_int(s, 1);
-        const sqlite3_int64 k = sqlite3_column_int64(s, 3);
+        const int m = sqlite3_column_int(s, 0);
+        const sqlite3_int64 k = sqlite3_column_int64(s, 1);
         if (m != mes || k != nint) {
             ++n;
             mes = m;
             nint = k;
         }
-        (sqlite3_column_int(s, 6) ? deb : cre) += sqlite3_column_int64(s, 7);
+        (sqlite3_column_int(s, 2) ? deb : cre) += sqlite3_column_int64(s, 3);
     }
     sqlite3_finalize(s);
     p.abre(1, "GeneralLedgerEntries");
@@ -342,62 +354,85 @@ void cicloSimples(const QString &firma, const QString &saida)
     p.folha(2, "TotalDebit", Plano::dinheiro(deb));
     p.folha(2, "TotalCredit", Plano::dinheiro(cre));
     // Pass 2.
-    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    mes = -1;
-    nint = -1;
-    diario = -1;
-    int ordinal = 0;
+    sqlite3_prepare_v2(
+        db, ("SELECT MovMes, MovNint" + contadas + " ORDER BY MovDiario, MovMes, MovDia, MovNint, rowid").c_str(), -1,
+        &s, nullptr);
+    sqlite3_stmt *doc = nullptr;
+    sqlite3_prepare_v2(db,
+                       ("SELECT MovDiario, MovMes, MovDia, MovNint, MovCon, MovDes, MovDeb, MovValor" + contadas +
+                        " AND MovMes = ? AND MovNint = ? ORDER BY MovDiario, MovDia, rowid")
+                           .c_str(),
+                       -1, &doc, nullptr);
+    std::map<std::pair<int, sqlite3_int64>, sqlite3_int64> adiante;
     bool transaccao = false;
     std::string data;
     char t[96];
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const int d = sqlite3_column_int(s, 0), m = sqlite3_column_int(s, 1), dia = sqlite3_column_int(s, 2);
-        const sqlite3_int64 k = sqlite3_column_int64(s, 3);
-        const bool novaTransaccao = m != mes || k != nint;
-        if (novaTransaccao && transaccao)
-            p.fecha(3, "Transaction");
-        if (novaTransaccao && d != diario) {
-            if (diario >= 0)
-                p.fecha(2, "Journal");
-            p.abre(2, "Journal");
-            p.folha(3, "JournalID", std::to_string(d));
-            p.folha(3, "Description", u(kDiarios.at(d)));
-            diario = d;
+    bool ha = sqlite3_step(s) == SQLITE_ROW;
+    while (ha) {
+        mes = sqlite3_column_int(s, 0);
+        nint = sqlite3_column_int64(s, 1);
+        if (const auto it = adiante.find({mes, nint}); it != adiante.end()) {
+            if (--it->second == 0)
+                adiante.erase(it);
+            ha = sqlite3_step(s) == SQLITE_ROW;
+            continue;
         }
-        if (novaTransaccao) {
-            mes = m;
-            nint = k;
-            ordinal = 0;
-            transaccao = true;
-            std::snprintf(t, sizeof t, "2024-%02d-%02d", m, dia);
-            data = t;
-            p.abre(3, "Transaction");
-            std::snprintf(t, sizeof t, "2024-%02d-%02d %d %lld", m, dia, d, (long long)k);
-            p.folha(4, "TransactionID", t);
-            p.folha(4, "Period", std::to_string(m));
-            p.folha(4, "TransactionDate", data);
-            p.folha(4, "Description", txt(s, 5), sqlite3_column_bytes(s, 5));
-            p.folha(4, "DocArchivalNumber", std::to_string(k));
-            p.folha(4, "TransactionType", "N");
-            p.folha(4, "GLPostingDate", data + "T10:00:00.00");
-            const std::string conta(reinterpret_cast<const char *>(txt(s, 4)));
-            if (conta.rfind("211", 0) == 0)
-                p.folha(4, "CustomerID", conta);
-            else if (conta.rfind("221", 0) == 0)
-                p.folha(4, "SupplierID", conta);
+        sqlite3_reset(doc);
+        sqlite3_bind_int(doc, 1, mes);
+        sqlite3_bind_int64(doc, 2, nint);
+        int ordinal = 0;
+        while (sqlite3_step(doc) == SQLITE_ROW) {
+            if (ordinal == 0) {
+                const int d = sqlite3_column_int(doc, 0), dia = sqlite3_column_int(doc, 2);
+                if (transaccao)
+                    p.fecha(3, "Transaction");
+                if (d != diario) {
+                    if (diario >= 0)
+                        p.fecha(2, "Journal");
+                    p.abre(2, "Journal");
+                    p.folha(3, "JournalID", std::to_string(d));
+                    p.folha(3, "Description", u(kDiarios.at(d)));
+                    diario = d;
+                }
+                transaccao = true;
+                std::snprintf(t, sizeof t, "2024-%02d-%02d", mes, dia);
+                data = t;
+                p.abre(3, "Transaction");
+                std::snprintf(t, sizeof t, "2024-%02d-%02d %d %lld", mes, dia, d, (long long)nint);
+                p.folha(4, "TransactionID", t);
+                p.folha(4, "Period", std::to_string(mes));
+                p.folha(4, "TransactionDate", data);
+                p.folha(4, "Description", txt(doc, 5), sqlite3_column_bytes(doc, 5));
+                p.folha(4, "DocArchivalNumber", std::to_string(nint));
+                p.folha(4, "TransactionType", "N");
+                p.folha(4, "GLPostingDate", data + "T10:00:00.00");
+                const std::string conta(reinterpret_cast<const char *>(txt(doc, 4)));
+                if (conta.rfind("211", 0) == 0)
+                    p.folha(4, "CustomerID", conta);
+                else if (conta.rfind("221", 0) == 0)
+                    p.folha(4, "SupplierID", conta);
+            }
+            p.abre(4, "Line");
+            std::string registo = std::to_string(nint) + std::to_string(++ordinal);
+            if (registo.size() > 10)
+                registo = registo.substr(registo.size() - 10);
+            p.folha(5, "RecordID", registo);
+            p.folha(5, "AccountID", txt(doc, 4), sqlite3_column_bytes(doc, 4));
+            p.folha(5, "SystemEntryDate", data + "T10:00:00.00");
+            p.folha(5, "Description", txt(doc, 5), sqlite3_column_bytes(doc, 5));
+            const bool debito = sqlite3_column_int(doc, 6);
+            p.folha(5, debito ? "DebitAmount" : "CreditAmount", Plano::dinheiro(sqlite3_column_int64(doc, 7)));
+            p.fecha(4, "Line");
         }
-        p.abre(4, "Line");
-        std::string registo = std::to_string(k) + std::to_string(++ordinal);
-        if (registo.size() > 10)
-            registo = registo.substr(registo.size() - 10);
-        p.folha(5, "RecordID", registo);
-        p.folha(5, "AccountID", txt(s, 4), sqlite3_column_bytes(s, 4));
-        p.folha(5, "SystemEntryDate", data + "T10:00:00.00");
-        p.folha(5, "Description", txt(s, 5), sqlite3_column_bytes(s, 5));
-        const bool debito = sqlite3_column_int(s, 6);
-        p.folha(5, debito ? "DebitAmount" : "CreditAmount", Plano::dinheiro(sqlite3_column_int64(s, 7)));
-        p.fecha(4, "Line");
+        int juntas = 0;
+        do {
+            ++juntas;
+            ha = sqlite3_step(s) == SQLITE_ROW;
+        } while (ha && sqlite3_column_int(s, 0) == mes && sqlite3_column_int64(s, 1) == nint);
+        if (juntas < ordinal)
+            adiante.emplace(std::make_pair(mes, nint), ordinal - juntas);
     }
+    sqlite3_finalize(doc);
     sqlite3_finalize(s);
     if (transaccao) {
         p.fecha(3, "Transaction");

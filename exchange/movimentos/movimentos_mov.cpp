@@ -1,6 +1,7 @@
 #include "exchange/movimentos/movimentos_mov.h"
 
 #include "exchange/ficheiro_saida.h"
+#include "exchange/fraccoes_centimo.h"
 #include "exchange/movimentos/erro_importacao.h"
 #include "exchange/movimentos/ficheiro_mov.h"
 #include "exchange/movimentos/gravador_movimentos.h"
@@ -29,6 +30,7 @@ ResultadoExportacaoMov ExportarMovimentos(db::Database &firma, const QString &ca
 {
     ui::NoProgress nenhum;
     ui::Progress &p = progresso ? *progresso : nenhum;
+    RecusarFraccoesDeCentimo(firma);
     db::Statement s(firma, kSeleccao);
     s.bind(":mesIni", i.mesIni);
     s.bind(":mesFim", i.mesFim);

@@ -1,31 +1,61 @@
 #include "exchange/saft/escritor_saft.h"
 
 #include "core/charts/step_progress.h"
+#include "core/helpers/numbers.h"
 #include "core/helpers/text.h"
 #include "exchange/ficheiro_saida.h"
+#include "exchange/fraccoes_centimo.h"
 #include "exchange/saft/escritor_xml.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/ui/progress.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <optional>
+#include <stdexcept>
 
 namespace
 {
 
-// The rows of the general chart and of the journal, read in the order of
-// their indexes (code; journal, period, day, document), with the row id
-// last so that equal keys always come in the order they were written.
+// The rows of the general chart in code order.
 const QString kSqlPlano =
     QStringLiteral("SELECT PlaTip, PlaCon, PlaDes, PLADEB0, PLACRE0 FROM PLA_GER ORDER BY PlaCon");
 const QString kSqlTerceiros = QStringLiteral("SELECT PlaTip, PlaCon, PlaDes, PlaPais, PlaContrib, PlaNumGes "
                                              "FROM PLA_GER WHERE PlaCon >= :prefixo ORDER BY PlaCon");
-const QString kSqlMovimentos =
-    QStringLiteral("SELECT MovDiario, MovMes, MovDia, MovNint, MovCon, MovDes, MovDeb, MovValor FROM PLA_MOV "
-                   "ORDER BY MovDiario, MovMes, MovDia, MovNint, rowid");
+
+// The journal lines the file holds: those of periods 1 and up that name a
+// general account (anything but blanks and control characters). Lines of
+// the opening period and lines without an account are left out.
+const QString kContadas = QStringLiteral(
+    " FROM PLA_MOV WHERE MovMes > 0 AND TRIM(COALESCE(MovCon, ''), char(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "
+    "13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32)) <> ''");
+
+// Pass 1: the lines document by document (period, number), in the order
+// of the journal's index on those two keys.
+const QString kSqlDocumentos = QStringLiteral("SELECT MovMes, MovNint, MovDeb, MovValor") + kContadas +
+                               QStringLiteral(" ORDER BY MovMes, MovNint");
+
+// Pass 2: one transaction per document (period and number, as the
+// document check has it). The counted lines are walked in the order of
+// the journal's index (journal, period, day, number, then the order of
+// writing); at the first line of a document not yet written, the whole
+// document is read and written: that first line gives the transaction its
+// journal, day and number, and the lines follow in the same order. A
+// document with lines on several days or in several journals thus stays
+// whole, and the transactions come in the order of their first lines.
+const QString kSqlOrdem = QStringLiteral("SELECT MovMes, MovNint") + kContadas +
+                          QStringLiteral(" ORDER BY MovDiario, MovMes, MovDia, MovNint, rowid");
+const QString kSqlDocumento =
+    QStringLiteral("SELECT MovDiario, MovMes, MovDia, MovNint, MovCon, MovDes, MovDeb, MovValor") + kContadas +
+    QStringLiteral(" AND MovMes = :mes AND MovNint = :nint ORDER BY MovDiario, MovDia, rowid");
 
 const QByteArray kHora("T10:00:00.00");
+// The schema's maxLength of CompanyID.
+constexpr int kComprimentoCompanyId = 50;
 constexpr QByteArrayView kDesconhecido("Desconhecido");
 
 bool vazio(QByteArrayView v)
@@ -67,8 +97,8 @@ QByteArray numero(qint64 n)
     return out;
 }
 
-// One journal line as both passes read it. The texts are views into the
-// statement's current row, valid until the next row is read.
+// One journal line of a document as pass 2 reads it. The texts are views
+// into the statement's current row, valid until the next row is read.
 struct Movimento {
     int diario = 0;
     int mes = 0;
@@ -79,91 +109,52 @@ struct Movimento {
     bool debito = false;
     Money valor;
 
-    // Lines of the opening period and lines without an account are not
-    // in the file.
-    bool contada() const { return mes > 0 && !vazio(conta); }
+    void Ler(const db::Statement &q)
+    {
+        diario = int(q.asInteger(0));
+        mes = int(q.asInteger(1));
+        dia = int(q.asInteger(2));
+        nint = q.asInteger(3);
+        conta = q.asUtf8(4);
+        descricao = q.asUtf8(5);
+        debito = q.asBool(6);
+        valor = q.asMoney(7);
+    }
 };
 
-class LeitorMovimentos
-{
-public:
-    LeitorMovimentos(db::Database &firma, StepProgress &progresso)
-        : m_query(firma, kSqlMovimentos), m_progresso(progresso)
-    {
-    }
-
-    bool Proxima()
-    {
-        if (!m_query.step())
-            return false;
-        m_progresso.advance();
-        m_linha.diario = int(m_query.asInteger(0));
-        m_linha.mes = int(m_query.asInteger(1));
-        m_linha.dia = int(m_query.asInteger(2));
-        m_linha.nint = m_query.asInteger(3);
-        m_linha.conta = m_query.asUtf8(4);
-        m_linha.descricao = m_query.asUtf8(5);
-        m_linha.debito = m_query.asBool(6);
-        m_linha.valor = m_query.asMoney(7);
-        return true;
-    }
-    const Movimento &Linha() const { return m_linha; }
-
-private:
-    db::Statement m_query;
-    StepProgress &m_progresso;
-    Movimento m_linha;
-};
-
-// The grouping of the journal lines, the one both passes follow so that
-// the count written before the transactions is the count of what follows.
-// A journal runs while the journal code stays the same; a transaction
-// starts at a counted line and takes the lines that follow while the
-// period and the document number stay those of its first line (the
-// journal is not compared there); lines that do not count are passed over.
-template <class Visitante> void PercorrerMovimentos(LeitorMovimentos &leitor, Visitante &v)
-{
-    bool ha = leitor.Proxima();
-    const Movimento &l = leitor.Linha();
-    while (ha) {
-        if (!l.contada()) {
-            ha = leitor.Proxima();
-            continue;
-        }
-        const int diario = l.diario;
-        v.AbrirDiario(l);
-        while (ha && l.diario == diario) {
-            if (!l.contada()) {
-                ha = leitor.Proxima();
-                continue;
-            }
-            const int mes = l.mes;
-            const qint64 nint = l.nint;
-            v.AbrirTransaccao(l);
-            int ordinal = 0;
-            while (ha && l.mes == mes && l.nint == nint) {
-                if (l.contada())
-                    v.Linha(l, ++ordinal);
-                ha = leitor.Proxima();
-            }
-            v.FecharTransaccao();
-        }
-        v.FecharDiario();
-    }
-}
-
-// Pass 1: the totals and the number of transactions.
+// Pass 1: the totals, the number of transactions (one per document) and
+// the documents whose debits and credits differ, over the lines pass 2
+// writes. The file writes every amount with two decimals and the year
+// holds no fraction of a cent (refused before), so these sums are the
+// sums of what the file holds.
 struct Totais {
     qint64 transaccoes = 0;
     Money debito;
     Money credito;
-
-    void AbrirDiario(const Movimento &) {}
-    void AbrirTransaccao(const Movimento &) { ++transaccoes; }
-    void Linha(const Movimento &m, int) { (m.debito ? debito : credito) += m.valor; }
-    void FecharTransaccao() {}
-    void FecharDiario() {}
+    std::vector<PosicaoDocumento> desequilibrados;
 };
+
+Totais somarDocumentos(db::Database &firma, StepProgress &progresso)
+{
+    Totais t;
+    db::Statement q(firma, kSqlDocumentos);
+    bool ha = q.step();
+    while (ha) {
+        const PosicaoDocumento documento{int(q.asInteger(0)), q.asInteger(1)};
+        ++t.transaccoes;
+        Money debito, credito;
+        do {
+            progresso.advance();
+            (q.asBool(2) ? debito : credito) += q.asMoney(3);
+            ha = q.step();
+        } while (ha && q.asInteger(0) == documento.MovMes && q.asInteger(1) == documento.MovNint);
+        t.debito += debito;
+        t.credito += credito;
+        if (debito != credito)
+            t.desequilibrados.push_back(documento);
+    }
+    return t;
+}
 
 // The date of a transaction: periods 13 and up fall in December; a day
 // past the end of its month (29 February of a common year) is its last
@@ -183,6 +174,65 @@ public:
 
     qint64 linhas = 0;
 
+    // Journals, transactions and lines. A journal runs while the journal
+    // of the documents' first lines stays the same.
+    void Escrever(db::Database &firma, StepProgress &progresso)
+    {
+        db::Statement ordem(firma, kSqlOrdem);
+        db::Statement documento(firma, kSqlDocumento);
+        // The lines still ahead in the walk of documents already written;
+        // only documents whose lines are not all together are here.
+        std::map<PosicaoDocumento, qint64> adiante;
+        bool ha = ordem.step();
+        while (ha) {
+            const PosicaoDocumento p{int(ordem.asInteger(0)), ordem.asInteger(1)};
+            if (const auto it = adiante.find(p); it != adiante.end()) {
+                progresso.advance();
+                if (--it->second == 0)
+                    adiante.erase(it);
+                ha = ordem.step();
+                continue;
+            }
+            documento.reset();
+            documento.bind(":mes", p.MovMes).bind(":nint", p.MovNint);
+            const qint64 linhasDocumento = EscreverDocumento(documento);
+            qint64 juntas = 0;
+            do {
+                progresso.advance();
+                ++juntas;
+                ha = ordem.step();
+            } while (ha && ordem.asInteger(0) == p.MovMes && ordem.asInteger(1) == p.MovNint);
+            if (juntas < linhasDocumento)
+                adiante.emplace(p, linhasDocumento - juntas);
+        }
+        if (m_diarioAberto)
+            m_xml.FecharElemento(2, "Journal");
+    }
+
+private:
+    // The document's transaction, under the journal of its first line; the
+    // number of its lines.
+    qint64 EscreverDocumento(db::Statement &documento)
+    {
+        if (!documento.step())
+            throw std::logic_error("a journal line's document was not found");
+        m_linha.Ler(documento);
+        if (m_diarioAberto != m_linha.diario) {
+            if (m_diarioAberto)
+                m_xml.FecharElemento(2, "Journal");
+            AbrirDiario(m_linha);
+            m_diarioAberto = m_linha.diario;
+        }
+        AbrirTransaccao(m_linha);
+        int ordinal = 0;
+        do {
+            m_linha.Ler(documento);
+            Linha(m_linha, ++ordinal);
+        } while (documento.step());
+        m_xml.FecharElemento(3, "Transaction");
+        return ordinal;
+    }
+
     void AbrirDiario(const Movimento &m)
     {
         const auto it = m_diarios.find(m.diario);
@@ -196,6 +246,7 @@ public:
         m_xml.EscreverElemento(3, "Description", descricao);
     }
 
+    // Every value of the transaction comes from the document's first line.
     void AbrirTransaccao(const Movimento &m)
     {
         m_nint = m.nint;
@@ -242,10 +293,6 @@ public:
         m_xml.FecharElemento(4, "Line");
     }
 
-    void FecharTransaccao() { m_xml.FecharElemento(3, "Transaction"); }
-    void FecharDiario() { m_xml.FecharElemento(2, "Journal"); }
-
-private:
     QByteArrayView descricaoOuFalta(QByteArrayView descricao)
     {
         if (!vazio(descricao))
@@ -259,6 +306,8 @@ private:
     EscritorXml &m_xml;
     const DescricoesDiarios &m_diarios;
     int m_ano;
+    Movimento m_linha;
+    std::optional<int> m_diarioAberto;
     qint64 m_nint = 0;
     QByteArray m_data;
     QByteArray m_falta;
@@ -291,6 +340,71 @@ DescricoesDiarios LerDiarios(db::Database &comum)
     return d;
 }
 
+QString IdentificacaoEmpresaSaft(const DadosFirmaSaft &f)
+{
+    const QString contribuinte = QString::number(f.FirContrib);
+    const QString numero = Aparar(f.FirCrcNum);
+    if (numero.isEmpty())
+        return contribuinte;
+    // The registry's place in plain letters: "Setúbal" becomes "Setubal".
+    QString local;
+    for (const QChar c : Aparar(f.FirCrcLoc).normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            local += c;
+    // A long place gives way to the number.
+    local = Aparar(local.left(std::max<qsizetype>(0, kComprimentoCompanyId - 1 - numero.size())));
+    static const QRegularExpression padrao(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z0-9\\-/_ ]+ [0-9]+")));
+    const QString id = local + QLatin1Char(' ') + numero;
+    return id.size() <= kComprimentoCompanyId && padrao.match(id).hasMatch() ? id : contribuinte;
+}
+
+QStringList ProblemasIdentificacaoSaft(const DadosFirmaSaft &f)
+{
+    QStringList problemas;
+    if (!NifValido(QString::number(f.FirContrib)))
+        problemas << QStringLiteral("o número de contribuinte da empresa (%1) não é válido: tem de ter nove "
+                                    "algarismos, o último dos quais o dígito de controlo dos outros oito")
+                         .arg(f.FirContrib);
+    static const QRegularExpression codigoPostal(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{3}")));
+    if (!codigoPostal.match(Aparar(f.FirCodPostal)).hasMatch())
+        problemas << QStringLiteral("o código postal da empresa (\"%1\") não tem a forma 0000-000")
+                         .arg(Aparar(f.FirCodPostal));
+    return problemas;
+}
+
+QString AvisoIdentificacaoSaft(const QStringList &problemas)
+{
+    QString texto = QStringLiteral("A Autoridade Tributária recusará este ficheiro SAF-T:\r\n");
+    for (const QString &p : problemas)
+        texto += QStringLiteral("\r\n - ") + p + QLatin1Char(';');
+    texto.chop(1);
+    return texto + QStringLiteral(".\r\n\r\nCorrija os dados da empresa antes de entregar o ficheiro.\r\n\r\n"
+                                  "Deseja exportar mesmo assim?");
+}
+
+QString TextoDocumentosDesequilibrados(const std::vector<PosicaoDocumento> &documentos)
+{
+    if (documentos.empty())
+        return QString();
+    constexpr std::size_t kListados = 20;
+    QStringList nomes;
+    for (std::size_t i = 0; i < documentos.size() && i < kListados; ++i)
+        nomes << QStringLiteral("%1/%2").arg(documentos[i].MovMes).arg(documentos[i].MovNint);
+    if (documentos.size() > kListados)
+        nomes << QStringLiteral("e mais %1").arg(documentos.size() - kListados);
+    return (documentos.size() == 1
+                ? QStringLiteral("\r\n\r\nATENÇÃO: 1 documento não está equilibrado (débitos diferentes dos créditos) "
+                                 "e foi exportado como está")
+                : QStringLiteral("\r\n\r\nATENÇÃO: %1 documentos não estão equilibrados (débitos diferentes dos "
+                                 "créditos) e foram exportados como estão")
+                      .arg(documentos.size())) +
+           QStringLiteral(". A Autoridade Tributária recusa transacções que não saldam: corrija-os antes de entregar "
+                          "o ficheiro.\r\n\r\nDocumentos (período/número): ") +
+           nomes.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 bool NomeFicheiroSaftValido(const QString &nome)
 {
     return nome.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
@@ -303,8 +417,9 @@ EscritorSaft::EscritorSaft(db::Database &firma, DescricoesDiarios diarios, Opcoe
 
 ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progress *progresso)
 {
+    RecusarFraccoesDeCentimo(m_firma);
     const qint64 contas = m_firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_GER")).toLongLong();
-    const qint64 movimentos = m_firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong();
+    const qint64 movimentos = m_firma.scalar(QStringLiteral("SELECT COUNT(*)") + kContadas).toLongLong();
     StepProgress passo(progresso, 2 * contas + 2 * movimentos);
     if (progresso)
         progresso->processEvents();
@@ -320,9 +435,7 @@ ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progre
 
     xml.AbrirElemento(1, "Header");
     xml.EscreverElemento(2, "AuditFileVersion", QByteArrayView("1.01_01"));
-    xml.EscreverElemento(2, "CompanyID",
-                         EstaVazio(f.FirCrcNum) ? QString::number(f.FirContrib)
-                                                : Aparar(f.FirCrcLoc) + QLatin1Char(' ') + Aparar(f.FirCrcNum));
+    xml.EscreverElemento(2, "CompanyID", IdentificacaoEmpresaSaft(f));
     xml.EscreverElemento(2, "TaxRegistrationNumber", f.FirContrib);
     xml.EscreverElemento(2, "TaxAccountingBasis", QByteArrayView("C"));
     xml.EscreverElemento(2, "CompanyName", f.FirNome);
@@ -438,21 +551,17 @@ ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progre
     xml.FecharElemento(2, "TaxTable");
     xml.FecharElemento(1, "MasterFiles");
 
-    Totais totais;
-    {
-        LeitorMovimentos leitor(m_firma, passo);
-        PercorrerMovimentos(leitor, totais);
-    }
+    Totais totais = somarDocumentos(m_firma, passo);
     xml.AbrirElemento(1, "GeneralLedgerEntries");
     xml.EscreverElemento(2, "NumberOfEntries", totais.transaccoes);
     xml.EscreverDinheiro(2, "TotalDebit", totais.debito);
     xml.EscreverDinheiro(2, "TotalCredit", totais.credito);
     {
-        LeitorMovimentos leitor(m_firma, passo);
         Escrita escrita(xml, m_diarios, o.ano);
-        PercorrerMovimentos(leitor, escrita);
+        escrita.Escrever(m_firma, passo);
         r.itens += escrita.linhas;
     }
+    r.desequilibrados = std::move(totais.desequilibrados);
     xml.FecharElemento(1, "GeneralLedgerEntries");
     xml.FecharFicheiroXml();
 

@@ -3,6 +3,7 @@
 #include "exchange/ficheiro_saida.h"
 #include "platform/text/code_page.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace
@@ -30,6 +31,41 @@ bool precisaDeLimpeza(QByteArrayView v)
     }
     return false;
 }
+
+// The maxLength of the schema's text elements that the audit file holds,
+// in name order. The description of a VAT table entry may hold 255
+// characters, but the file writes only the program's own short words
+// there, so one limit per name serves.
+struct Limite {
+    QByteArrayView nome;
+    int caracteres;
+};
+constexpr Limite kLimites[] = {
+    {"AccountDescription", 60},
+    {"AccountID", 30},
+    {"AddressDetail", 60},
+    {"City", 50},
+    {"CompanyID", 50},
+    {"CompanyName", 60},
+    {"CustomerID", 30},
+    {"CustomerTaxID", 20},
+    {"Description", 60},
+    {"DocArchivalNumber", 20},
+    {"Email", 60},
+    {"JournalID", 30},
+    {"PostalCode", 20},
+    {"ProductCompanyTaxID", 20},
+    {"ProductID", 255},
+    {"ProductVersion", 30},
+    {"RecordID", 10},
+    {"SoftwareCertificateNumber", 20},
+    {"SupplierID", 30},
+    {"SupplierTaxID", 20},
+    {"TaxCode", 10},
+    {"TaxCountryRegion", 5},
+    {"TaxEntity", 20},
+    {"TransactionID", 70},
+};
 
 QByteArrayView aparado(QByteArrayView v)
 {
@@ -90,11 +126,16 @@ void EscritorXml::FecharElemento(int nivel, QByteArrayView nome)
 void EscritorXml::EscreverElemento(int nivel, QByteArrayView nome, QByteArrayView utf8)
 {
     Abrir(nivel, nome);
-    const QByteArrayView valor = aparado(utf8);
-    if (precisaDeLimpeza(valor))
-        m_substituidos += text::appendEncoded(m_saida.Buffer(), LimparValor(valor), CodePage::Windows1252);
-    else
-        m_substituidos += text::appendEncoded(m_saida.Buffer(), valor, CodePage::Windows1252);
+    QByteArrayView valor = aparado(utf8);
+    QByteArray limpo;
+    if (precisaDeLimpeza(valor)) {
+        limpo = LimparValor(valor);
+        valor = limpo;
+    }
+    // No more characters than bytes: only a longer text needs counting.
+    if (const int limite = ComprimentoMaximo(nome); limite > 0 && valor.size() > limite)
+        valor = Cortar(valor, limite);
+    m_substituidos += text::appendEncoded(m_saida.Buffer(), valor, CodePage::Windows1252);
     Fechar(nome);
 }
 
@@ -153,6 +194,26 @@ QByteArray EscritorXml::LimparValor(QByteArrayView utf8)
             out.append(char(c));
     }
     return out;
+}
+
+int EscritorXml::ComprimentoMaximo(QByteArrayView nome)
+{
+    const auto *it = std::lower_bound(std::begin(kLimites), std::end(kLimites), nome,
+                                      [](const Limite &l, QByteArrayView n) { return l.nome < n; });
+    return it != std::end(kLimites) && it->nome == nome ? it->caracteres : 0;
+}
+
+QByteArrayView EscritorXml::Cortar(QByteArrayView utf8, int caracteres)
+{
+    // A character is a byte that does not continue a UTF-8 sequence.
+    int contados = 0;
+    qsizetype fim = 0;
+    for (; fim < utf8.size(); ++fim)
+        if ((static_cast<unsigned char>(utf8[fim]) & 0xC0) != 0x80 && ++contados > caracteres)
+            break;
+    while (fim > 0 && branco(static_cast<unsigned char>(utf8[fim - 1])))
+        --fim;
+    return utf8.first(fim);
 }
 
 void EscritorXml::AcrescentarNumero(QByteArray &out, qint64 numero, int digitos)

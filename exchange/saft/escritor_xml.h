@@ -17,7 +17,9 @@ class FicheiroSaida;
 // "&" becomes "e", ">" becomes "»" and "<" becomes "«"; there is no other
 // escaping. A control character inside a value becomes a blank, because
 // the file would not be XML with it; a character that windows-1252 cannot
-// hold becomes "?" and is counted.
+// hold becomes "?" and is counted. A text longer than the tax
+// authority's schema allows for its element is cut to that many
+// characters (ComprimentoMaximo).
 class EscritorXml
 {
 public:
@@ -49,6 +51,12 @@ public:
     // A value as it is written, before encoding: trimmed, "&", ">", "<" and
     // control characters replaced.
     static QByteArray LimparValor(QByteArrayView utf8);
+    // The most characters the schema lets the element hold (its maxLength),
+    // 0 when it sets no limit. The schema counts characters, not bytes.
+    static int ComprimentoMaximo(QByteArrayView nome);
+    // The UTF-8 text cut to its first `caracteres` characters, then
+    // trimmed at the end.
+    static QByteArrayView Cortar(QByteArrayView utf8, int caracteres);
     // The amount as it is written.
     static QByteArray TextoDinheiro(Money valor);
     // Appends a whole number in decimal, with leading zeros up to `digitos`.

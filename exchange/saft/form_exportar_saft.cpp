@@ -1,6 +1,7 @@
 #include "exchange/saft/form_exportar_saft.h"
 
 #include "core/database/tdm.h"
+#include "core/helpers/mensagens.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
@@ -168,14 +169,23 @@ bool TFormExportarSaft::ExportarAuditFile()
     }
     if (!DM)
         throw std::logic_error("database module not created");
+    const OpcoesSaft opcoes = Opcoes();
+    // A file the tax authority would refuse is written only when the user
+    // says so.
+    if (const QStringList problemas = ProblemasIdentificacaoSaft(opcoes.firma);
+        !problemas.isEmpty() && MensagemBotaoDefeito(AvisoIdentificacaoSaft(problemas), ui::MessageType::Warning,
+                                                     ui::Button::Yes | ui::Button::No, QStringLiteral(" ATENÇÃO"),
+                                                     ui::Button::No) != ui::ModalResult::Yes)
+        return false;
     ui::WidgetProgress progresso(ProgressBar1);
-    EscritorSaft escritor(DM->DatabaseFirma.database(), LerDiarios(DM->DatabaseComum.database()), Opcoes());
+    EscritorSaft escritor(DM->DatabaseFirma.database(), LerDiarios(DM->DatabaseComum.database()), opcoes);
     const ResultadoSaft r = escritor.ExportarAuditFile(ficheiro, &progresso);
     ProgressBar1->setValue(ProgressBar1->maximum());
     if (!GravarFicheiroSaft(ficheiro))
         Mensagem(QStringLiteral("Não foi possível gravar a opção no ficheiro de configuração."), ui::MessageType::Error,
                  ui::Button::Ok);
-    Mensagem(TextoExportacaoConcluida(r.itens, r.substituidos), ui::MessageType::Information, ui::Button::Ok,
+    Mensagem(TextoExportacaoConcluida(r.itens, r.substituidos) + TextoDocumentosDesequilibrados(r.desequilibrados),
+             r.desequilibrados.empty() ? ui::MessageType::Information : ui::MessageType::Warning, ui::Button::Ok,
              QStringLiteral("Exportação SAF-T PT"));
     return true;
 }

@@ -36,7 +36,9 @@ public:
     void EditFileNameButtonClick();
     void btnGravarClick() override;
     // Writes the file named in EditFileName; false when the name is
-    // refused. Throws when the file cannot be written.
+    // refused or the user does not want a file the tax authority would
+    // refuse (the company's identification). Throws when the file cannot
+    // be written.
     bool ExportarAuditFile();
     // The options of the export as the dialog and the working context give them.
     OpcoesSaft Opcoes() const;

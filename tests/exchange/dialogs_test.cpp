@@ -29,6 +29,8 @@ QString definicao(const QString &seccao, const QString &chave)
 
 TEST_F(ExportDialogsTest, SaftDialogExportsAndKeepsTheNameOnlyAfterSuccess)
 {
+    // An identification the tax authority accepts: no warning before writing.
+    comum().exec(QStringLiteral("UPDATE Firmas SET FirContrib = 501234560 WHERE FirNumero = 1"));
     TFormExportarSaft dialogo;
     EXPECT_TRUE(OpcaoRegistada(QStringLiteral("TFormExportarSaft")));
     dialogo.FormShow();

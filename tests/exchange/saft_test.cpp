@@ -1,8 +1,6 @@
-#include "exchange_fixture.h"
-#include "xml_saft.h"
+#include "saft_fixture.h"
 
 #include "exchange/ficheiro_saida.h"
-#include "exchange/saft/escritor_saft.h"
 #include "platform/text/code_page.h"
 
 #include <QDir>
@@ -13,43 +11,10 @@
 namespace
 {
 
-class SaftTest : public ExchangeTest
-{
-protected:
-    OpcoesSaft opcoes(int numero = 1, int ano = 2024)
-    {
-        OpcoesSaft o;
-        o.firma = LerDadosFirmaSaft(comum(), numero);
-        o.ano = ano;
-        o.dataTrabalho = QDate(2024, 3, 31);
-        o.versao = QStringLiteral("8.1.11");
-        o.contribuinteProdutor = QStringLiteral("509999999");
-        o.emailProdutor = QStringLiteral("saft@tremonvalde.pt");
-        return o;
-    }
-
-    QByteArray exportar(const OpcoesSaft &o, ResultadoSaft *r = nullptr)
-    {
-        const QString caminho = pasta.filePath(QStringLiteral("SAF-T-PT.xml"));
-        const ResultadoSaft resultado = EscritorSaft(firma(), LerDiarios(comum()), o).ExportarAuditFile(caminho);
-        if (r)
-            *r = resultado;
-        return ler(caminho);
-    }
-
-    qint64 contar(const QString &sql) { return firma().scalar(sql).toLongLong(); }
-
-    // An amount in cents as the file writes it.
-    static QString dinheiro(qint64 centimos)
-    {
-        return QStringLiteral("%1%2.%3")
-            .arg(centimos < 0 ? QStringLiteral("-") : QString())
-            .arg(qAbs(centimos) / 100)
-            .arg(qAbs(centimos) % 100, 2, 10, QLatin1Char('0'));
-    }
-};
-
-TEST_F(SaftTest, SmallCompanyFileIsWrittenByteForByte)
+// The layout of the file (declaration, indentation, line ends, code page,
+// fallbacks and signs) on a small company. The figures of populated years
+// are checked against the journal itself (saft_documentos_test.cpp).
+TEST_F(SaftTest, SmallCompanyFileKeepsItsLayoutByteForByte)
 {
     firma().exec(QStringLiteral("DELETE FROM PLA_GER"));
     comum().exec(QStringLiteral("UPDATE Firmas SET FirNome = :n, FirCrcLoc = :l, FirCrcNum = :c WHERE FirNumero = 1"),
@@ -239,17 +204,29 @@ TEST_F(SaftTest, JournalEdgeCases)
           QStringLiteral("T 2024-03-05 2 40 | 3 | 2024-03-05 | A"), QStringLiteral("L 401 6221 A D=1.00"),
           QStringLiteral("L 402 2211 B C=1.00"), QStringLiteral("T 2024-04-05 2 40 | 4 | 2024-04-05 | C"),
           QStringLiteral("L 401 6221 C D=2.00"), QStringLiteral("L 402 2211 C C=2.00")}},
-        {"a document with another between its days is split",
+        {"a document with another between its days stays one transaction",
          2024,
          {{2, 3, 5, 40, f, true, 100, QStringLiteral("A")},
           {2, 3, 6, 41, f, true, 300, QStringLiteral("B")},
           {2, 3, 6, 41, s, false, 300, QStringLiteral("B")},
           {2, 3, 9, 40, s, false, 100, QStringLiteral("A")}},
-         {QStringLiteral("N=3 D=4.00 C=4.00"), QStringLiteral("J 2 Vendas"),
+         {QStringLiteral("N=2 D=4.00 C=4.00"), QStringLiteral("J 2 Vendas"),
           QStringLiteral("T 2024-03-05 2 40 | 3 | 2024-03-05 | A"), QStringLiteral("L 401 6221 A D=1.00"),
-          QStringLiteral("T 2024-03-06 2 41 | 3 | 2024-03-06 | B"), QStringLiteral("L 411 6221 B D=3.00"),
-          QStringLiteral("L 412 2211 B C=3.00"), QStringLiteral("T 2024-03-09 2 40 | 3 | 2024-03-09 | A | S=2211"),
-          QStringLiteral("L 401 2211 A C=1.00")}},
+          QStringLiteral("L 402 2211 A C=1.00"), QStringLiteral("T 2024-03-06 2 41 | 3 | 2024-03-06 | B"),
+          QStringLiteral("L 411 6221 B D=3.00"), QStringLiteral("L 412 2211 B C=3.00")}},
+        {"the first line in journal and day order dates the transaction, whatever the order of writing",
+         2024,
+         {{2, 3, 9, 60, f, true, 100, QStringLiteral("Nove")}, {2, 3, 5, 60, s, false, 100, QStringLiteral("Cinco")}},
+         {QStringLiteral("N=1 D=1.00 C=1.00"), QStringLiteral("J 2 Vendas"),
+          QStringLiteral("T 2024-03-05 2 60 | 3 | 2024-03-05 | Cinco | S=2211"),
+          QStringLiteral("L 601 2211 Cinco C=1.00"), QStringLiteral("L 602 6221 Nove D=1.00")}},
+        {"a document moved partly to a lower journal stands under that journal, dated by its line there",
+         2024,
+         {{2, 3, 5, 50, s, false, 100, QStringLiteral("Em Vendas")},
+          {1, 3, 12, 50, f, true, 100, QStringLiteral("Em Diversas")}},
+         {QStringLiteral("N=1 D=1.00 C=1.00"), QStringLiteral("J 1 Operações Diversas"),
+          QStringLiteral("T 2024-03-12 1 50 | 3 | 2024-03-12 | Em Diversas"),
+          QStringLiteral("L 501 6221 Em Diversas D=1.00"), QStringLiteral("L 502 2211 Em Vendas C=1.00")}},
         {"a document whose lines are in two journals stays one transaction in the first",
          2024,
          {{1, 3, 5, 50, f, true, 100, QStringLiteral("X")}, {2, 3, 5, 50, s, false, 100, QStringLiteral("X")}},

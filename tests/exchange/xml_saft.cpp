@@ -137,3 +137,40 @@ QStringList ResumoMovimentos(const QByteArray &ficheiro)
     }
     return out;
 }
+
+MovimentosSaft LerMovimentosSaft(const QByteArray &ficheiro)
+{
+    Documento d(ficheiro);
+    MovimentosSaft m;
+    const auto gle = filhos(d.doc ? xmlDocGetRootElement(d.doc) : nullptr, QStringLiteral("GeneralLedgerEntries"));
+    if (gle.isEmpty())
+        return m;
+    m.NumberOfEntries = filho(gle[0], QStringLiteral("NumberOfEntries"));
+    m.TotalDebit = filho(gle[0], QStringLiteral("TotalDebit"));
+    m.TotalCredit = filho(gle[0], QStringLiteral("TotalCredit"));
+    for (xmlNodePtr j : filhos(gle[0], QStringLiteral("Journal"))) {
+        const QString diario = filho(j, QStringLiteral("JournalID"));
+        for (xmlNodePtr t : filhos(j, QStringLiteral("Transaction"))) {
+            TransaccaoSaft tr{diario,
+                              filho(t, QStringLiteral("TransactionID")),
+                              filho(t, QStringLiteral("Period")),
+                              filho(t, QStringLiteral("TransactionDate")),
+                              filho(t, QStringLiteral("Description")),
+                              filho(t, QStringLiteral("DocArchivalNumber")),
+                              filho(t, QStringLiteral("GLPostingDate")),
+                              {}};
+            for (xmlNodePtr l : filhos(t, QStringLiteral("Line"))) {
+                const bool debito = !filhos(l, QStringLiteral("DebitAmount")).isEmpty();
+                tr.linhas << LinhaSaft{
+                    filho(l, QStringLiteral("RecordID")),
+                    filho(l, QStringLiteral("AccountID")),
+                    filho(l, QStringLiteral("SystemEntryDate")),
+                    filho(l, QStringLiteral("Description")),
+                    debito,
+                    filho(l, debito ? QStringLiteral("DebitAmount") : QStringLiteral("CreditAmount"))};
+            }
+            m.transaccoes << tr;
+        }
+    }
+    return m;
+}
