@@ -2,12 +2,21 @@
 #include "core/companies/form_firma_nova.h"
 #include "core/database/program_paths.h"
 #include "core/dialogs/caixa_paises.h"
+#include "ledger/journal/gravar_linha.h"
+#include "ledger/journal/validar_linha.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "reports/runner/query_mapas.h"
+#include "reports/runner/report_files.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QSpinBox>
 #include <QTest>
+
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -67,6 +76,88 @@ TEST_F(CompanyCreation, EachCountryGetsItsChartAsPlaGerAndKeepsTheOtherTwoUnderT
                   1);
         ++numero;
     }
+}
+
+// A company created on the Mozambican chart takes a typed sale for cash
+// from its first day, and its trial balance shows it at every level: the
+// figures a plain sum of the journal gives for each account and the
+// accounts above it.
+TEST_F(CompanyCreation, AMozambicanCompanyPostsATypedSaleThatItsTrialBalanceShows)
+{
+    ASSERT_EQ(criar(14, 2024, PaisPlano::Mocambique).estado, ResultadoFirmaNova::Estado::Gravada);
+    db::Database firma;
+    firma.open(path(FicheiroFirmaAno(14, 2024)));
+
+    struct Linha {
+        const char *conta;
+        const char *valor;
+        LadoLinha lado;
+    };
+    GravacaoLancamentos gravacao(firma, comum());
+    const OpcoesLancamentos opcoes;
+    std::optional<bool> equilibrado;
+    for (const Linha &l : {Linha{"111", "1160,00", LadoLinha::Debito}, Linha{"711", "1000,00", LadoLinha::Credito},
+                           Linha{"44331", "160,00", LadoLinha::Credito}}) {
+        LinhaLancamento linha;
+        linha.MovCon = QLatin1String(l.conta);
+        linha.MovMes = 3;
+        linha.MovDia = 15;
+        linha.MovDiario = 1;
+        linha.MovNint = 1;
+        linha.MovDes = QStringLiteral("Venda a dinheiro");
+        linha.MovValor = *Money::parse(QLatin1String(l.valor));
+        linha.Lado = l.lado;
+        linha.MovDataLan = QDate(2024, 3, 15);
+        ASSERT_TRUE(ValidarLinha(firma, linha, 2024, opcoes).ok()) << l.conta;
+        const ResultadoLancamento r = gravacao.LancarLinha(linha, opcoes);
+        ASSERT_TRUE(r.gravacao.linhaGravada) << l.conta;
+        EXPECT_TRUE(r.gravacao.mensagens.isEmpty()) << l.conta;
+        equilibrado = r.gravacao.documentoEquilibrado;
+    }
+    EXPECT_EQ(equilibrado, std::optional<bool>(true));
+
+    // Debits and credits per account straight from the journal.
+    struct Figuras {
+        qint64 debitos = 0, creditos = 0;
+    };
+    const auto texto = [](const QMap<QString, Figuras> &contas) {
+        std::string out;
+        for (auto it = contas.cbegin(); it != contas.cend(); ++it)
+            out +=
+                it.key().toStdString() + ':' + std::to_string(it->debitos) + '/' + std::to_string(it->creditos) + ' ';
+        return out;
+    };
+    QMap<QString, Figuras> esperadas;
+    db::Statement diario(
+        firma, QStringLiteral("SELECT g.PlaCon, SUM(CASE WHEN m.MovDeb THEN m.MovValor ELSE 0 END), "
+                              "SUM(CASE WHEN m.MovDeb THEN 0 ELSE m.MovValor END) FROM PLA_GER g JOIN PLA_MOV m "
+                              "ON m.MovCon = g.PlaCon OR (g.PlaTip <> 'M' AND "
+                              "substr(m.MovCon, 1, length(g.PlaCon)) = g.PlaCon) GROUP BY g.PlaCon"));
+    while (diario.step())
+        esperadas.insert(diario.asString(0), Figuras{diario.asInteger(1), diario.asInteger(2)});
+    EXPECT_EQ(texto(esperadas), "1:11600000/0 11:11600000/0 111:11600000/0 4:0/1600000 44:0/1600000 443:0/1600000 "
+                                "4433:0/1600000 44331:0/1600000 7:0/10000000 71:0/10000000 711:0/10000000 ");
+
+    TQueryMapas balancete;
+    balancete.setDatabase(&firma);
+    balancete.loadFromFile(path(FicheiroQueryMapa(QStringLiteral("MapaBalanceteGeral"))));
+    balancete.Prepare();
+    balancete.setParam(QStringLiteral("Par_CONTA_I"), QStringLiteral("0"));
+    balancete.setParam(QStringLiteral("Par_CONTA_F"), QStringLiteral("999999999999999"));
+    balancete.setParam(QStringLiteral("Par_TIPOS"), 4);
+    balancete.setParam(QStringLiteral("Par_MES"), 3);
+    balancete.Open();
+    const auto rows = balancete.rows();
+    const auto raw = [&](int r, const char *coluna) {
+        return rows->value(r, QLatin1String(coluna)).value<Money>().raw();
+    };
+    QMap<QString, Figuras> lidas;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        lidas.insert(rows->value(r, QStringLiteral("Conta")).toString(), Figuras{raw(r, "DebAcum"), raw(r, "CreAcum")});
+    EXPECT_EQ(texto(lidas), texto(esperadas));
+    ASSERT_GT(rows->rowCount(), 0);
+    EXPECT_EQ(raw(0, "TotMovDebAcum"), esperadas.value(QStringLiteral("111")).debitos);
+    EXPECT_EQ(raw(0, "TotMovCreAcum"), raw(0, "TotMovDebAcum"));
 }
 
 TEST_F(CompanyCreation, EmptyChartKeepsOnlyLedgerAndClassAccounts)

@@ -4,8 +4,12 @@
 // type follows from its place in the tree.
 #include "schema_test_db.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QProcess>
+
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +131,48 @@ TEST(SchemaCharts, SeedCompanyKeepsTheAngolanChartAsItsOwn)
     EXPECT_EQ(seed.keys(), angolan.keys());
     const auto portuguese = readChart(charts[0]);
     EXPECT_EQ(readChart(charts[4]).keys(), portuguese.keys());
+}
+
+// A company created on the Mozambican chart can post at once: every branch
+// ends in an account that takes amounts, those of the first documents too.
+TEST(SchemaCharts, EveryBranchOfTheMozambicanChartEndsInAMovementAccount)
+{
+    const auto chart = readChart(charts[2]);
+    ASSERT_GT(chart.size(), 400);
+    for (auto it = chart.cbegin(); it != chart.cend(); ++it) {
+        // Codes sort with an account's sub-accounts right after it.
+        const auto next = std::next(it);
+        if (next == chart.cend() || !next.key().startsWith(it.key())) {
+            EXPECT_EQ(it->type, QStringLiteral("M")) << it.key().toStdString() << " has no sub-account";
+        }
+    }
+    struct Expected {
+        const char *code;
+        const char *description;
+    };
+    for (const auto &e :
+         {Expected{"111", "Caixa"}, Expected{"121", "Depósitos à ordem"}, Expected{"123", "Depósitos a prazo"},
+          Expected{"411", "Clientes c/c"}, Expected{"421", "Fornecedores c/c"}, Expected{"44321", "Inventários"},
+          Expected{"44331", "Operações gerais"}, Expected{"511", "Capital"}, Expected{"591", "Resultados transitados"},
+          Expected{"6112", "Mercadorias"}, Expected{"711", "Mercadorias"}, Expected{"721", "Serviços prestados"},
+          Expected{"881", "Resultado líquido do período"}}) {
+        ASSERT_TRUE(chart.contains(QLatin1String(e.code))) << e.code;
+        EXPECT_EQ(chart.value(QLatin1String(e.code)).type, QStringLiteral("M")) << e.code;
+        EXPECT_EQ(chart.value(QLatin1String(e.code)).description, QString::fromUtf8(e.description)) << e.code;
+    }
+}
+
+// The shipped Mozambican chart is what the conversion script makes of the
+// published source kept beside it, so the two cannot drift apart.
+TEST(SchemaCharts, TheMozambicanSeedIsTheConversionOfItsSource)
+{
+    const QString source = QStringLiteral(PELKO_SOURCE_DIR);
+    QProcess script;
+    script.start(QStringLiteral("python3"), {source + QStringLiteral("/tools/mozambique_chart.py"),
+                                             source + QStringLiteral("/tools/data/mozambique")});
+    ASSERT_TRUE(script.waitForFinished(60000)) << "python3 did not run";
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    QFile seed(source + QStringLiteral("/System/Data/seed/company/PLA_GER_MZ.csv"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(script.readAllStandardOutput().toStdString(), seed.readAll().toStdString());
 }
