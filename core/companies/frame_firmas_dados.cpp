@@ -37,14 +37,14 @@ const CampoFirma kCampos[] = {
     {&TFrameFirmas::EditNome, "EditNome", "FirNome", "Nome", 50},
     {&TFrameFirmas::EditMorada, "EditMorada", "FirMorada", "Morada", 50},
     {&TFrameFirmas::EditLocal, "EditLocal", "FirLocal", "Local", 50},
-    {&TFrameFirmas::EditContrib, "EditContrib", "FirContrib", "Contribuinte", 15},
-    {&TFrameFirmas::EditCodPostal, "EditCodPostal", "FirCodPostal", "Cód. Postal", 8},
-    {&TFrameFirmas::EditCRCde, "EditCRCde", "FirCrcLoc", "C. R. C. de", 30},
-    {&TFrameFirmas::EditCRCnum, "EditCRCnum", "FirCrcNum", "Nº", 10},
+    {&TFrameFirmas::EditContrib, "EditContrib", "FirContrib", "Contribuinte Nº", 15},
+    {&TFrameFirmas::EditCodPostal, "EditCodPostal", "FirCodPostal", "Código Postal", 8},
+    {&TFrameFirmas::EditCRCde, "EditCRCde", "FirCrcLoc", "Local do C. R. C.", 30},
+    {&TFrameFirmas::EditCRCnum, "EditCRCnum", "FirCrcNum", "C. R. C. Número", 10},
     {nullptr, "EditPais", "FirPais", "País", 2}, // chosen from the countries table
     {&TFrameFirmas::EditContacto, "EditContacto", "FirContacto", "Contacto", 30},
-    {&TFrameFirmas::EditTel, "EditTel", "FirTelefone", "Tel.", 20},
-    {&TFrameFirmas::EditMovel, "EditMovel", "FirTelemovel", "Móvel", 20},
+    {&TFrameFirmas::EditTel, "EditTel", "FirTelefone", "Telefone", 20},
+    {&TFrameFirmas::EditMovel, "EditMovel", "FirTelemovel", "Telemóvel", 20},
 };
 
 // The tax number is a whole number: an empty field stores none.
@@ -91,7 +91,7 @@ QWidget *TFrameFirmas::CriarAbaDados()
         });
     }
     EditContrib->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,15}")), this));
-    auto *observacoes = new QGroupBox(QStringLiteral("Observações"), aba);
+    auto *observacoes = new QGroupBox(QStringLiteral("Observação"), aba);
     auto *obs = new QGridLayout(observacoes);
     EditMemoFirma = new QPlainTextEdit(observacoes);
     EditMemoFirma->setObjectName(QStringLiteral("EditMemoFirma"));

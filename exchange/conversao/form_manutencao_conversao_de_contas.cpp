@@ -68,7 +68,7 @@ const QList<db::CursorColumn> &ColunasConversao()
         {QStringLiteral("PlaCon"), QStringLiteral("Sistema de Normalização Contabilística|Conta SNC"), 80},
         {QStringLiteral("PlaDes"), QStringLiteral("Sistema de Normalização Contabilística|Descrição SNC"), 220},
         {QStringLiteral("PlaStatus"), QStringLiteral(" Status"), 44, Qt::AlignCenter, K::Integer},
-        {QStringLiteral("PlaImportar"), QStringLiteral("Importa"), 50, Qt::AlignCenter, K::Bool},
+        {QStringLiteral("PlaImportar"), QStringLiteral("Importar ?"), 60, Qt::AlignCenter, K::Bool},
     };
     return colunas;
 }

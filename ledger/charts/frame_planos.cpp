@@ -105,9 +105,9 @@ QWidget *TFramePlanos::criarAba(int tag)
         colunas << db::CursorColumn{QStringLiteral("PlaAna"), QStringLiteral("Analítica"), 100}
                 << db::CursorColumn{QStringLiteral("PlaCus"), QStringLiteral("C. Custo"), 100}
                 << db::CursorColumn{QStringLiteral("PlaDAI"), QStringLiteral("DAI"), 50}
-                << db::CursorColumn{QStringLiteral("TotalDebitos"), QStringLiteral("Débitos"), 110, direita,
+                << db::CursorColumn{QStringLiteral("TotalDebitos"), QStringLiteral("Total de Debitos"), 110, direita,
                                     Kind::Money}
-                << db::CursorColumn{QStringLiteral("TotalCreditos"), QStringLiteral("Créditos"), 110, direita,
+                << db::CursorColumn{QStringLiteral("TotalCreditos"), QStringLiteral("Total de Creditos"), 110, direita,
                                     Kind::Money};
     else if (chart == Chart::Analitico)
         colunas << db::CursorColumn{QStringLiteral("AnaGer"), QStringLiteral("Conta Geral"), 100};

@@ -168,8 +168,11 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
         return QAbstractTableModel::headerData(section, orientation, role);
     const CursorColumn &column = m_columns[section];
     switch (role) {
-    case Qt::DisplayRole:
-        return column.caption;
+    case Qt::DisplayRole: {
+        // "Band|Title" captions show the band above the title.
+        QString texto = column.caption;
+        return texto.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.alignment);
     default:

@@ -18,7 +18,6 @@ TFormMapaDemonstracao::Definicao definicaoIvaMes()
 {
     TFormMapaDemonstracao::Definicao d;
     d.cabecalho = QStringLiteral("Declaração Periódica de IVA - Quadro 06");
-    d.tituloGrupo = QStringLiteral(" Período ");
     d.topicoAjuda = QStringLiteral("Mapas_IVA");
     d.tituloNotas = QStringLiteral("Análise da Tabela de IVA Periódico");
     d.etiquetaNotas = QStringLiteral("Análise da Tabela de IVA Periódico");

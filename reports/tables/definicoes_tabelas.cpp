@@ -91,7 +91,7 @@ QList<DefinicaoPagina> construir()
     QList<DefinicaoPagina> l;
 
     DefinicaoPagina ivaMes = iva("IvaMes", "IVA Periódico", 4, -1, 1013, "Q6_");
-    ivaMes.colunas = {coluna("Q6_Codigo", "Código", 60, K::Integer), coluna("Q6_Descritivo", "Descritivo", 420),
+    ivaMes.colunas = {coluna("Q6_Codigo", "Código", 60, K::Integer), coluna("Q6_Descritivo", "Descritivo Resumido", 420),
                       coluna("Q6_Tipo", "Tipo", 40)};
     ivaMes.campoTipo = QStringLiteral("Q6_Tipo");
     ivaMes.campoCodigo = QStringLiteral("Q6_Codigo");
@@ -135,7 +135,7 @@ QList<DefinicaoPagina> construir()
 
     DefinicaoPagina ivaAno = iva("IvaAno", "IVA Anual - Anexo L", 8, 0, 1014, "AL_");
     ivaAno.colunas = {coluna("AL_Quadro", "Quadro", 50), coluna("AL_Codigo", "Código", 50),
-                      coluna("AL_Descritivo", "Descritivo", 400), coluna("AL_Tipo", "Tipo", 40)};
+                      coluna("AL_Descritivo", "Descritivo Resumido", 400), coluna("AL_Tipo", "Tipo", 40)};
     ivaAno.campoTipo = QStringLiteral("AL_Tipo");
     ivaAno.campoCodigo = QStringLiteral("AL_Codigo");
     ivaAno.campoDescricao = QStringLiteral("AL_Descritivo");

@@ -10,11 +10,13 @@
 #include "core/main_window/radio_group.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "main_window_support.h"
-
 #include "support/other_program.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -315,3 +317,18 @@ TEST_F(CompanyMaintenance, EveryTabCarriesItsButtonsAndHelpOpensTheTabsTopic)
 }
 
 } // namespace
+
+// The company data tab names its fields as the company list does.
+TEST_F(CompanyMaintenance, DataTabCaptions)
+{
+    QStringList rotulos;
+    for (const QLabel *l : frame->findChildren<QLabel *>())
+        rotulos << l->text();
+    for (const char *c :
+         {"Contribuinte Nº", "Código Postal", "Local do C. R. C.", "C. R. C. Número", "Telefone", "Telemóvel"})
+        EXPECT_TRUE(rotulos.contains(QString::fromUtf8(c))) << c;
+    QStringList grupos;
+    for (const QGroupBox *g : frame->findChildren<QGroupBox *>())
+        grupos << g->title();
+    EXPECT_TRUE(grupos.contains(QStringLiteral("Observação")));
+}

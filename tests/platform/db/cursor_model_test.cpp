@@ -38,7 +38,7 @@ protected:
         return {{"Nint", "Nº", 40, Qt::AlignRight | Qt::AlignVCenter, CursorColumn::Kind::Integer},
                 {"Des", "Descrição", 200, Qt::AlignLeft | Qt::AlignVCenter, CursorColumn::Kind::Text},
                 {"Valor", "Valor", 90, Qt::AlignRight | Qt::AlignVCenter, CursorColumn::Kind::Money},
-                {"Dia", "Data", 80, Qt::AlignCenter, CursorColumn::Kind::Date},
+                {"Dia", "Lançamento|Data", 80, Qt::AlignCenter, CursorColumn::Kind::Date},
                 {"Ok", "Conciliado", 30, Qt::AlignCenter, CursorColumn::Kind::Bool}};
     }
 
@@ -56,6 +56,8 @@ TEST_F(CursorModelTest, ShowsRowsInCursorOrderWithoutMovingIt)
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.columnCount(), 5);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Descrição");
+    // A band above a title: "Band|Title" shows on two lines.
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Lançamento\nData");
     // A grid over the model shows its column captions.
     QTableView view;
     view.setModel(&model);
