@@ -27,6 +27,12 @@ QString journalSql(const char *order = JournalOrder)
         .arg(QLatin1String(JournalLineColumns), QLatin1String(order));
 }
 
+// The journal as the file stores it: a sequential read, no index lookups.
+QString tableOrderSql()
+{
+    return QStringLiteral("SELECT rowid, %1 FROM PLA_MOV").arg(QLatin1String(JournalLineColumns));
+}
+
 qint64 journalLineCount(db::Database &db)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong();
@@ -120,6 +126,40 @@ public:
                 return p;
         }
         return std::nullopt;
+    }
+
+    // Adds a line that the engine would post without a word: its account
+    // exists and takes movements, its ledger account exists, and no sum it
+    // reaches leaves the range of money. False, with nothing added, for
+    // any other line.
+    bool postQuietly(const QString &code, bool debit, int period, qint64 amount)
+    {
+        auto it = m_plans.constFind(code);
+        if (it == m_plans.cend()) {
+            const auto account = m_index.constFind(code);
+            if (account == m_index.cend() || m_accounts[*account].type != MovementType)
+                return false;
+            if (code.size() > 2 && !m_index.contains(code.left(2)))
+                return false;
+            it = m_plans.insert(code, postingPlan(code));
+        } else if (it->refusal) {
+            return false;
+        }
+        const int column = period * 2 + (debit ? 0 : 1);
+        for (int account : it->targets)
+            if (!Money::fits(Money::Wide(m_accounts[account].sums[column]) + amount))
+                return false;
+        for (int account : it->targets)
+            m_accounts[account].sums[column] += amount;
+        return true;
+    }
+
+    // Back to no sums and no plans, as read.
+    void reset()
+    {
+        for (Account &account : m_accounts)
+            account.sums.fill(0);
+        m_plans.clear();
     }
 
     qint64 accountCount() const { return qint64(m_accounts.size()); }
@@ -216,9 +256,41 @@ bool FastRebuildBalancesInOrder(db::Database &db, const char *order, int rollUpL
     for (Chart chart : AllCharts)
         charts[int(chart) - 1] = std::make_unique<MemoryChart>(db, chart, limit);
 
-    bool complete = true;
+    // Sums do not depend on the order of the lines; what does is only what
+    // the engine would report (accounts opened, refusals, a sum leaving
+    // the range, where a pass stops). So the journal is first read as it
+    // lies in the file, which is several times faster on a big year than
+    // walking an index: when every line posts without a word (and no
+    // amount is negative, so no running sum can leave the range in one
+    // order and not in another), those sums are the result. Otherwise the
+    // sums are dropped and the lines met again in `order`.
+    const qint64 total = journalLineCount(db);
+    bool quiet = true;
     {
-        StepProgress steps(posting, journalLineCount(db));
+        StepProgress steps(posting, total);
+        if (posting)
+            posting->processEvents();
+        db::Statement lines(db, tableOrderSql());
+        while (quiet && lines.step()) {
+            const JournalLine line = journalLineFrom(lines, 1);
+            const qint64 amount = line.MovValor.raw();
+            quiet = validPeriod(line.MovMes) && amount >= 0;
+            const QString *codes[] = {&line.MovCon, &line.MovAna, &line.MovCus};
+            for (int i = 0; i < 3 && quiet; ++i)
+                if (!codes[i]->isEmpty())
+                    quiet = charts[i]->postQuietly(*codes[i], line.MovDeb, line.MovMes, amount);
+            steps.advance();
+        }
+        if (quiet)
+            steps.finish();
+    }
+    if (!quiet)
+        for (const auto &chart : charts)
+            chart->reset();
+
+    bool complete = true;
+    if (!quiet) {
+        StepProgress steps(posting, total);
         if (posting)
             posting->processEvents();
         db::Statement lines(db, journalSql(order));
