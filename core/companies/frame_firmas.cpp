@@ -158,7 +158,8 @@ TFrameFirmas::TFrameFirmas(QWidget *parent) : QWidget(parent)
                 aoMudarFirmaOuAno();
         });
         m_subFirmas = DM->tbFirmas.subscribe([this](db::CursorChange c) {
-            if (c == db::CursorChange::Scrolled || c == db::CursorChange::RowSet)
+            if (c == db::CursorChange::Scrolled || c == db::CursorChange::RowSet ||
+                c == db::CursorChange::RowsInserted)
                 aoMudarFirmaOuAno();
         });
     }

@@ -74,7 +74,8 @@ void TDM::ligarNotificacoes()
         registar(*tabela, d.tabela, d.tagTabela);
         const int tag = d.tagFonte;
         m_subscriptions.push_back(espelho->subscribe([this, tag](db::CursorChange change) {
-            if (change != db::CursorChange::Scrolled && change != db::CursorChange::RowSet)
+            if (change != db::CursorChange::Scrolled && change != db::CursorChange::RowSet &&
+                change != db::CursorChange::RowsInserted)
                 return;
             if (tag == 1091)
                 mdsTabAutoTitDataChange();
@@ -97,6 +98,7 @@ void TDM::ligarNotificacoes()
             dsPlaMovDataChange(false);
             break;
         case db::CursorChange::RowSet:
+        case db::CursorChange::RowsInserted:
             dsPlaMovDataChange(true);
             break;
         case db::CursorChange::RowData:

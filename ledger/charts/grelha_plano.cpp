@@ -230,7 +230,7 @@ void GrelhaPlano::aoMudarCursor(db::CursorChange change)
 {
     if (change == db::CursorChange::Scrolled)
         sincronizar();
-    else if (change == db::CursorChange::RowSet)
+    else if (change == db::CursorChange::RowSet || change == db::CursorChange::RowsInserted)
         actualizarRodape();
 }
 

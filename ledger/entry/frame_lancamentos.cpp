@@ -285,7 +285,8 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     connect(DBGridEhLancamentos, &QTableView::doubleClicked, this,
             [this] { Protegido([&] { DBGridEhLancamentosDblClick(); }); });
     m_diario = DM->tbPlaMov.subscribe([this](db::CursorChange change) {
-        if (change == db::CursorChange::Scrolled || change == db::CursorChange::RowSet)
+        if (change == db::CursorChange::Scrolled || change == db::CursorChange::RowSet ||
+            change == db::CursorChange::RowsInserted)
             sincronizarGrelha();
     });
     // The database module reads the current document as the journal moves.

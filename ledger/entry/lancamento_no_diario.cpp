@@ -2,6 +2,7 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
 void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint)
@@ -38,7 +39,15 @@ ResultadoLancamento LancamentoNoDiario::Lancar(const LinhaLancamento &linha, con
             QList<qint64> escritas = r.gravacao.idsContrapartidas;
             if (r.gravacao.linhaGravada)
                 escritas.prepend(r.gravacao.idLinha);
-            m_diario.placeInsertedRows(escritas);
+            // Besides the new lines, the posting changes only the error
+            // flag of the document's lines: the grid reads those again.
+            QList<qint64> documento;
+            db::Statement linhas(m_firma,
+                                 QStringLiteral("SELECT rowid FROM PLA_MOV WHERE MovMes = :mes AND MovNint = :nint"));
+            linhas.bind(":mes", linha.MovMes).bind(":nint", linha.MovNint);
+            while (linhas.step())
+                documento << linhas.asInteger(0);
+            m_diario.placeInsertedRows(escritas, documento);
             NaUltimaLinhaDoDocumento(m_diario, linha.MovMes, linha.MovNint);
         }
         transaccao.commit();

@@ -384,7 +384,7 @@ void Cursor::refresh()
     notify(CursorChange::RowSet);
 }
 
-qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds)
+qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optional<QList<qint64>> &changed)
 {
     requireOpen();
     beforeScroll();
@@ -397,6 +397,7 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds)
     matches.bindAll(where.params);
     qint64 current = m_rowIds.empty() ? -1 : position();
     qint64 placed = 0;
+    QList<qint64> held;
     for (const qint64 rowId : rowIds) {
         matches.bind("cursor_row", rowId);
         const bool wanted = matches.step();
@@ -411,10 +412,32 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds)
         if (current >= at)
             ++current;
         ++placed;
+        held << rowId;
     }
-    m_cache.clear();
+    // A new row id may be one a deleted row had: none is taken from the
+    // cache.
+    for (const qint64 rowId : held)
+        m_cache.remove(rowId);
+    if (changed) {
+        for (const qint64 rowId : *changed)
+            m_cache.remove(rowId);
+    } else {
+        m_cache.clear();
+    }
     placeAt(std::max<qint64>(current, 0), false);
-    notify(CursorChange::RowSet);
+    // One block of new rows is told as such, so that a grid adds them
+    // where they are instead of reading every row it shows again.
+    QList<qint64> positions;
+    for (const qint64 rowId : held)
+        positions << lowerBoundForRow(rowId);
+    std::sort(positions.begin(), positions.end());
+    const bool block = !positions.isEmpty() && positions.last() - positions.first() + 1 == positions.size();
+    if (changed && block) {
+        setInsertedRows(positions.first(), positions.size());
+        notify(CursorChange::RowsInserted);
+    } else {
+        notify(CursorChange::RowSet);
+    }
     return placed;
 }
 

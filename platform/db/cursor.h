@@ -76,9 +76,11 @@ public:
     // does: each row that exists, falls within the range and filter and
     // is not held yet is put at its place in index order. The rows kept
     // for grids are read again, since the same write may have changed
-    // them. The current row stays current; observers hear RowSet.
-    // Returns how many rows were placed.
-    qint64 placeInsertedRows(const QList<qint64> &rowIds);
+    // them: all of them, or only `changed` when the caller knows which.
+    // The current row stays current. Observers hear RowsInserted when the
+    // rows placed make one block and the caller named the changed rows,
+    // else RowSet. Returns how many rows were placed.
+    qint64 placeInsertedRows(const QList<qint64> &rowIds, const std::optional<QList<qint64>> &changed = std::nullopt);
 
     // --- bookmarks and search ----------------------------------------------
     qint64 bookmark() const; // the current row id, 0 when none

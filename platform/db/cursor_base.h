@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace db
@@ -19,10 +20,11 @@ namespace db
 
 // What an observer of a cursor is told.
 enum class CursorChange {
-    RowData,  // the current row's values changed (edit buffer, post, cancel)
-    RowSet,   // rows came or went, or everything may differ (open, close, refresh, delete, enableControls)
-    Scrolled, // the current row moved to another row
-    State,    // Browse / Edit / Insert changed
+    RowData,      // the current row's values changed (edit buffer, post, cancel)
+    RowSet,       // rows came or went, or everything may differ (open, close, refresh, delete, enableControls)
+    RowsInserted, // rows were put at insertedRows(); the others kept their places and values
+    Scrolled,     // the current row moved to another row
+    State,        // Browse / Edit / Insert changed
 };
 
 enum class CursorState { Browse, Edit, Insert };
@@ -119,6 +121,9 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
+    // The rows a RowsInserted names: the position of the first and how
+    // many, one block in index order.
+    std::pair<qint64, qint64> insertedRows() const { return m_insertedRows; }
 
 protected:
     // Number of rows in the set and the current row's values.
@@ -140,6 +145,10 @@ protected:
         m_bof = bof;
         m_eof = eof;
     }
+    // The first position and the count of the rows of the last
+    // RowsInserted, while it is told.
+    void setInsertedRows(qint64 first, qint64 count) { m_insertedRows = {first, count}; }
+
     void notify(CursorChange change);
     // The column of a field; throws db::Error for an unknown one.
     int requireField(const QString &field) const;
@@ -155,6 +164,7 @@ private:
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex; // keyed by case-folded name
     int m_disabled = 0;
+    std::pair<qint64, qint64> m_insertedRows{0, 0};
     std::shared_ptr<Subscription::Observers> m_observers;
 };
 

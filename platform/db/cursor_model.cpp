@@ -55,6 +55,15 @@ void CursorModel::onCursorChange(CursorChange change)
         resolveColumns();
         endResetModel();
         break;
+    case CursorChange::RowsInserted: {
+        // The cursor holds the rows already; the view learns where they
+        // went and keeps what it shows elsewhere.
+        const auto [first, count] = m_cursor->insertedRows();
+        m_lastRow = -1;
+        beginInsertRows(QModelIndex(), int(first), int(first + count - 1));
+        endInsertRows();
+        break;
+    }
     case CursorChange::RowData:
     case CursorChange::State: {
         m_lastRow = -1;

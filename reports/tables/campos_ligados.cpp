@@ -21,6 +21,7 @@ CamposLigados::CamposLigados(db::Cursor &tabela, QObject *parent) : QObject(pare
         switch (change) {
         case db::CursorChange::Scrolled:
         case db::CursorChange::RowSet:
+        case db::CursorChange::RowsInserted:
             emit linhaMudou();
             break;
         case db::CursorChange::RowData:

@@ -141,3 +141,20 @@ TEST(CursorModelText, AMoneyValueBeyondTheRangeShowsAsAFullCellInsteadOfThrowing
     EXPECT_EQ(CursorModel::displayText(QVariant(1e19), CursorColumn::Kind::Money), "#####");
     EXPECT_EQ(CursorModel::displayText(QVariant(12345.5), CursorColumn::Kind::Money), "1,23");
 }
+
+// New rows placed as one block reach a view as rows inserted at their
+// place, not as a reset of everything it shows.
+TEST_F(CursorModelTest, RowsPlacedAsABlockAreInsertedNotReset)
+{
+    CursorModel model(cursor, columns());
+    QSignalSpy inseridas(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reposto(&model, &QAbstractItemModel::modelReset);
+    const qint64 nova = database.insert("Mov", {{"Nint", 2}, {"Des", "Nova"}});
+    ASSERT_EQ(cursor.placeInsertedRows({nova}, QList<qint64>{}), 1);
+    ASSERT_EQ(inseridas.count(), 1);
+    EXPECT_EQ(inseridas.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(inseridas.at(0).at(2).toInt(), 2);
+    EXPECT_EQ(reposto.count(), 0);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "Nova");
+}

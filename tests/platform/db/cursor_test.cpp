@@ -550,3 +550,37 @@ TEST_F(CursorTest, RowsInsertedBesideTheCursorTakeTheirPlaceWithoutARefresh)
     c.refresh();
     EXPECT_EQ(walk(c), placed);
 }
+
+// When the caller names the rows its write changed, one block of new rows
+// is told as RowsInserted at its place, and only the named rows are read
+// again; rows apart from each other are still told as RowSet.
+TEST_F(CursorTest, RowsPlacedTogetherAreToldAsInsertedWhereTheyGo)
+{
+    database.exec("CREATE TABLE Doc (Mes INTEGER, Nint INTEGER, Nome TEXT)");
+    for (int n = 1; n <= 4; ++n)
+        database.insert("Doc", {{"Mes", 1}, {"Nint", n * 10}, {"Nome", QStringLiteral("l%1").arg(n)}});
+    Cursor c(database);
+    c.setTable("Doc");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    ASSERT_EQ(c.readRowAt(2).value(c.fieldIndex("Nome")).toString(), "l2");
+    ASSERT_EQ(c.readRowAt(3).value(c.fieldIndex("Nome")).toString(), "l3");
+    std::vector<CursorChange> heard;
+    auto subscription = c.subscribe([&](CursorChange change) { heard.push_back(change); });
+
+    const qint64 a = database.insert("Doc", {{"Mes", 1}, {"Nint", 20}, {"Nome", "a"}});
+    const qint64 b = database.insert("Doc", {{"Mes", 1}, {"Nint", 21}, {"Nome", "b"}});
+    database.exec("UPDATE Doc SET Nome = 'L2' WHERE Nint = 20 AND Nome = 'l2'");
+    database.exec("UPDATE Doc SET Nome = 'L3' WHERE Nint = 30");
+    EXPECT_EQ(c.placeInsertedRows({b, a}, QList<qint64>{2}), 2);
+    EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowsInserted}));
+    EXPECT_EQ(c.insertedRows(), (std::pair<qint64, qint64>{2, 2}));
+    EXPECT_EQ(c.readRowAt(2).value(c.fieldIndex("Nome")).toString(), "L2"); // named: read again
+    EXPECT_EQ(c.readRowAt(5).value(c.fieldIndex("Nome")).toString(), "l3"); // not named: as held
+
+    heard.clear();
+    const qint64 d = database.insert("Doc", {{"Mes", 1}, {"Nint", 5}, {"Nome", "d"}});
+    const qint64 e = database.insert("Doc", {{"Mes", 1}, {"Nint", 99}, {"Nome", "e"}});
+    EXPECT_EQ(c.placeInsertedRows({d, e}, QList<qint64>{}), 2);
+    EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowSet}));
+}
