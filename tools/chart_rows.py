@@ -4,6 +4,11 @@ An account's type follows from the tree: one-digit class accounts are
 "C", two-digit ledger accounts "R", any other account "I" when it has
 sub-accounts and "M" (movement) when it has none. A parent's code is a
 prefix of its children's codes.
+
+A ledger account cannot take an amount itself: one that has no account
+under it gets a movement account with its own name and its code followed
+by "1" (11 "Caixa" gets 111 "Caixa"), so that the whole chart can be
+posted to as shipped.
 """
 
 import csv
@@ -39,7 +44,19 @@ def check(rows):
             raise ValueError(f"{code}: no parent")
 
 
+def with_ledger_movement_accounts(rows):
+    """rows: list of (code, name); adds the movement account of every
+    ledger account that has none under it."""
+    codes = set(c for c, _ in rows)
+    added = []
+    for code, name in rows:
+        if len(code) == 2 and not any(c != code and c.startswith(code) for c in codes):
+            added.append((code + "1", name))
+    return list(rows) + added
+
+
 def to_csv(rows):
+    rows = with_ledger_movement_accounts(rows)
     check(rows)
     codes = set(c for c, _ in rows)
     out = io.StringIO()

@@ -99,10 +99,17 @@ void ConstruirFicheiroFirmaAno(const QString &ficheiro, const PedidoFirmaNova &p
         throw falha(QStringLiteral("Não foi encontrado o modelo da base de dados da firma:\r\n   ") +
                     QDir::toNativeSeparators(modelo));
     QString origem;
+    PaisPlano pais = pedido.pais;
     if (pedido.conteudo == ConteudoPlano::CopiaDeFirma) {
         origem = NaPastaDoPrograma(FicheiroFirmaAno(pedido.copiaFirma, pedido.copiaAno));
         if (!QFileInfo(origem).isFile())
             throw falha(TextoOrigemEmFalta(QDir::toNativeSeparators(origem)));
+        // A copied chart is of its own company's country, whatever country
+        // was chosen: the national tables follow it, so that the file
+        // still tells which chart it keeps.
+        db::Database fonte;
+        fonte.open(origem, db::OpenMode::ReadOnly);
+        pais = PlanoDoFicheiro(fonte);
     }
 
     const QString destino = NaPastaDoPrograma(ficheiro);
@@ -122,7 +129,7 @@ void ConstruirFicheiroFirmaAno(const QString &ficheiro, const PedidoFirmaNova &p
         {
             db::Database novo;
             novo.open(temporario, db::OpenMode::Exclusive);
-            aplicarPais(novo, pedido.pais);
+            aplicarPais(novo, pais);
             if (pedido.conteudo == ConteudoPlano::Vazio)
                 esvaziarPlano(novo, preparar, compactar);
             else if (pedido.conteudo == ConteudoPlano::CopiaDeFirma)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/charts/plano_nacional.h"
+
 #include <QString>
 
 namespace db
@@ -11,10 +13,6 @@ namespace ui
 {
 class Progress;
 }
-
-// The national general charts of the template ("Portugal" is the
-// template's own PLA_GER).
-enum class PaisPlano { Portugal = 0, Angola = 1, Mocambique = 2 };
 
 // What the new year's general chart holds.
 enum class ConteudoPlano {
@@ -52,8 +50,9 @@ void RemoverFicheiroFeito(const QString &caminho);
 
 // Builds the year's database file from the installation's template under a
 // temporary name in its folder, with the national chart and the chart
-// content asked, and renames it to `ficheiro` (relative to the program
-// folder) only when complete. Throws (db::Error or std::runtime_error) and
+// content asked (a chart copied from another company-year keeps that
+// company's national tables), and renames it to `ficheiro` (relative to
+// the program folder) only when complete. Throws (db::Error or std::runtime_error) and
 // leaves nothing behind on failure; a missing template is found before
 // anything is made. `preparar` follows the chart walk of the empty chart,
 // `compactar` its compaction.

@@ -4,6 +4,7 @@
 #include "core/companies/periodos_firma.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/helpers/debug_trace.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -570,9 +572,15 @@ void TFrameFirmas::btnNovaFirmaClick()
         local = std::make_unique<TFormFirmaNova>(window());
         dialogo = local.get();
     }
-    dialogo->Mostrar();
+    const bool gravada = dialogo->Mostrar() == ui::ModalResult::Yes;
     if (DM && DM->tbFirmas.isOpen() && DM->tbFirmas.state() != db::CursorState::Browse)
         DM->tbFirmas.cancel();
+    if (!gravada)
+        return;
+    // An Angolan company needs the Angola report tables.
+    const QString ficheiro = FicheiroFirmaAno(dialogo->EditFirmaNum->value(), dialogo->EditFirmaAno->value());
+    if (OferecerTabelasAngolaFirmaNova(ficheiro) == OfertaTabelasAngola::Copiadas)
+        ReiniciarPrograma(window());
 }
 
 void TFrameFirmas::BtnCopiasClick()

@@ -13,6 +13,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
+#include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/ui/progress.h"
 
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -136,19 +136,8 @@ void TFrameFirmas::btnManutencaoClick(int tag)
             break;
         }
         const std::optional<int> resultado = ExecutarOpcaoRegistada(classe);
-        if (tag == 90 && resultado.value_or(0) != 0) {
-            ui::MessageRequest pedido;
-            pedido.owner = window();
-            pedido.text = QStringLiteral("O programa necessita de ser reiniciado para as alterações terem efeito.");
-            pedido.type = ui::MessageType::Information;
-            pedido.buttons = ui::Button::Ok;
-            pedido.system = true;
-            ui::interaction().message(pedido);
-            if (Form1)
-                Form1->close();
-            QCoreApplication::processEvents();
-            QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-        }
+        if (tag == 90 && resultado.value_or(0) != 0)
+            ReiniciarPrograma(window());
         break;
     }
     default:

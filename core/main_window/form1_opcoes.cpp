@@ -581,5 +581,10 @@ void TForm1::OpcaoMapas(int tag)
 
 void TForm1::OpcaoExportarImportar(int tag)
 {
-    Aparte(kDialogosExportarImportar.at(tag - 9801));
+    // The SAF-T export opens over the page in front, as it does from the
+    // side bar: the work area and the side bar stay while it is open.
+    if (tag == 9801)
+        AbrirDialogo(kDialogosExportarImportar.at(0));
+    else
+        Aparte(kDialogosExportarImportar.at(tag - 9801));
 }

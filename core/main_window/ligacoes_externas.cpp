@@ -3,7 +3,10 @@
 #include "core/helpers/file_check.h"
 #include "core/id/tid.h"
 #include "core/main_window/enderecos_fabricante.h"
+#include "core/main_window/form1.h"
+#include "platform/ui/interaction.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -52,4 +55,19 @@ void AbrirTopicoAjuda(const QString &topico, QWidget *dono)
     if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, dono))
         return;
     ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
+}
+
+void ReiniciarPrograma(QWidget *dono)
+{
+    ui::MessageRequest pedido;
+    pedido.owner = dono;
+    pedido.text = QStringLiteral("O programa necessita de ser reiniciado para as alterações terem efeito.");
+    pedido.type = ui::MessageType::Information;
+    pedido.buttons = ui::Button::Ok;
+    pedido.system = true;
+    ui::interaction().message(pedido);
+    if (Form1)
+        Form1->close();
+    QCoreApplication::processEvents();
+    ligacoesExternas().IniciarPrograma(QCoreApplication::applicationFilePath(), {});
 }

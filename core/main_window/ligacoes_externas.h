@@ -38,3 +38,8 @@ std::unique_ptr<LigacoesExternas> instalarLigacoesExternas(std::unique_ptr<Ligac
 // Opens a topic of the help file; says so over `dono` when the file is
 // missing.
 void AbrirTopicoAjuda(const QString &topico, QWidget *dono);
+
+// Tells the user over `dono` that the program must be restarted for the
+// changes to take effect, closes the main window and starts the program
+// again.
+void ReiniciarPrograma(QWidget *dono);

@@ -2,6 +2,7 @@
 
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/registo_opcoes.h"
@@ -78,6 +79,13 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
     if (!FormManuCopiarAngola) {
         FormManuCopiarAngola = this;
         RegistarOpcao(kClasse, [this] { return Mostrar(); });
+        // Offered where the Angola tables are needed: the tables found
+        // Portuguese come ticked.
+        RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, [this](const QVariantList &tabelas) {
+            CheckBoxBal->setChecked(tabelas.value(0).toBool());
+            CheckBoxDemNat->setChecked(tabelas.value(1).toBool());
+            return QVariant(Mostrar());
+        });
     }
 }
 
@@ -85,6 +93,7 @@ TFormManuCopiarAngola::~TFormManuCopiarAngola()
 {
     if (FormManuCopiarAngola == this) {
         RegistarOpcao(kClasse, {});
+        RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, {});
         FormManuCopiarAngola = nullptr;
     }
 }

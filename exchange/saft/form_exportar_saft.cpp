@@ -1,5 +1,6 @@
 #include "exchange/saft/form_exportar_saft.h"
 
+#include "core/companies/formulario_portugues.h"
 #include "core/database/tdm.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/ui_helpers.h"
@@ -139,6 +140,8 @@ void TFormExportarSaft::EditFileNameButtonClick()
 
 void TFormExportarSaft::btnGravarClick()
 {
+    if (!ConfirmarFormularioPortugues(QStringLiteral("O SAF-T (PT)")))
+        return;
     Exportar(QStringLiteral("o SAF-T PT"), [this] { ExportarAuditFile(); });
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/year_end/form_fim_de_ano_transferencias.h"
 
 #include "core/charts/chart.h"
+#include "core/charts/plano_nacional.h"
 #include "core/charts/roll_up.h"
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,16 +28,15 @@
 
 #include <exception>
 
-TFormFimDeAnoTransferencias::TFormFimDeAnoTransferencias(const QString &cabecalho, qint64 nintPorDefeito,
-                                                         const QString &titulo, QWidget *parent)
-    : TFormFimDeAno(cabecalho, QStringLiteral("Confirma a transferência de saldos ?"), QStringLiteral("&Transferir"),
-                    QStringLiteral("TransferenciasParaClasse8"), true, parent),
-      m_nintPorDefeito(nintPorDefeito), m_titulo(titulo)
+TFormFimDeAnoTransferencias::TFormFimDeAnoTransferencias(Operacoes operacoes, qint64 nintPorDefeito, QWidget *parent)
+    : TFormFimDeAno(operacoes(PaisPlano::Portugal).cabecalho, QStringLiteral("Confirma a transferência de saldos ?"),
+                    QStringLiteral("&Transferir"), QStringLiteral("TransferenciasParaClasse8"), true, parent),
+      m_operacoes(operacoes), m_nintPorDefeito(nintPorDefeito)
 {
-    auto *operacoes = new QGroupBox(QStringLiteral(" Operações a executar "), this);
-    m_operacoes = new QVBoxLayout(operacoes);
+    auto *grupos = new QGroupBox(QStringLiteral(" Operações a executar "), this);
+    m_grupos = new QVBoxLayout(grupos);
 
-    Corpo()->addWidget(operacoes);
+    Corpo()->addWidget(grupos);
     QFormLayout *dados = AdicionarDadosMovimentos(ComboBoxDiario, SpinEditNint);
     SpinEditMes = new QSpinBox(this);
     SpinEditMes->setObjectName(QStringLiteral("SpinEditMes"));
@@ -44,16 +45,13 @@ TFormFimDeAnoTransferencias::TFormFimDeAnoTransferencias(const QString &cabecalh
     dados->addRow(QStringLiteral("Mês para os movimentos"), SpinEditMes);
 }
 
-TFormFimDeAnoTransferencias::LinhaGrupo TFormFimDeAnoTransferencias::AdicionarGrupo(const char *nomeCaixa,
-                                                                                    const QString &texto,
-                                                                                    const char *nomeConta, int tag,
-                                                                                    const QString &conta)
+TFormFimDeAnoTransferencias::LinhaGrupo TFormFimDeAnoTransferencias::AdicionarGrupo(const QString &nome, int tag)
 {
-    auto *caixa = new QCheckBox(texto, this);
-    caixa->setObjectName(QLatin1String(nomeCaixa));
-    caixa->setChecked(true);
-    auto *edit = new QLineEdit(conta, this);
-    edit->setObjectName(QLatin1String(nomeConta));
+    auto *painel = new QWidget(this);
+    auto *caixa = new QCheckBox(painel);
+    caixa->setObjectName(QStringLiteral("CheckBox") + nome);
+    auto *edit = new QLineEdit(painel);
+    edit->setObjectName(QStringLiteral("EditConta") + nome);
     edit->setProperty("Tag", tag);
     edit->setMaxLength(15);
     QAction *botao =
@@ -65,16 +63,47 @@ TFormFimDeAnoTransferencias::LinhaGrupo TFormFimDeAnoTransferencias::AdicionarGr
         auto *atalho = new QShortcut(tecla, edit, nullptr, nullptr, Qt::WidgetShortcut);
         connect(atalho, &QShortcut::activated, this, [this, edit] { SeleccionarContaButtonClick(edit); });
     }
-    auto *linha = new QHBoxLayout;
+    auto *linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(0, 0, 0, 0);
     linha->addWidget(caixa, 1);
     linha->addWidget(edit);
-    m_operacoes->addLayout(linha);
+    m_grupos->addWidget(painel);
+    painel->setHidden(true);
+    m_linhas.append({nome, painel, caixa, edit});
     return {caixa, edit};
+}
+
+const TFormFimDeAnoTransferencias::Linha *TFormFimDeAnoTransferencias::linha(const QString &nome) const
+{
+    for (const Linha &l : m_linhas)
+        if (l.nome == nome)
+            return &l;
+    return nullptr;
+}
+
+void TFormFimDeAnoTransferencias::MostrarOperacoes(PaisPlano plano)
+{
+    if (m_plano == plano)
+        return;
+    m_plano = plano;
+    m_mostradas = m_operacoes(plano);
+    NxGroupHeader1->setText(m_mostradas.cabecalho);
+    for (const Linha &l : m_linhas)
+        l.painel->setHidden(true);
+    for (const OperacaoFecho &o : m_mostradas.operacoes)
+        if (const Linha *l = linha(o.nome)) {
+            l->caixa->setText(o.texto);
+            l->caixa->setChecked(true);
+            l->conta->setText(o.destino);
+            l->painel->setHidden(false);
+        }
 }
 
 void TFormFimDeAnoTransferencias::FormShow()
 {
     Reiniciar();
+    if (DM && DM->DatabaseFirma.Connected())
+        MostrarOperacoes(PlanoDoFicheiro(DM->DatabaseFirma.database()));
     PreencherDiarios(ComboBoxDiario);
     SpinEditNint->setValue(int(m_nintPorDefeito));
 }
@@ -91,22 +120,27 @@ void TFormFimDeAnoTransferencias::btnGravarClick()
     if (!DM)
         return;
     db::Database &firma = DM->DatabaseFirma.database();
-    for (QLineEdit *edit : DestinosAValidar()) {
-        const QString erro = ValidarContaDestino(firma, edit->text());
+    PedidoTransferencia pedido;
+    // The targets of the boxes ticked, checked in the order of the rows.
+    for (const OperacaoFecho &o : m_mostradas.operacoes) {
+        const Linha *l = linha(o.nome);
+        if (!l || !l->caixa->isChecked())
+            continue;
+        const GrupoTransferencia grupo = o.grupo(l->conta->text());
+        const QString erro = ValidarGrupo(firma, grupo);
         if (!erro.isEmpty()) {
             Mensagem(erro, ui::MessageType::Error, ui::Button::Ok);
-            edit->setFocus();
+            l->conta->setFocus();
             return;
         }
+        pedido.grupos << grupo;
     }
 
-    PedidoTransferencia pedido;
-    pedido.grupos = Grupos();
     pedido.diario = ComboBoxDiario->currentData().toInt();
     pedido.nint = SpinEditNint->value();
     pedido.mes = SpinEditMes->value();
     pedido.dataLancamento = ID ? ID->DataTrabalho.date() : QDate::currentDate();
-    pedido.titulo = m_titulo;
+    pedido.titulo = m_mostradas.titulo;
     if (Form1 && DM->DatabaseComum.Connected()) {
         pedido.ano = Form1->AnoActual;
         pedido.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);

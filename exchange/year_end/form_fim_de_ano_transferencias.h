@@ -1,9 +1,11 @@
 #pragma once
 
 #include "exchange/year_end/form_fim_de_ano.h"
-#include "exchange/year_end/transferencias_saldos.h"
+#include "exchange/year_end/operacoes_fecho.h"
 
 #include <QList>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +16,12 @@ class QSpinBox;
 // their target accounts (button edits that open the account picker), the
 // journal, internal number and period of the lines, the confirmation and
 // the notes of the run.
+//
+// The groups are those of the open company's chart: each showing reads
+// which chart the company keeps and, when it is not the one shown before,
+// puts up that chart's header, rows and targets (the SNC ones until a
+// company says otherwise). On the same chart the boxes and the targets
+// keep what they held at the end of the previous showing.
 class TFormFimDeAnoTransferencias : public TFormFimDeAno
 {
     Q_OBJECT
@@ -30,25 +38,38 @@ public:
     // Sender: a target edit; opens the account picker on its code.
     void SeleccionarContaButtonClick(QLineEdit *edit);
 
+    // The chart whose groups the dialog shows.
+    PaisPlano Plano() const { return m_plano.value_or(PaisPlano::Portugal); }
+
 protected:
+    using Operacoes = OperacoesFecho (*)(PaisPlano);
+
     struct LinhaGrupo {
         QCheckBox *caixa;
         QLineEdit *conta;
     };
 
-    TFormFimDeAnoTransferencias(const QString &cabecalho, qint64 nintPorDefeito, const QString &titulo,
-                                QWidget *parent);
-    // A row of the group " Operações a executar ": its box and its target
-    // edit, ticked and "811" unless told otherwise.
-    LinhaGrupo AdicionarGrupo(const char *nomeCaixa, const QString &texto, const char *nomeConta, int tag,
-                              const QString &conta);
-    // The groups to move, as the boxes now stand.
-    virtual QList<GrupoTransferencia> Grupos() const = 0;
-    // The target edits to check, in order, for the boxes now ticked.
-    virtual QList<QLineEdit *> DestinosAValidar() const = 0;
+    TFormFimDeAnoTransferencias(Operacoes operacoes, qint64 nintPorDefeito, QWidget *parent);
+    // The row of " Operações a executar " of the operations named `nome`,
+    // hidden on the charts that have no such operation.
+    LinhaGrupo AdicionarGrupo(const QString &nome, int tag);
+    // Puts up the header, rows and targets of the chart (ticked, with the
+    // chart's own targets) unless they are already up.
+    void MostrarOperacoes(PaisPlano plano);
 
 private:
+    struct Linha {
+        QString nome;
+        QWidget *painel;
+        QCheckBox *caixa;
+        QLineEdit *conta;
+    };
+    const Linha *linha(const QString &nome) const;
+
+    Operacoes m_operacoes;
     qint64 m_nintPorDefeito;
-    QString m_titulo;
-    QVBoxLayout *m_operacoes = nullptr;
+    QVBoxLayout *m_grupos = nullptr;
+    QList<Linha> m_linhas;
+    std::optional<PaisPlano> m_plano;
+    OperacoesFecho m_mostradas;
 };

@@ -2,34 +2,33 @@
 
 #include "core/main_window/registo_opcoes.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-
 TFormFimDeAnoTransferencias811 *FormFimDeAnoTransferencias811 = nullptr;
 
 namespace
 {
 const QString kClasse = QStringLiteral("TFormFimDeAnoTransferencias811");
-const QString k811 = QStringLiteral("811");
 } // namespace
 
 TFormFimDeAnoTransferencias811::TFormFimDeAnoTransferencias811(QWidget *parent)
-    : TFormFimDeAnoTransferencias(QStringLiteral("Transferências da classe 6 e 7 para a conta 811"), 990001,
-                                  TituloTransferencia811, parent)
+    : TFormFimDeAnoTransferencias(&OperacoesFecho811, 990001, parent)
 {
     setObjectName(QStringLiteral("FormFimDeAnoTransferencias811"));
-    const LinhaGrupo g1 = AdicionarGrupo("CheckBox61e71", QStringLiteral("Transferir contas 61..67 e 71..77 para a"),
-                                         "EditConta61e71", 111, k811);
-    const LinhaGrupo g2 = AdicionarGrupo("CheckBox68e78", QStringLiteral("Transferir contas 68 e 78 para a conta"),
-                                         "EditConta68e78", 112, k811);
-    const LinhaGrupo g3 = AdicionarGrupo("CheckBox69e79", QStringLiteral("Transferir contas 69 e 79 para a conta"),
-                                         "EditConta69e79", 113, k811);
-    CheckBox61e71 = g1.caixa;
-    EditConta61e71 = g1.conta;
-    CheckBox68e78 = g2.caixa;
-    EditConta68e78 = g2.conta;
-    CheckBox69e79 = g3.caixa;
-    EditConta69e79 = g3.conta;
+    const LinhaGrupo g61 = AdicionarGrupo(QStringLiteral("61e71"), 111);
+    const LinhaGrupo g66 = AdicionarGrupo(QStringLiteral("66e76"), 114);
+    const LinhaGrupo g67 = AdicionarGrupo(QStringLiteral("67e77"), 115);
+    const LinhaGrupo g68 = AdicionarGrupo(QStringLiteral("68e78"), 112);
+    const LinhaGrupo g69 = AdicionarGrupo(QStringLiteral("69e79"), 113);
+    CheckBox61e71 = g61.caixa;
+    EditConta61e71 = g61.conta;
+    CheckBox66e76 = g66.caixa;
+    EditConta66e76 = g66.conta;
+    CheckBox67e77 = g67.caixa;
+    EditConta67e77 = g67.conta;
+    CheckBox68e78 = g68.caixa;
+    EditConta68e78 = g68.conta;
+    CheckBox69e79 = g69.caixa;
+    EditConta69e79 = g69.conta;
+    MostrarOperacoes(PaisPlano::Portugal);
 
     if (!FormFimDeAnoTransferencias811) {
         FormFimDeAnoTransferencias811 = this;
@@ -43,22 +42,4 @@ TFormFimDeAnoTransferencias811::~TFormFimDeAnoTransferencias811()
         RegistarOpcao(kClasse, {});
         FormFimDeAnoTransferencias811 = nullptr;
     }
-}
-
-QList<GrupoTransferencia> TFormFimDeAnoTransferencias811::Grupos() const
-{
-    return GruposTransferencia811(CheckBox61e71->isChecked(), EditConta61e71->text(), CheckBox68e78->isChecked(),
-                                  EditConta68e78->text(), CheckBox69e79->isChecked(), EditConta69e79->text());
-}
-
-QList<QLineEdit *> TFormFimDeAnoTransferencias811::DestinosAValidar() const
-{
-    QList<QLineEdit *> edits;
-    if (CheckBox61e71->isChecked())
-        edits << EditConta61e71;
-    if (CheckBox68e78->isChecked())
-        edits << EditConta68e78;
-    if (CheckBox69e79->isChecked())
-        edits << EditConta69e79;
-    return edits;
 }

@@ -2,8 +2,9 @@
 
 #include "exchange/year_end/form_fim_de_ano_transferencias.h"
 
-// Clears the movement accounts of classes 6 and 7 into 811 (or three
-// chosen target accounts) at the year's end.
+// Clears the movement accounts of classes 6 and 7 into the result
+// accounts at the year's end: 811 (or three chosen target accounts) on the
+// SNC chart, the results 82 to 86 by their groups on the Angolan chart.
 class TFormFimDeAnoTransferencias811 : public TFormFimDeAnoTransferencias
 {
     Q_OBJECT
@@ -12,14 +13,14 @@ public:
     explicit TFormFimDeAnoTransferencias811(QWidget *parent = nullptr);
     ~TFormFimDeAnoTransferencias811() override;
 
+    QCheckBox *CheckBox66e76 = nullptr; // on the Angolan chart only
+    QLineEdit *EditConta66e76 = nullptr; // Tag 114
+    QCheckBox *CheckBox67e77 = nullptr; // on the Angolan chart only
+    QLineEdit *EditConta67e77 = nullptr; // Tag 115
     QCheckBox *CheckBox68e78 = nullptr;
     QLineEdit *EditConta68e78 = nullptr; // Tag 112
     QCheckBox *CheckBox69e79 = nullptr;
     QLineEdit *EditConta69e79 = nullptr; // Tag 113
-
-protected:
-    QList<GrupoTransferencia> Grupos() const override;
-    QList<QLineEdit *> DestinosAValidar() const override;
 };
 
 extern TFormFimDeAnoTransferencias811 *FormFimDeAnoTransferencias811;

@@ -13,16 +13,15 @@ const QString kClasse = QStringLiteral("TFormFimDeAnoTransferencias818");
 } // namespace
 
 TFormFimDeAnoTransferencias818::TFormFimDeAnoTransferencias818(QWidget *parent)
-    : TFormFimDeAnoTransferencias(QStringLiteral("Transferências das contas 81x para a conta 818"), 990002,
-                                  TituloTransferencia818, parent)
+    : TFormFimDeAnoTransferencias(&OperacoesFecho818, 990002, parent)
 {
     setObjectName(QStringLiteral("FormFimDeAnoTransferencias818"));
-    const LinhaGrupo g = AdicionarGrupo("CheckBox61e71", QStringLiteral("Transferir as contas da 811 à 817 para a"),
-                                        "EditConta61e71", 111, QStringLiteral("818"));
+    const LinhaGrupo g = AdicionarGrupo(QStringLiteral("61e71"), 111);
     CheckBox61e71 = g.caixa;
     EditConta61e71 = g.conta;
     // A fixed statement, not a choice.
     CheckBox61e71->setEnabled(false);
+    MostrarOperacoes(PaisPlano::Portugal);
 
     if (!FormFimDeAnoTransferencias818) {
         FormFimDeAnoTransferencias818 = this;
@@ -36,14 +35,4 @@ TFormFimDeAnoTransferencias818::~TFormFimDeAnoTransferencias818()
         RegistarOpcao(kClasse, {});
         FormFimDeAnoTransferencias818 = nullptr;
     }
-}
-
-QList<GrupoTransferencia> TFormFimDeAnoTransferencias818::Grupos() const
-{
-    return {GrupoTransferencia818(EditConta61e71->text())};
-}
-
-QList<QLineEdit *> TFormFimDeAnoTransferencias818::DestinosAValidar() const
-{
-    return {EditConta61e71};
 }

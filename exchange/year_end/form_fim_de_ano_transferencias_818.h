@@ -2,7 +2,9 @@
 
 #include "exchange/year_end/form_fim_de_ano_transferencias.h"
 
-// Clears the movement accounts 811 to 817 into 818 at the year's end.
+// Carries the results into the year's net result at the year's end: the
+// movement accounts 811 to 817 into 818 on the SNC chart, 82 to 87 into 88
+// on the Angolan chart.
 class TFormFimDeAnoTransferencias818 : public TFormFimDeAnoTransferencias
 {
     Q_OBJECT
@@ -10,10 +12,6 @@ class TFormFimDeAnoTransferencias818 : public TFormFimDeAnoTransferencias
 public:
     explicit TFormFimDeAnoTransferencias818(QWidget *parent = nullptr);
     ~TFormFimDeAnoTransferencias818() override;
-
-protected:
-    QList<GrupoTransferencia> Grupos() const override;
-    QList<QLineEdit *> DestinosAValidar() const override;
 };
 
 extern TFormFimDeAnoTransferencias818 *FormFimDeAnoTransferencias818;

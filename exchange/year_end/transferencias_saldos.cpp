@@ -2,6 +2,7 @@
 
 #include "core/charts/chart.h"
 #include "core/charts/chart_balances.h"
+#include "exchange/year_end/operacoes_fecho.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "ledger/balance_engine/chart_posting.h"
 #include "ledger/journal/insercao_movimento.h"
@@ -30,6 +31,26 @@ std::optional<QString> tipoDaConta(db::Database &firma, const QString &conta)
     return tipo.toString();
 }
 
+// Code and type of every account of the general chart, in code order.
+QList<std::pair<QString, QString>> contasDoPlano(db::Database &firma)
+{
+    QList<std::pair<QString, QString>> contas;
+    db::Statement s(firma, QStringLiteral("SELECT PlaCon, PlaTip FROM PLA_GER ORDER BY PlaCon COLLATE BINARY"));
+    while (s.step())
+        contas.emplace_back(s.asString(0), s.asString(1));
+    return contas;
+}
+
+// The debits and credits an account's transfer reads.
+struct TotaisDoAno {
+    Money debitos;
+    Money creditos;
+};
+TotaisDoAno totaisDoAno(db::Database &firma, const QString &conta)
+{
+    return {SumPlaGerDebits(firma, conta, 0, kUltimoPeriodo), SumPlaGerCredits(firma, conta, 0, kUltimoPeriodo)};
+}
+
 } // namespace
 
 bool FaixaContas::contem(const QString &conta) const
@@ -46,26 +67,29 @@ bool GrupoTransferencia::contem(const QString &conta) const
     return false;
 }
 
+QString GrupoTransferencia::destinoDe(const QString &conta) const
+{
+    const QString abaixo = destinoPorRazao.value(conta.left(2));
+    return !abaixo.isEmpty() && abaixo.startsWith(destino) ? abaixo : destino;
+}
+
 QList<GrupoTransferencia> GruposTransferencia811(bool grupo61e71, const QString &destino61e71, bool grupo68e78,
                                                  const QString &destino68e78, bool grupo69e79,
                                                  const QString &destino69e79)
 {
+    const QList<OperacaoFecho> operacoes = OperacoesFecho811(PaisPlano::Portugal).operacoes;
+    const std::pair<bool, QString> escolhas[] = {
+        {grupo61e71, destino61e71}, {grupo68e78, destino68e78}, {grupo69e79, destino69e79}};
     QList<GrupoTransferencia> grupos;
-    if (grupo61e71)
-        grupos << GrupoTransferencia{
-            {{QStringLiteral("61"), QStringLiteral("67")}, {QStringLiteral("71"), QStringLiteral("77")}}, destino61e71};
-    if (grupo68e78)
-        grupos << GrupoTransferencia{
-            {{QStringLiteral("68"), QStringLiteral("68")}, {QStringLiteral("78"), QStringLiteral("78")}}, destino68e78};
-    if (grupo69e79)
-        grupos << GrupoTransferencia{
-            {{QStringLiteral("69"), QStringLiteral("69")}, {QStringLiteral("79"), QStringLiteral("79")}}, destino69e79};
+    for (int i = 0; i < operacoes.size(); ++i)
+        if (escolhas[i].first)
+            grupos << operacoes[i].grupo(escolhas[i].second);
     return grupos;
 }
 
 GrupoTransferencia GrupoTransferencia818(const QString &destino)
 {
-    return GrupoTransferencia{{{QStringLiteral("811"), QStringLiteral("817")}}, destino};
+    return OperacoesFecho818(PaisPlano::Portugal).operacoes.constFirst().grupo(destino);
 }
 
 QString ValidarContaDestino(db::Database &firma, const QString &conta)
@@ -75,6 +99,24 @@ QString ValidarContaDestino(db::Database &firma, const QString &conta)
         return QStringLiteral("A conta ") + conta + QStringLiteral(" não existe");
     if (*tipo != MovementType)
         return QStringLiteral("A conta ") + conta + QStringLiteral(" não é de movimento");
+    return QString();
+}
+
+QString ValidarGrupo(db::Database &firma, const GrupoTransferencia &grupo)
+{
+    const std::optional<QString> tipo = tipoDaConta(firma, grupo.destino);
+    if (!tipo || *tipo == MovementType || grupo.destinoPorRazao.isEmpty())
+        return ValidarContaDestino(firma, grupo.destino);
+    for (const auto &[conta, tipoConta] : contasDoPlano(firma)) {
+        if (tipoConta != MovementType || !grupo.contem(conta))
+            continue;
+        const TotaisDoAno totais = totaisDoAno(firma, conta);
+        if (totais.debitos == totais.creditos)
+            continue;
+        const QString erro = ValidarContaDestino(firma, grupo.destinoDe(conta));
+        if (!erro.isEmpty())
+            return erro;
+    }
     return QString();
 }
 
@@ -98,12 +140,7 @@ ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransfe
     p.note(pedido.titulo);
     p.note(QString());
 
-    QList<std::pair<QString, QString>> contas; // code and type, in code order
-    {
-        db::Statement s(firma, QStringLiteral("SELECT PlaCon, PlaTip FROM PLA_GER ORDER BY PlaCon COLLATE BINARY"));
-        while (s.step())
-            contas.emplace_back(s.asString(0), s.asString(1));
-    }
+    const QList<std::pair<QString, QString>> contas = contasDoPlano(firma);
     p.setRange(0, contas.size());
     p.setPosition(0);
     p.processEvents();
@@ -126,8 +163,8 @@ ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransfe
         ParTransferencia par;
         // The totals are read as they stand now: an earlier pair may have
         // moved an amount onto this account.
-        if (grupo && CalcularPar(conta, grupo->destino, SumPlaGerDebits(firma, conta, 0, kUltimoPeriodo),
-                                 SumPlaGerCredits(firma, conta, 0, kUltimoPeriodo), par)) {
+        const TotaisDoAno totais = grupo ? totaisDoAno(firma, conta) : TotaisDoAno{};
+        if (grupo && CalcularPar(conta, grupo->destinoDe(conta), totais.debitos, totais.creditos, par)) {
             LinhaLancamento l;
             l.MovMes = pedido.mes;
             l.MovDia = kDiaTransferencia;

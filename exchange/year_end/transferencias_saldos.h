@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -26,25 +27,39 @@ struct FaixaContas {
     bool contem(const QString &conta) const;
 };
 
-// Movement accounts in any of the ranges are cleared into `destino`.
+// Movement accounts in any of the ranges are cleared into `destino`. A
+// target that is not a movement account itself may spread the group over
+// the movement accounts under it: `destinoPorRazao` names, for a source
+// ledger (the first two characters of a source's code), the account it
+// goes to, used when that account lies under `destino` ("82" takes 61 into
+// 8201 and 71 into 8206).
 struct GrupoTransferencia {
     QList<FaixaContas> faixas;
     QString destino;
+    QMap<QString, QString> destinoPorRazao;
 
     bool contem(const QString &conta) const;
+    // The target of the source account `conta`.
+    QString destinoDe(const QString &conta) const;
 };
 
-// The three groups of the transfer to 811, each only when its box is
-// ticked: 61..67 and 71..77, 68 and 78, 69 and 79.
+// The three groups of the transfer to 811 on the SNC chart, each only when
+// its box is ticked: 61..67 and 71..77, 68 and 78, 69 and 79.
 QList<GrupoTransferencia> GruposTransferencia811(bool grupo61e71, const QString &destino61e71, bool grupo68e78,
                                                  const QString &destino68e78, bool grupo69e79,
                                                  const QString &destino69e79);
-// The one group of the transfer to 818: the accounts 811 to 817.
+// The one group of the transfer to 818 on the SNC chart: the accounts 811
+// to 817.
 GrupoTransferencia GrupoTransferencia818(const QString &destino);
 
 // Empty when `conta` can take the transferred balances; else "A conta ...
 // não existe" or "A conta ... não é de movimento".
 QString ValidarContaDestino(db::Database &firma, const QString &conta);
+// Empty when every source of the group that has a balance now has a
+// target that can take it; else the message of ValidarContaDestino for
+// the first that cannot (the group's own target when nothing under it
+// takes that source).
+QString ValidarGrupo(db::Database &firma, const GrupoTransferencia &grupo);
 
 struct PedidoTransferencia {
     QList<GrupoTransferencia> grupos;
@@ -86,3 +101,4 @@ ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransfe
 
 inline const QString TituloTransferencia811 = QStringLiteral("TRANSFERÊNCIA DE MOVIMENTOS PARA A CLASSE 8 ...");
 inline const QString TituloTransferencia818 = QStringLiteral("TRANSFERÊNCIA DE MOVIMENTOS PARA A CONTA 818 ...");
+inline const QString TituloTransferencia88 = QStringLiteral("TRANSFERÊNCIA DE MOVIMENTOS PARA A CONTA 88 ...");

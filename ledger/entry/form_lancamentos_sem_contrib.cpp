@@ -22,10 +22,9 @@
 
 TFormLancamentosSemContrib *FormLancamentosSemContrib = nullptr;
 
-bool PedirContribuinte(const QString &conta, const QString &contribuinte)
+bool PedirContribuinte(const QString &conta, const QString &contribuinte, PaisPlano plano)
 {
-    return (conta.startsWith(QLatin1String("2111")) || conta.startsWith(QLatin1String("2211"))) &&
-           contribuinte.trimmed().isEmpty();
+    return ContasClientesFornecedores(plano).contem(conta) && contribuinte.trimmed().isEmpty();
 }
 
 QString PaisAoSairDoContribuinte(const QString &contribuinte, const QString &pais)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/charts/plano_nacional.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -16,9 +18,10 @@ class Cursor;
 }
 
 // Whether typing the general account `conta` must ask for its tax number:
-// customer and supplier accounts ("2111...", "2211...") whose tax number
-// is empty or blank.
-bool PedirContribuinte(const QString &conta, const QString &contribuinte);
+// the customer and supplier accounts of the company's chart ("2111...",
+// "2211..." on the SNC chart, "31121...", "32121..." on the Angolan one)
+// whose tax number is empty or blank.
+bool PedirContribuinte(const QString &conta, const QString &contribuinte, PaisPlano plano);
 
 // The country a customer or supplier account gets when its tax number is
 // left: none without a number, "PT" when a number has no country yet.

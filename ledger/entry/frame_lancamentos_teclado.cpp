@@ -8,6 +8,7 @@
 #include "ledger/entry/lancamento_no_diario.h"
 
 #include "core/charts/chart.h"
+#include "core/charts/plano_nacional.h"
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -268,8 +269,8 @@ bool TFrameLancamentos::resolverContaGeral()
     LabelGer->setText(DescricaoDaConta(Chart::Geral, s));
     const QString ana = CampoDaConta(Chart::Geral, "PlaAna", s);
     const QString cus = CampoDaConta(Chart::Geral, "PlaCus", s);
-    if (PedirContribuinte(s, CampoDaConta(Chart::Geral, "PlaContrib", s)) && FormLancamentosSemContrib &&
-        PosicionarContaGeral(s))
+    if (PedirContribuinte(s, CampoDaConta(Chart::Geral, "PlaContrib", s), PlanoDoFicheiro(Firma())) &&
+        FormLancamentosSemContrib && PosicionarContaGeral(s))
         FormLancamentosSemContrib->Mostrar();
     if (!ana.isEmpty() && ContaDeMovimento(Chart::Analitico, ana)) {
         EditAna->setText(ana);

@@ -1,6 +1,7 @@
 #include "reports/statements/form_mapa_bal_con.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/main_window/registo_opcoes.h"
 #include "reports/statements/demonstracoes_tabela.h"
 
@@ -50,5 +51,8 @@ TFormMapaBalCon::~TFormMapaBalCon()
 
 void TFormMapaBalCon::BtnImprimirClick()
 {
+    const FontesDemonstracao f = Fontes();
+    if (!ContinuarImpressaoComTabelas(f.comum, f.firma, {.balanco = true}, this))
+        return;
     ImprimirDemonstracao(&CalcularBalCon, QStringLiteral("MapaBalCon"), true);
 }

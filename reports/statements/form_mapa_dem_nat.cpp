@@ -1,6 +1,7 @@
 #include "reports/statements/form_mapa_dem_nat.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/main_window/registo_opcoes.h"
 #include "reports/statements/demonstracoes_tabela.h"
 
@@ -50,5 +51,8 @@ TFormMapaDemNat::~TFormMapaDemNat()
 
 void TFormMapaDemNat::BtnImprimirClick()
 {
+    const FontesDemonstracao f = Fontes();
+    if (!ContinuarImpressaoComTabelas(f.comum, f.firma, {.demNat = true}, this))
+        return;
     ImprimirDemonstracao(&CalcularDemNat, QStringLiteral("MapaDemNat_AO"), true);
 }

@@ -1,5 +1,6 @@
 #include "reports/statements/form_mapa_iva_ano.h"
 
+#include "core/companies/formulario_portugues.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
 
@@ -116,6 +117,8 @@ QStringList TFormMapaIvaAno::NotasDaTabela()
 void TFormMapaIvaAno::BtnImprimirClick()
 {
     const FontesDemonstracao f = Fontes();
+    if (f.firma && !ConfirmarFormularioPortugues(*f.firma, QStringLiteral("A Declaração Anual de IVA (Anexo L)")))
+        return;
     VariaveisMapa variaveis;
     try {
         db::Database &comum = f.Comum();

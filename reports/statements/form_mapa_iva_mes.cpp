@@ -1,5 +1,6 @@
 #include "reports/statements/form_mapa_iva_mes.h"
 
+#include "core/companies/formulario_portugues.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
 
@@ -97,6 +98,8 @@ QStringList TFormMapaIvaMes::NotasDaTabela()
 void TFormMapaIvaMes::BtnImprimirClick()
 {
     const FontesDemonstracao f = Fontes();
+    if (f.firma && !ConfirmarFormularioPortugues(*f.firma, QStringLiteral("A Declaração Periódica de IVA")))
+        return;
     const int item = ComboBoxMes->currentIndex();
     VariaveisMapa variaveis;
     try {

@@ -5,6 +5,7 @@
 #include "core/dialogs/caixa_paises.h"
 #include "core/dialogs/form_apagar_item_seguro.h"
 #include "core/dialogs/form_aviso_red.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/dialogs/resultado_modal.h"
 #include "core/id/tid.h"
 #include "core/main_window/radio_group.h"
@@ -13,13 +14,17 @@
 #include "support/other_program.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 namespace
 {
@@ -314,6 +319,70 @@ TEST_F(CompanyMaintenance, EveryTabCarriesItsButtonsAndHelpOpensTheTabsTopic)
     instalarLigacoesExternas(std::move(anteriores));
     EXPECT_EQ(topicos, (QStringList{QStringLiteral("Firmas_Seleccao"), QStringLiteral("Firmas_Dados"),
                                     QStringLiteral("Firmas_Manutencao"), QStringLiteral("Firmas_Seleccao")}));
+}
+
+// A new company on the Angolan chart, while the office's report tables
+// are the Portuguese ones, is told so and offered the copy of the Angola
+// tables; the program restarts when a table was replaced.
+TEST_F(CompanyMaintenance, ANewAngolanCompanyIsOfferedTheAngolaReportTables)
+{
+    ID->Supervisor = true;
+    QVariantList pedidas;
+    int resultadoDaCopia = 0;
+    RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, [&](const QVariantList &tabelas) {
+        pedidas = tabelas;
+        return QVariant(resultadoDaCopia);
+    });
+    LigacoesGravadasGuard ligacoes;
+    struct Caso {
+        int numero;
+        int pais; // the item of "Plano de contas base de"
+        ui::ModalResult resposta;
+        int copia; // what the copy dialog reports
+        bool oferecida, reiniciada;
+    };
+    for (const Caso &c :
+         {Caso{20, 0, ui::ModalResult::None, 0, false, false}, Caso{21, 1, ui::ModalResult::No, 0, true, false},
+          Caso{22, 1, ui::ModalResult::Yes, 0, true, false}, Caso{23, 1, ui::ModalResult::Yes, 1, true, true}}) {
+        SCOPED_TRACE(c.numero);
+        scripted->clear();
+        pedidas.clear();
+        resultadoDaCopia = c.copia;
+        ligacoes.gravadas->iniciados.clear();
+        if (c.oferecida)
+            scripted->answers.push_back(c.resposta);
+        scripted->dialogs.push_back([&](QDialog &d) {
+            auto &nova = dynamic_cast<TFormFirmaNova &>(d);
+            nova.EditFirmaNum->setValue(c.numero);
+            nova.EditFirmaNumExit();
+            nova.EditFirmaAno->setValue(2025);
+            nova.EditFirmaAnoExit();
+            nova.ComboBoxPais->setCurrentIndex(c.pais);
+            QTest::keyClicks(nova.EditNome, QStringLiteral("Comercial do Lobito"));
+            nova.btnGravarClick();
+            return nova.result();
+        });
+        frame->btnNovaFirma1->click();
+        ASSERT_TRUE(existe(FicheiroFirmaAno(c.numero, 2025)));
+        if (!c.oferecida) {
+            EXPECT_TRUE(scripted->messages.empty()) << scripted->lastMessage().toStdString();
+            continue;
+        }
+        ASSERT_FALSE(scripted->messages.empty());
+        EXPECT_EQ(scripted->messages[0].text,
+                  QStringLiteral("A nova firma tem o plano de contas de Angola, mas as tabelas do Balanço e da "
+                                 "Demonstração de Resultados por Natureza são as de Portugal: os mapas sairiam com as "
+                                 "rubricas e as contas do plano português.\r\n\r\nDeseja copiar agora as tabelas "
+                                 "específicas de Angola ?\r\n\r\n(As tabelas dos mapas são comuns a todas as "
+                                 "firmas.)"));
+        EXPECT_EQ(pedidas, c.resposta == ui::ModalResult::Yes ? (QVariantList{true, true}) : QVariantList());
+        EXPECT_EQ(ligacoes.gravadas->iniciados,
+                  c.reiniciada ? QStringList{QCoreApplication::applicationFilePath()} : QStringList());
+        EXPECT_EQ(scripted->lastMessage() ==
+                      QStringLiteral("O programa necessita de ser reiniciado para as alterações terem efeito."),
+                  c.reiniciada);
+    }
+    RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, {});
 }
 
 } // namespace

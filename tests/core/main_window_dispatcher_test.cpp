@@ -175,8 +175,10 @@ TEST_F(Despacho, ExchangeTagsOpenTheirDialogAsideAndComeBack)
     for (int tag = 9801; tag <= 9807; ++tag) {
         form->MostrarPagina(TForm1::TAB_LANCAMENTOS);
         form->ExecutarOpcao(tag);
-        EXPECT_EQ(paginaDuranteDialogo, TForm1::TAB_CLEAN) << tag;
-        EXPECT_FALSE(lateralDuranteDialogo) << tag;
+        // The SAF-T export leaves the work area and the side bar as they are.
+        const bool aparte = tag != 9801;
+        EXPECT_EQ(paginaDuranteDialogo, aparte ? TForm1::TAB_CLEAN : TForm1::TAB_LANCAMENTOS) << tag;
+        EXPECT_EQ(lateralDuranteDialogo, !aparte) << tag;
         EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS) << tag;
         EXPECT_FALSE(form->MAIN_DockPanel->isHidden()) << tag;
     }

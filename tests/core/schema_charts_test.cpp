@@ -176,3 +176,45 @@ TEST(SchemaCharts, TheMozambicanSeedIsTheConversionOfItsSource)
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     EXPECT_EQ(script.readAllStandardOutput().toStdString(), seed.readAll().toStdString());
 }
+
+// A new company posts to its complete chart from the first day: every
+// account with nothing under it takes amounts. A class with no account
+// under it (class 9 of the Angolan chart, kept for the analytic
+// accounting) is a heading, not an account waiting for postings. The
+// Mozambican chart has its own test above.
+TEST(SchemaCharts, EveryLeafOfTheShippedChartsIsAMovementAccount)
+{
+    for (const ChartCase *c : {&charts[0], &charts[1], &charts[3], &charts[4]}) {
+        SCOPED_TRACE(std::string(c->file) + " " + c->table);
+        const auto chart = readChart(*c);
+        ASSERT_FALSE(chart.isEmpty());
+        for (auto it = chart.cbegin(); it != chart.cend(); ++it) {
+            const QString &code = it.key();
+            const auto next = std::next(it);
+            const bool leaf = next == chart.cend() || !next.key().startsWith(code);
+            if (leaf && code.size() > 1) {
+                EXPECT_EQ(it->type, QStringLiteral("M")) << code.toStdString();
+            }
+        }
+    }
+
+    // The movement account of a ledger that had none has the ledger's name.
+    struct Expected {
+        const ChartCase *chart;
+        const char *code;
+        const char *description;
+    };
+    for (const Expected &e :
+         {Expected{&charts[0], "111", "Caixa"}, Expected{&charts[0], "121", "Depósitos à ordem"},
+          Expected{&charts[0], "511", "Capital"}, Expected{&charts[0], "561", "Resultados transitados"},
+          Expected{&charts[0], "891", "Dividendos antecipados"}, Expected{&charts[1], "511", "Capital"},
+          Expected{&charts[1], "551", "Reservas legais"}, Expected{&charts[1], "871", "Imposto sobre os lucros"},
+          Expected{&charts[1], "881", "Resultado líquido do exercício"},
+          Expected{&charts[3], "881", "Resultado líquido do exercício"}}) {
+        const auto chart = readChart(*e.chart);
+        ASSERT_TRUE(chart.contains(QLatin1String(e.code))) << e.chart->table << " " << e.code;
+        EXPECT_EQ(chart.value(QLatin1String(e.code)).type, QStringLiteral("M")) << e.code;
+        EXPECT_EQ(chart.value(QLatin1String(e.code)).description, QString::fromUtf8(e.description)) << e.code;
+        EXPECT_EQ(chart.value(QLatin1String(e.code).left(2)).description, QString::fromUtf8(e.description)) << e.code;
+    }
+}

@@ -1,13 +1,20 @@
 // The copy of the Angola report tables: the working balance sheet and
 // income statement by nature tables take the template's Angolan rows, all
 // or nothing.
+#include "exchange_fixture.h"
+
+#include "core/companies/tabelas_mapas_angola.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
+#include "core/main_window/ligacoes_externas.h"
 #include "exchange/maintenance/copiar_tabelas_angola.h"
 #include "exchange/maintenance/form_manu_copiar_angola.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "reports/statements/form_mapa_bal_con.h"
 #include "support/scripted_interaction.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -174,4 +181,136 @@ TEST_F(CopiaTabelasAngola, TheDialogRunsOnlyWhenConfirmedAndReportsWhatItReplace
     EXPECT_TRUE(interaccao->lastMessage().startsWith(
         QStringLiteral("Não foi possível copiar as tabelas. Nenhuma tabela foi alterada.")));
     EXPECT_EQ(linhas(comum, QStringLiteral("TabDemNat"), QStringLiteral("DN_Ordem")), demNatAntes);
+}
+
+TEST_F(CopiaTabelasAngola, TheWorkingTablesAreTakenForPortugueseByTheRowsTheyResemble)
+{
+    const TabelasMapas ambas{true, true};
+    const auto portuguesas = [&] {
+        const TabelasMapas t = TabelasPortuguesas(comum, ficheiroModelo(), ambas);
+        return std::pair{t.balanco, t.demNat};
+    };
+    EXPECT_EQ(portuguesas(), std::pair(true, true));
+    // Only the tables asked are looked at.
+    EXPECT_FALSE(TabelasPortuguesas(comum, ficheiroModelo(), {false, true}).balanco);
+    EXPECT_FALSE(TabelasPortuguesas(comum, QStringLiteral("/nao/existe.abs"), ambas).alguma());
+
+    CopiarTabelasAngola(comum, ficheiroModelo(), {true, false});
+    EXPECT_EQ(portuguesas(), std::pair(false, true));
+    // Tables the office adapted stay on their side.
+    comum.exec(QStringLiteral("UPDATE TabBalCon SET BC_Descritivo = 'Outra ' || BC_Ordem WHERE BC_Ordem % 3 = 0"));
+    comum.exec(QStringLiteral("UPDATE TabDemNat SET DN_Descritivo = 'Outra ' || DN_Ordem WHERE DN_Ordem % 3 = 0"));
+    EXPECT_EQ(portuguesas(), std::pair(false, true));
+}
+
+namespace
+{
+
+// The desktop's programs, recorded instead of started.
+class ProgramasGravados : public LigacoesExternas
+{
+public:
+    bool AbrirUrl(const QUrl &) override { return true; }
+    QString ProcurarPrograma(const QString &) override { return QString(); }
+    bool IniciarPrograma(const QString &programa, const QStringList &) override
+    {
+        iniciados << programa;
+        return true;
+    }
+    QStringList iniciados;
+};
+
+// An Angolan company of an office whose report tables are the Portuguese
+// ones prints its balance sheet.
+class TabelasAngolaNaImpressao : public ExchangeTest
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        firma().renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
+        firma().renameTable(QStringLiteral("PLA_GER_AO"), QStringLiteral("PLA_GER"));
+        id->Supervisor = true;
+        auto gravados = std::make_unique<ProgramasGravados>();
+        programas = gravados.get();
+        anteriores = instalarLigacoesExternas(std::move(gravados));
+        FontesDemonstracao f;
+        f.comum = &comum();
+        f.firma = &firma();
+        f.contexto = ContextoMapaDoPrograma();
+        f.planoAnoAnterior = [] { return std::optional<PlanoValores>(); };
+        copia = std::make_unique<TFormManuCopiarAngola>();
+        balanco = std::make_unique<TFormMapaBalCon>();
+        balanco->DefinirFontes(f);
+    }
+    void TearDown() override
+    {
+        balanco.reset();
+        copia.reset();
+        instalarLigacoesExternas(std::move(anteriores));
+        ExchangeTest::TearDown();
+    }
+
+    QStringList mostrados()
+    {
+        QStringList r;
+        for (const auto &d : respostas->shownDialogs)
+            r << d.className;
+        return r;
+    }
+
+    std::unique_ptr<TFormManuCopiarAngola> copia;
+    std::unique_ptr<TFormMapaBalCon> balanco;
+    ProgramasGravados *programas = nullptr;
+    std::unique_ptr<LigacoesExternas> anteriores;
+};
+
+} // namespace
+
+TEST_F(TabelasAngolaNaImpressao, TheBalanceSheetOffersTheCopyAndTheProgramRestartsAfterIt)
+{
+    const QString oferta =
+        QStringLiteral("Esta firma tem o plano de contas de Angola, mas a tabela do Balanço é a de Portugal: os mapas "
+                       "sairiam com as rubricas e as contas do plano português.\r\n\r\nDeseja copiar agora as "
+                       "tabelas específicas de Angola ?\r\n\r\n(As tabelas dos mapas são comuns a todas as "
+                       "firmas.)");
+    // Declined: the statement prints with the tables as they are.
+    respostas->answers.push_back(ui::ModalResult::No);
+    respostas->dialogs.push_back([](QDialog &) { return 0; });
+    balanco->btnImprimir->click();
+    ASSERT_FALSE(respostas->messages.empty());
+    EXPECT_EQ(respostas->messages[0].text, oferta);
+    EXPECT_EQ(mostrados().size(), 1);
+    EXPECT_FALSE(mostrados().contains(QStringLiteral("TFormManuCopiarAngola")));
+    EXPECT_TRUE(TabelasPortuguesas(comum(), pasta.filePath(QLatin1String(kModeloComum)), {true, false}).balanco);
+
+    // Accepted: the copy comes with the balance sheet ticked; once it is
+    // done the statement closes unprinted and the program restarts.
+    respostas->clear();
+    respostas->dialogs.clear();
+    respostas->answers.push_back(ui::ModalResult::Yes);
+    respostas->dialogs.push_back([this](QDialog &) {
+        EXPECT_TRUE(copia->CheckBoxBal->isChecked());
+        EXPECT_FALSE(copia->CheckBoxDemNat->isChecked());
+        copia->CheckBoxConfirmar->click();
+        copia->btnGravar->click();
+        return copia->result();
+    });
+    balanco->show();
+    balanco->btnImprimir->click();
+    EXPECT_EQ(respostas->messages[0].text, oferta);
+    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("TFormManuCopiarAngola")});
+    EXPECT_EQ(respostas->lastMessage(),
+              QStringLiteral("O programa necessita de ser reiniciado para as alterações terem efeito."));
+    EXPECT_EQ(programas->iniciados, QStringList{QCoreApplication::applicationFilePath()});
+    EXPECT_FALSE(balanco->isVisible());
+    EXPECT_FALSE(TabelasPortuguesas(comum(), pasta.filePath(QLatin1String(kModeloComum)), {true, true}).balanco);
+
+    // With the Angola table, nothing is asked.
+    respostas->clear();
+    respostas->dialogs.push_back([](QDialog &) { return 0; });
+    balanco->btnImprimir->click();
+    for (const auto &m : respostas->messages)
+        EXPECT_NE(m.text, oferta);
+    EXPECT_EQ(programas->iniciados.size(), 1);
 }

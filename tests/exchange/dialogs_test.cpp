@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,49 @@ TEST_F(ExportDialogsTest, SaftDialogExportsAndKeepsTheNameOnlyAfterSuccess)
     }
     dialogo.FormShow();
     EXPECT_EQ(dialogo.EditFileName->text(), pasta.filePath(QStringLiteral("SAFT.XML")));
+}
+
+TEST_F(ExportDialogsTest, SaftDialogOnAnotherChartWritesOnlyWhenTheUserConfirms)
+{
+    TFormExportarSaft dialogo;
+    const QString ficheiro = pasta.filePath(QStringLiteral("saft.xml"));
+    // The Portuguese chart: no question.
+    dialogo.FormShow();
+    dialogo.EditFileName->setText(ficheiro);
+    dialogo.btnGravar->click();
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    EXPECT_EQ(respostas->messages[0].caption, QStringLiteral("Exportação SAF-T PT"));
+    ASSERT_TRUE(QFile::remove(ficheiro));
+
+    struct Caso {
+        const char *tabela;
+        const char *pais;
+    };
+    for (const Caso &c : {Caso{"PLA_GER_AO", "Angola"}, Caso{"PLA_GER_MZ", "Moçambique"}}) {
+        SCOPED_TRACE(c.pais);
+        if (!firma().tableExists(QStringLiteral("PLA_GER_PT")))
+            firma().renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
+        else
+            firma().renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_AO"));
+        firma().renameTable(QLatin1String(c.tabela), QStringLiteral("PLA_GER"));
+        for (const bool confirmar : {false, true}) {
+            respostas->clear();
+            respostas->answers.push_back(confirmar ? ui::ModalResult::Yes : ui::ModalResult::No);
+            dialogo.btnGravar->click();
+            ASSERT_FALSE(respostas->messages.empty());
+            const ui::MessageRequest &aviso = respostas->messages[0];
+            EXPECT_EQ(aviso.text, QStringLiteral("O SAF-T (PT) é um formulário da Autoridade Tributária e Aduaneira "
+                                                 "portuguesa e não se aplica a esta firma, que tem o plano de contas "
+                                                 "de ") +
+                                      QString::fromUtf8(c.pais) +
+                                      QStringLiteral(".\r\n\r\nDeseja continuar mesmo assim ?"));
+            EXPECT_EQ(aviso.buttons, ui::Buttons(ui::Button::Yes | ui::Button::No));
+            EXPECT_EQ(aviso.defaultButton, ui::Button::No);
+            EXPECT_EQ(respostas->messages.size(), confirmar ? 2u : 1u);
+            EXPECT_EQ(QFileInfo::exists(ficheiro), confirmar);
+            QFile::remove(ficheiro);
+        }
+    }
 }
 
 TEST_F(ExportDialogsTest, AtdNoticeClosesAndThenOpensTheSaftExport)

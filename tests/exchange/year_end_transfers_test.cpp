@@ -3,13 +3,16 @@
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_811.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_818.h"
+#include "exchange/year_end/operacoes_fecho.h"
 #include "exchange/year_end/transferencias_saldos.h"
 #include "platform/ui/progress.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -208,6 +211,163 @@ TEST_F(YearEndTransfersTest, RandomAngolanYearGoesToTheChosenResultAccount)
         ASSERT_TRUE(saldo(c, 0, 14).isZero()) << c.toStdString();
     EXPECT_EQ(saldo("8111"), resultado);
     EXPECT_EQ(saldo("811"), resultado);
+}
+
+// Credits less debits of the journal lines of periods 0 to 14 on the
+// accounts whose code matches `filtro` (an SQL condition on MovCon), one
+// figure per account: the income statement's arithmetic done by hand.
+QMap<QString, Money> resultadosPorConta(db::Database &firma, const QString &filtro)
+{
+    QMap<QString, Money> r;
+    db::Statement s(firma, QStringLiteral("SELECT MovCon, SUM(CASE WHEN MovDeb <> 0 THEN -MovValor ELSE MovValor END) "
+                                          "FROM PLA_MOV WHERE MovMes BETWEEN 0 AND 14 AND (%1) GROUP BY MovCon")
+                               .arg(filtro));
+    while (s.step())
+        r.insert(s.asString(0), s.asMoney(1));
+    return r;
+}
+
+Money total(const QMap<QString, Money> &contas)
+{
+    Money t;
+    for (const Money &m : contas)
+        t += m;
+    return t;
+}
+
+const QString kClasses6e7 = QStringLiteral("substr(MovCon, 1, 1) IN ('6', '7')");
+const QString kResultados82a87 = QStringLiteral("substr(MovCon, 1, 2) BETWEEN '82' AND '87'");
+
+// Runs a transfer dialog as the user does: shown, confirmed, "&Transferir".
+void correrComOsValoresMostrados(TFormFimDeAnoTransferencias &d)
+{
+    d.CheckBoxConfirmar->setChecked(true);
+    d.btnGravar->click();
+}
+
+TEST_F(YearEndTransfersTest, AngolanYearClosedWithTheDefaultsLeavesItsNetResultIn88)
+{
+    usarPlanoAngolano();
+    anoAleatorio(20260101, 400);
+    // The income tax of the year, and results posted straight to class 8.
+    lancar({30, 14, 31, 401, "871", true, 3456789, "Imposto sobre os lucros"});
+    lancar({30, 14, 31, 401, "341", false, 3456789, "Imposto sobre os lucros"});
+    lancar({30, 12, 31, 402, "8203", false, 120000, "Proveito"});
+    lancar({30, 12, 31, 402, "832", true, 45000, "Juros"});
+    lancar({30, 12, 31, 402, "4511", true, 75000, "Acerto"});
+    const Money resultado = total(resultadosPorConta(firma(), kClasses6e7 + QStringLiteral(" OR ") + kResultados82a87));
+    ASSERT_FALSE(resultado.isZero());
+
+    TFormFimDeAnoTransferencias811 d811;
+    TFormFimDeAnoTransferencias818 d818;
+    d811.FormShow();
+    EXPECT_EQ(d811.Plano(), PaisPlano::Angola);
+    EXPECT_EQ(d811.NxGroupHeader1->text(), QStringLiteral("Transferências das classes 6 e 7 para as contas 82 a 86"));
+    struct Linha {
+        QCheckBox *caixa;
+        QLineEdit *conta;
+        const char *texto;
+        const char *destino;
+    };
+    for (const Linha &l : {Linha{d811.CheckBox61e71, d811.EditConta61e71,
+                                 "Transferir contas 61..65 e 71..75 (resultados operacionais) para a", "82"},
+                           Linha{d811.CheckBox66e76, d811.EditConta66e76,
+                                 "Transferir contas 66 e 76 (resultados financeiros) para a conta", "83"},
+                           Linha{d811.CheckBox67e77, d811.EditConta67e77,
+                                 "Transferir contas 67 e 77 (filiais e associadas) para a conta", "84"},
+                           Linha{d811.CheckBox68e78, d811.EditConta68e78,
+                                 "Transferir contas 68 e 78 (resultados não operacionais) para a conta", "85"},
+                           Linha{d811.CheckBox69e79, d811.EditConta69e79,
+                                 "Transferir contas 69 e 79 (resultados extraordinários) para a conta", "86"}}) {
+        EXPECT_EQ(l.caixa->text(), QString::fromUtf8(l.texto));
+        EXPECT_TRUE(l.caixa->isChecked()) << l.texto;
+        EXPECT_FALSE(l.caixa->parentWidget()->isHidden()) << l.texto;
+        EXPECT_EQ(l.conta->text(), QLatin1String(l.destino));
+    }
+    correrComOsValoresMostrados(d811);
+    ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_TRUE(d811.AdvMemo1->toPlainText().startsWith(TituloTransferencia811));
+
+    // Every ledger went to the result account the chart keeps for it.
+    const QMap<QString, QString> contaDoRazao = {
+        {"61", "8201"}, {"62", "8202"}, {"63", "8203"}, {"64", "8204"}, {"65", "8205"}, {"71", "8206"},
+        {"72", "8207"}, {"73", "8208"}, {"75", "8209"}, {"66", "831"},  {"76", "832"},  {"67", "841"},
+        {"77", "842"},  {"68", "851"},  {"78", "852"},  {"69", "861"},  {"79", "862"}};
+    const QList<LinhaEscrita> pares = linhasDoDocumento(firma(), 14, 990001);
+    ASSERT_GT(pares.size(), 100);
+    for (qsizetype i = 0; i + 1 < pares.size(); i += 2)
+        EXPECT_EQ(pares[i + 1].conta, contaDoRazao.value(pares[i].conta.left(2))) << pares[i].conta.toStdString();
+
+    d818.FormShow();
+    EXPECT_EQ(d818.NxGroupHeader1->text(), QStringLiteral("Transferências das contas 82 a 87 para a conta 88"));
+    EXPECT_EQ(d818.CheckBox61e71->text(), QStringLiteral("Transferir as contas da 82 à 87 (resultados) para a"));
+    EXPECT_EQ(d818.EditConta61e71->text(), QStringLiteral("88"));
+    correrComOsValoresMostrados(d818);
+    ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_TRUE(d818.AdvMemo1->toPlainText().startsWith(TituloTransferencia88));
+
+    // By the journal alone: classes 6 and 7 and the results 82 to 87 are
+    // empty, and 88 holds the year's result.
+    for (const auto &[conta, saldoConta] :
+         resultadosPorConta(firma(), kClasses6e7 + QStringLiteral(" OR ") + kResultados82a87).asKeyValueRange())
+        EXPECT_TRUE(saldoConta.isZero()) << conta.toStdString();
+    EXPECT_EQ(resultadosPorConta(firma(), QStringLiteral("substr(MovCon, 1, 2) = '88'")),
+              (QMap<QString, Money>{{QStringLiteral("881"), resultado}}));
+    // And the charts agree.
+    for (const char *conta : {"6", "7", "82", "83", "84", "85", "86", "87"})
+        EXPECT_TRUE(saldo(QLatin1String(conta), 0, 14).isZero()) << conta;
+    EXPECT_EQ(saldo("88"), Money() - resultado);
+}
+
+TEST_F(YearEndTransfersTest, AResultLedgerAsTargetNeedsItsAccountForEverySourceWithABalance)
+{
+    usarPlanoAngolano();
+    const OperacaoFecho operacionais = OperacoesFecho811(PaisPlano::Angola).operacoes.constFirst();
+    // Nothing to move: the ledger is accepted.
+    EXPECT_EQ(ValidarGrupo(firma(), operacionais.grupo("82")), QString());
+    lancar({1, 3, 1, 1, "6131", false, 1000, "a"});
+    lancar({1, 3, 1, 1, "4511", true, 1000, "a"});
+    EXPECT_EQ(ValidarGrupo(firma(), operacionais.grupo("82")), QString());
+    EXPECT_EQ(operacionais.grupo("82").destinoDe("6131"), QStringLiteral("8201"));
+    // A movement account takes the whole group; another ledger does not
+    // hold the group's accounts.
+    EXPECT_EQ(ValidarGrupo(firma(), operacionais.grupo("8219")), QString());
+    EXPECT_EQ(operacionais.grupo("8219").destinoDe("6131"), QStringLiteral("8219"));
+    EXPECT_EQ(ValidarGrupo(firma(), operacionais.grupo("83")), QStringLiteral("A conta 83 não é de movimento"));
+    EXPECT_EQ(ValidarGrupo(firma(), operacionais.grupo("8999")), QStringLiteral("A conta 8999 não existe"));
+    // The chart lost the account the ledger goes to.
+    firma().exec("DELETE FROM PLA_GER WHERE PlaCon = '8201'");
+    EXPECT_EQ(ValidarGrupo(firma(), operacionais.grupo("82")), QStringLiteral("A conta 8201 não existe"));
+    // A ledger of the range the chart has no account for.
+    conta("74", "R", "Própria");
+    conta("741", "M", "Própria");
+    lancar({1, 3, 1, 2, "741", true, 1000, "b"});
+    lancar({1, 3, 1, 2, "4511", false, 1000, "b"});
+    firma().exec("INSERT INTO PLA_GER (PlaTip, PlaCon, PlaDes) VALUES ('M', '8201', 'Vendas')");
+    EXPECT_EQ(ValidarGrupo(firma(), operacionais.grupo("82")), QStringLiteral("A conta 82 não é de movimento"));
+}
+
+TEST_F(YearEndTransfersTest, DialogsShowTheGroupsOfTheCompanysChartAndKeepChoicesOnTheSameChart)
+{
+    TFormFimDeAnoTransferencias811 d811;
+    d811.FormShow();
+    EXPECT_EQ(d811.Plano(), PaisPlano::Portugal);
+    EXPECT_EQ(d811.NxGroupHeader1->text(), QStringLiteral("Transferências da classe 6 e 7 para a conta 811"));
+    EXPECT_TRUE(d811.CheckBox66e76->parentWidget()->isHidden());
+    EXPECT_TRUE(d811.CheckBox67e77->parentWidget()->isHidden());
+    EXPECT_EQ(d811.CheckBox68e78->text(), QStringLiteral("Transferir contas 68 e 78 para a conta"));
+    d811.EditConta68e78->setText("8121");
+    d811.CheckBox69e79->setChecked(false);
+    d811.FormShow();
+    EXPECT_EQ(d811.EditConta68e78->text(), QStringLiteral("8121"));
+    EXPECT_FALSE(d811.CheckBox69e79->isChecked());
+
+    usarPlanoAngolano();
+    d811.FormShow();
+    EXPECT_EQ(d811.Plano(), PaisPlano::Angola);
+    EXPECT_FALSE(d811.CheckBox66e76->parentWidget()->isHidden());
+    EXPECT_EQ(d811.EditConta68e78->text(), QStringLiteral("85"));
+    EXPECT_TRUE(d811.CheckBox69e79->isChecked());
 }
 
 TEST_F(YearEndTransfersTest, DialogsRunOncePerShowingAfterConfirmation)

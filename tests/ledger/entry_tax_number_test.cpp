@@ -5,17 +5,24 @@
 #include <QTableView>
 #include <QToolButton>
 
-TEST(EntryTaxNumberRules, AsksOnlyForCustomerAndSupplierAccountsWithoutANumber)
+TEST(EntryTaxNumberRules, AsksOnlyForCustomerAndSupplierAccountsOfTheChartWithoutANumber)
 {
     struct Caso {
+        PaisPlano plano;
         const char *conta;
         const char *contribuinte;
         bool pede;
     };
-    for (const Caso c : {Caso{"21110001", "", true}, Caso{"22110001", "   ", true}, Caso{"2111", "", true},
-                         Caso{"21110001", "123456789", false}, Caso{"2112", "", false}, Caso{"4511", "", false}}) {
+    const PaisPlano pt = PaisPlano::Portugal;
+    const PaisPlano ao = PaisPlano::Angola;
+    for (const Caso c : {Caso{pt, "21110001", "", true}, Caso{pt, "22110001", "   ", true}, Caso{pt, "2111", "", true},
+                         Caso{pt, "21110001", "123456789", false}, Caso{pt, "2112", "", false},
+                         Caso{pt, "4511", "", false}, Caso{pt, "31121", "", false}, Caso{ao, "31121", "", true},
+                         Caso{ao, "321210001", " ", true}, Caso{ao, "31121", "5417000000", false},
+                         Caso{ao, "31122", "", false}, Caso{ao, "2111", "", false}, Caso{ao, "2211", "", false}}) {
         SCOPED_TRACE(c.conta);
-        EXPECT_EQ(PedirContribuinte(QString::fromLatin1(c.conta), QString::fromLatin1(c.contribuinte)), c.pede);
+        EXPECT_EQ(PedirContribuinte(QString::fromLatin1(c.conta), QString::fromLatin1(c.contribuinte), c.plano),
+                  c.pede);
     }
     EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QString()), QStringLiteral("PT"));
     EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QStringLiteral("AO")), QStringLiteral("AO"));
@@ -25,6 +32,10 @@ TEST(EntryTaxNumberRules, AsksOnlyForCustomerAndSupplierAccountsWithoutANumber)
 class EntryTaxNumberTest : public EntryTest
 {
 protected:
+    // The file tells the Portuguese chart: the seed company's file keeps
+    // the Angolan one. The accounts a test types are its own.
+    void marcarPlanoPortugues() { firma().renameTable(QStringLiteral("PLA_GER_PT"), QStringLiteral("PLA_GER_AO")); }
+
     QString campo(const QString &conta, const char *nome)
     {
         return firma()
@@ -44,6 +55,7 @@ protected:
 
 TEST_F(EntryTaxNumberTest, TypingACustomerWithoutANumberAsksForItAndEscapeStillStoresIt)
 {
+    marcarPlanoPortugues();
     const QString cliente = QStringLiteral("21110001");
     addAccount(Chart::Geral, cliente, QStringLiteral("M"), QStringLiteral("Cliente Um"));
     addAccount(Chart::Geral, QStringLiteral("21110002"), QStringLiteral("M"), QStringLiteral("Cliente Dois"));
@@ -77,6 +89,7 @@ TEST_F(EntryTaxNumberTest, TypingACustomerWithoutANumberAsksForItAndEscapeStillS
 
 TEST_F(EntryTaxNumberTest, ClearingTheNumberClearsTheCountry)
 {
+    marcarPlanoPortugues();
     const QString cliente = QStringLiteral("22110001");
     addAccount(Chart::Geral, cliente, QStringLiteral("M"));
     firma().exec(QStringLiteral("UPDATE PLA_GER SET PlaContrib = '  ', PlaPais = 'AO' WHERE PlaCon = :c"),
@@ -94,6 +107,25 @@ TEST_F(EntryTaxNumberTest, ClearingTheNumberClearsTheCountry)
     ASSERT_EQ(scripted->shownDialogs.size(), 1u);
     EXPECT_EQ(campo(cliente, "PlaContrib"), QString());
     EXPECT_EQ(campo(cliente, "PlaPais"), QString());
+}
+
+TEST_F(EntryTaxNumberTest, OnTheAngolanChartItsNationalCustomersAndSuppliersAsk)
+{
+    // The seed company's own chart: 31121 and 32121 are movement accounts.
+    const QString semContribuinte[] = {QStringLiteral("31121"), QStringLiteral("32121")};
+    addAccount(Chart::Geral, QStringLiteral("2111"), QStringLiteral("M"), QStringLiteral("Outra"));
+    for (int i = 0; i < 2; ++i)
+        scripted->dialogs.push_back([](QDialog &d) {
+            static_cast<TFormLancamentosSemContrib &>(d).btnContinuar->click();
+            return int(QDialog::Rejected);
+        });
+    for (const QString &conta :
+         {semContribuinte[0], semContribuinte[1], QStringLiteral("31122"), QStringLiteral("2111")}) {
+        digitar(frame->EditGer, conta);
+        enter(frame->EditGer);
+    }
+    ASSERT_EQ(scripted->shownDialogs.size(), 2u);
+    EXPECT_EQ(scripted->shownDialogs[1].className, QStringLiteral("TFormLancamentosSemContrib"));
 }
 
 TEST_F(EntryTaxNumberTest, CountriesTableKeepsOnlyWhatIsSaved)

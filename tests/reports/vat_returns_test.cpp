@@ -519,6 +519,37 @@ TEST_F(VatDialogTest, TheShippedAnnexRowsPrintTheYearToTheCent)
     }
 }
 
+TEST_F(VatDialogTest, OnTheAngolanChartTheReturnsPrintOnlyWhenTheUserConfirms)
+{
+    firma.renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
+    firma.renameTable(QStringLiteral("PLA_GER_AO"), QStringLiteral("PLA_GER"));
+    mes = std::make_unique<TFormMapaIvaMes>();
+    ano = std::make_unique<TFormMapaIvaAno>();
+    const std::pair<TFormMapaDemonstracao *, const char *> casos[] = {
+        {mes.get(), "A Declaração Periódica de IVA"}, {ano.get(), "A Declaração Anual de IVA (Anexo L)"}};
+    for (const auto &[dialogo, formulario] : casos) {
+        SCOPED_TRACE(formulario);
+        dialogo->DefinirFontes(fontes());
+        dialogo->show();
+        for (const bool confirmar : {false, true}) {
+            respostas->clear();
+            respostas->answers.push_back(confirmar ? ui::ModalResult::Yes : ui::ModalResult::No);
+            imprimir(*dialogo);
+            ASSERT_EQ(respostas->messages.size(), 1u);
+            EXPECT_EQ(respostas->messages[0].text,
+                      QString::fromUtf8(formulario) +
+                          QStringLiteral(" é um formulário da Autoridade Tributária e Aduaneira portuguesa e não se "
+                                         "aplica a esta firma, que tem o plano de contas de Angola.\r\n\r\n"
+                                         "Deseja continuar mesmo assim ?"));
+            EXPECT_EQ(respostas->messages[0].defaultButton, ui::Button::No);
+            // The preview is the one window a print shows.
+            EXPECT_EQ(respostas->shownDialogs.size(), confirmar ? 1u : 0u);
+            respostas->dialogs.clear(); // the preview's handler, when nothing printed
+        }
+        dialogo->reject();
+    }
+}
+
 TEST_F(VatDialogTest, AMissingLayoutIsToldAndNothingPrints)
 {
     ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("System/Reports/MapaIvaMes.fr3"))));
