@@ -59,8 +59,17 @@ const DefinicaoDemonstracaoTabela &DefinicaoFluxos()
 {
     static const auto d =
         definicao(QStringLiteral("TabFluxos"), QStringLiteral("Tabela de Fluxos de Caixa"), QStringLiteral("FC"),
-                  {"NivelA", "NivelB", "Total", "Tipo", "Descritivo"}, calculadasEZeros);
+                  {"NivelA", "NivelB", "Total", "Tipo", "Descritivo"}, DestinoFluxos);
     return d;
+}
+
+DestinoLinha DestinoFluxos(const QString &total)
+{
+    if (total == QLatin1String("A"))
+        return DestinoLinha::Abertura;
+    if (total == QLatin1String("F"))
+        return DestinoLinha::Fluxo;
+    return calculadasEZeros(total);
 }
 
 const DefinicaoDemonstracaoTabela &DefinicaoDemFun()
@@ -121,7 +130,7 @@ std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoVa
                                 {linha.value(QLatin1String(sd)).toString(), linha.value(QLatin1String(sc)).toString(),
                                  QString(), QString()});
     };
-    auto valores = [&](const QVariantMap &linha) {
+    auto valores = [&](const QVariantMap &linha, DestinoLinha) {
         Money ab;
         if (linha.value(QStringLiteral("A4_PedeAB")).toBool()) {
             const QString quadro = linha.value(QStringLiteral("A4_Quadro")).toString();

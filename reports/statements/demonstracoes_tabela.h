@@ -8,9 +8,12 @@
 // Balance sheet (TabBalCon): "C" computed with split balances, "T" copied
 // with zeros, any other letter left out.
 const DefinicaoDemonstracaoTabela &DefinicaoBalCon();
-// Cash flows (TabFluxos): "C" computed with balances, every other row
-// copied with zeros.
+// Cash flows (TabFluxos): computed with balances, "C" from the opening to
+// the reference period, "A" over the opening alone (the cash at the start
+// of the year), "F" over the year's periods without the opening (a flow);
+// every other row copied with zeros.
 const DefinicaoDemonstracaoTabela &DefinicaoFluxos();
+DestinoLinha DestinoFluxos(const QString &total);
 // Income statement by function (TabDemFun): "T" left out, "C" computed
 // with balances, every other row copied with zeros.
 const DefinicaoDemonstracaoTabela &DefinicaoDemFun();

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 
 #include <random>
+#include <tuple>
 
 namespace
 {
@@ -385,6 +386,58 @@ TEST_F(StatementsTest, RowsByTheirTotalLetter)
     }
 }
 
+TEST_F(StatementsTest, CashFlowRowsReadTheOpeningTheFlowsOrBoth)
+{
+    contasDaFirma(firma, false);
+    comum.exec(QStringLiteral("DELETE FROM TabFluxos"));
+    for (const auto &[ordem, total] :
+         {std::pair{10, "T"}, std::pair{20, "A"}, std::pair{30, "F"}, std::pair{40, "C"}, std::pair{50, "G"}})
+        comum.exec(QStringLiteral("INSERT INTO TabFluxos (FC_Ordem, FC_Total, FC_Descritivo, FC_ContasSD) "
+                                  "VALUES (:o, :t, :t, '121')"),
+                   {{QStringLiteral("o"), ordem}, {QStringLiteral("t"), QString::fromLatin1(total)}});
+    // The bank: an opening, a payment in March and a receipt at the closing.
+    lancar("121", 0, true, 100000, 1);
+    lancar("511", 0, false, 100000, 1);
+    lancar("2211", 3, true, 30000, 2);
+    lancar("121", 3, false, 30000, 2);
+    lancar("121", 14, true, 5000, 3);
+    lancar("511", 14, false, 5000, 3);
+    // The previous year: an opening and a sale paid in May.
+    abrirAnterior(false);
+    contasDaFirma(anterior, false);
+    {
+        BalanceEngine motor(anterior);
+        for (const auto &[conta, mes, debito, centimos] :
+             {std::tuple{"121", 0, true, 70000}, std::tuple{"511", 0, false, 70000}, std::tuple{"121", 5, true, 20000},
+              std::tuple{"711", 5, false, 20000}})
+            ASSERT_FALSE(motor
+                             .IntegrarMovimento({QLatin1String(conta), {}, {}, mes, debito, euros(centimos)}, false,
+                                                false, false, AutoOpenedDescription)
+                             .hasFailure());
+    }
+    const struct {
+        int mes;
+        qint64 abertura, fluxo, saldo;                         // the year: "A", "F", "C"
+        qint64 aberturaAnterior, fluxoAnterior, saldoAnterior; // the previous year
+    } casos[] = {
+        {0, 100000, 0, 100000, 70000, 0, 70000},
+        {13, 100000, -30000, 70000, 70000, 20000, 90000},
+        {14, 100000, -25000, 75000, 70000, 20000, 90000},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mes);
+        const auto linhas = CalcularFluxos(comum, planos(true), c.mes);
+        ASSERT_EQ(linhas.size(), 5u); // every row is in the statement
+        const std::pair<Money, Money> zero;
+        EXPECT_EQ(std::pair(linhas[0].valor1, linhas[0].valor2), zero); // "T": a heading
+        EXPECT_EQ(std::pair(linhas[1].valor1, linhas[1].valor2),
+                  std::pair(euros(c.abertura), euros(c.aberturaAnterior)));
+        EXPECT_EQ(std::pair(linhas[2].valor1, linhas[2].valor2), std::pair(euros(c.fluxo), euros(c.fluxoAnterior)));
+        EXPECT_EQ(std::pair(linhas[3].valor1, linhas[3].valor2), std::pair(euros(c.saldo), euros(c.saldoAnterior)));
+        EXPECT_EQ(std::pair(linhas[4].valor1, linhas[4].valor2), zero); // any other letter
+    }
+}
+
 TEST_F(StatementsTest, CellStatementsWorkOutTheirSubtotals)
 {
     lancar("711", 1, false, 100000, 1);
@@ -393,11 +446,11 @@ TEST_F(StatementsTest, CellStatementsWorkOutTheirSubtotals)
     // Rows feeding a computed cell, the A0122 row, an empty code and a
     // code without a cell number change nothing.
     const std::vector<LinhaCelula> a03 = {
-        {QStringLiteral("A0124"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("A0133"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("A0122"), QString(), {QString(), QStringLiteral("711")}},
-        {QString(), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("A01xx"), QString(), {QString(), QStringLiteral("711")}},
+        {QStringLiteral("A0124"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("A0133"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("A0122"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QString(), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("A01xx"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
     };
     const CelulasMapa c = CalcularDemA03(plano, a03, 13);
     EXPECT_EQ(c[24], euros(100000));
@@ -411,9 +464,9 @@ TEST_F(StatementsTest, CellStatementsWorkOutTheirSubtotals)
     EXPECT_EQ((m[40] - m[33]) - (m[17] - m[12]), euros(200));
 
     const std::vector<LinhaCelula> i05 = {
-        {QStringLiteral("I101"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("I124"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("I104"), QString(), {QString(), QStringLiteral("711")}},
+        {QStringLiteral("I101"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("I124"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("I104"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
     };
     const CelulasMapa i = CalcularDemI05(plano, i05, 13);
     EXPECT_EQ(i[4], euros(100000));
