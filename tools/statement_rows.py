@@ -14,9 +14,9 @@ sheet AO_TabBalCon and the income statement by nature AO_TabDemNat.
 Every list is checked against its chart, and the statements' identities
 are checked account by account before anything is written: every movement
 account of the balance sheet classes counts once, on one side, in the
-balance sheet; every income and expense account counts once in the net
-result of each income statement, which equals the balance sheet's result
-line.
+balance sheet and in annex A's balance sheet, whatever the side of its
+balance; every income and expense account counts once in the net result
+of each income statement, which equals the balance sheet's result line.
 """
 
 import os
@@ -413,17 +413,18 @@ def a4_heading(text, side, group):
                ab=False, aa=False)
 
 
-def a4_asset(cell, text, group, gross, adjustments=(), net=()):
+def a4_asset(cell, text, group, debtors=(), net=()):
     """An asset cell. Its four lists are the gross pair (A4_contasSD_AB,
     A4_contasSC_AB) and the amortisations and adjustments pair
     (A4_contasSD_AA, A4_contasSC_AA), kept here as Lists (sd, sc, msd,
     msc), so that the net amount, gross less adjustments, reads as any
-    other row. The gross column takes the debit balances of the cell's
-    accounts and the other column the credit balances of its
-    `adjustments` and `net` accounts (a `gross` account's credit balance
-    has no column)."""
-    debit = list(gross) + list(adjustments) + list(net)
-    credit = list(adjustments) + list(net)
+    other row. The `net` accounts (fixed assets, investments, inventories,
+    their depreciations and impairments) count whole on the cell, as the
+    balance sheet nets them: their debit balances in the gross column,
+    their credit balances in the other. The `debtors` count by their debit
+    balances alone: their credit balances are a liability cell's."""
+    debit = list(debtors) + list(net)
+    credit = list(net)
     return Row(text, Lists(sd=debit, msc=credit), kind="C", cell=cell, side="A", depth=2, bold=False, tipo="",
                group=group, ab=True, aa=bool(credit))
 
@@ -435,6 +436,13 @@ def a4_liability(cell, text, group, credit=(), debit=(), tipo=""):
                tipo=tipo, group=group, ab=True, aa=False)
 
 
+def a4_result(cell, text, group, codes):
+    """A results cell (A0288, A0289): the program reads the balance of its
+    accounts, credit less debit, so that a loss is a negative amount."""
+    return Row(text, Lists(sc=list(codes)), kind="C", cell=cell, side="P", depth=2, bold=False, tipo="",
+               group=group, ab=True, aa=False, result=True)
+
+
 def balanco_a04():
     ii, ic, ifi = "Imobilizações incorpóreas", "Imobilizações corpóreas", "Investimentos financeiros"
     ex, dt, tn = "Existências", "Dívidas de terceiros - curto prazo", "Títulos negociáveis"
@@ -444,38 +452,37 @@ def balanco_a04():
         a4_heading("ACTIVO", "A", ""),
         a4_heading("Imobilizado", "A", ""),
         a4_heading(ii, "A", ii),
-        a4_asset("A0201", "Despesas de instalação", ii, []),
-        a4_asset("A0202", "Despesas de investigação e de desenvolvimento", ii, ["442"]),
-        a4_asset("A0203", "Propriedade industrial e outros direitos", ii, ["443", "444", "446"], ["448", "449"]),
-        a4_asset("A0204", "Trespasses", ii, ["441"]),
-        a4_asset("A0205", "Imobilizações em curso", ii, ["454"]),
+        a4_asset("A0201", "Despesas de instalação", ii),
+        a4_asset("A0202", "Despesas de investigação e de desenvolvimento", ii, net=["442"]),
+        a4_asset("A0203", "Propriedade industrial e outros direitos", ii, net=["443", "444", "446", "448", "449"]),
+        a4_asset("A0204", "Trespasses", ii, net=["441"]),
+        a4_asset("A0205", "Imobilizações em curso", ii, net=["454"]),
         a4_heading(ic, "A", ic),
-        a4_asset("A0207", "Terrenos e recursos naturais", ic, ["431"]),
-        a4_asset("A0208", "Edifícios e outras construções", ic, ["432"]),
-        a4_asset("A0209", "Equipamento básico", ic, ["433"]),
-        a4_asset("A0210", "Equipamento de transporte", ic, ["434"]),
-        a4_asset("A0212", "Equipamento administrativo", ic, ["435"]),
-        a4_asset("A0214", "Outras imobilizações corpóreas", ic, ["436", "437"], ["438", "439"]),
-        a4_asset("A0215", "Imobilizações em curso", ic, ["453"], ["459"]),
-        a4_asset("A0216", "Adiantamentos por conta de imobilizações corpóreas", ic, ["455"]),
+        a4_asset("A0207", "Terrenos e recursos naturais", ic, net=["431"]),
+        a4_asset("A0208", "Edifícios e outras construções", ic, net=["432"]),
+        a4_asset("A0209", "Equipamento básico", ic, net=["433"]),
+        a4_asset("A0210", "Equipamento de transporte", ic, net=["434"]),
+        a4_asset("A0212", "Equipamento administrativo", ic, net=["435"]),
+        a4_asset("A0214", "Outras imobilizações corpóreas", ic, net=["436", "437", "438", "439"]),
+        a4_asset("A0215", "Imobilizações em curso", ic, net=["453", "459"]),
+        a4_asset("A0216", "Adiantamentos por conta de imobilizações corpóreas", ic, net=["455"]),
         a4_heading(ifi, "A", ifi),
-        a4_asset("A0217", "Partes de capital em empresas do grupo", ifi, ["4111", "4112"]),
-        a4_asset("A0218", "Empréstimos a empresas do grupo", ifi, ["4113"]),
-        a4_asset("A0219", "Partes de capital em empresas associadas", ifi, ["4121", "4122", "4131", "4132"]),
-        a4_asset("A0220", "Empréstimos a empresas associadas", ifi, ["4123", "4133"]),
-        a4_asset("A0221", "Títulos e outras aplicações financeiras", ifi, ["4141", "4151", "4158"], ["419"]),
-        a4_asset("A0222", "Outros empréstimos concedidos", ifi, ["4142"]),
-        a4_asset("A0223", "Imobilizações em curso", ifi, ["451"]),
-        a4_asset("A0225", "Investimentos em imóveis", ifi, ["421", "422", "426", "452"], ["428", "429"]),
+        a4_asset("A0217", "Partes de capital em empresas do grupo", ifi, net=["4111", "4112"]),
+        a4_asset("A0218", "Empréstimos a empresas do grupo", ifi, net=["4113"]),
+        a4_asset("A0219", "Partes de capital em empresas associadas", ifi, net=["4121", "4122", "4131", "4132"]),
+        a4_asset("A0220", "Empréstimos a empresas associadas", ifi, net=["4123", "4133"]),
+        a4_asset("A0221", "Títulos e outras aplicações financeiras", ifi, net=["4141", "415", "419"]),
+        a4_asset("A0222", "Outros empréstimos concedidos", ifi, net=["4142"]),
+        a4_asset("A0223", "Imobilizações em curso", ifi, net=["451"]),
+        a4_asset("A0225", "Investimentos em imóveis", ifi, net=["42", "452"]),
         a4_heading("Circulante", "A", ""),
         a4_heading(ex, "A", ex),
-        a4_asset("A0226", "Matérias-primas, subsidiárias e de consumo", ex, ["331", "332", "333", "334", "335"],
-                 ["339"]),
-        a4_asset("A0227", "Produtos e trabalhos em curso", ex, ["36"]),
-        a4_asset("A0228", "Subprodutos, desperdícios, resíduos e refugos", ex, ["351", "352"], ["359"]),
-        a4_asset("A0229", "Produtos acabados e intermédios", ex, ["346", "37"], ["349"]),
-        a4_asset("A0230", "Mercadorias", ex, [], ["329"], ["31", "325", "326", "38"]),
-        a4_asset("A0231", "Adiantamentos por conta de compras", ex, ["39"]),
+        a4_asset("A0226", "Matérias-primas, subsidiárias e de consumo", ex, net=["33"]),
+        a4_asset("A0227", "Produtos e trabalhos em curso", ex, net=["36"]),
+        a4_asset("A0228", "Subprodutos, desperdícios, resíduos e refugos", ex, net=["35"]),
+        a4_asset("A0229", "Produtos acabados e intermédios", ex, net=["34", "37"]),
+        a4_asset("A0230", "Mercadorias", ex, net=["31", "32", "38"]),
+        a4_asset("A0231", "Adiantamentos por conta de compras", ex, net=["39"]),
         a4_heading(dt, "A", dt),
         a4_asset("A0233", "Clientes, c/c", dt, ["211", "218"], ["219"]),
         a4_asset("A0234", "Clientes - títulos a receber", dt, ["212"]),
@@ -483,8 +490,12 @@ def balanco_a04():
         a4_asset("A0239", "Adiantamentos a fornecedores", dt, ["221", "222", "225", "228"], ["229"]),
         a4_asset("A0240", "Adiantamentos a fornecedores de imobilizado", dt, ["271"]),
         a4_asset("A0241", "Estado e outros entes públicos", dt, ["24"]),
+        # Also the debit balances of the capital, reserve and provision
+        # accounts, which the annex's capital cells cannot take.
         a4_asset("A0242", "Outros devedores", dt,
-                 ["231", "232", "237", "238", "25", "273", "275", "276", "278", "46"], ["239", "279", "469"]),
+                 ["231", "232", "237", "238", "25", "273", "275", "276", "278",
+                  "51", "53", "54", "55", "57", "58", "59", "29"],
+                 ["239", "279", "46"]),
         a4_asset("A0243", "Subscritores de capital", dt, ["261", "262"]),
         a4_heading(tn, "A", tn),
         a4_asset("A0244", "Títulos negociáveis", tn, ["141", "142"]),
@@ -498,7 +509,7 @@ def balanco_a04():
         a4_asset("A0250", "Activos por impostos diferidos", ad, ["2741", "2742"]),
         a4_heading("CAPITAL PRÓPRIO E PASSIVO", "P", ""),
         a4_heading(cp, "P", cp),
-        a4_liability("A0280", "Capital", cp, ["51"]),
+        a4_liability("A0280", "Capital", cp, ["51", "261", "262"]),
         a4_liability("A0281", "Acções (quotas) próprias", cp, debit=["52"], tipo="-"),
         a4_liability("A0282", "Prestações suplementares", cp, ["53"]),
         a4_liability("A0283", "Prémios de emissão de acções (quotas)", cp, ["54"]),
@@ -507,11 +518,13 @@ def balanco_a04():
         a4_liability("A0286", "Reservas legais", cp, ["551"]),
         a4_liability("A0287", "Reservas estatutárias", cp, []),
         a4_liability("A0290", "Reservas contratuais", cp, []),
-        a4_liability("A0291", "Outras reservas", cp, ["552", "59"]),
-        # Both cells take the credit balance; the print options turn a
-        # debit balance (losses) into a negative amount.
-        a4_liability("A0288", "Resultados transitados", cp, ["56"]),
-        a4_liability("A0289", "Resultado líquido do exercício", cp, ["818"]),
+        # With the credit balances of the own shares and of the dividends
+        # paid in advance, whose debit balances are deductions below.
+        a4_liability("A0291", "Outras reservas", cp, ["552", "59", "52", "89"]),
+        a4_result("A0288", "Resultados transitados", cp, ["56"]),
+        # The year's result before the year-end transfers (classes 6 and 7)
+        # and after them (81), as the balance sheet's result line.
+        a4_result("A0289", "Resultado líquido do exercício", cp, ["6", "7", "81"]),
         a4_liability("A0292", "Dividendos antecipados", cp, debit=["89"], tipo="-"),
         a4_heading("Passivo", "P", ""),
         a4_heading(pr, "P", pr),
@@ -519,7 +532,7 @@ def balanco_a04():
         a4_liability("A0261", "Provisões para impostos", pr, ["291"]),
         a4_liability("A0262", "Outras provisões", pr, ["292", "293", "294", "295", "296", "297", "298"]),
         a4_heading(dtp, "P", dtp),
-        a4_liability("A0264", "Empréstimos por obrigações", dtp, ["2521"]),
+        a4_liability("A0264", "Empréstimos por obrigações", dtp, ["252"]),
         a4_liability("A0265", "Dívidas a instituições de crédito", dtp, ["11", "12", "13", "251"]),
         a4_liability("A0266", "Fornecedores, c/c", dtp, ["221", "228"]),
         a4_liability("A0267", "Fornecedores - facturas em recepção e conferência", dtp, ["225"]),
@@ -764,6 +777,32 @@ def net_of_split(chart, lists):
     return result
 
 
+def check_annex_balance_sheet(chart, rows, name):
+    """Every movement account counts once in total assets less total
+    capital and liabilities, whatever the side of its balance: its debit
+    balance added once and its credit balance subtracted once. An asset
+    cell is its gross column less its other column; a deduction cell
+    (tipo "-") takes from the capital; a results cell is the balance of its
+    accounts, credit less debit."""
+    total = {code: [0, 0] for code in chart.movement}
+    for row in rows:
+        if row.lists is None:
+            continue
+        f = row.fields
+        if f.get("result"):
+            both = Lists(sc=row.lists.sd + row.lists.sc)
+            coefficients = {code: (-c, c) for code, (_, c) in chart.coefficients(both, "split").items()}
+        else:
+            coefficients = chart.coefficients(row.lists, "split")
+        sign = 1 if f["side"] == "A" or f["tipo"] == "-" else -1
+        for code, (d, c) in coefficients.items():
+            total[code][0] += sign * d
+            total[code][1] += sign * c
+    for code, (d, c) in total.items():
+        if (d, c) != (1, -1):
+            raise SystemExit(f"{name}: account {code} counts ({d}, {c}) times in assets less liabilities")
+
+
 def cells_lists(rows, cells, sign):
 
     total = Lists()
@@ -821,12 +860,7 @@ def main(seed_folder):
     if pt.coefficients(i5_net, "net") != before_closing:
         raise SystemExit("TabDemI05: the net result does not take every income and expense account once")
 
-    # Every account of the balance-sheet classes has a cell of annex A's
-    # balance sheet.
-    a4_codes = [code for r in statements["TabBalA04"][1] if r.lists is not None for code in r.lists.codes()]
-    for code in pt.movement:
-        if code[0] in "12345" and not any(code.startswith(l) for l in a4_codes):
-            raise SystemExit(f"TabBalA04: account {code} has no cell")
+    check_annex_balance_sheet(pt, statements["TabBalA04"][1], "TabBalA04")
 
     common = os.path.join(seed_folder, "common")
     files = {

@@ -130,10 +130,16 @@ std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoVa
                                 {linha.value(QLatin1String(sd)).toString(), linha.value(QLatin1String(sc)).toString(),
                                  QString(), QString()});
     };
+    // Credit balances less debit balances of the accounts of a list.
+    auto saldoCredor = [&](const QVariantMap &linha, const char *campo) {
+        const QString lista = linha.value(QLatin1String(campo)).toString();
+        return plano.GetValores(TipoValores::Relativos, 0, mesFim, {QString(), lista, lista, QString()});
+    };
     auto valores = [&](const QVariantMap &linha, DestinoLinha) {
         Money ab;
         if (linha.value(QStringLiteral("A4_PedeAB")).toBool()) {
             const QString quadro = linha.value(QStringLiteral("A4_Quadro")).toString();
+            const bool resultados = quadro == QLatin1String("A0288") || quadro == QLatin1String("A0289");
             const bool transitados = quadro == QLatin1String("A0288") && opcoes.transitadosNegativos;
             const bool correntes = quadro == QLatin1String("A0289") && opcoes.correntesNegativos;
             if (transitados || correntes) {
@@ -141,6 +147,8 @@ std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoVa
                 const bool inverter = transitados ? opcoes.transitadosInverter : opcoes.correntesInverter;
                 ab = inverter ? -par(linha, "A4_contasSC_AB", "A4_contasSD_AB")
                               : -par(linha, "A4_contasSD_AB", "A4_contasSC_AB");
+            } else if (resultados) {
+                ab = saldoCredor(linha, "A4_contasSD_AB") + saldoCredor(linha, "A4_contasSC_AB");
             } else {
                 ab = par(linha, "A4_contasSD_AB", "A4_contasSC_AB");
             }

@@ -39,6 +39,9 @@ struct OpcoesBalA04 {
     bool correntesInverter = true;
 };
 // Annex A's balance sheet; `avisos` counts the rows an option turned
-// negative (one warning beep each).
+// negative (one warning beep each). Without its option, a results cell
+// (A0288, A0289) takes the balances of the accounts of both its lists,
+// credit less debit, as the balance sheet's result line does: a loss is a
+// negative amount.
 std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoValores &plano, int mesFim,
                                               const OpcoesBalA04 &opcoes, int *avisos = nullptr);

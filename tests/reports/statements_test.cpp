@@ -295,16 +295,25 @@ TEST_F(StatementsTest, EachStatementsLinesOnKnownPostings)
     EXPECT_EQ(i05[22], euros(150000 + 80000 + 30000));
     EXPECT_EQ(i05[24], resultado);
 
-    // Annex A's balance sheet: gross and depreciation columns, and the
-    // options on the year's result (818 after the year-end transfers).
+    // Annex A's balance sheet: gross and depreciation columns, the year's
+    // result as the balance sheet reads it, and the options on a result
+    // row that names 818 alone, as the tables of earlier versions do: its
+    // debit balance (a loss after the year-end transfers) is negative
+    // without an option too.
     lancar("818", 14, true, 50000, 100);
     lancar("811", 14, false, 50000, 100);
+    for (const LinhaDemonstracao &l : CalcularBalA04(comum, PlanoValores::Ler(firma), 14, {})) {
+        if (l.textos.first() == QLatin1String("A0289")) {
+            EXPECT_EQ(l.valor1, resultado);
+        }
+    }
+    comum.exec(QStringLiteral("UPDATE TabBalA04 SET A4_contasSC_AB = '818' WHERE A4_Quadro = 'A0289'"));
     const struct {
         OpcoesBalA04 opcoes;
         qint64 resultado; // A0289
         int avisos;
     } opcoes[] = {
-        {{}, 0, 0},
+        {{}, -50000, 0},
         {{false, true, true, true}, -50000, 1},
         {{false, true, true, false}, 0, 1},
     };
@@ -313,10 +322,12 @@ TEST_F(StatementsTest, EachStatementsLinesOnKnownPostings)
         const auto a04 = CalcularBalA04(comum, PlanoValores::Ler(firma), 14, o.opcoes, &avisos);
         EXPECT_EQ(avisos, o.avisos);
         for (const LinhaDemonstracao &l : a04) {
-            if (l.textos.first() == QLatin1String("A0289"))
+            if (l.textos.first() == QLatin1String("A0289")) {
                 EXPECT_EQ(l.valor1, euros(o.resultado));
-            if (l.textos.first() == QLatin1String("A0214")) // other tangible assets and their depreciation
+            }
+            if (l.textos.first() == QLatin1String("A0214")) { // other tangible assets and their depreciation
                 EXPECT_EQ(std::pair(l.valor1, l.valor2), std::pair(Money(), euros(30000)));
+            }
         }
     }
 }
