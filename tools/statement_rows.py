@@ -9,14 +9,18 @@ sheet (TabBalCon), the income statements by nature (TabDemNat) and by
 function (TabDemFun) and the cash-flow statement (TabFluxos) of the SNC
 models; the IES annex tables TabBalA04, TabDemA03 and TabDemI05.
 Angolan companies (PLA_GER_AO, Plano Geral de Contabilidade): the balance
-sheet AO_TabBalCon and the income statement by nature AO_TabDemNat.
+sheet AO_TabBalCon, the income statement by nature AO_TabDemNat and the
+cash-flow statement AO_TabFluxos.
 
 Every list is checked against its chart, and the statements' identities
 are checked account by account before anything is written: every movement
 account of the balance sheet classes counts once, on one side, in the
 balance sheet and in annex A's balance sheet, whatever the side of its
 balance; every income and expense account counts once in the net result
-of each income statement, which equals the balance sheet's result line.
+of each income statement, which equals the balance sheet's result line;
+the cash-flow statements take the cash accounts for the cash at the start,
+the change and the cash at the end, and every other account once in the
+three activity totals.
 """
 
 import os
@@ -316,13 +320,21 @@ def dr_naturezas_ao():
     return rows
 
 
-# --- Cash-flow statement, SNC (direct method) --------------------------------
+# --- Cash-flow statements (direct method) ------------------------------------
 #
-# The program reads these rows as balances from the opening period to the
-# reference month, so the flows are estimated from the year's income and
-# expenses and what is still open at the end of it (see the notes beside
-# the rows); the cash at the end of the period is exact. FC_Tipo: the
-# model's sign; FC_NivelA depth; FC_NivelB "N" bold.
+# Total letters (FC_Total): "A" the opening balances (period 0), "F" the
+# year's flows (the periods 1 to the reference month, without the
+# opening), "C" the balances from the opening to the reference month, "T"
+# headings. The cash at the start and at the end are the cash accounts'
+# balances and the change is their flow, so end = start + change exactly.
+# Every other movement account of the chart is named by one and only one
+# activity line, read as its flow, credit less debit: a document moves as
+# much into the cash accounts as out of the others, so the three activity
+# totals add up to the change in cash. Entries that do not touch cash
+# (a depreciation, an invoice, a VAT settlement) stay inside one activity
+# when their accounts are named by its lines; the split between receipts
+# and payments of an activity is an estimate from the accounts' flows.
+# FC_Tipo: the model's sign; FC_NivelA depth; FC_NivelB "N" bold.
 
 
 def flx_heading(text, group, depth=1):
@@ -330,73 +342,177 @@ def flx_heading(text, group, depth=1):
 
 
 def flx_line(key, text, lists, sign, group, depth=2):
-    return Row(text, lists, key=key, kind="C", depth=depth, bold=False, tipo=sign, group=group)
+    return Row(text, lists, key=key, kind="F", depth=depth, bold=False, tipo=sign, group=group)
 
 
 def flx_total(key, text, parts, group, depth=1):
-    return Row(text, key=key, parts=parts, kind="C", depth=depth, bold=True, tipo="=", group=group)
+    return Row(text, key=key, parts=parts, kind="F", depth=depth, bold=True, tipo="=", group=group)
+
+
+def flx_cash(text, kind, codes, key=None):
+    return Row(text, Lists(sd=codes), key=key, kind=kind, depth=1, bold=True, tipo="", group="")
+
+
+# The three activity totals and the change in cash carry the model's
+# numbers: the statement's notes find them by them.
+ACTIVITY_TOTALS = ("(1)", "(2)", "(3)")
+CHANGE_IN_CASH = "(1+2+3)"
+
+# The groups (FC_Grupo) of the three activities.
+ACTIVITIES = ("Actividades operacionais", "Actividades de investimento", "Actividades de financiamento")
+
+PT_CASH = ("11", "12", "13")
 
 
 def fluxos_pt():
-    op = "Actividades operacionais"
-    inv = "Actividades de investimento"
-    fin = "Actividades de financiamento"
+    op, inv, fin = ACTIVITIES
     rows = [
         flx_heading("Fluxos de caixa das actividades operacionais - método directo", op),
-        # Sales with their VAT, less what customers still owe at the end.
-        flx_line("rc", "Recebimentos de clientes", income("71", "72", "2433") + cost("21"), "+", op),
-        # Goods and services bought with their VAT, less what is still
-        # owed at the end.
+        # Sales with the VAT charged on them, less what customers still owe.
+        flx_line("rc", "Recebimentos de clientes",
+                 income("71", "72", "2433", "76211", "783") + cost("21", "276", "6511", "682", "683"), "+", op),
+        # Purchases and the inventories' changes with the VAT deducted on
+        # them, less what is still owed to suppliers.
         flx_line("pf", "Pagamentos a fornecedores",
-                 cost("31", "32", "33", "61", "62", "2431", "2432") + income("22"), "-", op),
-        flx_line("pp", "Pagamentos ao pessoal", cost("63") + income("23"), "-", op),
+                 cost("31", "32", "33", "34", "35", "36", "37", "38", "39", "61", "62", "2431", "2432", "652",
+                      "664", "684")
+                 + income("22", "73", "7622", "774", "782", "784"), "-", op),
+        flx_line("pp", "Pagamentos ao pessoal", cost("63") + income("23", "2421", "245", "273"), "-", op),
         flx_total("cgo", "Caixa gerada pelas operações", ["rc", "pf", "pp"], op, 2),
-        flx_line("pir", "Pagamento/recebimento do imposto sobre o rendimento", cost("812") + income("241"), "+/-",
-                 op),
+        flx_line("pir", "Pagamento/recebimento do imposto sobre o rendimento",
+                 cost("812", "6885") + income("241", "274", "592", "7882"), "+/-", op),
         flx_line("orp", "Outros recebimentos/pagamentos",
-                 income("75", "781", "782", "788", "242", "244", "245", "246", "248") + cost("681", "688"),
-                 "+/-", op),
+                 income("2422", "2423", "2424", "2428", "2434", "2435", "2436", "2437", "2438", "2439", "244",
+                        "246", "248", "272", "278", "279", "28", "29", "744", "75", "763", "781", "7861", "7873",
+                        "76212", "7881", "7885", "7888", "811")
+                 + cost("6512", "67", "681", "6874", "6881", "6882", "6883", "6884", "6888", "6928"), "+/-", op),
         flx_total("fop", "Fluxos de caixa das actividades operacionais (1)", ["cgo", "pir", "orp"], op),
-        # Acquisitions, disposals and borrowing of the year cannot be told
-        # apart from the balances they leave: those lines take no account
-        # until the company names the accounts it keeps them in.
+        # An asset's line names its accounts, the suppliers of investments,
+        # and what the year's depreciations, impairments and disposals move
+        # between it and the income statement, so that they stay inside the
+        # investing activities.
         flx_heading("Fluxos de caixa das actividades de investimento", inv),
         flx_heading("Pagamentos respeitantes a:", inv, 2),
-        flx_line("paft", "Activos fixos tangíveis", None, "-", inv, 3),
-        flx_line("pai", "Activos intangíveis", None, "-", inv, 3),
-        flx_line("pif", "Investimentos financeiros", None, "-", inv, 3),
-        flx_line("poa", "Outros activos", None, "-", inv, 3),
+        flx_line("paft", "Activos fixos tangíveis",
+                 cost("431", "432", "433", "434", "435", "436", "437", "453", "455") + income("271"), "-", inv, 3),
+        flx_line("pai", "Activos intangíveis", cost("441", "442", "443", "444", "446", "454"), "-", inv, 3),
+        flx_line("pif", "Investimentos financeiros",
+                 cost("411", "412", "413", "414", "415", "451", "266") + income("275"), "-", inv, 3),
+        flx_line("poa", "Outros activos", cost("421", "422", "426", "452", "46"), "-", inv, 3),
         flx_heading("Recebimentos provenientes de:", inv, 2),
-        flx_line("raft", "Activos fixos tangíveis", None, "+", inv, 3),
-        flx_line("rai", "Activos intangíveis", None, "+", inv, 3),
-        flx_line("rif", "Investimentos financeiros", None, "+", inv, 3),
-        flx_line("roa", "Outros activos", None, "+", inv, 3),
-        flx_line("rsi", "Subsídios ao investimento", None, "+", inv, 3),
+        flx_line("raft", "Activos fixos tangíveis",
+                 income("438", "439", "459", "58", "741", "7612", "7625", "7627", "7871", "7872", "7878")
+                 + cost("642", "655", "657", "6871", "6872", "6873", "6878"), "+", inv, 3),
+        flx_line("rai", "Activos intangíveis", income("448", "449", "742", "7613", "7626") + cost("643", "656"), "+",
+                 inv, 3),
+        flx_line("rif", "Investimentos financeiros",
+                 income("14", "419", "57", "7623", "771", "772", "785", "7862", "7868", "7884")
+                 + cost("653", "661", "662", "685", "686", "6886"), "+", inv, 3),
+        flx_line("roa", "Outros activos",
+                 income("428", "429", "743", "7611", "7624", "7628", "773") + cost("641", "654", "658", "663"), "+",
+                 inv, 3),
+        flx_line("rsi", "Subsídios ao investimento", income("593", "7883"), "+", inv, 3),
         flx_line("rjr", "Juros e rendimentos similares", income("791", "798"), "+", inv, 3),
         flx_line("rdv", "Dividendos", income("792"), "+", inv, 3),
         flx_total("fin", "Fluxos de caixa das actividades de investimento (2)",
                   ["paft", "pai", "pif", "poa", "raft", "rai", "rif", "roa", "rsi", "rjr", "rdv"], inv),
         flx_heading("Fluxos de caixa das actividades de financiamento", fin),
         flx_heading("Recebimentos provenientes de:", fin, 2),
-        flx_line("rfo", "Financiamentos obtidos", None, "+", fin, 3),
-        flx_line("rrc", "Realizações de capital e de outros instrumentos de capital próprio", None, "+", fin, 3),
+        # The loans' receipts and repayments net on one line: a balance
+        # cannot tell them apart.
+        flx_line("rfo", "Financiamentos obtidos", income("25"), "+", fin, 3),
+        flx_line("rrc", "Realizações de capital e de outros instrumentos de capital próprio",
+                 income("51", "53", "54", "261", "262"), "+", fin, 3),
         flx_line("rcp", "Cobertura de prejuízos", None, "+", fin, 3),
-        flx_line("rdo", "Doações", None, "+", fin, 3),
-        flx_line("rof", "Outras operações de financiamento", None, "+", fin, 3),
+        flx_line("rdo", "Doações", income("594"), "+", fin, 3),
+        # The application of the previous year's result (818 into reserves,
+        # retained earnings and dividends to pay) stays inside financing.
+        flx_line("rof", "Outras operações de financiamento", income("55", "56", "591", "599", "818"), "+", fin, 3),
         flx_heading("Pagamentos respeitantes a:", fin, 2),
         flx_line("pfo", "Financiamentos obtidos", None, "-", fin, 3),
-        flx_line("pjg", "Juros e gastos similares", cost("69"), "-", fin, 3),
-        flx_line("pdv", "Dividendos", cost("89"), "-", fin, 3),
-        flx_line("prc", "Reduções de capital e de outros instrumentos de capital próprio", None, "-", fin, 3),
-        flx_line("pof", "Outras operações de financiamento", None, "-", fin, 3),
+        flx_line("pjg", "Juros e gastos similares", cost("691", "6921", "698"), "-", fin, 3),
+        flx_line("pdv", "Dividendos", cost("263", "264", "265", "89"), "-", fin, 3),
+        flx_line("prc", "Reduções de capital e de outros instrumentos de capital próprio", cost("52"), "-", fin, 3),
+        flx_line("pof", "Outras operações de financiamento", cost("268", "269"), "-", fin, 3),
         flx_total("ffi", "Fluxos de caixa das actividades de financiamento (3)",
                   ["rfo", "rrc", "rcp", "rdo", "rof", "pfo", "pjg", "pdv", "prc", "pof"], fin),
-        flx_total("var", "Variação de caixa e seus equivalentes (1+2+3)", ["fop", "fin", "ffi"], ""),
+        flx_cash("Variação de caixa e seus equivalentes (1+2+3)", "F", PT_CASH, key="var"),
         flx_line("edc", "Efeito das diferenças de câmbio", None, "+/-", "", 1),
-        # The opening cash cannot be read apart from the year's movements:
-        # the previous year's column of the last row gives it.
-        Row("Caixa e seus equivalentes no início do período", kind="T", depth=1, bold=False, tipo="", group=""),
-        flx_line("cfim", "Caixa e seus equivalentes no fim do período", Lists(sd=["11", "12", "13"]), "", "", 1),
+        flx_cash("Caixa e seus equivalentes no início do período", "A", PT_CASH),
+        flx_cash("Caixa e seus equivalentes no fim do período", "C", PT_CASH),
+    ]
+    return rows
+
+
+# Angolan PGC: cash and its equivalents are the deposits, the cash in hand
+# and the bank transit account (42 to 45, 48); the negotiable securities
+# (41) and their provisions (49) are investments.
+AO_CASH = ("42", "43", "44", "45", "48")
+
+
+def fluxos_ao():
+    op, inv, fin = ACTIVITIES
+    rows = [
+        flx_heading("Fluxo de caixa das actividades operacionais", op),
+        flx_line("rc", "Recebimentos de clientes",
+                 income("61", "62", "3453", "381", "6805") + cost("31", "763", "7805"), "+", op),
+        flx_line("pfe", "Pagamentos a fornecedores e empregados",
+                 cost("21", "22", "23", "24", "25", "26", "27", "28", "29", "71", "72", "75", "3451", "3452",
+                      "7804")
+                 + income("32", "36", "343", "64", "663", "6804"), "-", op),
+        flx_total("cgo", "Caixa gerada pelas operações", ["rc", "pfe"], op, 2),
+        flx_line("jp", "Juros pagos", cost("761", "767"), "-", op),
+        flx_line("ilp", "Impostos sobre os lucros pagos", cost("87") + income("341"), "-", op),
+        flx_line("orp", "Outros recebimentos e pagamentos operacionais",
+                 income("342", "344", "3454", "3455", "3456", "3457", "3458", "3459", "346", "348", "349", "373",
+                        "374", "375", "3761", "3762", "3764", "377", "379", "382", "383", "384", "389", "39",
+                        "631", "632", "635", "638", "639", "652", "659", "662", "669", "6801", "6806", "6808",
+                        "6809", "6810", "6811", "6819", "82", "83", "84", "85")
+                 + cost("739", "762", "769", "7801", "7806", "7807", "7808", "7809", "7810", "7811", "7819"),
+                 "+/-", op),
+        flx_total("fac", "Fluxo de caixa antes da rubrica extraordinária", ["cgo", "jp", "ilp", "orp"], op, 2),
+        flx_line("rext", "Fluxo de caixa relacionado com a rubrica extraordinária", income("69", "86") + cost("79"),
+                 "+/-", op),
+        flx_total("fop", "Caixa líquida proveniente das actividades operacionais (1)", ["fac", "rext"], op),
+        flx_heading("Fluxo de caixa das actividades de investimento", inv),
+        flx_heading("Recebimentos provenientes de:", inv, 2),
+        flx_line("ric", "Imobilizações corpóreas",
+                 income("181", "3721", "56", "6802", "6803") + cost("731", "7802", "7803"), "+", inv, 3),
+        flx_line("rii", "Imobilizações incorpóreas", income("182", "3722") + cost("732"), "+", inv, 3),
+        flx_line("rif", "Investimentos financeiros",
+                 income("183", "19", "3723", "41", "49", "666", "667") + cost("764", "765", "766"), "+", inv, 3),
+        flx_line("rsi", "Subsídios a investimento", income("634", "3763"), "+", inv, 3),
+        flx_line("rjp", "Juros e proveitos similares", income("661", "664"), "+", inv, 3),
+        flx_line("rdl", "Dividendos ou lucros recebidos", income("665", "67", "77"), "+", inv, 3),
+        flx_heading("Pagamentos respeitantes a:", inv, 2),
+        flx_line("pic", "Imobilizações corpóreas",
+                 cost("11", "141", "142", "147", "6511", "6514") + income("3711"), "-", inv, 3),
+        flx_line("pii", "Imobilizações incorpóreas", cost("12", "148", "6512") + income("3712"), "-", inv, 3),
+        flx_line("pif", "Investimentos financeiros", cost("13", "149", "6513") + income("3713"), "-", inv, 3),
+        flx_total("fin", "Caixa líquida usada nas actividades de investimento (2)",
+                  ["ric", "rii", "rif", "rsi", "rjp", "rdl", "pic", "pii", "pif"], inv),
+        flx_heading("Fluxo de caixa das actividades de financiamento", fin),
+        flx_heading("Recebimentos provenientes de:", fin, 2),
+        flx_line("rac", "Aumentos de capital, prest. suplementares e venda de acções ou quotas próprias",
+                 income("51", "52", "53", "54"), "+", fin, 3),
+        flx_line("rcp", "Cobertura de prejuízos", None, "+", fin, 3),
+        # Receipts and repayments of the loans net on one line.
+        flx_line("reo", "Empréstimos obtidos", income("33"), "+", fin, 3),
+        flx_line("rsd", "Subsídios à exploração e doações", income("633"), "+", fin, 3),
+        flx_heading("Pagamentos respeitantes a:", fin, 2),
+        flx_line("prc", "Reduções de capital e prestações suplementares", None, "-", fin, 3),
+        flx_line("pca", "Compra de acções ou quotas próprias", None, "-", fin, 3),
+        # The application of the previous year's result (88 into reserves,
+        # retained earnings and what the participants are owed) stays here.
+        flx_line("pdl", "Dividendos ou lucros pagos", cost("35", "55", "57", "58", "81", "88", "89"), "-", fin, 3),
+        flx_line("peo", "Empréstimos obtidos", None, "-", fin, 3),
+        flx_line("plf", "Amortização de contratos de locação financeira", None, "-", fin, 3),
+        flx_line("pjc", "Juros e custos similares", None, "-", fin, 3),
+        flx_total("ffi", "Caixa líquida usada nas actividades de financiamento (3)",
+                  ["rac", "rcp", "reo", "rsd", "prc", "pca", "pdl", "peo", "plf", "pjc"], fin),
+        flx_cash("Aumento líquido de caixa e seus equivalentes (1+2+3)", "F", AO_CASH, key="var"),
+        flx_cash("Caixa e seus equivalentes no início do período", "A", AO_CASH),
+        flx_cash("Caixa e seus equivalentes no fim do período", "C", AO_CASH),
     ]
     return rows
 
@@ -803,6 +919,31 @@ def check_annex_balance_sheet(chart, rows, name):
             raise SystemExit(f"{name}: account {code} counts ({d}, {c}) times in assets less liabilities")
 
 
+def check_cash_flow(chart, rows, name, cash, excluded_classes=()):
+    """The cash at the start, the change and the cash at the end name the
+    cash accounts; every other movement account's flow counts once in the
+    three activity totals, and every activity line is in one of them."""
+    for kind, text in (("A", "no início do período"), ("C", "no fim do período"), ("F", CHANGE_IN_CASH)):
+        found = [r for r in rows if r.fields["kind"] == kind and r.text.endswith(text)]
+        if len(found) != 1 or found[0].lists.codes() != list(cash) or found[0].lists.sd != list(cash):
+            raise SystemExit(f"{name}: no single row \"...{text}\" ({kind}) of the cash accounts")
+    totals = Lists()
+    for reference in ACTIVITY_TOTALS:
+        found = [r for r in rows if r.text.endswith(reference) and r.lists is not None]
+        if len(found) != 1:
+            raise SystemExit(f"{name}: no single activity total \"{reference}\"")
+        totals = totals + found[0].lists
+    lines = Lists()
+    for row in rows:
+        if row.fields["kind"] == "F" and row.parts is None and row.lists is not None and row.key != "var":
+            lines = lines + row.lists
+    for label, lists in (("the activity totals", totals), ("the activity lines", lines)):
+        for code, times in chart.coefficients(lists, "net").items():
+            want = 0 if code.startswith(tuple(cash)) or code[0] in excluded_classes else 1
+            if times != want:
+                raise SystemExit(f"{name}: account {code} counts {times} times in {label}")
+
+
 def cells_lists(rows, cells, sign):
 
     total = Lists()
@@ -823,6 +964,7 @@ def main(seed_folder):
         "TabDemFun": (pt, dr_funcoes_pt()),
         "AO_TabDemNat": (ao, dr_naturezas_ao()),
         "TabFluxos": (pt, fluxos_pt()),
+        "AO_TabFluxos": (ao, fluxos_ao()),
         "TabBalA04": (pt, balanco_a04()),
         "TabDemA03": (pt, dr_anexo_a()),
         "TabDemI05": (pt, dr_anexo_i()),
@@ -861,6 +1003,8 @@ def main(seed_folder):
         raise SystemExit("TabDemI05: the net result does not take every income and expense account once")
 
     check_annex_balance_sheet(pt, statements["TabBalA04"][1], "TabBalA04")
+    check_cash_flow(pt, statements["TabFluxos"][1], "TabFluxos", PT_CASH)
+    check_cash_flow(ao, statements["AO_TabFluxos"][1], "AO_TabFluxos", AO_CASH, excluded_classes=("9",))
 
     common = os.path.join(seed_folder, "common")
     files = {
@@ -870,6 +1014,7 @@ def main(seed_folder):
         "AO_TabDemNat": write_resultados(statements["AO_TabDemNat"][1], "DN"),
         "TabDemFun": write_resultados(statements["TabDemFun"][1], "DF"),
         "TabFluxos": write_fluxos(statements["TabFluxos"][1]),
+        "AO_TabFluxos": write_fluxos(statements["AO_TabFluxos"][1]),
         "TabBalA04": write_a04(statements["TabBalA04"][1]),
         "TabDemA03": write_cells(statements["TabDemA03"][1], "A3", "A3_Descritivo"),
         "TabDemI05": write_cells(statements["TabDemI05"][1], "I5", "I5_Descricao"),

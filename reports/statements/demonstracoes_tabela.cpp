@@ -1,5 +1,7 @@
 #include "reports/statements/demonstracoes_tabela.h"
 
+#include "reports/runner/nomes_periodos.h"
+
 namespace
 {
 
@@ -162,4 +164,37 @@ std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoVa
     if (avisos)
         *avisos = beeps;
     return linhas;
+}
+
+std::optional<ConferenciaFluxos> ConferirFluxos(const std::vector<LinhaDemonstracao> &linhas)
+{
+    // The model numbers the three activity totals and the change in cash.
+    const QString referencias[] = {QStringLiteral("(1)"), QStringLiteral("(2)"), QStringLiteral("(3)"),
+                                   QStringLiteral("(1+2+3)")};
+    const qsizetype campo = DefinicaoFluxos().copiados.indexOf(QStringLiteral("FC_Descritivo"));
+    std::optional<Money> valores[4];
+    for (const LinhaDemonstracao &l : linhas) {
+        const QString descricao = l.textos.value(campo).trimmed();
+        for (int i = 0; i < 4; ++i)
+            if (!valores[i] && descricao.endsWith(referencias[i]))
+                valores[i] = l.valor1;
+    }
+    for (const std::optional<Money> &v : valores)
+        if (!v)
+            return std::nullopt;
+    return ConferenciaFluxos{*valores[3], *valores[0] + *valores[1] + *valores[2]};
+}
+
+QStringList NotasConferenciaFluxos(const std::optional<ConferenciaFluxos> &conferencia, int mesFim)
+{
+    if (!conferencia || conferencia->diferenca().isZero())
+        return {};
+    const auto linha = [](const char *texto, Money valor) {
+        return QStringLiteral("     %1%2").arg(QString::fromUtf8(texto), -46).arg(valor.toString(), 16);
+    };
+    return {QStringLiteral("A variação de caixa não é igual à soma dos fluxos das actividades (até %1):")
+                .arg(NomePeriodo(mesFim)),
+            linha("Variação de caixa e seus equivalentes (1+2+3)", conferencia->variacao),
+            linha("Soma dos fluxos das actividades (1), (2) e (3)", conferencia->actividades),
+            linha("Diferença que as listas de contas não explicam", conferencia->diferenca()), QString()};
 }

@@ -2,6 +2,8 @@
 
 #include "reports/statements/demonstracao_tabela.h"
 
+#include <optional>
+
 // The five table statements: what each copies from its definition table
 // and how it computes its rows.
 
@@ -28,6 +30,22 @@ std::vector<LinhaDemonstracao> CalcularBalCon(db::Database &comum, const PlanosD
 std::vector<LinhaDemonstracao> CalcularFluxos(db::Database &comum, const PlanosDemonstracao &planos, int mesFim);
 std::vector<LinhaDemonstracao> CalcularDemFun(db::Database &comum, const PlanosDemonstracao &planos, int mesFim);
 std::vector<LinhaDemonstracao> CalcularDemNat(db::Database &comum, const PlanosDemonstracao &planos, int mesFim);
+
+// The cash-flow statement read against itself: the change in cash and
+// its equivalents (the row whose description ends in "(1+2+3)") and the
+// sum of the three activity totals (the rows ending in "(1)", "(2)" and
+// "(3)"), the year's column.
+struct ConferenciaFluxos {
+    Money variacao;
+    Money actividades;
+    Money diferenca() const { return variacao - actividades; }
+};
+// Nothing when one of the four rows is not in the statement.
+std::optional<ConferenciaFluxos> ConferirFluxos(const std::vector<LinhaDemonstracao> &linhas);
+// The notes that tell the difference the account lists leave unexplained
+// up to the reference period mesFim; none when there is no difference or
+// the rows are not there.
+QStringList NotasConferenciaFluxos(const std::optional<ConferenciaFluxos> &conferencia, int mesFim);
 
 // The two options of annex A's balance sheet that turn the retained
 // earnings (A0288) and the year's earnings (A0289) into negative amounts;

@@ -2,9 +2,8 @@
 // the accounting identities on a year of random documents for the
 // Portuguese and the Angolan charts, the lines of each statement on a
 // small set of known postings, and the print through the report runner.
-#include "report_fixture.h"
+#include "statements_fixture.h"
 
-#include "exchange/maintenance/copiar_tabelas_angola.h"
 #include "platform/report/exports.h"
 #include "reports/statements/demonstracoes_celulas.h"
 #include "reports/statements/demonstracoes_tabela.h"
@@ -17,137 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <random>
 #include <tuple>
-
-namespace
-{
-
-Money euros(qint64 cents)
-{
-    return Money::fromCents(cents);
-}
-
-// The amounts of the row with this description (the first one).
-std::pair<Money, Money> linha(const std::vector<LinhaDemonstracao> &linhas, const QString &descricao)
-{
-    for (const LinhaDemonstracao &l : linhas)
-        if (l.textos.last() == descricao)
-            return {l.valor1, l.valor2};
-    ADD_FAILURE() << "no row " << descricao.toStdString();
-    return {};
-}
-
-class StatementsTest : public ReportFixture
-{
-protected:
-    void SetUp() override
-    {
-        ReportFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        const QString ficheiroComum = pasta.filePath(QStringLiteral("UserDB/SNC_DbFirmas.abs"));
-        ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs")), ficheiroComum));
-        QFile(ficheiroComum).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        comum.open(ficheiroComum);
-    }
-
-    void TearDown() override
-    {
-        comum.close();
-        anterior.close();
-        ReportFixture::TearDown();
-    }
-
-    // The company on the Angolan chart, and the common file's balance
-    // sheet and income statement by nature replaced by the Angolan ones.
-    void paraAngola(db::Database &ficheiro)
-    {
-        ficheiro.renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
-        ficheiro.renameTable(QStringLiteral("PLA_GER_AO"), QStringLiteral("PLA_GER"));
-    }
-
-    // The previous year's file of the company, from the same template.
-    void abrirAnterior(bool angola)
-    {
-        const QString caminho = pasta.filePath(QStringLiteral("UserDB/007/SNC_Firma007_2023.abs"));
-        ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), caminho));
-        QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        anterior.open(caminho);
-        if (angola)
-            paraAngola(anterior);
-    }
-
-    // Movement accounts for cash, banks and capital, which the template's
-    // charts leave to the company.
-    void contasDaFirma(db::Database &ficheiro, bool angola)
-    {
-        const QStringList contas = angola ? QStringList{QStringLiteral("511")}
-                                          : QStringList{QStringLiteral("111"), QStringLiteral("121"),
-                                                        QStringLiteral("511"), QStringLiteral("561")};
-        for (const QString &c : contas)
-            ficheiro.exec(
-                QStringLiteral("INSERT OR IGNORE INTO PLA_GER (PlaTip, PlaCon, PlaDes) VALUES ('M', :c, 'x')"),
-                {{QStringLiteral("c"), c}});
-    }
-
-    // A year of balanced documents over every movement account of the
-    // classes 1 to 8 (the Angolan analytic class 9 stays apart), from a
-    // fixed seed.
-    void anoAleatorio(db::Database &ficheiro, unsigned semente, int documentos)
-    {
-        QStringList contas;
-        for (const QVariantMap &r :
-             ficheiro.query(QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' AND substr(PlaCon, 1, 1) "
-                                           "BETWEEN '1' AND '8' ORDER BY PlaCon")))
-            contas << r.value(QStringLiteral("PlaCon")).toString();
-        ASSERT_GT(contas.size(), 300);
-        std::mt19937 gerador(semente);
-        std::uniform_int_distribution<int> conta(0, int(contas.size()) - 1), linhas(1, 3), mes(0, 14);
-        std::uniform_int_distribution<qint64> valor(1, 5000000);
-        BalanceEngine motor(ficheiro);
-        db::Transaction t(ficheiro);
-        for (int d = 0; d < documentos; ++d) {
-            const int m = mes(gerador);
-            Money saldo;
-            const int n = linhas(gerador);
-            for (int i = 0; i <= n; ++i) {
-                JournalLine l;
-                l.MovCon = contas.at(conta(gerador));
-                l.MovMes = m;
-                if (i < n) {
-                    l.MovValor = euros(valor(gerador));
-                    l.MovDeb = gerador() % 2 == 0;
-                    saldo += l.MovDeb ? l.MovValor : -l.MovValor;
-                } else {
-                    l.MovDeb = saldo.isNegative();
-                    l.MovValor = saldo.abs();
-                }
-                ASSERT_FALSE(motor.IntegrarMovimento(l, false, false, false, AutoOpenedDescription).hasFailure());
-            }
-        }
-        t.commit();
-    }
-
-    PlanosDemonstracao planos(bool comAnterior)
-    {
-        PlanosDemonstracao p;
-        p.actual = PlanoValores::Ler(firma);
-        if (comAnterior)
-            p.anterior = PlanoValores::Ler(anterior);
-        return p;
-    }
-
-    void lancar(const char *conta, int mes, bool debito, qint64 centimos, qint64 documento)
-    {
-        post({QString::fromLatin1(conta), {}, {}, mes, debito, euros(centimos)}, documento);
-    }
-
-    db::Database comum;
-    db::Database anterior;
-};
-
-} // namespace
 
 TEST_F(StatementsTest, TheShippedRowsKeepTheAccountingIdentitiesOnBothCharts)
 {
@@ -162,20 +31,8 @@ TEST_F(StatementsTest, TheShippedRowsKeepTheAccountingIdentitiesOnBothCharts)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.angola ? "Angola" : "Portugal");
-        if (c.angola) {
-            // A fresh company: the files of the Portuguese case go away.
-            firma.close();
-            ASSERT_TRUE(QFile::remove(ficheiroFirma));
-            ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), ficheiroFirma));
-            QFile(ficheiroFirma).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            firma.open(ficheiroFirma);
-            anterior.close();
-            ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("UserDB/007/SNC_Firma007_2023.abs"))));
-            paraAngola(firma);
-            ASSERT_EQ(CopiarTabelasAngola(comum, pasta.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs")),
-                                          {true, true}),
-                      2);
-        }
+        if (c.angola)
+            firmaAngolana({true, true, true}, 3);
         abrirAnterior(c.angola);
         contasDaFirma(firma, c.angola);
         contasDaFirma(anterior, c.angola);
@@ -275,7 +132,8 @@ TEST_F(StatementsTest, EachStatementsLinesOnKnownPostings)
                                                                                 : demFun;
         EXPECT_EQ(linha(linhas, QString::fromUtf8(e.descricao)).first, euros(e.centimos));
     }
-    // ... and the tax owed a liability: a creditor is never netted against a debtor.
+    // ... and the tax owed a liability: a creditor is never netted against a
+    // debtor.
     Money estadoPassivo = Money::fromRaw(-1);
     for (const LinhaDemonstracao &l : balanco)
         if (l.textos.first() == QLatin1String("P") &&
@@ -347,7 +205,8 @@ TEST_F(StatementsTest, RowsByTheirTotalLetter)
         {40, "C", "Vendas no ano anterior", "2111", "711", true},
     };
     for (const auto &b : balanco)
-        comum.exec(QStringLiteral("INSERT INTO TabBalCon (BC_Ordem, BC_Total, BC_Descritivo, BC_ContasSD, "
+        comum.exec(QStringLiteral("INSERT INTO TabBalCon (BC_Ordem, BC_Total, BC_Descritivo, "
+                                  "BC_ContasSD, "
                                   "BC_ContasSC_1, BC_Diferente_1) VALUES (:o, :t, :d, :c, :ca, :di)"),
                    {{QStringLiteral("o"), b.ordem},
                     {QStringLiteral("t"), QString::fromLatin1(b.total)},
@@ -379,7 +238,8 @@ TEST_F(StatementsTest, RowsByTheirTotalLetter)
     // The income statement by function leaves "T" rows out and copies
     // every other letter with zeros.
     for (const auto &[ordem, total] : {std::pair{10, "T"}, std::pair{20, "A"}, std::pair{30, "C"}})
-        comum.exec(QStringLiteral("INSERT INTO TabDemFun (DF_Ordem, DF_Total, DF_Descritivo, DF_ContasSC) "
+        comum.exec(QStringLiteral("INSERT INTO TabDemFun (DF_Ordem, DF_Total, "
+                                  "DF_Descritivo, DF_ContasSC) "
                                   "VALUES (:o, :t, 'x', '711')"),
                    {{QStringLiteral("o"), ordem}, {QStringLiteral("t"), QString::fromLatin1(total)}});
     const auto funcoes = CalcularDemFun(comum, planos(true), 13);
@@ -403,7 +263,8 @@ TEST_F(StatementsTest, CashFlowRowsReadTheOpeningTheFlowsOrBoth)
     comum.exec(QStringLiteral("DELETE FROM TabFluxos"));
     for (const auto &[ordem, total] :
          {std::pair{10, "T"}, std::pair{20, "A"}, std::pair{30, "F"}, std::pair{40, "C"}, std::pair{50, "G"}})
-        comum.exec(QStringLiteral("INSERT INTO TabFluxos (FC_Ordem, FC_Total, FC_Descritivo, FC_ContasSD) "
+        comum.exec(QStringLiteral("INSERT INTO TabFluxos (FC_Ordem, FC_Total, "
+                                  "FC_Descritivo, FC_ContasSD) "
                                   "VALUES (:o, :t, :t, '121')"),
                    {{QStringLiteral("o"), ordem}, {QStringLiteral("t"), QString::fromLatin1(total)}});
     // The bank: an opening, a payment in March and a receipt at the closing.
@@ -440,12 +301,14 @@ TEST_F(StatementsTest, CashFlowRowsReadTheOpeningTheFlowsOrBoth)
         const auto linhas = CalcularFluxos(comum, planos(true), c.mes);
         ASSERT_EQ(linhas.size(), 5u); // every row is in the statement
         const std::pair<Money, Money> zero;
-        EXPECT_EQ(std::pair(linhas[0].valor1, linhas[0].valor2), zero); // "T": a heading
+        EXPECT_EQ(std::pair(linhas[0].valor1, linhas[0].valor2),
+                  zero); // "T": a heading
         EXPECT_EQ(std::pair(linhas[1].valor1, linhas[1].valor2),
                   std::pair(euros(c.abertura), euros(c.aberturaAnterior)));
         EXPECT_EQ(std::pair(linhas[2].valor1, linhas[2].valor2), std::pair(euros(c.fluxo), euros(c.fluxoAnterior)));
         EXPECT_EQ(std::pair(linhas[3].valor1, linhas[3].valor2), std::pair(euros(c.saldo), euros(c.saldoAnterior)));
-        EXPECT_EQ(std::pair(linhas[4].valor1, linhas[4].valor2), zero); // any other letter
+        EXPECT_EQ(std::pair(linhas[4].valor1, linhas[4].valor2),
+                  zero); // any other letter
     }
 }
 
@@ -492,10 +355,7 @@ TEST_F(StatementsTest, TheBalanceSheetPrintsWithThePreviousYearBeside)
     lancar("711", 1, false, 123456, 1);
 
     TFormMapaBalCon dialogo;
-    FontesDemonstracao f;
-    f.comum = &comum;
-    f.firma = &firma;
-    f.contexto = ContextoMapaDoPrograma();
+    FontesDemonstracao f = fontes();
     bool comAnterior = false;
     f.planoAnoAnterior = [&]() -> std::optional<PlanoValores> {
         if (!comAnterior)
