@@ -6,11 +6,15 @@
 #include "statements_fixture.h"
 
 #include "ledger/journal/gravar_linha.h"
+#include "platform/report/exports.h"
 #include "reports/statements/demonstracoes_tabela.h"
 #include "reports/statements/form_mapa_fluxos.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace
 {
@@ -261,7 +265,7 @@ TEST_F(StatementsReconcileTest, CashFlowsOfHandMadeYears)
     }
 }
 
-TEST_F(StatementsReconcileTest, TheNotesTellWhatTheListsLeaveUnexplained)
+TEST_F(StatementsReconcileTest, TheStatementPrintsAndItsNotesTellWhatTheListsLeaveUnexplained)
 {
     contasDaFirma(firma, false);
     lancar("121", 0, true, 100000, 1);
@@ -274,6 +278,27 @@ TEST_F(StatementsReconcileTest, TheNotesTellWhatTheListsLeaveUnexplained)
     dialogo.SpinEditMesFim1->setValue(13);
     dialogo.FormActivate();
     EXPECT_EQ(dialogo.AdvMemo1->toPlainText(), QStringLiteral("Não foram encontrados erros na tabela."));
+
+    // The printed lines: the cash at the start, the payment under the
+    // investing activities, the change and the cash at the end.
+    QString texto;
+    respostas->dialogs.push_back([&](QDialog &) {
+        texto = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Text));
+        return 0;
+    });
+    dialogo.btnImprimir->click();
+    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    const QStringList impressas = texto.split(QLatin1Char('\n'));
+    for (const auto &[inicio, valor] :
+         {std::pair{kInicio, "1.000,00"}, std::pair{kFim, "700,00"},
+          std::pair{QStringLiteral("Activos fixos tangíveis"), "-300,00"},
+          std::pair{QStringLiteral("Fluxos de caixa das actividades de investimento (2)"), "-300,00"},
+          std::pair{QStringLiteral("Variação de caixa e seus equivalentes (1+2+3)"), "-300,00"}}) {
+        const auto l = std::find_if(impressas.begin(), impressas.end(),
+                                    [&](const QString &t) { return t.trimmed().startsWith(inicio); });
+        ASSERT_NE(l, impressas.end()) << inicio.toStdString() << "\n" << texto.toStdString();
+        EXPECT_TRUE(l->trimmed().endsWith(QLatin1String(valor))) << l->toStdString();
+    }
 
     // The equipment's account made a comment: no line takes its flow.
     comum.exec(QStringLiteral("UPDATE TabFluxos SET FC_ContasMenosSD = replace(FC_ContasMenosSD, '433', '*433')"));
