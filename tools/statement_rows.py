@@ -9,14 +9,18 @@ sheet (TabBalCon), the income statements by nature (TabDemNat) and by
 function (TabDemFun) and the cash-flow statement (TabFluxos) of the SNC
 models; the IES annex tables TabBalA04, TabDemA03 and TabDemI05.
 Angolan companies (PLA_GER_AO, Plano Geral de Contabilidade): the balance
-sheet AO_TabBalCon and the income statement by nature AO_TabDemNat.
+sheet AO_TabBalCon, the income statement by nature AO_TabDemNat and the
+cash-flow statement AO_TabFluxos.
 
 Every list is checked against its chart, and the statements' identities
 are checked account by account before anything is written: every movement
 account of the balance sheet classes counts once, on one side, in the
-balance sheet; every income and expense account counts once in the net
-result of each income statement, which equals the balance sheet's result
-line.
+balance sheet and in annex A's balance sheet, whatever the side of its
+balance; every income and expense account counts once in the net result
+of each income statement, which equals the balance sheet's result line;
+the cash-flow statements take the cash accounts for the cash at the start,
+the change and the cash at the end, and every other account once in the
+three activity totals.
 """
 
 import os
@@ -316,13 +320,21 @@ def dr_naturezas_ao():
     return rows
 
 
-# --- Cash-flow statement, SNC (direct method) --------------------------------
+# --- Cash-flow statements (direct method) ------------------------------------
 #
-# The program reads these rows as balances from the opening period to the
-# reference month, so the flows are estimated from the year's income and
-# expenses and what is still open at the end of it (see the notes beside
-# the rows); the cash at the end of the period is exact. FC_Tipo: the
-# model's sign; FC_NivelA depth; FC_NivelB "N" bold.
+# Total letters (FC_Total): "A" the opening balances (period 0), "F" the
+# year's flows (the periods 1 to the reference month, without the
+# opening), "C" the balances from the opening to the reference month, "T"
+# headings. The cash at the start and at the end are the cash accounts'
+# balances and the change is their flow, so end = start + change exactly.
+# Every other movement account of the chart is named by one and only one
+# activity line, read as its flow, credit less debit: a document moves as
+# much into the cash accounts as out of the others, so the three activity
+# totals add up to the change in cash. Entries that do not touch cash
+# (a depreciation, an invoice, a VAT settlement) stay inside one activity
+# when their accounts are named by its lines; the split between receipts
+# and payments of an activity is an estimate from the accounts' flows.
+# FC_Tipo: the model's sign; FC_NivelA depth; FC_NivelB "N" bold.
 
 
 def flx_heading(text, group, depth=1):
@@ -330,73 +342,177 @@ def flx_heading(text, group, depth=1):
 
 
 def flx_line(key, text, lists, sign, group, depth=2):
-    return Row(text, lists, key=key, kind="C", depth=depth, bold=False, tipo=sign, group=group)
+    return Row(text, lists, key=key, kind="F", depth=depth, bold=False, tipo=sign, group=group)
 
 
 def flx_total(key, text, parts, group, depth=1):
-    return Row(text, key=key, parts=parts, kind="C", depth=depth, bold=True, tipo="=", group=group)
+    return Row(text, key=key, parts=parts, kind="F", depth=depth, bold=True, tipo="=", group=group)
+
+
+def flx_cash(text, kind, codes, key=None):
+    return Row(text, Lists(sd=codes), key=key, kind=kind, depth=1, bold=True, tipo="", group="")
+
+
+# The three activity totals and the change in cash carry the model's
+# numbers: the statement's notes find them by them.
+ACTIVITY_TOTALS = ("(1)", "(2)", "(3)")
+CHANGE_IN_CASH = "(1+2+3)"
+
+# The groups (FC_Grupo) of the three activities.
+ACTIVITIES = ("Actividades operacionais", "Actividades de investimento", "Actividades de financiamento")
+
+PT_CASH = ("11", "12", "13")
 
 
 def fluxos_pt():
-    op = "Actividades operacionais"
-    inv = "Actividades de investimento"
-    fin = "Actividades de financiamento"
+    op, inv, fin = ACTIVITIES
     rows = [
         flx_heading("Fluxos de caixa das actividades operacionais - método directo", op),
-        # Sales with their VAT, less what customers still owe at the end.
-        flx_line("rc", "Recebimentos de clientes", income("71", "72", "2433") + cost("21"), "+", op),
-        # Goods and services bought with their VAT, less what is still
-        # owed at the end.
+        # Sales with the VAT charged on them, less what customers still owe.
+        flx_line("rc", "Recebimentos de clientes",
+                 income("71", "72", "2433", "76211", "783") + cost("21", "276", "6511", "682", "683"), "+", op),
+        # Purchases and the inventories' changes with the VAT deducted on
+        # them, less what is still owed to suppliers.
         flx_line("pf", "Pagamentos a fornecedores",
-                 cost("31", "32", "33", "61", "62", "2431", "2432") + income("22"), "-", op),
-        flx_line("pp", "Pagamentos ao pessoal", cost("63") + income("23"), "-", op),
+                 cost("31", "32", "33", "34", "35", "36", "37", "38", "39", "61", "62", "2431", "2432", "652",
+                      "664", "684")
+                 + income("22", "73", "7622", "774", "782", "784"), "-", op),
+        flx_line("pp", "Pagamentos ao pessoal", cost("63") + income("23", "2421", "245", "273"), "-", op),
         flx_total("cgo", "Caixa gerada pelas operações", ["rc", "pf", "pp"], op, 2),
-        flx_line("pir", "Pagamento/recebimento do imposto sobre o rendimento", cost("812") + income("241"), "+/-",
-                 op),
+        flx_line("pir", "Pagamento/recebimento do imposto sobre o rendimento",
+                 cost("812", "6885") + income("241", "274", "592", "7882"), "+/-", op),
         flx_line("orp", "Outros recebimentos/pagamentos",
-                 income("75", "781", "782", "788", "242", "244", "245", "246", "248") + cost("681", "688"),
-                 "+/-", op),
+                 income("2422", "2423", "2424", "2428", "2434", "2435", "2436", "2437", "2438", "2439", "244",
+                        "246", "248", "272", "278", "279", "28", "29", "744", "75", "763", "781", "7861", "7873",
+                        "76212", "7881", "7885", "7888", "811")
+                 + cost("6512", "67", "681", "6874", "6881", "6882", "6883", "6884", "6888", "6928"), "+/-", op),
         flx_total("fop", "Fluxos de caixa das actividades operacionais (1)", ["cgo", "pir", "orp"], op),
-        # Acquisitions, disposals and borrowing of the year cannot be told
-        # apart from the balances they leave: those lines take no account
-        # until the company names the accounts it keeps them in.
+        # An asset's line names its accounts, the suppliers of investments,
+        # and what the year's depreciations, impairments and disposals move
+        # between it and the income statement, so that they stay inside the
+        # investing activities.
         flx_heading("Fluxos de caixa das actividades de investimento", inv),
         flx_heading("Pagamentos respeitantes a:", inv, 2),
-        flx_line("paft", "Activos fixos tangíveis", None, "-", inv, 3),
-        flx_line("pai", "Activos intangíveis", None, "-", inv, 3),
-        flx_line("pif", "Investimentos financeiros", None, "-", inv, 3),
-        flx_line("poa", "Outros activos", None, "-", inv, 3),
+        flx_line("paft", "Activos fixos tangíveis",
+                 cost("431", "432", "433", "434", "435", "436", "437", "453", "455") + income("271"), "-", inv, 3),
+        flx_line("pai", "Activos intangíveis", cost("441", "442", "443", "444", "446", "454"), "-", inv, 3),
+        flx_line("pif", "Investimentos financeiros",
+                 cost("411", "412", "413", "414", "415", "451", "266") + income("275"), "-", inv, 3),
+        flx_line("poa", "Outros activos", cost("421", "422", "426", "452", "46"), "-", inv, 3),
         flx_heading("Recebimentos provenientes de:", inv, 2),
-        flx_line("raft", "Activos fixos tangíveis", None, "+", inv, 3),
-        flx_line("rai", "Activos intangíveis", None, "+", inv, 3),
-        flx_line("rif", "Investimentos financeiros", None, "+", inv, 3),
-        flx_line("roa", "Outros activos", None, "+", inv, 3),
-        flx_line("rsi", "Subsídios ao investimento", None, "+", inv, 3),
+        flx_line("raft", "Activos fixos tangíveis",
+                 income("438", "439", "459", "58", "741", "7612", "7625", "7627", "7871", "7872", "7878")
+                 + cost("642", "655", "657", "6871", "6872", "6873", "6878"), "+", inv, 3),
+        flx_line("rai", "Activos intangíveis", income("448", "449", "742", "7613", "7626") + cost("643", "656"), "+",
+                 inv, 3),
+        flx_line("rif", "Investimentos financeiros",
+                 income("14", "419", "57", "7623", "771", "772", "785", "7862", "7868", "7884")
+                 + cost("653", "661", "662", "685", "686", "6886"), "+", inv, 3),
+        flx_line("roa", "Outros activos",
+                 income("428", "429", "743", "7611", "7624", "7628", "773") + cost("641", "654", "658", "663"), "+",
+                 inv, 3),
+        flx_line("rsi", "Subsídios ao investimento", income("593", "7883"), "+", inv, 3),
         flx_line("rjr", "Juros e rendimentos similares", income("791", "798"), "+", inv, 3),
         flx_line("rdv", "Dividendos", income("792"), "+", inv, 3),
         flx_total("fin", "Fluxos de caixa das actividades de investimento (2)",
                   ["paft", "pai", "pif", "poa", "raft", "rai", "rif", "roa", "rsi", "rjr", "rdv"], inv),
         flx_heading("Fluxos de caixa das actividades de financiamento", fin),
         flx_heading("Recebimentos provenientes de:", fin, 2),
-        flx_line("rfo", "Financiamentos obtidos", None, "+", fin, 3),
-        flx_line("rrc", "Realizações de capital e de outros instrumentos de capital próprio", None, "+", fin, 3),
+        # The loans' receipts and repayments net on one line: a balance
+        # cannot tell them apart.
+        flx_line("rfo", "Financiamentos obtidos", income("25"), "+", fin, 3),
+        flx_line("rrc", "Realizações de capital e de outros instrumentos de capital próprio",
+                 income("51", "53", "54", "261", "262"), "+", fin, 3),
         flx_line("rcp", "Cobertura de prejuízos", None, "+", fin, 3),
-        flx_line("rdo", "Doações", None, "+", fin, 3),
-        flx_line("rof", "Outras operações de financiamento", None, "+", fin, 3),
+        flx_line("rdo", "Doações", income("594"), "+", fin, 3),
+        # The application of the previous year's result (818 into reserves,
+        # retained earnings and dividends to pay) stays inside financing.
+        flx_line("rof", "Outras operações de financiamento", income("55", "56", "591", "599", "818"), "+", fin, 3),
         flx_heading("Pagamentos respeitantes a:", fin, 2),
         flx_line("pfo", "Financiamentos obtidos", None, "-", fin, 3),
-        flx_line("pjg", "Juros e gastos similares", cost("69"), "-", fin, 3),
-        flx_line("pdv", "Dividendos", cost("89"), "-", fin, 3),
-        flx_line("prc", "Reduções de capital e de outros instrumentos de capital próprio", None, "-", fin, 3),
-        flx_line("pof", "Outras operações de financiamento", None, "-", fin, 3),
+        flx_line("pjg", "Juros e gastos similares", cost("691", "6921", "698"), "-", fin, 3),
+        flx_line("pdv", "Dividendos", cost("263", "264", "265", "89"), "-", fin, 3),
+        flx_line("prc", "Reduções de capital e de outros instrumentos de capital próprio", cost("52"), "-", fin, 3),
+        flx_line("pof", "Outras operações de financiamento", cost("268", "269"), "-", fin, 3),
         flx_total("ffi", "Fluxos de caixa das actividades de financiamento (3)",
                   ["rfo", "rrc", "rcp", "rdo", "rof", "pfo", "pjg", "pdv", "prc", "pof"], fin),
-        flx_total("var", "Variação de caixa e seus equivalentes (1+2+3)", ["fop", "fin", "ffi"], ""),
+        flx_cash("Variação de caixa e seus equivalentes (1+2+3)", "F", PT_CASH, key="var"),
         flx_line("edc", "Efeito das diferenças de câmbio", None, "+/-", "", 1),
-        # The opening cash cannot be read apart from the year's movements:
-        # the previous year's column of the last row gives it.
-        Row("Caixa e seus equivalentes no início do período", kind="T", depth=1, bold=False, tipo="", group=""),
-        flx_line("cfim", "Caixa e seus equivalentes no fim do período", Lists(sd=["11", "12", "13"]), "", "", 1),
+        flx_cash("Caixa e seus equivalentes no início do período", "A", PT_CASH),
+        flx_cash("Caixa e seus equivalentes no fim do período", "C", PT_CASH),
+    ]
+    return rows
+
+
+# Angolan PGC: cash and its equivalents are the deposits, the cash in hand
+# and the bank transit account (42 to 45, 48); the negotiable securities
+# (41) and their provisions (49) are investments.
+AO_CASH = ("42", "43", "44", "45", "48")
+
+
+def fluxos_ao():
+    op, inv, fin = ACTIVITIES
+    rows = [
+        flx_heading("Fluxo de caixa das actividades operacionais", op),
+        flx_line("rc", "Recebimentos de clientes",
+                 income("61", "62", "3453", "381", "6805") + cost("31", "763", "7805"), "+", op),
+        flx_line("pfe", "Pagamentos a fornecedores e empregados",
+                 cost("21", "22", "23", "24", "25", "26", "27", "28", "29", "71", "72", "75", "3451", "3452",
+                      "7804")
+                 + income("32", "36", "343", "64", "663", "6804"), "-", op),
+        flx_total("cgo", "Caixa gerada pelas operações", ["rc", "pfe"], op, 2),
+        flx_line("jp", "Juros pagos", cost("761", "767"), "-", op),
+        flx_line("ilp", "Impostos sobre os lucros pagos", cost("87") + income("341"), "-", op),
+        flx_line("orp", "Outros recebimentos e pagamentos operacionais",
+                 income("342", "344", "3454", "3455", "3456", "3457", "3458", "3459", "346", "348", "349", "373",
+                        "374", "375", "3761", "3762", "3764", "377", "379", "382", "383", "384", "389", "39",
+                        "631", "632", "635", "638", "639", "652", "659", "662", "669", "6801", "6806", "6808",
+                        "6809", "6810", "6811", "6819", "82", "83", "84", "85")
+                 + cost("739", "762", "769", "7801", "7806", "7807", "7808", "7809", "7810", "7811", "7819"),
+                 "+/-", op),
+        flx_total("fac", "Fluxo de caixa antes da rubrica extraordinária", ["cgo", "jp", "ilp", "orp"], op, 2),
+        flx_line("rext", "Fluxo de caixa relacionado com a rubrica extraordinária", income("69", "86") + cost("79"),
+                 "+/-", op),
+        flx_total("fop", "Caixa líquida proveniente das actividades operacionais (1)", ["fac", "rext"], op),
+        flx_heading("Fluxo de caixa das actividades de investimento", inv),
+        flx_heading("Recebimentos provenientes de:", inv, 2),
+        flx_line("ric", "Imobilizações corpóreas",
+                 income("181", "3721", "56", "6802", "6803") + cost("731", "7802", "7803"), "+", inv, 3),
+        flx_line("rii", "Imobilizações incorpóreas", income("182", "3722") + cost("732"), "+", inv, 3),
+        flx_line("rif", "Investimentos financeiros",
+                 income("183", "19", "3723", "41", "49", "666", "667") + cost("764", "765", "766"), "+", inv, 3),
+        flx_line("rsi", "Subsídios a investimento", income("634", "3763"), "+", inv, 3),
+        flx_line("rjp", "Juros e proveitos similares", income("661", "664"), "+", inv, 3),
+        flx_line("rdl", "Dividendos ou lucros recebidos", income("665", "67", "77"), "+", inv, 3),
+        flx_heading("Pagamentos respeitantes a:", inv, 2),
+        flx_line("pic", "Imobilizações corpóreas",
+                 cost("11", "141", "142", "147", "6511", "6514") + income("3711"), "-", inv, 3),
+        flx_line("pii", "Imobilizações incorpóreas", cost("12", "148", "6512") + income("3712"), "-", inv, 3),
+        flx_line("pif", "Investimentos financeiros", cost("13", "149", "6513") + income("3713"), "-", inv, 3),
+        flx_total("fin", "Caixa líquida usada nas actividades de investimento (2)",
+                  ["ric", "rii", "rif", "rsi", "rjp", "rdl", "pic", "pii", "pif"], inv),
+        flx_heading("Fluxo de caixa das actividades de financiamento", fin),
+        flx_heading("Recebimentos provenientes de:", fin, 2),
+        flx_line("rac", "Aumentos de capital, prest. suplementares e venda de acções ou quotas próprias",
+                 income("51", "52", "53", "54"), "+", fin, 3),
+        flx_line("rcp", "Cobertura de prejuízos", None, "+", fin, 3),
+        # Receipts and repayments of the loans net on one line.
+        flx_line("reo", "Empréstimos obtidos", income("33"), "+", fin, 3),
+        flx_line("rsd", "Subsídios à exploração e doações", income("633"), "+", fin, 3),
+        flx_heading("Pagamentos respeitantes a:", fin, 2),
+        flx_line("prc", "Reduções de capital e prestações suplementares", None, "-", fin, 3),
+        flx_line("pca", "Compra de acções ou quotas próprias", None, "-", fin, 3),
+        # The application of the previous year's result (88 into reserves,
+        # retained earnings and what the participants are owed) stays here.
+        flx_line("pdl", "Dividendos ou lucros pagos", cost("35", "55", "57", "58", "81", "88", "89"), "-", fin, 3),
+        flx_line("peo", "Empréstimos obtidos", None, "-", fin, 3),
+        flx_line("plf", "Amortização de contratos de locação financeira", None, "-", fin, 3),
+        flx_line("pjc", "Juros e custos similares", None, "-", fin, 3),
+        flx_total("ffi", "Caixa líquida usada nas actividades de financiamento (3)",
+                  ["rac", "rcp", "reo", "rsd", "prc", "pca", "pdl", "peo", "plf", "pjc"], fin),
+        flx_cash("Aumento líquido de caixa e seus equivalentes (1+2+3)", "F", AO_CASH, key="var"),
+        flx_cash("Caixa e seus equivalentes no início do período", "A", AO_CASH),
+        flx_cash("Caixa e seus equivalentes no fim do período", "C", AO_CASH),
     ]
     return rows
 
@@ -413,17 +529,18 @@ def a4_heading(text, side, group):
                ab=False, aa=False)
 
 
-def a4_asset(cell, text, group, gross, adjustments=(), net=()):
+def a4_asset(cell, text, group, debtors=(), net=()):
     """An asset cell. Its four lists are the gross pair (A4_contasSD_AB,
     A4_contasSC_AB) and the amortisations and adjustments pair
     (A4_contasSD_AA, A4_contasSC_AA), kept here as Lists (sd, sc, msd,
     msc), so that the net amount, gross less adjustments, reads as any
-    other row. The gross column takes the debit balances of the cell's
-    accounts and the other column the credit balances of its
-    `adjustments` and `net` accounts (a `gross` account's credit balance
-    has no column)."""
-    debit = list(gross) + list(adjustments) + list(net)
-    credit = list(adjustments) + list(net)
+    other row. The `net` accounts (fixed assets, investments, inventories,
+    their depreciations and impairments) count whole on the cell, as the
+    balance sheet nets them: their debit balances in the gross column,
+    their credit balances in the other. The `debtors` count by their debit
+    balances alone: their credit balances are a liability cell's."""
+    debit = list(debtors) + list(net)
+    credit = list(net)
     return Row(text, Lists(sd=debit, msc=credit), kind="C", cell=cell, side="A", depth=2, bold=False, tipo="",
                group=group, ab=True, aa=bool(credit))
 
@@ -435,6 +552,13 @@ def a4_liability(cell, text, group, credit=(), debit=(), tipo=""):
                tipo=tipo, group=group, ab=True, aa=False)
 
 
+def a4_result(cell, text, group, codes):
+    """A results cell (A0288, A0289): the program reads the balance of its
+    accounts, credit less debit, so that a loss is a negative amount."""
+    return Row(text, Lists(sc=list(codes)), kind="C", cell=cell, side="P", depth=2, bold=False, tipo="",
+               group=group, ab=True, aa=False, result=True)
+
+
 def balanco_a04():
     ii, ic, ifi = "Imobilizações incorpóreas", "Imobilizações corpóreas", "Investimentos financeiros"
     ex, dt, tn = "Existências", "Dívidas de terceiros - curto prazo", "Títulos negociáveis"
@@ -444,38 +568,37 @@ def balanco_a04():
         a4_heading("ACTIVO", "A", ""),
         a4_heading("Imobilizado", "A", ""),
         a4_heading(ii, "A", ii),
-        a4_asset("A0201", "Despesas de instalação", ii, []),
-        a4_asset("A0202", "Despesas de investigação e de desenvolvimento", ii, ["442"]),
-        a4_asset("A0203", "Propriedade industrial e outros direitos", ii, ["443", "444", "446"], ["448", "449"]),
-        a4_asset("A0204", "Trespasses", ii, ["441"]),
-        a4_asset("A0205", "Imobilizações em curso", ii, ["454"]),
+        a4_asset("A0201", "Despesas de instalação", ii),
+        a4_asset("A0202", "Despesas de investigação e de desenvolvimento", ii, net=["442"]),
+        a4_asset("A0203", "Propriedade industrial e outros direitos", ii, net=["443", "444", "446", "448", "449"]),
+        a4_asset("A0204", "Trespasses", ii, net=["441"]),
+        a4_asset("A0205", "Imobilizações em curso", ii, net=["454"]),
         a4_heading(ic, "A", ic),
-        a4_asset("A0207", "Terrenos e recursos naturais", ic, ["431"]),
-        a4_asset("A0208", "Edifícios e outras construções", ic, ["432"]),
-        a4_asset("A0209", "Equipamento básico", ic, ["433"]),
-        a4_asset("A0210", "Equipamento de transporte", ic, ["434"]),
-        a4_asset("A0212", "Equipamento administrativo", ic, ["435"]),
-        a4_asset("A0214", "Outras imobilizações corpóreas", ic, ["436", "437"], ["438", "439"]),
-        a4_asset("A0215", "Imobilizações em curso", ic, ["453"], ["459"]),
-        a4_asset("A0216", "Adiantamentos por conta de imobilizações corpóreas", ic, ["455"]),
+        a4_asset("A0207", "Terrenos e recursos naturais", ic, net=["431"]),
+        a4_asset("A0208", "Edifícios e outras construções", ic, net=["432"]),
+        a4_asset("A0209", "Equipamento básico", ic, net=["433"]),
+        a4_asset("A0210", "Equipamento de transporte", ic, net=["434"]),
+        a4_asset("A0212", "Equipamento administrativo", ic, net=["435"]),
+        a4_asset("A0214", "Outras imobilizações corpóreas", ic, net=["436", "437", "438", "439"]),
+        a4_asset("A0215", "Imobilizações em curso", ic, net=["453", "459"]),
+        a4_asset("A0216", "Adiantamentos por conta de imobilizações corpóreas", ic, net=["455"]),
         a4_heading(ifi, "A", ifi),
-        a4_asset("A0217", "Partes de capital em empresas do grupo", ifi, ["4111", "4112"]),
-        a4_asset("A0218", "Empréstimos a empresas do grupo", ifi, ["4113"]),
-        a4_asset("A0219", "Partes de capital em empresas associadas", ifi, ["4121", "4122", "4131", "4132"]),
-        a4_asset("A0220", "Empréstimos a empresas associadas", ifi, ["4123", "4133"]),
-        a4_asset("A0221", "Títulos e outras aplicações financeiras", ifi, ["4141", "4151", "4158"], ["419"]),
-        a4_asset("A0222", "Outros empréstimos concedidos", ifi, ["4142"]),
-        a4_asset("A0223", "Imobilizações em curso", ifi, ["451"]),
-        a4_asset("A0225", "Investimentos em imóveis", ifi, ["421", "422", "426", "452"], ["428", "429"]),
+        a4_asset("A0217", "Partes de capital em empresas do grupo", ifi, net=["4111", "4112"]),
+        a4_asset("A0218", "Empréstimos a empresas do grupo", ifi, net=["4113"]),
+        a4_asset("A0219", "Partes de capital em empresas associadas", ifi, net=["4121", "4122", "4131", "4132"]),
+        a4_asset("A0220", "Empréstimos a empresas associadas", ifi, net=["4123", "4133"]),
+        a4_asset("A0221", "Títulos e outras aplicações financeiras", ifi, net=["4141", "415", "419"]),
+        a4_asset("A0222", "Outros empréstimos concedidos", ifi, net=["4142"]),
+        a4_asset("A0223", "Imobilizações em curso", ifi, net=["451"]),
+        a4_asset("A0225", "Investimentos em imóveis", ifi, net=["42", "452"]),
         a4_heading("Circulante", "A", ""),
         a4_heading(ex, "A", ex),
-        a4_asset("A0226", "Matérias-primas, subsidiárias e de consumo", ex, ["331", "332", "333", "334", "335"],
-                 ["339"]),
-        a4_asset("A0227", "Produtos e trabalhos em curso", ex, ["36"]),
-        a4_asset("A0228", "Subprodutos, desperdícios, resíduos e refugos", ex, ["351", "352"], ["359"]),
-        a4_asset("A0229", "Produtos acabados e intermédios", ex, ["346", "37"], ["349"]),
-        a4_asset("A0230", "Mercadorias", ex, [], ["329"], ["31", "325", "326", "38"]),
-        a4_asset("A0231", "Adiantamentos por conta de compras", ex, ["39"]),
+        a4_asset("A0226", "Matérias-primas, subsidiárias e de consumo", ex, net=["33"]),
+        a4_asset("A0227", "Produtos e trabalhos em curso", ex, net=["36"]),
+        a4_asset("A0228", "Subprodutos, desperdícios, resíduos e refugos", ex, net=["35"]),
+        a4_asset("A0229", "Produtos acabados e intermédios", ex, net=["34", "37"]),
+        a4_asset("A0230", "Mercadorias", ex, net=["31", "32", "38"]),
+        a4_asset("A0231", "Adiantamentos por conta de compras", ex, net=["39"]),
         a4_heading(dt, "A", dt),
         a4_asset("A0233", "Clientes, c/c", dt, ["211", "218"], ["219"]),
         a4_asset("A0234", "Clientes - títulos a receber", dt, ["212"]),
@@ -483,8 +606,12 @@ def balanco_a04():
         a4_asset("A0239", "Adiantamentos a fornecedores", dt, ["221", "222", "225", "228"], ["229"]),
         a4_asset("A0240", "Adiantamentos a fornecedores de imobilizado", dt, ["271"]),
         a4_asset("A0241", "Estado e outros entes públicos", dt, ["24"]),
+        # Also the debit balances of the capital, reserve and provision
+        # accounts, which the annex's capital cells cannot take.
         a4_asset("A0242", "Outros devedores", dt,
-                 ["231", "232", "237", "238", "25", "273", "275", "276", "278", "46"], ["239", "279", "469"]),
+                 ["231", "232", "237", "238", "25", "273", "275", "276", "278",
+                  "51", "53", "54", "55", "57", "58", "59", "29"],
+                 ["239", "279", "46"]),
         a4_asset("A0243", "Subscritores de capital", dt, ["261", "262"]),
         a4_heading(tn, "A", tn),
         a4_asset("A0244", "Títulos negociáveis", tn, ["141", "142"]),
@@ -498,7 +625,7 @@ def balanco_a04():
         a4_asset("A0250", "Activos por impostos diferidos", ad, ["2741", "2742"]),
         a4_heading("CAPITAL PRÓPRIO E PASSIVO", "P", ""),
         a4_heading(cp, "P", cp),
-        a4_liability("A0280", "Capital", cp, ["51"]),
+        a4_liability("A0280", "Capital", cp, ["51", "261", "262"]),
         a4_liability("A0281", "Acções (quotas) próprias", cp, debit=["52"], tipo="-"),
         a4_liability("A0282", "Prestações suplementares", cp, ["53"]),
         a4_liability("A0283", "Prémios de emissão de acções (quotas)", cp, ["54"]),
@@ -507,11 +634,13 @@ def balanco_a04():
         a4_liability("A0286", "Reservas legais", cp, ["551"]),
         a4_liability("A0287", "Reservas estatutárias", cp, []),
         a4_liability("A0290", "Reservas contratuais", cp, []),
-        a4_liability("A0291", "Outras reservas", cp, ["552", "59"]),
-        # Both cells take the credit balance; the print options turn a
-        # debit balance (losses) into a negative amount.
-        a4_liability("A0288", "Resultados transitados", cp, ["56"]),
-        a4_liability("A0289", "Resultado líquido do exercício", cp, ["818"]),
+        # With the credit balances of the own shares and of the dividends
+        # paid in advance, whose debit balances are deductions below.
+        a4_liability("A0291", "Outras reservas", cp, ["552", "59", "52", "89"]),
+        a4_result("A0288", "Resultados transitados", cp, ["56"]),
+        # The year's result before the year-end transfers (classes 6 and 7)
+        # and after them (81), as the balance sheet's result line.
+        a4_result("A0289", "Resultado líquido do exercício", cp, ["6", "7", "81"]),
         a4_liability("A0292", "Dividendos antecipados", cp, debit=["89"], tipo="-"),
         a4_heading("Passivo", "P", ""),
         a4_heading(pr, "P", pr),
@@ -519,7 +648,7 @@ def balanco_a04():
         a4_liability("A0261", "Provisões para impostos", pr, ["291"]),
         a4_liability("A0262", "Outras provisões", pr, ["292", "293", "294", "295", "296", "297", "298"]),
         a4_heading(dtp, "P", dtp),
-        a4_liability("A0264", "Empréstimos por obrigações", dtp, ["2521"]),
+        a4_liability("A0264", "Empréstimos por obrigações", dtp, ["252"]),
         a4_liability("A0265", "Dívidas a instituições de crédito", dtp, ["11", "12", "13", "251"]),
         a4_liability("A0266", "Fornecedores, c/c", dtp, ["221", "228"]),
         a4_liability("A0267", "Fornecedores - facturas em recepção e conferência", dtp, ["225"]),
@@ -764,6 +893,57 @@ def net_of_split(chart, lists):
     return result
 
 
+def check_annex_balance_sheet(chart, rows, name):
+    """Every movement account counts once in total assets less total
+    capital and liabilities, whatever the side of its balance: its debit
+    balance added once and its credit balance subtracted once. An asset
+    cell is its gross column less its other column; a deduction cell
+    (tipo "-") takes from the capital; a results cell is the balance of its
+    accounts, credit less debit."""
+    total = {code: [0, 0] for code in chart.movement}
+    for row in rows:
+        if row.lists is None:
+            continue
+        f = row.fields
+        if f.get("result"):
+            both = Lists(sc=row.lists.sd + row.lists.sc)
+            coefficients = {code: (-c, c) for code, (_, c) in chart.coefficients(both, "split").items()}
+        else:
+            coefficients = chart.coefficients(row.lists, "split")
+        sign = 1 if f["side"] == "A" or f["tipo"] == "-" else -1
+        for code, (d, c) in coefficients.items():
+            total[code][0] += sign * d
+            total[code][1] += sign * c
+    for code, (d, c) in total.items():
+        if (d, c) != (1, -1):
+            raise SystemExit(f"{name}: account {code} counts ({d}, {c}) times in assets less liabilities")
+
+
+def check_cash_flow(chart, rows, name, cash, excluded_classes=()):
+    """The cash at the start, the change and the cash at the end name the
+    cash accounts; every other movement account's flow counts once in the
+    three activity totals, and every activity line is in one of them."""
+    for kind, text in (("A", "no início do período"), ("C", "no fim do período"), ("F", CHANGE_IN_CASH)):
+        found = [r for r in rows if r.fields["kind"] == kind and r.text.endswith(text)]
+        if len(found) != 1 or found[0].lists.codes() != list(cash) or found[0].lists.sd != list(cash):
+            raise SystemExit(f"{name}: no single row \"...{text}\" ({kind}) of the cash accounts")
+    totals = Lists()
+    for reference in ACTIVITY_TOTALS:
+        found = [r for r in rows if r.text.endswith(reference) and r.lists is not None]
+        if len(found) != 1:
+            raise SystemExit(f"{name}: no single activity total \"{reference}\"")
+        totals = totals + found[0].lists
+    lines = Lists()
+    for row in rows:
+        if row.fields["kind"] == "F" and row.parts is None and row.lists is not None and row.key != "var":
+            lines = lines + row.lists
+    for label, lists in (("the activity totals", totals), ("the activity lines", lines)):
+        for code, times in chart.coefficients(lists, "net").items():
+            want = 0 if code.startswith(tuple(cash)) or code[0] in excluded_classes else 1
+            if times != want:
+                raise SystemExit(f"{name}: account {code} counts {times} times in {label}")
+
+
 def cells_lists(rows, cells, sign):
 
     total = Lists()
@@ -784,6 +964,7 @@ def main(seed_folder):
         "TabDemFun": (pt, dr_funcoes_pt()),
         "AO_TabDemNat": (ao, dr_naturezas_ao()),
         "TabFluxos": (pt, fluxos_pt()),
+        "AO_TabFluxos": (ao, fluxos_ao()),
         "TabBalA04": (pt, balanco_a04()),
         "TabDemA03": (pt, dr_anexo_a()),
         "TabDemI05": (pt, dr_anexo_i()),
@@ -821,12 +1002,9 @@ def main(seed_folder):
     if pt.coefficients(i5_net, "net") != before_closing:
         raise SystemExit("TabDemI05: the net result does not take every income and expense account once")
 
-    # Every account of the balance-sheet classes has a cell of annex A's
-    # balance sheet.
-    a4_codes = [code for r in statements["TabBalA04"][1] if r.lists is not None for code in r.lists.codes()]
-    for code in pt.movement:
-        if code[0] in "12345" and not any(code.startswith(l) for l in a4_codes):
-            raise SystemExit(f"TabBalA04: account {code} has no cell")
+    check_annex_balance_sheet(pt, statements["TabBalA04"][1], "TabBalA04")
+    check_cash_flow(pt, statements["TabFluxos"][1], "TabFluxos", PT_CASH)
+    check_cash_flow(ao, statements["AO_TabFluxos"][1], "AO_TabFluxos", AO_CASH, excluded_classes=("9",))
 
     common = os.path.join(seed_folder, "common")
     files = {
@@ -836,6 +1014,7 @@ def main(seed_folder):
         "AO_TabDemNat": write_resultados(statements["AO_TabDemNat"][1], "DN"),
         "TabDemFun": write_resultados(statements["TabDemFun"][1], "DF"),
         "TabFluxos": write_fluxos(statements["TabFluxos"][1]),
+        "AO_TabFluxos": write_fluxos(statements["AO_TabFluxos"][1]),
         "TabBalA04": write_a04(statements["TabBalA04"][1]),
         "TabDemA03": write_cells(statements["TabDemA03"][1], "A3", "A3_Descritivo"),
         "TabDemI05": write_cells(statements["TabDemI05"][1], "I5", "I5_Descricao"),

@@ -64,9 +64,11 @@ QList<DefinicaoEspelho> construir()
                           1016,
                           QStringLiteral("tbTabFluxos"),
                           2016,
+                          // With the rows of the cash at the start of the year ("A") and of
+                          // the year's flows ("F").
                           s("SELECT FC_Ordem, FC_Total, FC_Descritivo, FC_Tipo FROM TabFluxos "
-                            "WHERE FC_Total IN (:Tipo1, :Tipo2) ORDER BY FC_Ordem"),
-                          tipos({"C", "T"}),
+                            "WHERE FC_Total IN (:Tipo1, :Tipo2, :Tipo3, :Tipo4) ORDER BY FC_Ordem"),
+                          tipos({"C", "T", "A", "F"}),
                           {QStringLiteral("FC_Ordem")},
                           false};
     d << DefinicaoEspelho{QStringLiteral("mQ_TabDemFun"),
@@ -170,7 +172,9 @@ ControlosDefinicao ControlosParaLinha(int tagFonte, const QString &tipoTotal, bo
     case 1016:
     case 1017:
     case 1018:
-        c.listas = tipoTotal == QLatin1String("C");
+        // The cash flows' opening ("A") and flow ("F") rows have lists too.
+        c.listas = tipoTotal == QLatin1String("C") ||
+                   (tagFonte == 1016 && (tipoTotal == QLatin1String("A") || tipoTotal == QLatin1String("F")));
         c.painelAnoAnterior = c.listas && diferenteAnoAnterior;
         break;
     case 1019:

@@ -42,7 +42,8 @@ const DefinicaoEspelho *EspelhoPorTagTabela(int tagTabela);
 struct ControlosDefinicao {
     int tag = 0; // the mirror's data-source Tag (1015 ... 1020)
     // 1015-1018: the four account lists and their picker buttons, and the
-    // previous-year check box, when the row's total type is "C";
+    // previous-year check box, when the row's total type is "C" (on the
+    // cash flows, 1016, also "A" and "F");
     // 1020: the lists and buttons when the row's A3_Quadro is neither
     // empty nor "A0122".
     bool listas = false;

@@ -179,6 +179,7 @@ const QList<TableDef> &commonTemplateTables()
         QList<TableDef> t = commonTables();
         t << renamedTable(*findTable(commonTables(), QStringLiteral("TabBalCon")), QStringLiteral("AO_TabBalCon"));
         t << renamedTable(*findTable(commonTables(), QStringLiteral("TabDemNat")), QStringLiteral("AO_TabDemNat"));
+        t << renamedTable(*findTable(commonTables(), QStringLiteral("TabFluxos")), QStringLiteral("AO_TabFluxos"));
         return t;
     }();
     return tables;

@@ -12,9 +12,9 @@
 const QList<db::TableDef> &commonTables();
 
 // The tables of the installation's template of the common database: the
-// tables above plus the Angolan definition tables AO_TabBalCon and
-// AO_TabDemNat (layouts of TabBalCon and TabDemNat), which only the
-// template holds.
+// tables above plus the Angolan definition tables AO_TabBalCon,
+// AO_TabDemNat and AO_TabFluxos (layouts of TabBalCon, TabDemNat and
+// TabFluxos), which only the template holds.
 const QList<db::TableDef> &commonTemplateTables();
 
 // The current structure stamp of the common database (table CONTROL).

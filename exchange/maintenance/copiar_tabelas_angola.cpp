@@ -74,6 +74,8 @@ int CopiarTabelasAngola(db::Database &comum, const QString &ficheiroModelo, Esco
         pares << qMakePair(QStringLiteral("TabBalCon"), QStringLiteral("AO_TabBalCon"));
     if (escolha.demNat)
         pares << qMakePair(QStringLiteral("TabDemNat"), QStringLiteral("AO_TabDemNat"));
+    if (escolha.fluxos)
+        pares << qMakePair(QStringLiteral("TabFluxos"), QStringLiteral("AO_TabFluxos"));
     if (pares.isEmpty())
         return 0;
 

@@ -11,6 +11,7 @@ class Database;
 struct EscolhaTabelasAngola {
     bool balanco = false; // TabBalCon from AO_TabBalCon
     bool demNat = false;  // TabDemNat from AO_TabDemNat
+    bool fluxos = false;  // TabFluxos from AO_TabFluxos
 };
 
 // Replaces the rows of the chosen definition tables of the working common

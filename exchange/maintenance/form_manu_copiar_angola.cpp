@@ -52,7 +52,8 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
     // The template has no Angolan income statement by function: the box
     // is shown and replaces nothing.
     CheckBoxDemFun = caixa("CheckBoxDemFun", QStringLiteral("Tabela de Demonstração de Resultados por Funções"), grupo);
-    for (QCheckBox *c : {CheckBoxBal, CheckBoxDemNat, CheckBoxDemFun})
+    CheckBoxFluxos = caixa("CheckBoxFluxos", QStringLiteral("Tabela de Demonstração de Fluxos de Caixa"), grupo);
+    for (QCheckBox *c : {CheckBoxBal, CheckBoxDemNat, CheckBoxDemFun, CheckBoxFluxos})
         tabelas->addWidget(c);
     layout->addWidget(grupo);
 
@@ -135,6 +136,7 @@ void TFormManuCopiarAngola::btnGravarClick()
     EscolhaTabelasAngola escolha;
     escolha.balanco = CheckBoxBal->isChecked();
     escolha.demNat = CheckBoxDemNat->isChecked();
+    escolha.fluxos = CheckBoxFluxos->isChecked();
     try {
         db::Database &comum = m_comum ? *m_comum : DM->DatabaseComum.database();
         const QString modelo = m_modelo.isEmpty() ? NaPastaDoPrograma(QLatin1String(kModeloComum)) : m_modelo;

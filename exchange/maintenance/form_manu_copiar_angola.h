@@ -10,10 +10,11 @@ namespace db
 class Database;
 }
 
-// Replaces the working common database's balance sheet and income
-// statement by nature tables by the Angolan versions the installation's
-// template holds. Shown by the companies frame's maintenance tab, which
-// restarts the program when it reports that a table was replaced.
+// Replaces the working common database's balance sheet, income statement
+// by nature and cash-flow tables by the Angolan versions the
+// installation's template holds. Shown by the companies frame's
+// maintenance tab, which restarts the program when it reports that a
+// table was replaced.
 class TFormManuCopiarAngola : public QDialog
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     QCheckBox *CheckBoxBal = nullptr;
     QCheckBox *CheckBoxDemNat = nullptr;
     QCheckBox *CheckBoxDemFun = nullptr;
+    QCheckBox *CheckBoxFluxos = nullptr;
     QCheckBox *CheckBoxConfirmar = nullptr;
     QPushButton *btnGravar = nullptr;
     QPushButton *btnSair = nullptr;

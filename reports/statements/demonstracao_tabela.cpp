@@ -51,11 +51,28 @@ std::vector<LinhaDemonstracao> CalcularDemonstracaoTabela(db::Database &comum, c
         ordens.insert(l.ordem);
         for (const QString &campo : d.copiados)
             l.textos << linha.value(campo).toString();
-        if (destino == DestinoLinha::Calcular)
-            std::tie(l.valor1, l.valor2) = valores(linha);
+        if (LinhaCalculada(destino))
+            std::tie(l.valor1, l.valor2) = valores(linha, destino);
         linhas.push_back(std::move(l));
     }
     return linhas;
+}
+
+PeriodosLinha PeriodosDaLinha(DestinoLinha destino, int mesFim)
+{
+    switch (destino) {
+    case DestinoLinha::Abertura:
+        return {0, 0};
+    case DestinoLinha::Fluxo:
+        return {1, mesFim};
+    case DestinoLinha::Calcular:
+        return {0, mesFim};
+    case DestinoLinha::Fora:
+    case DestinoLinha::Zeros:
+        break;
+    }
+    // Nothing is computed: an empty range.
+    return {1, 0};
 }
 
 ListasContas ListasDaLinha(const QVariantMap &linha, const QString &prefixo, const QString &sufixo)
@@ -67,8 +84,9 @@ ListasContas ListasDaLinha(const QVariantMap &linha, const QString &prefixo, con
 ValoresDaLinha ValoresComAnoAnterior(const PlanosDemonstracao &planos, const QString &prefixo, TipoValores tipo,
                                      int mesFim)
 {
-    return [&planos, prefixo, tipo, mesFim](const QVariantMap &linha) {
-        const Money ano = planos.GetValores(tipo, 0, mesFim, ListasDaLinha(linha, prefixo));
+    return [&planos, prefixo, tipo, mesFim](const QVariantMap &linha, DestinoLinha destino) {
+        const PeriodosLinha p = PeriodosDaLinha(destino, mesFim);
+        const Money ano = planos.GetValores(tipo, p.inicio, p.fim, ListasDaLinha(linha, prefixo));
         Money anterior;
         if (planos.anterior) {
             const bool proprias = linha.value(prefixo + QStringLiteral("_Diferente_1")).toBool();
@@ -76,7 +94,7 @@ ValoresDaLinha ValoresComAnoAnterior(const PlanosDemonstracao &planos, const QSt
             // year's own amounts still print.
             try {
                 anterior = planos.GetValoresAnoAnterior(
-                    tipo, 0, mesFim, ListasDaLinha(linha, prefixo, proprias ? QStringLiteral("_1") : QString()));
+                    tipo, p.inicio, p.fim, ListasDaLinha(linha, prefixo, proprias ? QStringLiteral("_1") : QString()));
             } catch (const MoneyOverflow &) {
                 anterior = Money();
             }

@@ -23,13 +23,29 @@ class Database;
 // statement's definition table becomes a row of the report table
 // NewTable1 of the in-memory schema, which the layout reads through the
 // report query. A row's total letter says whether it is left out, copied
-// with zero amounts, or computed.
+// with zero amounts, or computed, and over which periods.
 
 enum class DestinoLinha {
     Fora,     // not in the report
     Zeros,    // in the report with both amounts 0
-    Calcular, // in the report with its amounts
+    Calcular, // in the report with its amounts over the periods 0 to the reference period
+    Abertura, // with its amounts over the opening period 0 alone
+    Fluxo,    // with its amounts over the periods 1 to the reference period: the
+              // year's movements without the opening balances
 };
+
+// The periods a row's amounts cover, first and last (an empty range
+// when the last is below the first), for the reference period mesFim.
+// Only the computed destinations have periods.
+struct PeriodosLinha {
+    int inicio = 0;
+    int fim = 0;
+};
+PeriodosLinha PeriodosDaLinha(DestinoLinha destino, int mesFim);
+inline bool LinhaCalculada(DestinoLinha destino)
+{
+    return destino == DestinoLinha::Calcular || destino == DestinoLinha::Abertura || destino == DestinoLinha::Fluxo;
+}
 
 struct DefinicaoDemonstracaoTabela {
     QString tabela;           // the definition table, "TabBalCon"
@@ -50,8 +66,8 @@ struct LinhaDemonstracao {
 };
 
 // The two amounts of a computed row, from the definition row as read
-// (every field by its name).
-using ValoresDaLinha = std::function<std::pair<Money, Money>(const QVariantMap &linha)>;
+// (every field by its name) and the row's destination.
+using ValoresDaLinha = std::function<std::pair<Money, Money>(const QVariantMap &linha, DestinoLinha destino)>;
 
 // Reads the definition table in the order of its order field and builds
 // the report rows. Throws db::Error when the table has no rows (a
@@ -68,7 +84,8 @@ ListasContas ListasDaLinha(const QVariantMap &linha, const QString &prefixo, con
 // The amounts of the statements with a previous year: the year's lists on
 // the open year's chart and, when the previous year's chart is there,
 // either the row's previous-year lists (its flag prefix + "_Diferente_1"
-// set) or again the year's lists on that chart; periods 0 to mesFim.
+// set) or again the year's lists on that chart; the periods of the row's
+// destination for the reference period mesFim (PeriodosDaLinha).
 ValoresDaLinha ValoresComAnoAnterior(const PlanosDemonstracao &planos, const QString &prefixo, TipoValores tipo,
                                      int mesFim);
 

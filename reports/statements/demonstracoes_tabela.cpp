@@ -1,5 +1,7 @@
 #include "reports/statements/demonstracoes_tabela.h"
 
+#include "reports/runner/nomes_periodos.h"
+
 namespace
 {
 
@@ -59,8 +61,17 @@ const DefinicaoDemonstracaoTabela &DefinicaoFluxos()
 {
     static const auto d =
         definicao(QStringLiteral("TabFluxos"), QStringLiteral("Tabela de Fluxos de Caixa"), QStringLiteral("FC"),
-                  {"NivelA", "NivelB", "Total", "Tipo", "Descritivo"}, calculadasEZeros);
+                  {"NivelA", "NivelB", "Total", "Tipo", "Descritivo"}, DestinoFluxos);
     return d;
+}
+
+DestinoLinha DestinoFluxos(const QString &total)
+{
+    if (total == QLatin1String("A"))
+        return DestinoLinha::Abertura;
+    if (total == QLatin1String("F"))
+        return DestinoLinha::Fluxo;
+    return calculadasEZeros(total);
 }
 
 const DefinicaoDemonstracaoTabela &DefinicaoDemFun()
@@ -121,10 +132,16 @@ std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoVa
                                 {linha.value(QLatin1String(sd)).toString(), linha.value(QLatin1String(sc)).toString(),
                                  QString(), QString()});
     };
-    auto valores = [&](const QVariantMap &linha) {
+    // Credit balances less debit balances of the accounts of a list.
+    auto saldoCredor = [&](const QVariantMap &linha, const char *campo) {
+        const QString lista = linha.value(QLatin1String(campo)).toString();
+        return plano.GetValores(TipoValores::Relativos, 0, mesFim, {QString(), lista, lista, QString()});
+    };
+    auto valores = [&](const QVariantMap &linha, DestinoLinha) {
         Money ab;
         if (linha.value(QStringLiteral("A4_PedeAB")).toBool()) {
             const QString quadro = linha.value(QStringLiteral("A4_Quadro")).toString();
+            const bool resultados = quadro == QLatin1String("A0288") || quadro == QLatin1String("A0289");
             const bool transitados = quadro == QLatin1String("A0288") && opcoes.transitadosNegativos;
             const bool correntes = quadro == QLatin1String("A0289") && opcoes.correntesNegativos;
             if (transitados || correntes) {
@@ -132,6 +149,8 @@ std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoVa
                 const bool inverter = transitados ? opcoes.transitadosInverter : opcoes.correntesInverter;
                 ab = inverter ? -par(linha, "A4_contasSC_AB", "A4_contasSD_AB")
                               : -par(linha, "A4_contasSD_AB", "A4_contasSC_AB");
+            } else if (resultados) {
+                ab = saldoCredor(linha, "A4_contasSD_AB") + saldoCredor(linha, "A4_contasSC_AB");
             } else {
                 ab = par(linha, "A4_contasSD_AB", "A4_contasSC_AB");
             }
@@ -145,4 +164,37 @@ std::vector<LinhaDemonstracao> CalcularBalA04(db::Database &comum, const PlanoVa
     if (avisos)
         *avisos = beeps;
     return linhas;
+}
+
+std::optional<ConferenciaFluxos> ConferirFluxos(const std::vector<LinhaDemonstracao> &linhas)
+{
+    // The model numbers the three activity totals and the change in cash.
+    const QString referencias[] = {QStringLiteral("(1)"), QStringLiteral("(2)"), QStringLiteral("(3)"),
+                                   QStringLiteral("(1+2+3)")};
+    const qsizetype campo = DefinicaoFluxos().copiados.indexOf(QStringLiteral("FC_Descritivo"));
+    std::optional<Money> valores[4];
+    for (const LinhaDemonstracao &l : linhas) {
+        const QString descricao = l.textos.value(campo).trimmed();
+        for (int i = 0; i < 4; ++i)
+            if (!valores[i] && descricao.endsWith(referencias[i]))
+                valores[i] = l.valor1;
+    }
+    for (const std::optional<Money> &v : valores)
+        if (!v)
+            return std::nullopt;
+    return ConferenciaFluxos{*valores[3], *valores[0] + *valores[1] + *valores[2]};
+}
+
+QStringList NotasConferenciaFluxos(const std::optional<ConferenciaFluxos> &conferencia, int mesFim)
+{
+    if (!conferencia || conferencia->diferenca().isZero())
+        return {};
+    const auto linha = [](const char *texto, Money valor) {
+        return QStringLiteral("     %1%2").arg(QString::fromUtf8(texto), -46).arg(valor.toString(), 16);
+    };
+    return {QStringLiteral("A variação de caixa não é igual à soma dos fluxos das actividades (até %1):")
+                .arg(NomePeriodo(mesFim)),
+            linha("Variação de caixa e seus equivalentes (1+2+3)", conferencia->variacao),
+            linha("Soma dos fluxos das actividades (1), (2) e (3)", conferencia->actividades),
+            linha("Diferença que as listas de contas não explicam", conferencia->diferenca()), QString()};
 }

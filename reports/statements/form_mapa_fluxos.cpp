@@ -2,7 +2,10 @@
 
 #include "core/database/tdm.h"
 #include "core/main_window/registo_opcoes.h"
+#include "platform/db/error.h"
 #include "reports/statements/demonstracoes_tabela.h"
+
+#include <QSpinBox>
 
 TFormMapaFluxos *FormMapaFluxos = nullptr;
 
@@ -38,6 +41,10 @@ TFormMapaFluxos::TFormMapaFluxos(QWidget *parent) : TFormMapaDemonstracaoTabela(
     if (!FormMapaFluxos)
         FormMapaFluxos = this;
     RegistarDialogoModal(QStringLiteral("TFormMapaFluxos"), this);
+    connect(SpinEditMesFim1, &QSpinBox::valueChanged, this, [this] {
+        if (isVisible())
+            FormActivate();
+    });
 }
 
 TFormMapaFluxos::~TFormMapaFluxos()
@@ -51,4 +58,16 @@ TFormMapaFluxos::~TFormMapaFluxos()
 void TFormMapaFluxos::BtnImprimirClick()
 {
     ImprimirDemonstracao(&CalcularFluxos, QStringLiteral("MapaFluxos"), false);
+}
+
+QStringList TFormMapaFluxos::NotasDaTabela()
+{
+    const int mes = SpinEditMesFim1->value();
+    try {
+        db::Database &comum = Fontes().Comum();
+        return NotasConferenciaFluxos(ConferirFluxos(CalcularFluxos(comum, Planos(false), mes)), mes);
+    } catch (const db::Error &e) {
+        return {QStringLiteral("Não foi possível conferir a variação de caixa com os fluxos das actividades."),
+                e.message(), QString()};
+    }
 }

@@ -3,7 +3,8 @@
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
 // The cash-flow statement of the open company-year with the previous year
-// beside it, from the definition table TabFluxos.
+// beside it, from the definition table TabFluxos. Its notes are read again
+// when the reference period changes.
 class TFormMapaFluxos : public TFormMapaDemonstracaoTabela
 {
     Q_OBJECT
@@ -13,6 +14,12 @@ public:
     ~TFormMapaFluxos() override;
 
     void BtnImprimirClick() override;
+
+protected:
+    // Before the account check: the difference between the change in cash
+    // and the three activity totals of the year, up to the reference
+    // period, when the account lists leave one.
+    QStringList NotasDaTabela() override;
 };
 
 extern TFormMapaFluxos *FormMapaFluxos;

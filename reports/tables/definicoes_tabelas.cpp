@@ -1,5 +1,7 @@
 #include "reports/tables/definicoes_tabelas.h"
 
+#include "reports/statements/demonstracoes_tabela.h"
+
 namespace
 {
 
@@ -200,11 +202,14 @@ AspectoLinhaDefinicao AspectoDaLinha(CoresDefinicao cores, const QString &total,
         a.negrito = !contas;
         a.fundo = contas ? janela : kFundoTotais;
         break;
-    case CoresDefinicao::Fluxos:
-        a.negrito = !contas && total == QLatin1String("T");
-        a.italico = !contas && !a.negrito;
-        a.fundo = contas ? janela : kFundoTotais;
+    case CoresDefinicao::Fluxos: {
+        // The opening and the flow rows are computed rows too.
+        const bool calculada = LinhaCalculada(DestinoFluxos(total));
+        a.negrito = !calculada && total == QLatin1String("T");
+        a.italico = !calculada && !a.negrito;
+        a.fundo = calculada ? janela : kFundoTotais;
         break;
+    }
     case CoresDefinicao::DemFun:
         a.italico = !contas;
         a.letra = contas ? textoJanela : QColor(0xC0, 0xC0, 0xC0);

@@ -121,6 +121,9 @@ TEST(DatabaseMirrorRules, DefinitionControlsOfTheOtherTables)
         bool listas, painel, ab, aa;
     } cases[] = {
         {1016, "C", true, false, false, "", true, true, false, false},
+        {1016, "A", true, false, false, "", true, true, false, false},   // the cash at the start
+        {1016, "F", false, false, false, "", true, false, false, false}, // a flow
+        {1015, "F", true, false, false, "", false, false, false, false}, // only the cash flows have them
         {1018, "T", true, false, false, "", false, false, false, false},
         {1019, "", false, true, false, "", false, false, true, false},
         {1019, "", false, false, true, "", false, false, false, true},

@@ -1,6 +1,6 @@
-// The copy of the Angola report tables: the working balance sheet and
-// income statement by nature tables take the template's Angolan rows, all
-// or nothing.
+// The copy of the Angola report tables: the working balance sheet, income
+// statement by nature and cash-flow tables take the template's Angolan
+// rows, all or nothing.
 #include "exchange_fixture.h"
 
 #include "core/companies/tabelas_mapas_angola.h"
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(CopiaTabelasAngola, TheWorkingTablesHoldExactlyTheTemplatesAngolanRows)
 {
-    ASSERT_EQ(CopiarTabelasAngola(comum, ficheiroModelo(), {true, true}), 2);
+    ASSERT_EQ(CopiarTabelasAngola(comum, ficheiroModelo(), {true, true, true}), 3);
 
     db::Database modelo;
     modelo.open(ficheiroModelo(), db::OpenMode::Template);
@@ -89,6 +89,9 @@ TEST_F(CopiaTabelasAngola, TheWorkingTablesHoldExactlyTheTemplatesAngolanRows)
     ASSERT_NE(balanco, balancoAntes);
     EXPECT_EQ(linhas(comum, QStringLiteral("TabBalCon"), QStringLiteral("BC_Ordem")), balanco);
     EXPECT_EQ(linhas(comum, QStringLiteral("TabDemNat"), QStringLiteral("DN_Ordem")), demNat);
+    const auto fluxos = linhas(modelo, QStringLiteral("AO_TabFluxos"), QStringLiteral("FC_Ordem"));
+    ASSERT_GT(fluxos.size(), 10);
+    EXPECT_EQ(linhas(comum, QStringLiteral("TabFluxos"), QStringLiteral("FC_Ordem")), fluxos);
     // The layout and the key of the working tables stay theirs.
     EXPECT_TRUE(comum.indexNames(QStringLiteral("TabBalCon")).contains(QStringLiteral("TabBalCon_ixOrdem")));
     EXPECT_EQ(linhas(comum, QStringLiteral("TabDemFun"), QStringLiteral("DF_Ordem")), demFunAntes);
@@ -139,12 +142,13 @@ TEST_F(CopiaTabelasAngola, TheDialogRunsOnlyWhenConfirmedAndReportsWhatItReplace
 
     struct Caso {
         const char *caso;
-        bool balanco, demNat, demFun;
+        bool balanco, demNat, demFun, fluxos;
         int resultado;
     };
-    for (const Caso &c : {Caso{"nothing ticked", false, false, false, 0},
-                          Caso{"only the income statement by function", false, false, true, 0},
-                          Caso{"the balance sheet", true, false, false, 1}}) {
+    for (const Caso &c : {Caso{"nothing ticked", false, false, false, false, 0},
+                          Caso{"only the income statement by function", false, false, true, false, 0},
+                          Caso{"the balance sheet", true, false, false, false, 1},
+                          Caso{"the cash flows", false, false, false, true, 1}}) {
         SCOPED_TRACE(c.caso);
         interaccao->dialogs.push_back([&](QDialog &) {
             EXPECT_EQ(dialogo.btnSair->text(), QStringLiteral("&Cancelar"));
@@ -152,6 +156,7 @@ TEST_F(CopiaTabelasAngola, TheDialogRunsOnlyWhenConfirmedAndReportsWhatItReplace
             dialogo.CheckBoxBal->setChecked(c.balanco);
             dialogo.CheckBoxDemNat->setChecked(c.demNat);
             dialogo.CheckBoxDemFun->setChecked(c.demFun);
+            dialogo.CheckBoxFluxos->setChecked(c.fluxos);
             dialogo.CheckBoxConfirmar->click();
             EXPECT_TRUE(dialogo.btnGravar->isEnabled());
             dialogo.btnGravar->click();
@@ -165,6 +170,8 @@ TEST_F(CopiaTabelasAngola, TheDialogRunsOnlyWhenConfirmedAndReportsWhatItReplace
     }
     EXPECT_NE(linhas(comum, QStringLiteral("TabBalCon"), QStringLiteral("BC_Ordem")), balancoAntes);
     EXPECT_EQ(linhas(comum, QStringLiteral("TabDemNat"), QStringLiteral("DN_Ordem")), demNatAntes);
+    EXPECT_EQ(linhas(comum, QStringLiteral("TabFluxos"), QStringLiteral("FC_Ordem")),
+              linhas(comum, QStringLiteral("AO_TabFluxos"), QStringLiteral("FC_Ordem")));
 
     // A template without the Angolan tables: told, nothing replaced, and
     // the program is not restarted.

@@ -169,7 +169,8 @@ TEST(ValoresComAnoAnteriorTest, AnOverflowInThePreviousYearGivesZero)
     planos.anterior->Acrescentar(QStringLiteral("2412"), QStringLiteral("M"), enorme);
 
     const QVariantMap linha{{QStringLiteral("BC_ContasSD"), QStringLiteral("2411\n2412")}};
-    const auto [ano, anterior] = ValoresComAnoAnterior(planos, QStringLiteral("BC"), TipoValores::Saldos, 14)(linha);
+    const auto [ano, anterior] =
+        ValoresComAnoAnterior(planos, QStringLiteral("BC"), TipoValores::Saldos, 14)(linha, DestinoLinha::Calcular);
     EXPECT_EQ(ano, Money::fromUnits(7));
     EXPECT_EQ(anterior, Money());
 }

@@ -62,6 +62,7 @@ TEST(StatementStandardRows, EveryListNamesOnlyAccountsOfItsChart)
           QStringLiteral("A4_contasSC_AA")}},
         {"AO_TabBalCon", "PLA_GER_AO", "BC_Ordem", lists(QStringLiteral("BC"), true)},
         {"AO_TabDemNat", "PLA_GER_AO", "DN_Ordem", lists(QStringLiteral("DN"), true)},
+        {"AO_TabFluxos", "PLA_GER_AO", "FC_Ordem", lists(QStringLiteral("FC"), true)},
     };
     const QSet<QString> portugal = chartCodes(QStringLiteral("PLA_GER"));
     const QSet<QString> angola = chartCodes(QStringLiteral("PLA_GER_AO"));

@@ -2,9 +2,8 @@
 // the accounting identities on a year of random documents for the
 // Portuguese and the Angolan charts, the lines of each statement on a
 // small set of known postings, and the print through the report runner.
-#include "report_fixture.h"
+#include "statements_fixture.h"
 
-#include "exchange/maintenance/copiar_tabelas_angola.h"
 #include "platform/report/exports.h"
 #include "reports/statements/demonstracoes_celulas.h"
 #include "reports/statements/demonstracoes_tabela.h"
@@ -17,136 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include <random>
-
-namespace
-{
-
-Money euros(qint64 cents)
-{
-    return Money::fromCents(cents);
-}
-
-// The amounts of the row with this description (the first one).
-std::pair<Money, Money> linha(const std::vector<LinhaDemonstracao> &linhas, const QString &descricao)
-{
-    for (const LinhaDemonstracao &l : linhas)
-        if (l.textos.last() == descricao)
-            return {l.valor1, l.valor2};
-    ADD_FAILURE() << "no row " << descricao.toStdString();
-    return {};
-}
-
-class StatementsTest : public ReportFixture
-{
-protected:
-    void SetUp() override
-    {
-        ReportFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        const QString ficheiroComum = pasta.filePath(QStringLiteral("UserDB/SNC_DbFirmas.abs"));
-        ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs")), ficheiroComum));
-        QFile(ficheiroComum).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        comum.open(ficheiroComum);
-    }
-
-    void TearDown() override
-    {
-        comum.close();
-        anterior.close();
-        ReportFixture::TearDown();
-    }
-
-    // The company on the Angolan chart, and the common file's balance
-    // sheet and income statement by nature replaced by the Angolan ones.
-    void paraAngola(db::Database &ficheiro)
-    {
-        ficheiro.renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
-        ficheiro.renameTable(QStringLiteral("PLA_GER_AO"), QStringLiteral("PLA_GER"));
-    }
-
-    // The previous year's file of the company, from the same template.
-    void abrirAnterior(bool angola)
-    {
-        const QString caminho = pasta.filePath(QStringLiteral("UserDB/007/SNC_Firma007_2023.abs"));
-        ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), caminho));
-        QFile(caminho).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        anterior.open(caminho);
-        if (angola)
-            paraAngola(anterior);
-    }
-
-    // Movement accounts for cash, banks and capital, which the template's
-    // charts leave to the company.
-    void contasDaFirma(db::Database &ficheiro, bool angola)
-    {
-        const QStringList contas = angola ? QStringList{QStringLiteral("511")}
-                                          : QStringList{QStringLiteral("111"), QStringLiteral("121"),
-                                                        QStringLiteral("511"), QStringLiteral("561")};
-        for (const QString &c : contas)
-            ficheiro.exec(
-                QStringLiteral("INSERT OR IGNORE INTO PLA_GER (PlaTip, PlaCon, PlaDes) VALUES ('M', :c, 'x')"),
-                {{QStringLiteral("c"), c}});
-    }
-
-    // A year of balanced documents over every movement account of the
-    // classes 1 to 8 (the Angolan analytic class 9 stays apart), from a
-    // fixed seed.
-    void anoAleatorio(db::Database &ficheiro, unsigned semente, int documentos)
-    {
-        QStringList contas;
-        for (const QVariantMap &r :
-             ficheiro.query(QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' AND substr(PlaCon, 1, 1) "
-                                           "BETWEEN '1' AND '8' ORDER BY PlaCon")))
-            contas << r.value(QStringLiteral("PlaCon")).toString();
-        ASSERT_GT(contas.size(), 300);
-        std::mt19937 gerador(semente);
-        std::uniform_int_distribution<int> conta(0, int(contas.size()) - 1), linhas(1, 3), mes(0, 14);
-        std::uniform_int_distribution<qint64> valor(1, 5000000);
-        BalanceEngine motor(ficheiro);
-        db::Transaction t(ficheiro);
-        for (int d = 0; d < documentos; ++d) {
-            const int m = mes(gerador);
-            Money saldo;
-            const int n = linhas(gerador);
-            for (int i = 0; i <= n; ++i) {
-                JournalLine l;
-                l.MovCon = contas.at(conta(gerador));
-                l.MovMes = m;
-                if (i < n) {
-                    l.MovValor = euros(valor(gerador));
-                    l.MovDeb = gerador() % 2 == 0;
-                    saldo += l.MovDeb ? l.MovValor : -l.MovValor;
-                } else {
-                    l.MovDeb = saldo.isNegative();
-                    l.MovValor = saldo.abs();
-                }
-                ASSERT_FALSE(motor.IntegrarMovimento(l, false, false, false, AutoOpenedDescription).hasFailure());
-            }
-        }
-        t.commit();
-    }
-
-    PlanosDemonstracao planos(bool comAnterior)
-    {
-        PlanosDemonstracao p;
-        p.actual = PlanoValores::Ler(firma);
-        if (comAnterior)
-            p.anterior = PlanoValores::Ler(anterior);
-        return p;
-    }
-
-    void lancar(const char *conta, int mes, bool debito, qint64 centimos, qint64 documento)
-    {
-        post({QString::fromLatin1(conta), {}, {}, mes, debito, euros(centimos)}, documento);
-    }
-
-    db::Database comum;
-    db::Database anterior;
-};
-
-} // namespace
+#include <tuple>
 
 TEST_F(StatementsTest, TheShippedRowsKeepTheAccountingIdentitiesOnBothCharts)
 {
@@ -161,20 +31,8 @@ TEST_F(StatementsTest, TheShippedRowsKeepTheAccountingIdentitiesOnBothCharts)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.angola ? "Angola" : "Portugal");
-        if (c.angola) {
-            // A fresh company: the files of the Portuguese case go away.
-            firma.close();
-            ASSERT_TRUE(QFile::remove(ficheiroFirma));
-            ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), ficheiroFirma));
-            QFile(ficheiroFirma).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            firma.open(ficheiroFirma);
-            anterior.close();
-            ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("UserDB/007/SNC_Firma007_2023.abs"))));
-            paraAngola(firma);
-            ASSERT_EQ(CopiarTabelasAngola(comum, pasta.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs")),
-                                          {true, true}),
-                      2);
-        }
+        if (c.angola)
+            firmaAngolana({true, true, true}, 3);
         abrirAnterior(c.angola);
         contasDaFirma(firma, c.angola);
         contasDaFirma(anterior, c.angola);
@@ -274,7 +132,8 @@ TEST_F(StatementsTest, EachStatementsLinesOnKnownPostings)
                                                                                 : demFun;
         EXPECT_EQ(linha(linhas, QString::fromUtf8(e.descricao)).first, euros(e.centimos));
     }
-    // ... and the tax owed a liability: a creditor is never netted against a debtor.
+    // ... and the tax owed a liability: a creditor is never netted against a
+    // debtor.
     Money estadoPassivo = Money::fromRaw(-1);
     for (const LinhaDemonstracao &l : balanco)
         if (l.textos.first() == QLatin1String("P") &&
@@ -294,16 +153,25 @@ TEST_F(StatementsTest, EachStatementsLinesOnKnownPostings)
     EXPECT_EQ(i05[22], euros(150000 + 80000 + 30000));
     EXPECT_EQ(i05[24], resultado);
 
-    // Annex A's balance sheet: gross and depreciation columns, and the
-    // options on the year's result (818 after the year-end transfers).
+    // Annex A's balance sheet: gross and depreciation columns, the year's
+    // result as the balance sheet reads it, and the options on a result
+    // row that names 818 alone, as the tables of earlier versions do: its
+    // debit balance (a loss after the year-end transfers) is negative
+    // without an option too.
     lancar("818", 14, true, 50000, 100);
     lancar("811", 14, false, 50000, 100);
+    for (const LinhaDemonstracao &l : CalcularBalA04(comum, PlanoValores::Ler(firma), 14, {})) {
+        if (l.textos.first() == QLatin1String("A0289")) {
+            EXPECT_EQ(l.valor1, resultado);
+        }
+    }
+    comum.exec(QStringLiteral("UPDATE TabBalA04 SET A4_contasSC_AB = '818' WHERE A4_Quadro = 'A0289'"));
     const struct {
         OpcoesBalA04 opcoes;
         qint64 resultado; // A0289
         int avisos;
     } opcoes[] = {
-        {{}, 0, 0},
+        {{}, -50000, 0},
         {{false, true, true, true}, -50000, 1},
         {{false, true, true, false}, 0, 1},
     };
@@ -312,10 +180,12 @@ TEST_F(StatementsTest, EachStatementsLinesOnKnownPostings)
         const auto a04 = CalcularBalA04(comum, PlanoValores::Ler(firma), 14, o.opcoes, &avisos);
         EXPECT_EQ(avisos, o.avisos);
         for (const LinhaDemonstracao &l : a04) {
-            if (l.textos.first() == QLatin1String("A0289"))
+            if (l.textos.first() == QLatin1String("A0289")) {
                 EXPECT_EQ(l.valor1, euros(o.resultado));
-            if (l.textos.first() == QLatin1String("A0214")) // other tangible assets and their depreciation
+            }
+            if (l.textos.first() == QLatin1String("A0214")) { // other tangible assets and their depreciation
                 EXPECT_EQ(std::pair(l.valor1, l.valor2), std::pair(Money(), euros(30000)));
+            }
         }
     }
 }
@@ -335,7 +205,8 @@ TEST_F(StatementsTest, RowsByTheirTotalLetter)
         {40, "C", "Vendas no ano anterior", "2111", "711", true},
     };
     for (const auto &b : balanco)
-        comum.exec(QStringLiteral("INSERT INTO TabBalCon (BC_Ordem, BC_Total, BC_Descritivo, BC_ContasSD, "
+        comum.exec(QStringLiteral("INSERT INTO TabBalCon (BC_Ordem, BC_Total, BC_Descritivo, "
+                                  "BC_ContasSD, "
                                   "BC_ContasSC_1, BC_Diferente_1) VALUES (:o, :t, :d, :c, :ca, :di)"),
                    {{QStringLiteral("o"), b.ordem},
                     {QStringLiteral("t"), QString::fromLatin1(b.total)},
@@ -367,7 +238,8 @@ TEST_F(StatementsTest, RowsByTheirTotalLetter)
     // The income statement by function leaves "T" rows out and copies
     // every other letter with zeros.
     for (const auto &[ordem, total] : {std::pair{10, "T"}, std::pair{20, "A"}, std::pair{30, "C"}})
-        comum.exec(QStringLiteral("INSERT INTO TabDemFun (DF_Ordem, DF_Total, DF_Descritivo, DF_ContasSC) "
+        comum.exec(QStringLiteral("INSERT INTO TabDemFun (DF_Ordem, DF_Total, "
+                                  "DF_Descritivo, DF_ContasSC) "
                                   "VALUES (:o, :t, 'x', '711')"),
                    {{QStringLiteral("o"), ordem}, {QStringLiteral("t"), QString::fromLatin1(total)}});
     const auto funcoes = CalcularDemFun(comum, planos(true), 13);
@@ -385,6 +257,61 @@ TEST_F(StatementsTest, RowsByTheirTotalLetter)
     }
 }
 
+TEST_F(StatementsTest, CashFlowRowsReadTheOpeningTheFlowsOrBoth)
+{
+    contasDaFirma(firma, false);
+    comum.exec(QStringLiteral("DELETE FROM TabFluxos"));
+    for (const auto &[ordem, total] :
+         {std::pair{10, "T"}, std::pair{20, "A"}, std::pair{30, "F"}, std::pair{40, "C"}, std::pair{50, "G"}})
+        comum.exec(QStringLiteral("INSERT INTO TabFluxos (FC_Ordem, FC_Total, "
+                                  "FC_Descritivo, FC_ContasSD) "
+                                  "VALUES (:o, :t, :t, '121')"),
+                   {{QStringLiteral("o"), ordem}, {QStringLiteral("t"), QString::fromLatin1(total)}});
+    // The bank: an opening, a payment in March and a receipt at the closing.
+    lancar("121", 0, true, 100000, 1);
+    lancar("511", 0, false, 100000, 1);
+    lancar("2211", 3, true, 30000, 2);
+    lancar("121", 3, false, 30000, 2);
+    lancar("121", 14, true, 5000, 3);
+    lancar("511", 14, false, 5000, 3);
+    // The previous year: an opening and a sale paid in May.
+    abrirAnterior(false);
+    contasDaFirma(anterior, false);
+    {
+        BalanceEngine motor(anterior);
+        for (const auto &[conta, mes, debito, centimos] :
+             {std::tuple{"121", 0, true, 70000}, std::tuple{"511", 0, false, 70000}, std::tuple{"121", 5, true, 20000},
+              std::tuple{"711", 5, false, 20000}})
+            ASSERT_FALSE(motor
+                             .IntegrarMovimento({QLatin1String(conta), {}, {}, mes, debito, euros(centimos)}, false,
+                                                false, false, AutoOpenedDescription)
+                             .hasFailure());
+    }
+    const struct {
+        int mes;
+        qint64 abertura, fluxo, saldo;                         // the year: "A", "F", "C"
+        qint64 aberturaAnterior, fluxoAnterior, saldoAnterior; // the previous year
+    } casos[] = {
+        {0, 100000, 0, 100000, 70000, 0, 70000},
+        {13, 100000, -30000, 70000, 70000, 20000, 90000},
+        {14, 100000, -25000, 75000, 70000, 20000, 90000},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mes);
+        const auto linhas = CalcularFluxos(comum, planos(true), c.mes);
+        ASSERT_EQ(linhas.size(), 5u); // every row is in the statement
+        const std::pair<Money, Money> zero;
+        EXPECT_EQ(std::pair(linhas[0].valor1, linhas[0].valor2),
+                  zero); // "T": a heading
+        EXPECT_EQ(std::pair(linhas[1].valor1, linhas[1].valor2),
+                  std::pair(euros(c.abertura), euros(c.aberturaAnterior)));
+        EXPECT_EQ(std::pair(linhas[2].valor1, linhas[2].valor2), std::pair(euros(c.fluxo), euros(c.fluxoAnterior)));
+        EXPECT_EQ(std::pair(linhas[3].valor1, linhas[3].valor2), std::pair(euros(c.saldo), euros(c.saldoAnterior)));
+        EXPECT_EQ(std::pair(linhas[4].valor1, linhas[4].valor2),
+                  zero); // any other letter
+    }
+}
+
 TEST_F(StatementsTest, CellStatementsWorkOutTheirSubtotals)
 {
     lancar("711", 1, false, 100000, 1);
@@ -393,11 +320,11 @@ TEST_F(StatementsTest, CellStatementsWorkOutTheirSubtotals)
     // Rows feeding a computed cell, the A0122 row, an empty code and a
     // code without a cell number change nothing.
     const std::vector<LinhaCelula> a03 = {
-        {QStringLiteral("A0124"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("A0133"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("A0122"), QString(), {QString(), QStringLiteral("711")}},
-        {QString(), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("A01xx"), QString(), {QString(), QStringLiteral("711")}},
+        {QStringLiteral("A0124"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("A0133"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("A0122"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QString(), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("A01xx"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
     };
     const CelulasMapa c = CalcularDemA03(plano, a03, 13);
     EXPECT_EQ(c[24], euros(100000));
@@ -411,9 +338,9 @@ TEST_F(StatementsTest, CellStatementsWorkOutTheirSubtotals)
     EXPECT_EQ((m[40] - m[33]) - (m[17] - m[12]), euros(200));
 
     const std::vector<LinhaCelula> i05 = {
-        {QStringLiteral("I101"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("I124"), QString(), {QString(), QStringLiteral("711")}},
-        {QStringLiteral("I104"), QString(), {QString(), QStringLiteral("711")}},
+        {QStringLiteral("I101"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("I124"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
+        {QStringLiteral("I104"), QString(), {QString(), QStringLiteral("711"), QString(), QString()}},
     };
     const CelulasMapa i = CalcularDemI05(plano, i05, 13);
     EXPECT_EQ(i[4], euros(100000));
@@ -428,10 +355,7 @@ TEST_F(StatementsTest, TheBalanceSheetPrintsWithThePreviousYearBeside)
     lancar("711", 1, false, 123456, 1);
 
     TFormMapaBalCon dialogo;
-    FontesDemonstracao f;
-    f.comum = &comum;
-    f.firma = &firma;
-    f.contexto = ContextoMapaDoPrograma();
+    FontesDemonstracao f = fontes();
     bool comAnterior = false;
     f.planoAnoAnterior = [&]() -> std::optional<PlanoValores> {
         if (!comAnterior)

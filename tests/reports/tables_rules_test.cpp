@@ -112,6 +112,8 @@ TEST(TablesDefinitionLooks, RowLooksFollowTheKindOfLine)
         {CoresDefinicao::BalCon, "T", "", true, false, kFundoTotais, std::nullopt},
         {CoresDefinicao::Fluxos, "T", "", true, false, kFundoTotais, std::nullopt},
         {CoresDefinicao::Fluxos, "G", "", false, true, kFundoTotais, std::nullopt},
+        {CoresDefinicao::Fluxos, "A", "", false, false, janela, std::nullopt}, // the opening
+        {CoresDefinicao::Fluxos, "F", "", false, false, janela, std::nullopt}, // a flow
         {CoresDefinicao::DemFun, "A", "", false, true, std::nullopt, QColor(0xC0, 0xC0, 0xC0)},
         {CoresDefinicao::BalA04, "C", "", false, false, janela, std::nullopt},
         {CoresDefinicao::DemA03, "", "", true, false, kFundoTotais, texto},
