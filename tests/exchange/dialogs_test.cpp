@@ -85,6 +85,8 @@ TEST_F(ExportDialogsTest, SaftDialogExportsAndKeepsTheNameOnlyAfterSuccess)
 
 TEST_F(ExportDialogsTest, SaftDialogOnAnotherChartWritesOnlyWhenTheUserConfirms)
 {
+    // A tax number the file can carry, so that only the chart is in question.
+    comum().exec(QStringLiteral("UPDATE Firmas SET FirContrib = 501234560 WHERE FirNumero = 1"));
     TFormExportarSaft dialogo;
     const QString ficheiro = pasta.filePath(QStringLiteral("saft.xml"));
     // The Portuguese chart: no question.
