@@ -3,10 +3,17 @@
 #include "platform/report/renderer.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_progress.h"
+#include "platform/report/safe_file.h"
 #include "platform/ui/interaction.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace report
 {
@@ -149,9 +156,10 @@ QStringList Report::dataSetNames() const
     return out;
 }
 
-bool Report::prepare()
+bool Report::prepare(const PageProgress &progress)
 {
     m_prepared.reset();
+    m_cancelled = false;
     if (!m_layout) {
         if (!m_error)
             m_error = Error(QStringLiteral("Não há nenhum mapa carregado."));
@@ -166,12 +174,17 @@ bool Report::prepare()
     input.links = m_links;
     if (m_today)
         input.today = *m_today;
+    input.progress = progress;
     try {
         m_prepared = std::make_unique<RenderedReport>(render(input));
         m_error.reset();
         return true;
     } catch (const Error &e) {
         m_error = e;
+        return false;
+    } catch (const Cancelled &) {
+        m_error.reset();
+        m_cancelled = true;
         return false;
     }
 }
@@ -182,29 +195,47 @@ const RenderedReport &Report::prepared() const
     return m_prepared ? *m_prepared : empty;
 }
 
-bool Report::exportTo(ExportFormat format, const QString &path, ExportRows rows, QWidget *owner)
+bool Report::exportTo(ExportFormat format, const QString &path, ExportRows rows, QWidget *owner,
+                      const PageProgress &progress)
 {
     m_error.reset();
-    if (!m_prepared && !prepare())
+    m_cancelled = false;
+    if (!m_prepared && !prepare(progress))
         return false;
     try {
-        return exportReport(*m_prepared, format, path, rows, owner);
+        return exportReport(*m_prepared, format, path, rows, owner, progress);
     } catch (const Error &e) {
         m_error = e;
+        return false;
+    } catch (const Cancelled &) {
+        m_cancelled = true;
         return false;
     }
 }
 
-int Report::showPreview(QWidget *parent)
+bool Report::prepareWithProgress(QWidget *parent)
 {
-    if (!m_prepared && !prepare()) {
+    if (m_prepared)
+        return true;
+    bool ok = false;
+    {
+        ReportProgress window(QStringLiteral("A preparar o mapa"), parent);
+        ok = prepare(window.callback());
+    }
+    if (!ok && !m_cancelled) {
         ui::MessageRequest request;
         request.owner = parent;
         request.type = ui::MessageType::Error;
         request.text = QStringLiteral("Não foi possível preparar o mapa.\r\n\r\n") + errorText();
         ui::interaction().message(request);
-        return 0;
     }
+    return ok;
+}
+
+int Report::showPreview(QWidget *parent)
+{
+    if (!prepareWithProgress(parent))
+        return 0;
     ReportPreview preview(*this, parent);
     return ui::interaction().showModal(preview);
 }

@@ -3,6 +3,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/page_view.h"
 #include "platform/report/report.h"
+#include "platform/report/report_progress.h"
+#include "platform/report/safe_file.h"
 #include "platform/ui/interaction.h"
 
 #include <QComboBox>
@@ -226,9 +228,12 @@ void ReportPreview::exportAs(ExportFormat format)
         path += QLatin1Char('.') + exportExtension(format);
     lastExportFolder() = QFileInfo(path).absolutePath();
     try {
-        exportReport(m_report.prepared(), format, path, ExportRows::Report, this);
+        ReportProgress progress(QStringLiteral("A exportar o mapa"), this);
+        exportReport(m_report.prepared(), format, path, ExportRows::Report, this, progress.callback());
     } catch (const Error &e) {
         showError(this, e.text());
+    } catch (const Cancelled &) {
+        // Nothing was written; back to the preview.
     }
 }
 
@@ -245,9 +250,12 @@ void ReportPreview::print()
     if (ui::interaction().showModal(dialog) != QDialog::Accepted)
         return;
     try {
-        printReport(m_report.prepared(), printer);
+        ReportProgress progress(QStringLiteral("A imprimir o mapa"), this);
+        printReport(m_report.prepared(), printer, progress.callback());
     } catch (const Error &e) {
         showError(this, e.text());
+    } catch (const Cancelled &) {
+        // The print job was dropped; back to the preview.
     }
 }
 
@@ -263,8 +271,11 @@ void ReportPreview::pageSetup()
         return;
     const QPageLayout chosen = printer.pageLayout();
     m_report.setPaper(chosen.pageSize(), chosen.orientation(), chosen.margins(QPageLayout::Millimeter));
-    if (!m_report.prepare())
-        showError(this, QStringLiteral("Não foi possível preparar o mapa.\r\n\r\n") + m_report.errorText());
+    if (!m_report.prepareWithProgress(this) && m_report.wasCancelled()) {
+        // The pages of the old paper are gone: back to the report dialog.
+        reject();
+        return;
+    }
     refresh();
 }
 
