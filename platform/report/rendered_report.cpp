@@ -23,6 +23,14 @@ QDataStream &operator<<(QDataStream &out, const Look &l)
     return out << l.font << l.color << l.fill << qint32(l.frame) << l.frameWidth << l.frameColor;
 }
 
+QDataStream &operator>>(QDataStream &in, Look &l)
+{
+    qint32 frame = FrameNone;
+    in >> l.font >> l.color >> l.fill >> frame >> l.frameWidth >> l.frameColor;
+    l.frame = frame;
+    return in;
+}
+
 void writeValue(QDataStream &out, const Value &v)
 {
     out << quint8(v.kind());
@@ -221,6 +229,84 @@ RenderedPage PageList::at(int index) const
     s.cached = s.decode(bytes);
     s.cachedOffset = offset;
     return s.cached;
+}
+
+namespace
+{
+
+// A block of the saved form: its bytes and their MD5.
+void writeBlock(QDataStream &out, const QByteArray &bytes)
+{
+    out << bytes << QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+QByteArray readBlock(QDataStream &in)
+{
+    QByteArray bytes, digest;
+    in >> bytes >> digest;
+    if (in.status() != QDataStream::Ok || digest != QCryptographicHash::hash(bytes, QCryptographicHash::Md5))
+        throw damaged();
+    return bytes;
+}
+
+} // namespace
+
+void PageList::write(QDataStream &out) const
+{
+    QByteArray looks;
+    {
+        QDataStream l(&looks, QIODevice::WriteOnly);
+        l.setVersion(kStreamVersion);
+        l << quint32(m_store ? m_store->looks.size() : 0);
+        if (m_store)
+            for (const Look &look : m_store->looks)
+                l << look;
+    }
+    writeBlock(out, looks);
+    out << quint32(size());
+    for (int i = 0; i < size(); ++i) {
+        // The page's own bytes, as the store keeps them.
+        Store &s = *m_store;
+        if (!s.file.flush() || !s.file.seek(m_offsets[i].first))
+            throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
+        writeBlock(out, s.file.read(m_offsets[i].second));
+        if (out.status() != QDataStream::Ok)
+            throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(out.device()->errorString()));
+    }
+}
+
+void PageList::read(QDataStream &in)
+{
+    clear();
+    auto store = std::make_shared<Store>();
+    {
+        QDataStream l(readBlock(in));
+        l.setVersion(kStreamVersion);
+        quint32 looks = 0;
+        l >> looks;
+        if (l.status() != QDataStream::Ok || looks > 1000000)
+            throw damaged();
+        store->looks.resize(looks);
+        for (Look &look : store->looks)
+            l >> look;
+        if (l.status() != QDataStream::Ok)
+            throw damaged();
+    }
+    quint32 pages = 0;
+    in >> pages;
+    if (in.status() != QDataStream::Ok)
+        throw damaged();
+    store->open();
+    for (quint32 i = 0; i < pages; ++i) {
+        const QByteArray bytes = readBlock(in);
+        store->decode(bytes); // refuses a damaged page now, not when it is shown
+        if (!store->file.seek(store->end) || store->file.write(bytes) != bytes.size())
+            throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
+                            .arg(store->file.errorString()));
+        m_offsets.emplace_back(store->end, static_cast<std::int32_t>(bytes.size()));
+        store->end += bytes.size();
+    }
+    m_store = store;
 }
 
 } // namespace report

@@ -108,6 +108,12 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
+    // The encoded form, for the saved prepared reports: the shared looks
+    // and the pages.
+    void write(QDataStream &out) const;
+    // Throws report::Error when the data are damaged.
+    void read(QDataStream &in);
+
     struct Store;
 
 private:

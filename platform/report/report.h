@@ -87,6 +87,15 @@ public:
     bool prepare(const PageProgress &progress = {});
     bool wasCancelled() const { return m_cancelled; }
     bool isPrepared() const { return m_prepared != nullptr; }
+    // Saves the prepared report (preparing it first when needed) in the
+    // program's own versioned format, written as it goes and never left
+    // half written. False with lastError() when it cannot be written.
+    bool savePrepared(const QString &path);
+    // Opens a saved prepared report in place of this one's pages: the
+    // preview shows it as it was saved. False with lastError() when the
+    // file is not one, is damaged or comes from a newer version.
+    bool loadPrepared(const QString &path);
+
     // Drops the prepared pages: the next preview or export prepares again.
     void invalidate() { m_prepared.reset(); }
     const RenderedReport &prepared() const;

@@ -65,6 +65,10 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     auto *bar = new QToolBar(this);
     bar->addAction(QStringLiteral("&Imprimir"), this, &ReportPreview::print);
     bar->addAction(QStringLiteral("&Configurar página"), this, &ReportPreview::pageSetup);
+    bar->addAction(QStringLiteral("&Guardar"), this, &ReportPreview::savePrepared)
+        ->setToolTip(QStringLiteral("Guardar o mapa preparado"));
+    bar->addAction(QStringLiteral("A&brir"), this, &ReportPreview::openPrepared)
+        ->setToolTip(QStringLiteral("Abrir um mapa preparado"));
     auto *exportButton = new QToolButton(bar);
     exportButton->setText(QStringLiteral("&Exportar"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
@@ -235,6 +239,53 @@ void ReportPreview::exportAs(ExportFormat format)
     } catch (const Cancelled &) {
         // Nothing was written; back to the preview.
     }
+}
+
+namespace
+{
+
+const QString kPreparedFilter = QStringLiteral("Mapa preparado (*.mapa)");
+
+} // namespace
+
+void ReportPreview::savePrepared()
+{
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Save;
+    request.owner = this;
+    request.caption = QStringLiteral("Guardar mapa preparado");
+    const QString base = m_report.prepared().title.isEmpty() ? QStringLiteral("Mapa") : m_report.prepared().title;
+    request.directory = QDir(lastExportFolder()).filePath(base + QStringLiteral(".mapa"));
+    request.filter = kPreparedFilter;
+    QString path = ui::interaction().chooseFile(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".mapa");
+    lastExportFolder() = QFileInfo(path).absolutePath();
+    if (!confirmOverwrite(path, this))
+        return;
+    if (!m_report.savePrepared(path))
+        showError(this, m_report.errorText());
+}
+
+void ReportPreview::openPrepared()
+{
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Open;
+    request.owner = this;
+    request.caption = QStringLiteral("Abrir mapa preparado");
+    request.directory = lastExportFolder();
+    request.filter = kPreparedFilter;
+    const QString path = ui::interaction().chooseFile(request);
+    if (path.isEmpty())
+        return;
+    if (!m_report.loadPrepared(path)) {
+        showError(this, m_report.errorText());
+        return;
+    }
+    setWindowTitle(m_report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização") : m_report.prepared().title);
+    refresh();
 }
 
 void ReportPreview::print()
