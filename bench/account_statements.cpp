@@ -1,28 +1,36 @@
-// The account statements of every account of the general chart for the
-// whole year on a company-year of 1,000,000 journal lines, to a finished
-// PDF (query, layout with the chart's lookup following each account,
-// pagination, PDF). Beside it, `ledger reg --group-by account` (a register
-// with its running balance per account) on the same postings exported as
-// a ledger journal, when the ledger program is installed.
+// The account statements of every account of the general chart, and the
+// journal listing of every journal, for the whole year on a company-year
+// of 1,000,000 journal lines, to a finished PDF file (query, layout with
+// the chart's lookup following each account, pagination, PDF written as
+// the pages come), with the peak memory of the run ("pico_MB"). Beside
+// them, `ledger reg --group-by account` and `ledger reg` on the same
+// postings exported as a ledger journal, when the ledger program is
+// installed, and a plain writer of the journal's text lines.
 #include "ano_de_um_milhao.h"
 #include "main_com_janelas.h"
+#include "pico_memoria.h"
 
 #include "platform/db/cursor.h"
 #include "platform/report/exports.h"
+#include "reports/dialogs/form_mapa_diarios.h"
 #include "reports/dialogs/form_mapa_extractos.h"
 #include "reports/runner/report_runner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
-void extractosPdf(benchmark::State &state)
+// One report of the year to a PDF file, as the preview's export writes it.
+void mapaPdf(benchmark::State &state, const PedidoMapa &p)
 {
     Ano &a = ano();
     db::Cursor consulta(a.db);
@@ -35,12 +43,11 @@ void extractosPdf(benchmark::State &state)
     contexto.ligacao = [&a](const QString &) -> db::Database & { return a.db; };
     contexto.tbSelPlaGer = &consulta;
 
-    OpcoesExtracto o;
-    o.itemMes = 0; // the whole year
-    o.ano = 2024;
-    const PedidoMapa p = PedidoExtracto(o);
-    qint64 paginas = 0;
+    QTemporaryDir pasta;
+    qint64 paginas = 0, bytes = 0;
+    double pico = 0;
     for (auto _ : state) {
+        reiniciarPicoMemoria();
         TQueryMapas &q = QueryMapas();
         q.loadFromFile(contexto.ficheiro(FicheiroQueryMapa(p.query())));
         q.Prepare();
@@ -60,16 +67,61 @@ void extractosPdf(benchmark::State &state)
             state.SkipWithError(frxReport1().errorText().toStdString().c_str());
             break;
         }
-        const QByteArray pdf = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Pdf);
-        benchmark::DoNotOptimize(pdf.size());
+        const QString ficheiro = pasta.filePath(QStringLiteral("mapa.pdf"));
+        QFile::remove(ficheiro);
+        if (!frxReport1().exportTo(report::ExportFormat::Pdf, ficheiro)) {
+            state.SkipWithError(frxReport1().errorText().toStdString().c_str());
+            break;
+        }
+        bytes = QFileInfo(ficheiro).size();
         paginas = qint64(frxReport1().prepared().pages.size());
         SetMasterDetail(contexto, &consulta, QString(), QString());
+        frxReport1().invalidate();
         MapasOnClose(contexto);
+        pico = picoMemoriaMB();
     }
     state.counters["paginas"] = double(paginas);
+    state.counters["pdf_MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["pico_MB"] = pico;
 }
 
-void ledgerReg(benchmark::State &state)
+void extractosPdf(benchmark::State &state)
+{
+    OpcoesExtracto o;
+    o.itemMes = 0; // the whole year
+    o.ano = 2024;
+    mapaPdf(state, PedidoExtracto(o));
+}
+
+void diarioPdf(benchmark::State &state)
+{
+    OpcoesDiario o;
+    o.ano = 2024;
+    o.ordem = 1; // by date of the entry
+    mapaPdf(state, PedidoDiario(o));
+}
+
+// The journal's lines as plain text, one line per posting, written to a
+// file: what the journal listing is held against.
+void diarioTextoSimples(benchmark::State &state)
+{
+    Ano &a = ano();
+    QTemporaryDir pasta;
+    for (auto _ : state) {
+        QFile f(pasta.filePath(QStringLiteral("diario.txt")));
+        f.open(QIODevice::WriteOnly);
+        QTextStream out(&f);
+        db::Statement linhas(a.db, QStringLiteral("SELECT MovMes, MovDia, MovNint, MovCon, MovDeb, MovValor "
+                                                  "FROM PLA_MOV ORDER BY MovMes, MovDia, MovNint"));
+        while (linhas.step())
+            out << linhas.asString(0) << ' ' << linhas.asString(1) << ' ' << linhas.asString(2) << ' '
+                << linhas.asString(3).leftJustified(12) << ' ' << (linhas.asString(4) == QLatin1String("1") ? "D " : "C ")
+                << linhas.asString(5) << '\n';
+        out.flush();
+    }
+}
+
+void ledgerReg(benchmark::State &state, bool porConta)
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("ledger"));
     if (programa.isEmpty()) {
@@ -81,8 +133,11 @@ void ledgerReg(benchmark::State &state)
         QElapsedTimer relogio;
         relogio.start();
         QProcess p;
-        p.start(programa, {QStringLiteral("-f"), diario, QStringLiteral("reg"), QStringLiteral("--group-by"),
-                           QStringLiteral("account")});
+        QStringList argumentos = {QStringLiteral("-f"), diario, QStringLiteral("reg")};
+        if (porConta)
+            argumentos << QStringLiteral("--group-by") << QStringLiteral("account");
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(programa, argumentos);
         p.waitForFinished(-1);
         state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9);
         if (p.exitCode() != 0)
@@ -91,7 +146,10 @@ void ledgerReg(benchmark::State &state)
 }
 
 BENCHMARK(extractosPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ledgerReg)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK_CAPTURE(ledgerReg, por_conta, true)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(diarioPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ledgerReg, diario, false)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(diarioTextoSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

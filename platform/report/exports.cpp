@@ -3,6 +3,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/safe_file.h"
 
+#include <QBuffer>
+
 namespace report
 {
 
@@ -45,30 +47,52 @@ QString exportFilter(ExportFormat format)
     return QStringLiteral("%1 (*.%2)").arg(exportCaption(format), exportExtension(format));
 }
 
-QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows)
+namespace
 {
+
+void writeExport(const RenderedReport &report, ExportFormat format, ExportRows rows, QIODevice &device,
+                 const PageProgress &progress)
+{
+    std::unique_ptr<TableWriter> writer;
     switch (format) {
     case ExportFormat::Pdf:
-        return pdfDocument(report);
+        writePdf(report, device, progress);
+        return;
     case ExportFormat::Xlsx:
-        return xlsxDocument(buildTable(report, rows), report.title);
+        writer = xlsxWriter(device, report.title);
+        break;
     case ExportFormat::Csv:
-        return csvDocument(buildTable(report, rows));
+        writer = csvWriter(device);
+        break;
     case ExportFormat::Html:
-        return htmlDocument(buildTable(report, rows), report.title);
+        writer = htmlWriter(device, report.title);
+        break;
     case ExportFormat::Text:
-        return textDocument(buildTable(report, rows));
+        writer = textWriter(device);
+        break;
     }
-    return QByteArray();
+    writeRows(report, rows, *writer, progress);
+}
+
+} // namespace
+
+QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows,
+                          const PageProgress &progress)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeExport(report, format, rows, buffer, progress);
+    return buffer.data();
 }
 
 bool exportReport(const RenderedReport &report, ExportFormat format, const QString &path, ExportRows rows,
-                  QWidget *owner)
+                  QWidget *owner, const PageProgress &progress)
 {
     // Ask first: nothing is computed for a file the user keeps.
     if (!confirmOverwrite(path, owner))
         return false;
-    return writeFileSafely(path, exportDocument(report, format, rows), Overwrite::Allow, owner);
+    writeFileStreaming(path, [&](QIODevice &file) { writeExport(report, format, rows, file, progress); });
+    return true;
 }
 
 } // namespace report

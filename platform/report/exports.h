@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/page_progress.h"
 #include "platform/report/rendered_report.h"
 #include "platform/report/table_export.h"
 
@@ -20,12 +21,14 @@ QString exportCaption(ExportFormat format);   // "Documento PDF"
 
 // The export's bytes. PDF draws the pages; the others are tables of the
 // printed bands (`rows`). Throws report::Error.
-QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows = ExportRows::Report);
+QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows = ExportRows::Report,
+                          const PageProgress &progress = {});
 
-// Writes the export to `path`, asking before replacing a file and never
-// leaving a truncated one. False when the user keeps the old file; throws
-// report::Error when it cannot be written.
+// Writes the export to `path` as it is produced, asking before replacing
+// a file and never leaving a truncated one. False when the user keeps the
+// old file; throws report::Error when it cannot be written and Cancelled
+// when `progress` asks to stop (nothing is left behind either way).
 bool exportReport(const RenderedReport &report, ExportFormat format, const QString &path,
-                  ExportRows rows = ExportRows::Report, QWidget *owner = nullptr);
+                  ExportRows rows = ExportRows::Report, QWidget *owner = nullptr, const PageProgress &progress = {});
 
 } // namespace report

@@ -89,7 +89,7 @@ void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPoi
     painter.restore();
 }
 
-void printReport(const RenderedReport &report, QPrinter &printer)
+void printReport(const RenderedReport &report, QPrinter &printer, const PageProgress &progress)
 {
     if (report.pages.empty())
         return;
@@ -106,12 +106,47 @@ void printReport(const RenderedReport &report, QPrinter &printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
-    for (int i = from; i <= to; ++i) {
-        if (i > from) {
-            printer.setPageLayout(paperOf(report.pages[i - 1]));
-            printer.newPage();
+    try {
+        for (int i = from; i <= to; ++i) {
+            checkProgress(progress, i - from + 1, to - from + 1);
+            if (i > from) {
+                printer.setPageLayout(paperOf(report.pages[i - 1]));
+                printer.newPage();
+            }
+            paintPage(painter, report.pages[i - 1], printer.resolution() / 25.4);
         }
-        paintPage(painter, report.pages[i - 1], printer.resolution() / 25.4);
+    } catch (const Cancelled &) {
+        printer.abort();
+        painter.end();
+        throw;
+    }
+    painter.end();
+}
+
+void writePdf(const RenderedReport &report, QIODevice &device, const PageProgress &progress)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(600);
+    writer.setTitle(report.title);
+    writer.setCreator(QCoreApplication::applicationName());
+    if (!report.pages.empty())
+        writer.setPageLayout(paperOf(report.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw Error(QStringLiteral("Não foi possível criar o documento PDF."));
+    const int count = static_cast<int>(report.pages.size());
+    try {
+        for (int i = 0; i < count; ++i) {
+            checkProgress(progress, i + 1, count);
+            if (i > 0) {
+                writer.setPageLayout(paperOf(report.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, report.pages[i], writer.resolution() / 25.4);
+        }
+    } catch (...) {
+        painter.end();
+        throw;
     }
     painter.end();
 }
@@ -121,25 +156,7 @@ QByteArray pdfDocument(const RenderedReport &report)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(600);
-        writer.setTitle(report.title);
-        writer.setCreator(QCoreApplication::applicationName());
-        if (!report.pages.empty())
-            writer.setPageLayout(paperOf(report.pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw Error(QStringLiteral("Não foi possível criar o documento PDF."));
-        for (size_t i = 0; i < report.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(paperOf(report.pages[i]));
-                writer.newPage();
-            }
-            paintPage(painter, report.pages[i], writer.resolution() / 25.4);
-        }
-        painter.end();
-    }
+    writePdf(report, buffer);
     return bytes;
 }
 

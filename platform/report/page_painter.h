@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/report/page_progress.h"
 #include "platform/report/rendered_report.h"
 
 #include <QByteArray>
 #include <QPointF>
 
+class QIODevice;
 class QPainter;
 class QPrinter;
 
@@ -17,8 +19,11 @@ namespace report
 void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPointF origin = {});
 
 // Prints the pages in the printer's page range (all when it has none).
-void printReport(const RenderedReport &report, QPrinter &printer);
+// A stop asked by `progress` aborts the print job and throws Cancelled.
+void printReport(const RenderedReport &report, QPrinter &printer, const PageProgress &progress = {});
 
+// Writes the report as a PDF document to `device`, page after page.
+void writePdf(const RenderedReport &report, QIODevice &device, const PageProgress &progress = {});
 // The report as a PDF document.
 QByteArray pdfDocument(const RenderedReport &report);
 

@@ -9,7 +9,14 @@
 #include <QRectF>
 #include <QString>
 
+#include <QByteArray>
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
 #include <vector>
+
+class QDataStream;
 
 namespace report
 {
@@ -33,6 +40,17 @@ struct DrawItem {
     Value value;
     int decimals = 2;
     int band = -1; // index into RenderedReport::bands
+
+    Look look() const { return {font, color, fill, frame, frameWidth, frameColor}; }
+    void setLook(const Look &look)
+    {
+        font = look.font;
+        color = look.color;
+        fill = look.fill;
+        frame = look.frame;
+        frameWidth = look.frameWidth;
+        frameColor = look.frameColor;
+    }
 };
 
 struct RenderedPage {
@@ -40,6 +58,67 @@ struct RenderedPage {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QSizeF size; // mm, in the page's orientation
     std::vector<DrawItem> items;
+};
+
+// The pages of a report as they are made, kept outside the program's
+// memory: each page goes, encoded, to a temporary file the moment it is
+// finished, its fonts, colours and frames written once to a table of
+// looks that all pages share. Reading a page decodes it again (the last
+// one read is kept), so memory does not grow with the number of pages.
+// Copies share the same pages.
+class PageList
+{
+public:
+    PageList();
+
+    int size() const { return static_cast<int>(m_offsets.size()); }
+    bool empty() const { return m_offsets.empty(); }
+    RenderedPage operator[](size_t index) const { return at(static_cast<int>(index)); }
+    RenderedPage at(int index) const;
+    RenderedPage front() const { return at(0); }
+    RenderedPage back() const { return at(size() - 1); }
+
+    // Throws report::Error when the temporary file cannot be written.
+    void push_back(const RenderedPage &page);
+    void clear();
+
+    // Pages one after another, by value.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = RenderedPage;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = RenderedPage;
+        const_iterator(const PageList *list, int index) : m_list(list), m_index(index) {}
+        RenderedPage operator*() const { return m_list->at(m_index); }
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+        bool operator!=(const const_iterator &other) const { return m_index != other.m_index; }
+
+    private:
+        const PageList *m_list;
+        int m_index;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // The encoded form, for the saved prepared reports: the shared looks
+    // and the pages.
+    void write(QDataStream &out) const;
+    // Throws report::Error when the data are damaged.
+    void read(QDataStream &in);
+
+    struct Store;
+
+private:
+    std::shared_ptr<Store> m_store;
+    std::vector<std::pair<std::int64_t, std::int32_t>> m_offsets; // offset and length in the store
 };
 
 // One printed band: what the tabular exports turn into a row.
@@ -54,7 +133,7 @@ struct RenderedBand {
 // The report paginated once; preview, printer, PDF and exports all draw
 // these same pages.
 struct RenderedReport {
-    std::vector<RenderedPage> pages;
+    PageList pages;
     std::vector<RenderedBand> bands;
     QString title;
 };

@@ -123,11 +123,13 @@ public:
         });
         if (usesTotalPages) {
             // The first pass only counts the pages.
+            m_counting = true;
             pass();
-            m_totalPages = static_cast<int>(m_out.pages.size());
+            m_totalPages = m_pagesDone;
+            m_counting = false;
         }
         pass();
-        m_out.title = printedTitle();
+        m_out.title = m_title.isEmpty() ? m_layout.name : m_title;
         return std::move(m_out);
     }
 
@@ -195,18 +197,6 @@ public:
     }
 
 private:
-    // What the report calls itself: the first text its title band prints,
-    // else the layout's name.
-    QString printedTitle() const
-    {
-        for (const RenderedPage &page : m_out.pages)
-            for (const DrawItem &item : page.items)
-                if (item.kind == DrawItem::Kind::Text && item.band >= 0 &&
-                    m_out.bands[item.band].type == BandType::ReportTitle && !item.text.trimmed().isEmpty())
-                    return item.text.trimmed();
-        return m_layout.name;
-    }
-
     using ExprVisitor = std::function<void(const Expr &, SourcePos)>;
 
     void forEachExpression(const ExprVisitor &f, const BandDef &band) const
@@ -285,6 +275,9 @@ private:
     void pass()
     {
         m_out = RenderedReport();
+        m_title.clear();
+        m_pagesDone = 0;
+        m_hasPage = false;
         m_pageNumber = 0;
         m_cursor.clear();
         m_printed.clear();
@@ -304,6 +297,20 @@ private:
                 place(*page.summary);
             finishPage();
         }
+        flushPage();
+    }
+
+    // The finished page goes to the report's pages (the first of two
+    // passes only counts it).
+    void flushPage()
+    {
+        if (!m_hasPage)
+            return;
+        if (!m_counting)
+            m_out.pages.push_back(m_page);
+        m_page = RenderedPage();
+        m_hasPage = false;
+        ++m_pagesDone;
     }
 
     Value evaluateAt(const Expr &e, SourcePos pos)
@@ -321,11 +328,12 @@ private:
     void startPage(bool firstOfPageDef)
     {
         ++m_pageNumber;
-        RenderedPage page;
-        page.pageSize = m_pageDef->pageSize;
-        page.orientation = m_pageDef->orientation;
-        page.size = m_pageDef->sizeMm();
-        m_out.pages.push_back(std::move(page));
+        checkProgress(m_in.progress, m_pageNumber, m_totalPages);
+        flushPage();
+        m_page.pageSize = m_pageDef->pageSize;
+        m_page.orientation = m_pageDef->orientation;
+        m_page.size = m_pageDef->sizeMm();
+        m_hasPage = true;
         for (Slot &s : m_slots)
             s.page = Accumulator();
         m_y = m_pageDef->margins.top();
@@ -388,12 +396,7 @@ private:
             const Look look = Look::resolve(style);
             DrawItem item;
             item.rect = o.rect;
-            item.font = look.font;
-            item.color = look.color;
-            item.fill = look.fill;
-            item.frame = look.frame;
-            item.frameWidth = look.frameWidth;
-            item.frameColor = look.frameColor;
+            item.setLook(look);
             switch (o.kind) {
             case ObjectDef::Kind::Line:
                 item.kind = DrawItem::Kind::Line;
@@ -451,7 +454,7 @@ private:
                               band.type == BandType::PageFooter;
         RenderedBand rb;
         rb.type = band.type;
-        rb.page = static_cast<int>(m_out.pages.size()) - 1;
+        rb.page = m_pagesDone;
         rb.repeated = pageBand && m_printed.contains(&band);
         m_printed.insert(&band);
         const int index = static_cast<int>(m_out.bands.size());
@@ -460,7 +463,11 @@ private:
         for (DrawItem item : p.items) {
             item.rect.translate(origin);
             item.band = index;
-            m_out.pages.back().items.push_back(std::move(item));
+            // What the report calls itself: the first text its title band
+            // prints, else the layout's name.
+            if (m_title.isEmpty() && band.type == BandType::ReportTitle && item.kind == DrawItem::Kind::Text)
+                m_title = item.text.trimmed();
+            m_page.items.push_back(std::move(item));
         }
     }
 
@@ -705,6 +712,11 @@ private:
     QHash<QString, QHash<QString, int>> m_linkIndex;
 
     RenderedReport m_out;
+    RenderedPage m_page; // the page being filled
+    bool m_hasPage = false;
+    bool m_counting = false;
+    int m_pagesDone = 0; // pages finished in this pass
+    QString m_title;
     const PageDef *m_pageDef = nullptr;
     const BandDef *m_band = nullptr; // the band whose expressions are evaluated
     QSet<const BandDef *> m_printed;

@@ -3,6 +3,7 @@
 #include "platform/report/data_set.h"
 #include "platform/report/layout.h"
 #include "platform/report/rendered_report.h"
+#include "platform/report/page_progress.h"
 #include "platform/report/variables.h"
 
 #include <QDate>
@@ -35,11 +36,15 @@ struct RenderInput {
     QHash<QString, DataSetLink> links;
     QDate today = QDate::currentDate();
     QTime now = QTime::currentTime();
+    // Told of every new page; a false answer stops the pagination, which
+    // throws Cancelled.
+    PageProgress progress;
 };
 
 // Paginates the layout over its data once into pages of draw items.
 // Throws report::Error with the layout's file, line and column when an
-// expression cannot be evaluated or a data set is missing.
+// expression cannot be evaluated or a data set is missing, Cancelled when
+// the input's progress asks to stop.
 RenderedReport render(const RenderInput &input);
 
 // Height in mm a text needs in a box `widthMm` wide, as the pages draw it.

@@ -3,10 +3,17 @@
 #include "platform/report/renderer.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_progress.h"
+#include "platform/report/safe_file.h"
 #include "platform/ui/interaction.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace report
 {
@@ -149,9 +156,10 @@ QStringList Report::dataSetNames() const
     return out;
 }
 
-bool Report::prepare()
+bool Report::prepare(const PageProgress &progress)
 {
     m_prepared.reset();
+    m_cancelled = false;
     if (!m_layout) {
         if (!m_error)
             m_error = Error(QStringLiteral("Não há nenhum mapa carregado."));
@@ -166,12 +174,17 @@ bool Report::prepare()
     input.links = m_links;
     if (m_today)
         input.today = *m_today;
+    input.progress = progress;
     try {
         m_prepared = std::make_unique<RenderedReport>(render(input));
         m_error.reset();
         return true;
     } catch (const Error &e) {
         m_error = e;
+        return false;
+    } catch (const Cancelled &) {
+        m_error.reset();
+        m_cancelled = true;
         return false;
     }
 }
@@ -182,29 +195,146 @@ const RenderedReport &Report::prepared() const
     return m_prepared ? *m_prepared : empty;
 }
 
-bool Report::exportTo(ExportFormat format, const QString &path, ExportRows rows, QWidget *owner)
+bool Report::exportTo(ExportFormat format, const QString &path, ExportRows rows, QWidget *owner,
+                      const PageProgress &progress)
+{
+    m_error.reset();
+    m_cancelled = false;
+    if (!m_prepared && !prepare(progress))
+        return false;
+    try {
+        return exportReport(*m_prepared, format, path, rows, owner, progress);
+    } catch (const Error &e) {
+        m_error = e;
+        return false;
+    } catch (const Cancelled &) {
+        m_cancelled = true;
+        return false;
+    }
+}
+
+bool Report::prepareWithProgress(QWidget *parent)
+{
+    if (m_prepared)
+        return true;
+    bool ok = false;
+    {
+        ReportProgress window(QStringLiteral("A preparar o mapa"), parent);
+        ok = prepare(window.callback());
+    }
+    if (!ok && !m_cancelled) {
+        ui::MessageRequest request;
+        request.owner = parent;
+        request.type = ui::MessageType::Error;
+        request.text = QStringLiteral("Não foi possível preparar o mapa.\r\n\r\n") + errorText();
+        ui::interaction().message(request);
+    }
+    return ok;
+}
+
+namespace
+{
+
+// The saved prepared report: a mark, the format's version, then blocks
+// (title and bands, the looks, each page) each followed by its MD5, so
+// that a damaged or cut file is refused rather than shown wrong. Pages
+// are written and read one at a time.
+constexpr char kPreparedMark[] = "Mapa preparado Pelko";
+constexpr quint32 kPreparedVersion = 1;
+
+} // namespace
+
+bool Report::savePrepared(const QString &path)
 {
     m_error.reset();
     if (!m_prepared && !prepare())
         return false;
     try {
-        return exportReport(*m_prepared, format, path, rows, owner);
+        writeFileStreaming(path, [&](QIODevice &file) {
+            QDataStream out(&file);
+            out.setVersion(QDataStream::Qt_6_0);
+            out.writeRawData(kPreparedMark, sizeof kPreparedMark);
+            out << kPreparedVersion;
+            QByteArray head;
+            {
+                QDataStream h(&head, QIODevice::WriteOnly);
+                h.setVersion(QDataStream::Qt_6_0);
+                h << m_prepared->title << quint32(m_prepared->bands.size());
+                for (const RenderedBand &b : m_prepared->bands)
+                    h << qint32(b.type) << qint32(b.page) << b.repeated;
+            }
+            out << head << QCryptographicHash::hash(head, QCryptographicHash::Md5);
+            m_prepared->pages.write(out);
+            if (out.status() != QDataStream::Ok)
+                throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(file.errorString()));
+        });
+        return true;
     } catch (const Error &e) {
         m_error = e;
         return false;
     }
 }
 
+bool Report::loadPrepared(const QString &path)
+{
+    m_error.reset();
+    const QString shown = QDir::toNativeSeparators(path);
+    auto refuse = [&](const QString &why) {
+        m_error = Error(why);
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("Não foi possível abrir o ficheiro \"%1\": %2").arg(shown, file.errorString()));
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    char mark[sizeof kPreparedMark] = {};
+    if (in.readRawData(mark, sizeof mark) != int(sizeof mark) || std::memcmp(mark, kPreparedMark, sizeof mark) != 0)
+        return refuse(QStringLiteral("O ficheiro \"%1\" não é um mapa preparado por este programa.").arg(shown));
+    quint32 version = 0;
+    in >> version;
+    if (in.status() == QDataStream::Ok && version > kPreparedVersion)
+        return refuse(QStringLiteral("O mapa \"%1\" foi gravado por uma versão mais recente do programa e não pode "
+                                     "ser aberto por esta.")
+                          .arg(shown));
+    const QString damaged = QStringLiteral("O mapa \"%1\" está danificado e não pode ser aberto.").arg(shown);
+    QByteArray head, digest;
+    in >> head >> digest;
+    if (in.status() != QDataStream::Ok || version == 0 ||
+        digest != QCryptographicHash::hash(head, QCryptographicHash::Md5))
+        return refuse(damaged);
+    auto loaded = std::make_unique<RenderedReport>();
+    try {
+        QDataStream h(head);
+        h.setVersion(QDataStream::Qt_6_0);
+        quint32 bands = 0;
+        h >> loaded->title >> bands;
+        if (h.status() != QDataStream::Ok || bands > quint32(head.size()))
+            return refuse(damaged);
+        loaded->bands.resize(bands);
+        for (RenderedBand &b : loaded->bands) {
+            qint32 type = 0, page = 0;
+            h >> type >> page >> b.repeated;
+            b.type = static_cast<BandType>(type);
+            b.page = page;
+        }
+        if (h.status() != QDataStream::Ok)
+            return refuse(damaged);
+        loaded->pages.read(in);
+        if (!in.atEnd())
+            return refuse(damaged);
+    } catch (const Error &) {
+        return refuse(damaged);
+    }
+    m_prepared = std::move(loaded);
+    m_cancelled = false;
+    return true;
+}
+
 int Report::showPreview(QWidget *parent)
 {
-    if (!m_prepared && !prepare()) {
-        ui::MessageRequest request;
-        request.owner = parent;
-        request.type = ui::MessageType::Error;
-        request.text = QStringLiteral("Não foi possível preparar o mapa.\r\n\r\n") + errorText();
-        ui::interaction().message(request);
+    if (!prepareWithProgress(parent))
         return 0;
-    }
     ReportPreview preview(*this, parent);
     return ui::interaction().showModal(preview);
 }

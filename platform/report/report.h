@@ -82,19 +82,37 @@ public:
     // The day [Date] shows (today unless set).
     void setToday(const QDate &day) { m_today = day; }
 
-    // Paginates; false on failure (lastError()).
-    bool prepare();
+    // Paginates; false on failure (lastError()) or when `progress` asked
+    // to stop (wasCancelled(), no error, nothing prepared).
+    bool prepare(const PageProgress &progress = {});
+    bool wasCancelled() const { return m_cancelled; }
     bool isPrepared() const { return m_prepared != nullptr; }
+    // Saves the prepared report (preparing it first when needed) in the
+    // program's own versioned format, written as it goes and never left
+    // half written. False with lastError() when it cannot be written.
+    bool savePrepared(const QString &path);
+    // Opens a saved prepared report in place of this one's pages: the
+    // preview shows it as it was saved. False with lastError() when the
+    // file is not one, is damaged or comes from a newer version.
+    bool loadPrepared(const QString &path);
+
+    // Drops the prepared pages: the next preview or export prepares again.
+    void invalidate() { m_prepared.reset(); }
     const RenderedReport &prepared() const;
 
     // Exports the prepared report (preparing it first when needed). False
-    // when it was not written: the user kept an existing file, or an error
-    // (lastError()).
+    // when it was not written: the user kept an existing file, cancelled
+    // (wasCancelled()), or an error (lastError()).
     bool exportTo(ExportFormat format, const QString &path, ExportRows rows = ExportRows::Report,
-                  QWidget *owner = nullptr);
+                  QWidget *owner = nullptr, const PageProgress &progress = {});
 
-    // The modal preview; a report that cannot be prepared is reported to
-    // the user instead. Returns the dialog's result.
+    // Prepares the report, when it is not, behind a progress window with
+    // "Cancelar"; a report that cannot be prepared is reported to the
+    // user. False when it failed or the user cancelled.
+    bool prepareWithProgress(QWidget *parent = nullptr);
+
+    // The modal preview, prepared first when needed (prepareWithProgress);
+    // 0 when it was not shown, else the dialog's result.
     int showPreview(QWidget *parent = nullptr);
     // The modal designer on the layout text, with a live preview.
     int showDesigner(QWidget *parent = nullptr);
@@ -111,6 +129,7 @@ private:
     std::optional<Error> m_error;
     std::optional<QDate> m_today;
     bool m_doublePass = false;
+    bool m_cancelled = false;
 };
 
 } // namespace report

@@ -3,6 +3,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/page_view.h"
 #include "platform/report/report.h"
+#include "platform/report/report_progress.h"
+#include "platform/report/safe_file.h"
 #include "platform/ui/interaction.h"
 
 #include <QComboBox>
@@ -63,6 +65,10 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     auto *bar = new QToolBar(this);
     bar->addAction(QStringLiteral("&Imprimir"), this, &ReportPreview::print);
     bar->addAction(QStringLiteral("&Configurar página"), this, &ReportPreview::pageSetup);
+    bar->addAction(QStringLiteral("&Guardar"), this, &ReportPreview::savePrepared)
+        ->setToolTip(QStringLiteral("Guardar o mapa preparado"));
+    bar->addAction(QStringLiteral("A&brir"), this, &ReportPreview::openPrepared)
+        ->setToolTip(QStringLiteral("Abrir um mapa preparado"));
     auto *exportButton = new QToolButton(bar);
     exportButton->setText(QStringLiteral("&Exportar"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
@@ -226,10 +232,60 @@ void ReportPreview::exportAs(ExportFormat format)
         path += QLatin1Char('.') + exportExtension(format);
     lastExportFolder() = QFileInfo(path).absolutePath();
     try {
-        exportReport(m_report.prepared(), format, path, ExportRows::Report, this);
+        ReportProgress progress(QStringLiteral("A exportar o mapa"), this);
+        exportReport(m_report.prepared(), format, path, ExportRows::Report, this, progress.callback());
     } catch (const Error &e) {
         showError(this, e.text());
+    } catch (const Cancelled &) {
+        // Nothing was written; back to the preview.
     }
+}
+
+namespace
+{
+
+const QString kPreparedFilter = QStringLiteral("Mapa preparado (*.mapa)");
+
+} // namespace
+
+void ReportPreview::savePrepared()
+{
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Save;
+    request.owner = this;
+    request.caption = QStringLiteral("Guardar mapa preparado");
+    const QString base = m_report.prepared().title.isEmpty() ? QStringLiteral("Mapa") : m_report.prepared().title;
+    request.directory = QDir(lastExportFolder()).filePath(base + QStringLiteral(".mapa"));
+    request.filter = kPreparedFilter;
+    QString path = ui::interaction().chooseFile(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".mapa");
+    lastExportFolder() = QFileInfo(path).absolutePath();
+    if (!confirmOverwrite(path, this))
+        return;
+    if (!m_report.savePrepared(path))
+        showError(this, m_report.errorText());
+}
+
+void ReportPreview::openPrepared()
+{
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Open;
+    request.owner = this;
+    request.caption = QStringLiteral("Abrir mapa preparado");
+    request.directory = lastExportFolder();
+    request.filter = kPreparedFilter;
+    const QString path = ui::interaction().chooseFile(request);
+    if (path.isEmpty())
+        return;
+    if (!m_report.loadPrepared(path)) {
+        showError(this, m_report.errorText());
+        return;
+    }
+    setWindowTitle(m_report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização") : m_report.prepared().title);
+    refresh();
 }
 
 void ReportPreview::print()
@@ -245,9 +301,12 @@ void ReportPreview::print()
     if (ui::interaction().showModal(dialog) != QDialog::Accepted)
         return;
     try {
-        printReport(m_report.prepared(), printer);
+        ReportProgress progress(QStringLiteral("A imprimir o mapa"), this);
+        printReport(m_report.prepared(), printer, progress.callback());
     } catch (const Error &e) {
         showError(this, e.text());
+    } catch (const Cancelled &) {
+        // The print job was dropped; back to the preview.
     }
 }
 
@@ -263,8 +322,11 @@ void ReportPreview::pageSetup()
         return;
     const QPageLayout chosen = printer.pageLayout();
     m_report.setPaper(chosen.pageSize(), chosen.orientation(), chosen.margins(QPageLayout::Millimeter));
-    if (!m_report.prepare())
-        showError(this, QStringLiteral("Não foi possível preparar o mapa.\r\n\r\n") + m_report.errorText());
+    if (!m_report.prepareWithProgress(this) && m_report.wasCancelled()) {
+        // The pages of the old paper are gone: back to the report dialog.
+        reject();
+        return;
+    }
     refresh();
 }
 

@@ -39,6 +39,10 @@ public:
     void exportAs(ExportFormat format);
     void print();
     void pageSetup();
+    // Saves the prepared pages to a file of the program's own format, and
+    // opens such a file in this preview in place of the pages shown.
+    void savePrepared();
+    void openPrepared();
 
 private:
     void refresh();

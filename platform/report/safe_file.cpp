@@ -49,4 +49,22 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, Overwrite ove
     return true;
 }
 
+void writeFileStreaming(const QString &path, const std::function<void(QIODevice &)> &write)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(shown, file.errorString()));
+    try {
+        write(file);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    // A write that failed on the way makes the commit fail and removes the
+    // temporary file.
+    if (!file.commit())
+        throw Error(QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2").arg(shown, file.errorString()));
+}
+
 } // namespace report

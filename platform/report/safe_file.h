@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
 class QWidget;
 
 namespace report
@@ -21,5 +24,13 @@ bool confirmOverwrite(const QString &path, QWidget *owner = nullptr);
 // the file cannot be written.
 bool writeFileSafely(const QString &path, const QByteArray &bytes, Overwrite overwrite = Overwrite::Ask,
                      QWidget *owner = nullptr);
+
+// Writes a file as `write` produces it, into a temporary file in the
+// target's folder renamed over the target only when `write` returns and
+// every byte reached the disk: an exception from `write` (an error,
+// Cancelled) or a failed write leaves neither a partial file nor a lost
+// old one. Does not ask before replacing; throws report::Error when the
+// file cannot be written, and passes on what `write` throws.
+void writeFileStreaming(const QString &path, const std::function<void(QIODevice &)> &write);
 
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "platform/report/error.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace report
 {
@@ -171,67 +173,181 @@ QString plainNumber(const Value &value, int decimals)
     }
 }
 
-Table buildTable(const RenderedReport &report, ExportRows rows)
+namespace
 {
-    std::vector<std::vector<const DrawItem *>> byBand(report.bands.size());
-    std::vector<int> tabularEdges;
-    std::vector<int> allEdges;
-    for (const RenderedPage &page : report.pages)
+
+// Items of one printed band of a page, copied out of the page.
+using BandItems = std::vector<DrawItem>;
+
+// The selected text boxes of a page, by band, in the order the bands were
+// printed (every band lies on one page, and bands are numbered in the
+// order of the pages).
+std::vector<std::pair<int, BandItems>> bandsOf(const RenderedReport &report, const RenderedPage &page, ExportRows rows)
+{
+    std::vector<std::pair<int, BandItems>> out;
+    for (const DrawItem &item : page.items) {
+        if (item.kind != DrawItem::Kind::Text || item.band < 0 || !selected(report.bands[item.band], rows))
+            continue;
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto &b) { return b.first == item.band; });
+        if (it == out.end())
+            it = out.insert(std::upper_bound(out.begin(), out.end(), item.band,
+                                             [](int band, const auto &b) { return band < b.first; }),
+                            {item.band, BandItems()});
+        it->second.push_back(item);
+    }
+    return out;
+}
+
+std::vector<std::vector<const DrawItem *>> linesOfBand(const BandItems &items)
+{
+    std::vector<const DrawItem *> pointers;
+    pointers.reserve(items.size());
+    for (const DrawItem &item : items)
+        pointers.push_back(&item);
+    return linesOf(std::move(pointers));
+}
+
+// Reads the pages three times (columns, then the columns rows use, then
+// the rows), telling `progress` of every page read.
+class TablePasses
+{
+public:
+    TablePasses(const RenderedReport &report, const PageProgress &progress)
+        : m_report(report), m_progress(progress), m_pages(report.pages.size())
+    {
+    }
+
+    template <typename F> void pages(F &&f)
+    {
+        for (int p = 0; p < m_pages; ++p) {
+            checkProgress(m_progress, m_pass * m_pages + p + 1, 3 * m_pages);
+            f(m_report.pages[p]);
+        }
+        ++m_pass;
+    }
+
+private:
+    const RenderedReport &m_report;
+    const PageProgress &m_progress;
+    int m_pages;
+    int m_pass = 0;
+};
+
+} // namespace
+
+void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgress &progress,
+                const std::function<void(const TableShape &)> &shape, const RowSink &sink)
+{
+    TablePasses passes(report, progress);
+    std::set<int> tabularEdges, allEdges;
+    passes.pages([&](const RenderedPage &page) {
         for (const DrawItem &item : page.items) {
             if (item.kind != DrawItem::Kind::Text || item.band < 0 || !selected(report.bands[item.band], rows))
                 continue;
-            byBand[item.band].push_back(&item);
-            allEdges.push_back(edgeOf(item));
+            allEdges.insert(edgeOf(item));
             if (tabular(report.bands[item.band].type))
-                tabularEdges.push_back(edgeOf(item));
+                tabularEdges.insert(edgeOf(item));
         }
-    const std::vector<int> edges = columnEdges(tabularEdges.empty() ? allEdges : tabularEdges);
+    });
+    const std::set<int> &chosen = tabularEdges.empty() ? allEdges : tabularEdges;
+    const std::vector<int> edges = columnEdges(std::vector<int>(chosen.begin(), chosen.end()));
+    const int columns = static_cast<int>(edges.size());
+
+    // A column no row fills is only room between boxes: it is dropped.
+    std::vector<bool> used(columns, false);
+    std::vector<int> widths(columns, 0);
+    passes.pages([&](const RenderedPage &page) {
+        for (const auto &[band, items] : bandsOf(report, page, rows))
+            for (const auto &line : linesOfBand(items)) {
+                const std::vector<TableCell> row = rowOf(line, edges);
+                for (int c = 0; c < columns; ++c) {
+                    used[c] = used[c] || !isEmpty(row[c]);
+                    widths[c] = std::max(widths[c], static_cast<int>(row[c].text.simplified().size()));
+                }
+            }
+    });
+    TableShape out;
+    std::vector<int> kept;
+    for (int c = 0; c < columns; ++c)
+        if (used[c]) {
+            kept.push_back(c);
+            out.textWidths.push_back(widths[c]);
+        }
+    out.columns = static_cast<int>(kept.size());
+    if (shape)
+        shape(out);
+
+    std::vector<TableCell> cells(out.columns);
+    passes.pages([&](const RenderedPage &page) {
+        for (const auto &[band, items] : bandsOf(report, page, rows))
+            for (const auto &line : linesOfBand(items)) {
+                std::vector<TableCell> row = rowOf(line, edges);
+                for (int c = 0; c < out.columns; ++c)
+                    cells[c] = std::move(row[kept[c]]);
+                sink(cells, report.bands[band].type == BandType::ColumnHeader);
+            }
+    });
+}
+
+Table buildTable(const RenderedReport &report, ExportRows rows, const PageProgress &progress)
+{
     Table table;
-    table.columns = static_cast<int>(edges.size());
-    for (size_t b = 0; b < byBand.size(); ++b)
-        for (const auto &line : linesOf(byBand[b])) {
-            table.rows.push_back(rowOf(line, edges));
-            table.headerRows.push_back(report.bands[b].type == BandType::ColumnHeader);
-        }
-    // A column no row fills is only room between boxes: drop it.
-    for (int c = table.columns - 1; c >= 0; --c) {
-        const bool used = std::any_of(table.rows.begin(), table.rows.end(),
-                                      [c](const std::vector<TableCell> &row) { return !isEmpty(row[c]); });
-        if (used)
-            continue;
-        for (auto &row : table.rows)
-            row.erase(row.begin() + c);
-        --table.columns;
-    }
+    forEachRow(
+        report, rows, progress, [&](const TableShape &shape) { table.columns = shape.columns; },
+        [&](const std::vector<TableCell> &row, bool header) {
+            table.rows.push_back(row);
+            table.headerRows.push_back(header);
+        });
     return table;
 }
 
-QByteArray csvDocument(const Table &table)
+namespace
 {
-    QString out;
-    for (const auto &row : table.rows) {
-        QStringList fields;
-        for (const TableCell &cell : row)
-            fields << csvField(csvText(cell));
-        out += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
-    }
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+
+void put(QIODevice &device, const QByteArray &bytes)
+{
+    if (device.write(bytes) != bytes.size())
+        throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(device.errorString()));
 }
 
-QByteArray htmlDocument(const Table &table, const QString &title)
+class CsvWriter final : public TableWriter
 {
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-                  title.toHtmlEscaped() +
-                  QStringLiteral("</title>\n<style>\n"
-                                 "table { border-collapse: collapse; font-family: sans-serif; font-size: 10pt; }\n"
-                                 "td, th { padding: 1px 6px; white-space: pre-wrap; vertical-align: top; }\n"
-                                 "th { text-align: left; border-bottom: 1px solid #888; }\n"
-                                 ".n { text-align: right; }\n.b { font-weight: bold; }\n"
-                                 "</style>\n</head>\n<body>\n<table>\n");
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const bool header = table.headerRows[r];
-        out += QStringLiteral("<tr>");
-        for (const TableCell &cell : table.rows[r]) {
+public:
+    explicit CsvWriter(QIODevice &device) : m_device(device) {}
+    void begin(const TableShape &) override { put(m_device, QByteArray("\xEF\xBB\xBF")); }
+    void row(const std::vector<TableCell> &cells, bool) override
+    {
+        QStringList fields;
+        for (const TableCell &cell : cells)
+            fields << csvField(csvText(cell));
+        put(m_device, (fields.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8());
+    }
+
+private:
+    QIODevice &m_device;
+};
+
+class HtmlWriter final : public TableWriter
+{
+public:
+    HtmlWriter(QIODevice &device, const QString &title) : m_device(device), m_title(title) {}
+    void begin(const TableShape &) override
+    {
+        put(m_device,
+            (QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+             m_title.toHtmlEscaped() +
+             QStringLiteral("</title>\n<style>\n"
+                            "table { border-collapse: collapse; font-family: sans-serif; font-size: 10pt; }\n"
+                            "td, th { padding: 1px 6px; white-space: pre-wrap; vertical-align: top; }\n"
+                            "th { text-align: left; border-bottom: 1px solid #888; }\n"
+                            ".n { text-align: right; }\n.b { font-weight: bold; }\n"
+                            "</style>\n</head>\n<body>\n<table>\n"))
+                .toUtf8());
+    }
+    void row(const std::vector<TableCell> &cells, bool header) override
+    {
+        QString out = QStringLiteral("<tr>");
+        for (const TableCell &cell : cells) {
             QStringList classes;
             if (cell.alignRight)
                 classes << QStringLiteral("n");
@@ -244,61 +360,127 @@ QByteArray htmlDocument(const Table &table, const QString &title)
             out += QLatin1Char('>') + cell.text.toHtmlEscaped() + QStringLiteral("</") + tag + QLatin1Char('>');
         }
         out += QStringLiteral("</tr>\n");
+        put(m_device, out.toUtf8());
     }
-    out += QStringLiteral("</table>\n</body>\n</html>\n");
-    return out.toUtf8();
-}
+    void end() override { put(m_device, QByteArray("</table>\n</body>\n</html>\n")); }
 
-QByteArray textDocument(const Table &table)
+private:
+    QIODevice &m_device;
+    QString m_title;
+};
+
+// Columns aligned with blanks; numbers to the right.
+class TextWriter final : public TableWriter
 {
-    std::vector<int> widths(table.columns, 0);
-    for (const auto &row : table.rows)
-        for (int c = 0; c < table.columns; ++c)
-            widths[c] = std::max(widths[c], static_cast<int>(row[c].text.simplified().size()));
-    QString out;
-    for (const auto &row : table.rows) {
+public:
+    explicit TextWriter(QIODevice &device) : m_device(device) {}
+    void begin(const TableShape &shape) override { m_widths = shape.textWidths; }
+    void row(const std::vector<TableCell> &cells, bool) override
+    {
         QString line;
-        for (int c = 0; c < table.columns; ++c) {
-            if (widths[c] == 0)
+        for (size_t c = 0; c < cells.size() && c < m_widths.size(); ++c) {
+            if (m_widths[c] == 0)
                 continue;
             if (!line.isEmpty())
                 line += QStringLiteral("  ");
-            const QString text = row[c].text.simplified();
-            line += row[c].alignRight ? text.rightJustified(widths[c]) : text.leftJustified(widths[c]);
+            const QString text = cells[c].text.simplified();
+            line += cells[c].alignRight ? text.rightJustified(m_widths[c]) : text.leftJustified(m_widths[c]);
         }
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
-        out += line + QLatin1Char('\n');
+        put(m_device, (line + QLatin1Char('\n')).toUtf8());
     }
-    return out.toUtf8();
-}
 
-QByteArray xlsxDocument(const Table &table, const QString &title)
+private:
+    QIODevice &m_device;
+    std::vector<int> m_widths;
+};
+
+// One sheet, numbers as numbers. The workbook is made in a temporary
+// folder and copied to the device when it is closed.
+class XlsxWriter final : public TableWriter
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para o ficheiro XLSX."));
-    const QString path = dir.filePath(QStringLiteral("mapa.xlsx"));
-    const QByteArray nativePath = QFile::encodeName(path);
-    const QByteArray tmpdir = QFile::encodeName(dir.path());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    options.tmpdir = const_cast<char *>(tmpdir.constData());
-    lxw_workbook *book = workbook_new_opt(nativePath.constData(), &options);
-    if (!book)
-        throw Error(QStringLiteral("Não foi possível criar o ficheiro XLSX."));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Mapa");
-    const QByteArray titleUtf8 = title.toUtf8();
-    lxw_doc_properties properties{};
-    properties.title = const_cast<char *>(titleUtf8.constData());
-    workbook_set_properties(book, &properties);
+public:
+    XlsxWriter(QIODevice &device, const QString &title) : m_device(device), m_title(title.toUtf8())
+    {
+        if (!m_dir.isValid())
+            throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para o ficheiro XLSX."));
+        m_path = m_dir.filePath(QStringLiteral("mapa.xlsx"));
+        const QByteArray nativePath = QFile::encodeName(m_path);
+        m_tmpdir = QFile::encodeName(m_dir.path());
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;
+        options.tmpdir = const_cast<char *>(m_tmpdir.constData());
+        m_book = workbook_new_opt(nativePath.constData(), &options);
+        if (!m_book)
+            throw Error(QStringLiteral("Não foi possível criar o ficheiro XLSX."));
+        m_sheet = workbook_add_worksheet(m_book, "Mapa");
+        lxw_doc_properties properties{};
+        properties.title = const_cast<char *>(m_title.constData());
+        workbook_set_properties(m_book, &properties);
+        m_boldText = workbook_add_format(m_book);
+        format_set_bold(m_boldText);
+        m_rightText = workbook_add_format(m_book);
+        format_set_align(m_rightText, LXW_ALIGN_RIGHT);
+        m_boldRightText = workbook_add_format(m_book);
+        format_set_bold(m_boldRightText);
+        format_set_align(m_boldRightText, LXW_ALIGN_RIGHT);
+    }
+    ~XlsxWriter() override
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
 
+    void begin(const TableShape &shape) override { m_widths.assign(shape.columns, 8); }
+
+    void row(const std::vector<TableCell> &cells, bool) override
+    {
+        const auto r = static_cast<lxw_row_t>(m_row++);
+        for (size_t c = 0; c < cells.size() && m_result == LXW_NO_ERROR; ++c) {
+            const TableCell &cell = cells[c];
+            if (c < m_widths.size())
+                m_widths[c] = std::max(m_widths[c], std::min(60, static_cast<int>(cell.text.size()) + 2));
+            if (cell.value.isNumber()) {
+                // The sheet keeps numbers as doubles: money becomes one only here.
+                const double number = cell.value.kind() == Value::Kind::Int ? static_cast<double>(cell.value.asInt())
+                                                                            : cell.value.asFloat();
+                m_result = worksheet_write_number(m_sheet, r, static_cast<lxw_col_t>(c), number,
+                                                  numberFormat(cell.decimals, cell.bold));
+            } else if (!cell.text.isEmpty()) {
+                const QByteArray text = cell.text.toUtf8();
+                lxw_format *format = cell.bold ? (cell.alignRight ? m_boldRightText : m_boldText)
+                                               : (cell.alignRight ? m_rightText : nullptr);
+                m_result = worksheet_write_string(m_sheet, r, static_cast<lxw_col_t>(c), text.constData(), format);
+            }
+        }
+    }
+
+    void end() override
+    {
+        for (size_t c = 0; c < m_widths.size(); ++c)
+            worksheet_set_column(m_sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), m_widths[c], nullptr);
+        const lxw_error closed = workbook_close(m_book);
+        m_book = nullptr;
+        if (m_result == LXW_NO_ERROR)
+            m_result = closed;
+        if (m_result != LXW_NO_ERROR)
+            throw Error(QStringLiteral("Não foi possível criar o ficheiro XLSX: %1")
+                            .arg(QString::fromUtf8(lxw_strerror(m_result))));
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Não foi possível ler o ficheiro XLSX criado."));
+        while (!file.atEnd())
+            put(m_device, file.read(1 << 20));
+    }
+
+private:
     // Formats by decimals and weight, made once.
-    std::map<std::pair<int, bool>, lxw_format *> numberFormats;
-    auto numberFormat = [&](int decimals, bool bold) {
-        auto &f = numberFormats[{decimals, bold}];
+    lxw_format *numberFormat(int decimals, bool bold)
+    {
+        auto &f = m_numberFormats[{decimals, bold}];
         if (!f) {
-            f = workbook_add_format(book);
+            f = workbook_add_format(m_book);
             QByteArray pattern = "#,##0";
             if (decimals > 0)
                 pattern += "." + QByteArray(decimals, '0');
@@ -307,48 +489,101 @@ QByteArray xlsxDocument(const Table &table, const QString &title)
                 format_set_bold(f);
         }
         return f;
-    };
-    lxw_format *boldText = workbook_add_format(book);
-    format_set_bold(boldText);
-    lxw_format *rightText = workbook_add_format(book);
-    format_set_align(rightText, LXW_ALIGN_RIGHT);
-    lxw_format *boldRightText = workbook_add_format(book);
-    format_set_bold(boldRightText);
-    format_set_align(boldRightText, LXW_ALIGN_RIGHT);
-
-    std::vector<int> widths(table.columns, 8);
-    lxw_error result = LXW_NO_ERROR;
-    for (size_t r = 0; r < table.rows.size() && result == LXW_NO_ERROR; ++r) {
-        for (int c = 0; c < table.columns && result == LXW_NO_ERROR; ++c) {
-            const TableCell &cell = table.rows[r][c];
-            widths[c] = std::max(widths[c], std::min(60, static_cast<int>(cell.text.size()) + 2));
-            if (cell.value.isNumber()) {
-                // The sheet keeps numbers as doubles: money becomes one only here.
-                const double number = cell.value.kind() == Value::Kind::Int ? static_cast<double>(cell.value.asInt())
-                                                                            : cell.value.asFloat();
-                result = worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), number,
-                                                numberFormat(cell.decimals, cell.bold));
-            } else if (!cell.text.isEmpty()) {
-                const QByteArray text = cell.text.toUtf8();
-                lxw_format *format =
-                    cell.bold ? (cell.alignRight ? boldRightText : boldText) : (cell.alignRight ? rightText : nullptr);
-                result = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                                text.constData(), format);
-            }
-        }
     }
-    for (int c = 0; c < table.columns; ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
-    const lxw_error closed = workbook_close(book);
-    if (result == LXW_NO_ERROR)
-        result = closed;
-    if (result != LXW_NO_ERROR)
-        throw Error(
-            QStringLiteral("Não foi possível criar o ficheiro XLSX: %1").arg(QString::fromUtf8(lxw_strerror(result))));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível ler o ficheiro XLSX criado."));
-    return file.readAll();
+
+    QIODevice &m_device;
+    QByteArray m_title;
+    QTemporaryDir m_dir;
+    QString m_path;
+    QByteArray m_tmpdir;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_boldText = nullptr;
+    lxw_format *m_rightText = nullptr;
+    lxw_format *m_boldRightText = nullptr;
+    std::map<std::pair<int, bool>, lxw_format *> m_numberFormats;
+    std::vector<int> m_widths;
+    int m_row = 0;
+    lxw_error m_result = LXW_NO_ERROR;
+};
+
+QByteArray writeTable(const Table &table, TableWriter &writer, QBuffer &buffer)
+{
+    TableShape shape;
+    shape.columns = table.columns;
+    shape.textWidths.assign(table.columns, 0);
+    for (const auto &row : table.rows)
+        for (int c = 0; c < table.columns; ++c)
+            shape.textWidths[c] = std::max(shape.textWidths[c], static_cast<int>(row[c].text.simplified().size()));
+    writer.begin(shape);
+    for (size_t r = 0; r < table.rows.size(); ++r)
+        writer.row(table.rows[r], table.headerRows[r]);
+    writer.end();
+    return buffer.data();
+}
+
+} // namespace
+
+std::unique_ptr<TableWriter> csvWriter(QIODevice &device)
+{
+    return std::make_unique<CsvWriter>(device);
+}
+
+std::unique_ptr<TableWriter> htmlWriter(QIODevice &device, const QString &title)
+{
+    return std::make_unique<HtmlWriter>(device, title);
+}
+
+std::unique_ptr<TableWriter> textWriter(QIODevice &device)
+{
+    return std::make_unique<TextWriter>(device);
+}
+
+std::unique_ptr<TableWriter> xlsxWriter(QIODevice &device, const QString &title)
+{
+    return std::make_unique<XlsxWriter>(device, title);
+}
+
+void writeRows(const RenderedReport &report, ExportRows rows, TableWriter &writer, const PageProgress &progress)
+{
+    forEachRow(
+        report, rows, progress, [&](const TableShape &shape) { writer.begin(shape); },
+        [&](const std::vector<TableCell> &row, bool header) { writer.row(row, header); });
+    writer.end();
+}
+
+namespace
+{
+
+// A whole table through a writer of `W`, into bytes.
+template <typename W, typename... Args> QByteArray document(const Table &table, Args &&...args)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    W writer(buffer, std::forward<Args>(args)...);
+    return writeTable(table, writer, buffer);
+}
+
+} // namespace
+
+QByteArray csvDocument(const Table &table)
+{
+    return document<CsvWriter>(table);
+}
+
+QByteArray htmlDocument(const Table &table, const QString &title)
+{
+    return document<HtmlWriter>(table, title);
+}
+
+QByteArray textDocument(const Table &table)
+{
+    return document<TextWriter>(table);
+}
+
+QByteArray xlsxDocument(const Table &table, const QString &title)
+{
+    return document<XlsxWriter>(table, title);
 }
 
 } // namespace report

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/report/page_progress.h"
 #include "platform/report/rendered_report.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QIODevice;
 
 namespace report
 {
@@ -32,7 +37,22 @@ struct Table {
     std::vector<bool> headerRows;
 };
 
-Table buildTable(const RenderedReport &report, ExportRows rows);
+// `progress` is told of every page read.
+Table buildTable(const RenderedReport &report, ExportRows rows, const PageProgress &progress = {});
+
+// What a writer needs before the first row: the columns and, per column,
+// the widest text.
+struct TableShape {
+    int columns = 0;
+    std::vector<int> textWidths;
+};
+using RowSink = std::function<void(const std::vector<TableCell> &row, bool header)>;
+
+// The rows of buildTable one after another, none kept: the pages are read
+// three times (the columns, the columns used, the rows). `shape` hears of
+// the columns before the first row.
+void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgress &progress,
+                const std::function<void(const TableShape &)> &shape, const RowSink &sink);
 
 // The number as a spreadsheet reads it: decimal comma, no thousands.
 QString plainNumber(const Value &value, int decimals);
@@ -47,5 +67,24 @@ QByteArray htmlDocument(const Table &table, const QString &title);
 QByteArray textDocument(const Table &table);
 // One sheet; numbers as numbers. Throws report::Error.
 QByteArray xlsxDocument(const Table &table, const QString &title);
+
+// Writes a table to a device row after row, as the documents above are
+// written. Throws report::Error when the device refuses a write.
+class TableWriter
+{
+public:
+    virtual ~TableWriter() = default;
+    virtual void begin(const TableShape &) {}
+    virtual void row(const std::vector<TableCell> &cells, bool header) = 0;
+    virtual void end() {}
+};
+
+std::unique_ptr<TableWriter> csvWriter(QIODevice &device);
+std::unique_ptr<TableWriter> htmlWriter(QIODevice &device, const QString &title);
+std::unique_ptr<TableWriter> textWriter(QIODevice &device);
+std::unique_ptr<TableWriter> xlsxWriter(QIODevice &device, const QString &title);
+
+// The report's rows (forEachRow) through `writer`, from begin to end.
+void writeRows(const RenderedReport &report, ExportRows rows, TableWriter &writer, const PageProgress &progress = {});
 
 } // namespace report

@@ -207,12 +207,17 @@ bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargi
 bool ShowReport(const ContextoMapa &c, bool prepare)
 {
     report::Report &r = frxReport1();
-    if (prepare)
-        r.prepare();
-    if (c.editarMapa)
+    if (c.editarMapa) {
+        if (prepare)
+            r.prepare();
         r.showDesigner(c.janela);
-    else
+    } else {
+        // Prepared behind a progress window with "Cancelar"; a cancelled
+        // report shows nothing and the dialog stays as it was.
+        if (prepare)
+            r.invalidate();
         r.showPreview(c.janela);
+    }
     if (!c.pastaPrograma.isEmpty())
         QDir::setCurrent(c.pastaPrograma);
     if (c.janela)

@@ -4,11 +4,13 @@
 #include "platform/report/variables.h"
 #include "reports/dialogs/pedido_mapa.h"
 #include "reports/runner/nomes_periodos.h"
+#include "platform/report/report_progress.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 
 namespace
 {
@@ -308,6 +310,28 @@ TEST_F(RunnerTest, ALayoutReadingTheQueryAfterItClosedIsRefusedNotFedOldRows)
     EXPECT_FALSE(frxReport1().prepare());
     EXPECT_TRUE(frxReport1().errorText().contains(QStringLiteral("frxMapas")))
         << frxReport1().errorText().toStdString();
+}
+
+TEST_F(RunnerTest, CancellingThePreparationShowsNoPreviewAndLeavesNoTransactionOpen)
+{
+    QueryMapas().setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                       "SELECT 'C' || i AS Conta, i AS Valor FROM n"));
+    QueryMapas().Open();
+    ASSERT_TRUE(PrepareReport(layout(), false, true));
+    // "Cancelar" clicked as soon as the progress window is on the screen.
+    QTimer::singleShot(0, [] { report::ReportProgress::cancelAll(); });
+    EXPECT_TRUE(ShowReport(true));
+    EXPECT_TRUE(respostas->shownDialogs.empty());
+    EXPECT_TRUE(respostas->messages.empty());
+    EXPECT_FALSE(frxReport1().isPrepared());
+    EXPECT_FALSE(firma.inTransaction());
+    EXPECT_TRUE(QDir(pasta.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+
+    // Shown again without cancelling, the same report opens.
+    respostas->dialogs.push_back([](QDialog &) { return QDialog::Accepted; });
+    EXPECT_TRUE(ShowReport(true));
+    EXPECT_EQ(respostas->shownDialogs.size(), 1u);
+    EXPECT_TRUE(frxReport1().isPrepared());
 }
 
 TEST(NomesPeriodosTest, SeventeenNamesFromOpeningToAfterClosing)

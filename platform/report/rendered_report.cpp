@@ -1,0 +1,312 @@
+#include "platform/report/rendered_report.h"
+
+#include "platform/report/error.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryFile>
+
+namespace report
+{
+
+namespace
+{
+
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+// What an item draws with, shared by every item that looks the same.
+QDataStream &operator<<(QDataStream &out, const Look &l)
+{
+    return out << l.font << l.color << l.fill << qint32(l.frame) << l.frameWidth << l.frameColor;
+}
+
+QDataStream &operator>>(QDataStream &in, Look &l)
+{
+    qint32 frame = FrameNone;
+    in >> l.font >> l.color >> l.fill >> frame >> l.frameWidth >> l.frameColor;
+    l.frame = frame;
+    return in;
+}
+
+void writeValue(QDataStream &out, const Value &v)
+{
+    out << quint8(v.kind());
+    switch (v.kind()) {
+    case Value::Kind::Null:
+        break;
+    case Value::Kind::Bool:
+        out << v.asBool();
+        break;
+    case Value::Kind::Int:
+        out << qint64(v.asInt());
+        break;
+    case Value::Kind::Money:
+        out << qint64(v.asMoney().raw());
+        break;
+    case Value::Kind::Float:
+        out << v.asFloat();
+        break;
+    case Value::Kind::Text:
+        out << v.asText();
+        break;
+    case Value::Kind::Date:
+        out << v.asDate();
+        break;
+    }
+}
+
+Value readValue(QDataStream &in)
+{
+    quint8 kind = 0;
+    in >> kind;
+    switch (static_cast<Value::Kind>(kind)) {
+    case Value::Kind::Null:
+        return Value();
+    case Value::Kind::Bool: {
+        bool b = false;
+        in >> b;
+        return Value::fromBool(b);
+    }
+    case Value::Kind::Int: {
+        qint64 i = 0;
+        in >> i;
+        return Value::fromInt(i);
+    }
+    case Value::Kind::Money: {
+        qint64 raw = 0;
+        in >> raw;
+        return Value::fromMoney(Money::fromRaw(raw));
+    }
+    case Value::Kind::Float: {
+        double d = 0;
+        in >> d;
+        return Value::fromFloat(d);
+    }
+    case Value::Kind::Text: {
+        QString t;
+        in >> t;
+        return Value::fromText(t);
+    }
+    case Value::Kind::Date: {
+        QDate d;
+        in >> d;
+        return Value::fromDate(d);
+    }
+    }
+    in.setStatus(QDataStream::ReadCorruptData);
+    return Value();
+}
+
+Error damaged()
+{
+    return Error(QStringLiteral("As páginas do mapa estão danificadas."));
+}
+
+} // namespace
+
+struct PageList::Store {
+    QTemporaryFile file{QDir::tempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
+    std::int64_t end = 0;
+    std::vector<Look> looks;
+    QHash<QByteArray, int> lookIndex;
+    // The last page read, by its offset.
+    std::int64_t cachedOffset = -1;
+    RenderedPage cached;
+
+    int lookOf(const DrawItem &item)
+    {
+        const Look look = item.look();
+        QByteArray key;
+        {
+            QDataStream s(&key, QIODevice::WriteOnly);
+            s.setVersion(kStreamVersion);
+            s << look;
+        }
+        const auto it = lookIndex.constFind(key);
+        if (it != lookIndex.constEnd())
+            return it.value();
+        looks.push_back(look);
+        lookIndex.insert(key, static_cast<int>(looks.size()) - 1);
+        return static_cast<int>(looks.size()) - 1;
+    }
+
+    void open()
+    {
+        if (!file.isOpen() && !file.open())
+            throw Error(QStringLiteral("Não foi possível criar o ficheiro temporário das páginas do mapa: %1")
+                            .arg(file.errorString()));
+    }
+
+    QByteArray encode(const RenderedPage &page)
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        out << qint32(page.pageSize.id()) << page.pageSize.size(QPageSize::Millimeter) << qint32(page.orientation)
+            << page.size << quint32(page.items.size());
+        for (const DrawItem &item : page.items) {
+            out << quint8(item.kind) << item.rect << qint32(lookOf(item)) << item.text << quint32(item.align)
+                << item.wordWrap << qint8(item.decimals) << qint32(item.band);
+            writeValue(out, item.value);
+        }
+        return bytes;
+    }
+
+    RenderedPage decode(const QByteArray &bytes) const
+    {
+        QDataStream in(bytes);
+        in.setVersion(kStreamVersion);
+        RenderedPage page;
+        qint32 id = 0, orientation = 0;
+        QSizeF paper;
+        quint32 count = 0;
+        in >> id >> paper >> orientation >> page.size >> count;
+        if (in.status() != QDataStream::Ok || count > quint32(bytes.size()))
+            throw damaged();
+        const auto pageId = static_cast<QPageSize::PageSizeId>(id);
+        page.pageSize = pageId == QPageSize::Custom ? QPageSize(paper, QPageSize::Millimeter) : QPageSize(pageId);
+        page.orientation = static_cast<QPageLayout::Orientation>(orientation);
+        page.items.resize(count);
+        for (DrawItem &item : page.items) {
+            quint8 kind = 0;
+            qint32 look = 0, band = 0;
+            quint32 align = 0;
+            qint8 decimals = 0;
+            in >> kind >> item.rect >> look >> item.text >> align >> item.wordWrap >> decimals >> band;
+            item.value = readValue(in);
+            if (in.status() != QDataStream::Ok || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
+                look >= static_cast<qint32>(looks.size()))
+                throw damaged();
+            item.kind = static_cast<DrawItem::Kind>(kind);
+            item.align = Qt::Alignment(align);
+            item.decimals = decimals;
+            item.band = band;
+            item.setLook(looks[look]);
+        }
+        return page;
+    }
+};
+
+PageList::PageList() = default;
+
+void PageList::clear()
+{
+    m_store.reset();
+    m_offsets.clear();
+}
+
+void PageList::push_back(const RenderedPage &page)
+{
+    if (!m_store)
+        m_store = std::make_shared<Store>();
+    Store &s = *m_store;
+    s.open();
+    const QByteArray bytes = s.encode(page);
+    // Flushed page by page, so that a full disk is seen here.
+    if (!s.file.seek(s.end) || s.file.write(bytes) != bytes.size() || !s.file.flush())
+        throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
+                        .arg(s.file.errorString()));
+    m_offsets.emplace_back(s.end, static_cast<std::int32_t>(bytes.size()));
+    s.end += bytes.size();
+}
+
+RenderedPage PageList::at(int index) const
+{
+    if (index < 0 || index >= size())
+        return RenderedPage();
+    Store &s = *m_store;
+    const auto [offset, length] = m_offsets[index];
+    if (s.cachedOffset == offset)
+        return s.cached;
+    if (!s.file.flush() || !s.file.seek(offset))
+        throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
+    const QByteArray bytes = s.file.read(length);
+    if (bytes.size() != length)
+        throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
+    s.cached = s.decode(bytes);
+    s.cachedOffset = offset;
+    return s.cached;
+}
+
+namespace
+{
+
+// A block of the saved form: its bytes and their MD5.
+void writeBlock(QDataStream &out, const QByteArray &bytes)
+{
+    out << bytes << QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+QByteArray readBlock(QDataStream &in)
+{
+    QByteArray bytes, digest;
+    in >> bytes >> digest;
+    if (in.status() != QDataStream::Ok || digest != QCryptographicHash::hash(bytes, QCryptographicHash::Md5))
+        throw damaged();
+    return bytes;
+}
+
+} // namespace
+
+void PageList::write(QDataStream &out) const
+{
+    QByteArray looks;
+    {
+        QDataStream l(&looks, QIODevice::WriteOnly);
+        l.setVersion(kStreamVersion);
+        l << quint32(m_store ? m_store->looks.size() : 0);
+        if (m_store)
+            for (const Look &look : m_store->looks)
+                l << look;
+    }
+    writeBlock(out, looks);
+    out << quint32(size());
+    for (int i = 0; i < size(); ++i) {
+        // The page's own bytes, as the store keeps them.
+        Store &s = *m_store;
+        if (!s.file.flush() || !s.file.seek(m_offsets[i].first))
+            throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
+        writeBlock(out, s.file.read(m_offsets[i].second));
+        if (out.status() != QDataStream::Ok)
+            throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(out.device()->errorString()));
+    }
+}
+
+void PageList::read(QDataStream &in)
+{
+    clear();
+    auto store = std::make_shared<Store>();
+    {
+        QDataStream l(readBlock(in));
+        l.setVersion(kStreamVersion);
+        quint32 looks = 0;
+        l >> looks;
+        if (l.status() != QDataStream::Ok || looks > 1000000)
+            throw damaged();
+        store->looks.resize(looks);
+        for (Look &look : store->looks)
+            l >> look;
+        if (l.status() != QDataStream::Ok)
+            throw damaged();
+    }
+    quint32 pages = 0;
+    in >> pages;
+    if (in.status() != QDataStream::Ok)
+        throw damaged();
+    store->open();
+    for (quint32 i = 0; i < pages; ++i) {
+        const QByteArray bytes = readBlock(in);
+        store->decode(bytes); // refuses a damaged page now, not when it is shown
+        if (!store->file.seek(store->end) || store->file.write(bytes) != bytes.size())
+            throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
+                            .arg(store->file.errorString()));
+        m_offsets.emplace_back(store->end, static_cast<std::int32_t>(bytes.size()));
+        store->end += bytes.size();
+    }
+    m_store = store;
+}
+
+} // namespace report

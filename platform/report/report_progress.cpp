@@ -1,0 +1,98 @@
+#include "platform/report/report_progress.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace report
+{
+
+namespace
+{
+
+// Window events are let through at most this often (ms): enough to
+// repaint and to see a click, not so often that they slow the task.
+constexpr qint64 kEventsEvery = 100;
+
+QElapsedTimer &clock()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer;
+}
+
+} // namespace
+
+ReportProgress::ReportProgress(const QString &what, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Mapa"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
+    setMinimumWidth(320);
+    m_what = new QLabel(what + QStringLiteral("..."), this);
+    m_pages = new QLabel(QStringLiteral("Página 0"), this);
+    m_bar = new QProgressBar(this);
+    m_bar->setRange(0, 0); // busy until the total is known
+    m_bar->setTextVisible(false);
+    m_cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    connect(m_cancel, &QPushButton::clicked, this, &ReportProgress::cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_what);
+    layout->addWidget(m_pages);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_cancel, 0, Qt::AlignRight);
+    show();
+    QCoreApplication::processEvents();
+}
+
+ReportProgress::~ReportProgress() = default;
+
+PageProgress ReportProgress::callback()
+{
+    return [this](int done, int total) { return step(done, total); };
+}
+
+void ReportProgress::cancel()
+{
+    m_cancelled = true;
+    m_cancel->setEnabled(false);
+    m_what->setText(QStringLiteral("A cancelar..."));
+}
+
+void ReportProgress::cancelAll()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<ReportProgress *>(w); p && p->isVisible())
+            p->m_cancel->click();
+}
+
+void ReportProgress::reject()
+{
+    cancel();
+}
+
+bool ReportProgress::step(int done, int total)
+{
+    if (!m_cancelled) {
+        m_pages->setText(total > 0 ? QStringLiteral("Página %1 de %2").arg(done).arg(total)
+                                   : QStringLiteral("Página %1").arg(done));
+        if (total > 0 && m_bar->maximum() != total)
+            m_bar->setRange(0, total);
+        if (total > 0)
+            m_bar->setValue(done);
+    }
+    const qint64 now = clock().elapsed();
+    if (m_lastEvents < 0 || now - m_lastEvents >= kEventsEvery) {
+        m_lastEvents = now;
+        QCoreApplication::processEvents();
+    }
+    return !m_cancelled;
+}
+
+} // namespace report

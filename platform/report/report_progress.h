@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/report/page_progress.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace report
+{
+
+// The window shown while a report is prepared, printed or exported: what
+// is being done, the page count as it grows and "Cancelar". It blocks the
+// other windows of the program, keeps them painted, and hands the task a
+// PageProgress that lets window events through now and then.
+class ReportProgress : public QDialog
+{
+    Q_OBJECT
+public:
+    // `what`: "A preparar o mapa", "A exportar o mapa"...
+    explicit ReportProgress(const QString &what, QWidget *parent = nullptr);
+    ~ReportProgress() override;
+
+    PageProgress callback();
+    bool isCancelled() const { return m_cancelled; }
+    void cancel();
+
+    // Clicks the "Cancelar" button of every progress window on the
+    // screen (what a user does; tests call it from inside a task).
+    static void cancelAll();
+
+protected:
+    void reject() override; // Esc and the window's close button cancel
+
+private:
+    bool step(int done, int total);
+
+    QLabel *m_what = nullptr;
+    QLabel *m_pages = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_cancelled = false;
+    qint64 m_lastEvents = -1;
+};
+
+} // namespace report

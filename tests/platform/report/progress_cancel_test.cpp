@@ -1,0 +1,172 @@
+#include "report_fixtures.h"
+
+#include "platform/report/page_painter.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_progress.h"
+#include "support/file_size_limit.h"
+#include "support/scripted_interaction.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report_fixtures;
+
+namespace
+{
+
+// Rows that click "Cancelar" on the progress window, as a user would,
+// when the report reaches row `cancelAt` (never when negative); and note
+// what the window said just before.
+class CancellingRows : public MemoryDataSet
+{
+public:
+    CancellingRows(int rows, int cancelAt) : MemoryDataSet({QStringLiteral("N")}), m_cancelAt(cancelAt)
+    {
+        for (int i = 1; i <= rows; ++i)
+            addRow({i});
+    }
+
+    QVariant value(int row, int column) const override
+    {
+        if (row == m_cancelAt && !m_clicked) {
+            m_clicked = true;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<ReportProgress *>(w) && w->isVisible())
+                    for (QLabel *label : w->findChildren<QLabel *>())
+                        shown << label->text();
+            ReportProgress::cancelAll();
+        }
+        return MemoryDataSet::value(row, column);
+    }
+    using MemoryDataSet::value;
+
+    mutable QStringList shown;
+
+private:
+    int m_cancelAt;
+    mutable bool m_clicked = false;
+};
+
+std::unique_ptr<Report> rowsReport(std::shared_ptr<const DataSet> rows)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="80" h="10">Linha [frxMapas."N"]</text>
+    </band>)")));
+    r->setDataSet(QStringLiteral("frxMapas"), std::move(rows));
+    return r;
+}
+
+TEST(ReportProgressWindow, PreparingShowsThePagesAndCancelShowsNoPreviewNorMessage)
+{
+    ScriptedInteractionGuard scripted;
+    auto rows = std::make_shared<CancellingRows>(200, 37);
+    auto r = rowsReport(rows);
+    EXPECT_EQ(r->showPreview(), 0);
+    EXPECT_TRUE(scripted->shownDialogs.empty());
+    EXPECT_TRUE(scripted->messages.empty());
+    EXPECT_TRUE(r->wasCancelled());
+    EXPECT_FALSE(r->isPrepared());
+    EXPECT_FALSE(r->lastError().has_value());
+    // Eight rows a page: row 38 is read on the fifth page.
+    EXPECT_TRUE(rows->shown.contains(QStringLiteral("Página 5"))) << rows->shown.join('|').toStdString();
+    // The window is gone with the task.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<ReportProgress *>(w) && w->isVisible());
+
+    // Not cancelled, the same report opens in the preview.
+    scripted->dialogs.push_back([](QDialog &dialog) {
+        EXPECT_EQ(dynamic_cast<ReportPreview &>(dialog).pageCount(), 25);
+        return QDialog::Accepted;
+    });
+    r->setDataSet(QStringLiteral("frxMapas"), std::make_shared<CancellingRows>(200, -1));
+    EXPECT_EQ(r->showPreview(), QDialog::Accepted);
+    EXPECT_FALSE(r->wasCancelled());
+}
+
+struct CancelCase {
+    ExportFormat format;
+    bool existing; // a file of that name was there before
+};
+
+class ExportCancel : public ::testing::TestWithParam<CancelCase>
+{
+};
+
+TEST_P(ExportCancel, LeavesNoFileAndKeepsTheOldOne)
+{
+    const CancelCase c = GetParam();
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir dir;
+    auto r = rowsReport(std::make_shared<CancellingRows>(200, -1));
+    ASSERT_TRUE(r->prepare());
+    const QString path = dir.filePath(QStringLiteral("Mapa.") + exportExtension(c.format));
+    if (c.existing) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+        scripted->answers.push_back(ui::ModalResult::Yes);
+    }
+    int seen = 0;
+    EXPECT_FALSE(r->exportTo(c.format, path, ExportRows::Report, nullptr, [&](int done, int) {
+        seen = done;
+        return done < 3;
+    }));
+    EXPECT_TRUE(r->wasCancelled());
+    EXPECT_FALSE(r->lastError().has_value());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    if (c.existing) {
+        EXPECT_EQ(left, QStringList{QFileInfo(path).fileName()});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+    } else {
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportCancel,
+                         ::testing::Values(CancelCase{ExportFormat::Pdf, false}, CancelCase{ExportFormat::Pdf, true},
+                                           CancelCase{ExportFormat::Csv, false},
+                                           CancelCase{ExportFormat::Xlsx, true}));
+
+TEST(ReportProgressWindow, CancelInThePreviewsExportWritesNothingAndSaysNothing)
+{
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir dir;
+    auto r = rowsReport(std::make_shared<CancellingRows>(200, -1));
+    ASSERT_TRUE(r->prepare());
+    ReportPreview preview(*r);
+    scripted->files.push_back(dir.filePath(QStringLiteral("Listagem.pdf")));
+    // The click arrives with the first events the progress window lets through.
+    QTimer::singleShot(0, [] { ReportProgress::cancelAll(); });
+    preview.exportAs(ExportFormat::Pdf);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(scripted->messages.empty());
+    EXPECT_EQ(preview.pageCount(), 25);
+}
+
+TEST(ReportProgressWindow, AFailedPdfWriteLeavesNoPartialFile)
+{
+    QTemporaryDir dir;
+    auto r = rowsReport(std::make_shared<CancellingRows>(2000, -1));
+    ASSERT_TRUE(r->prepare());
+    const QString path = dir.filePath(QStringLiteral("Mapa.pdf"));
+    {
+        const FileSizeLimit limit(20000);
+        EXPECT_FALSE(r->exportTo(ExportFormat::Pdf, path));
+    }
+    ASSERT_TRUE(r->lastError().has_value());
+    EXPECT_TRUE(r->errorText().contains(QStringLiteral("Não foi possível gravar")))
+        << r->errorText().toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "report_fixtures.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report_fixtures;
+
+namespace
+{
+
+std::unique_ptr<Report> styledReport()
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="reportTitle" height="10">
+      <text x="0" y="0" w="80" h="10" style="Titulo">Extracto guardado</text>
+    </band>
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="40" h="10">Linha [frxMapas."N"]</text>
+      <text x="40" y="0" w="40" h="10" align="right">[frxMapas."V"]</text>
+    </band>)")));
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("N"), QStringLiteral("V")});
+    for (int i = 1; i <= 23; ++i)
+        rows->addRow({i, QVariant::fromValue(Money::fromCents(i * 1001 - 5000))});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TEST(SavedReport, OpensAgainAsItWasSaved)
+{
+    QTemporaryDir dir;
+    auto r = styledReport();
+    ASSERT_TRUE(r->prepare());
+    const QString path = dir.filePath(QStringLiteral("Extracto.mapa"));
+    ASSERT_TRUE(r->savePrepared(path)) << r->errorText().toStdString();
+
+    Report opened;
+    ASSERT_TRUE(opened.loadPrepared(path)) << opened.errorText().toStdString();
+    const RenderedReport &a = r->prepared(), &b = opened.prepared();
+    EXPECT_EQ(b.title, QStringLiteral("Extracto guardado"));
+    ASSERT_EQ(b.pages.size(), a.pages.size());
+    EXPECT_EQ(b.pages.size(), 3); // the title and 23 rows of eight a page
+    EXPECT_EQ(allTexts(b), allTexts(a));
+    const DrawItem title = b.pages.front().items.front();
+    EXPECT_EQ(title.color, QColor(0xFF, 0, 0));
+    EXPECT_TRUE(title.font.bold());
+    EXPECT_EQ(b.pages[2].items.back().rect, a.pages[2].items.back().rect);
+    // The tabular exports read the same bands and numbers.
+    EXPECT_EQ(exportDocument(b, ExportFormat::Csv), exportDocument(a, ExportFormat::Csv));
+    EXPECT_TRUE(exportDocument(b, ExportFormat::Csv).contains("-39,99"));
+}
+
+struct Damage {
+    const char *name;
+    std::function<QByteArray(QByteArray)> apply;
+    const char *expected;
+};
+
+class SavedReportRefused : public ::testing::TestWithParam<Damage>
+{
+};
+
+TEST_P(SavedReportRefused, WithAClearMessageAndTheOldPagesKept)
+{
+    QTemporaryDir dir;
+    auto r = styledReport();
+    const QString path = dir.filePath(QStringLiteral("Extracto.mapa"));
+    ASSERT_TRUE(r->savePrepared(path));
+    writeAll(path, GetParam().apply(readAll(path)));
+
+    auto other = styledReport();
+    ASSERT_TRUE(other->prepare());
+    const QStringList before = allTexts(other->prepared());
+    EXPECT_FALSE(other->loadPrepared(path));
+    EXPECT_TRUE(other->errorText().contains(QString::fromUtf8(GetParam().expected)))
+        << other->errorText().toStdString();
+    EXPECT_EQ(allTexts(other->prepared()), before);
+}
+
+// The mark is 21 bytes; the version follows it.
+constexpr int kVersionAt = 21;
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, SavedReportRefused,
+    ::testing::Values(
+        Damage{"ByteChanged",
+               [](QByteArray b) {
+                   b[b.size() * 2 / 3] = char(b[b.size() * 2 / 3] ^ 0x20);
+                   return b;
+               },
+               "está danificado"},
+        Damage{"Cut", [](QByteArray b) { return b.left(b.size() - 40); }, "está danificado"},
+        Damage{"Empty", [](QByteArray) { return QByteArray(); }, "não é um mapa preparado"},
+        Damage{"OtherFile", [](QByteArray) { return QByteArray("%PDF-1.4\n"); }, "não é um mapa preparado"},
+        Damage{"Newer",
+               [](QByteArray b) {
+                   b[kVersionAt + 3] = 2;
+                   return b;
+               },
+               "versão mais recente"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
