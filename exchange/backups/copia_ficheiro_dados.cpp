@@ -44,9 +44,10 @@ QString textoDiarioPendente(const QString &ficheiro, const QString &motivo)
 {
     return QStringLiteral("O ficheiro %1 tem uma gravação interrompida: um programa terminou a meio de gravar e "
                           "deixou ao lado dele o diário %2, com o que é preciso para a desfazer. Não foi possível "
-                          "desfazê-la agora:\r\n%3\r\n\r\nAbra esta firma e este ano no programa, num posto com "
-                          "permissão para escrever na pasta do ficheiro, e tente novamente a operação. Não apague "
-                          "o diário: sem ele o ficheiro fica danificado.")
+                          "desfazê-la agora:\r\n%3\r\n\r\nAbra o ficheiro no programa (a firma e o ano, ou a "
+                          "lista de firmas) num posto com permissão para escrever na pasta do ficheiro, o que "
+                          "desfaz a gravação, e tente novamente a operação. Não apague o diário: sem ele o ficheiro "
+                          "fica danificado.")
         .arg(nativo(ficheiro), QFileInfo(ficheiro).fileName() + QStringLiteral("-journal"), motivo);
 }
 
