@@ -1,5 +1,6 @@
 #include "core/database/funcs_snc.h"
 
+#include "core/companies/anos_sem_registo.h"
 #include "core/database/program_paths.h"
 #include "core/database/structure_upgrade.h"
 #include "core/database/tdm.h"
@@ -223,6 +224,17 @@ bool OpenComunTables(int firmaActual)
             return false;
     }
 
+    // A new year whose opening stopped after its file took its name is
+    // registered before the list is read, so that the list offers it. The
+    // list opens all the same when that cannot be written.
+    try {
+        RegistarAnosSemRegisto(comum.database());
+    } catch (const db::Error &e) {
+        Mensagem(QStringLiteral("Não foi possível registar na lista de firmas um ano cujo ficheiro existe sem "
+                                "registo:\r\n\r\n") +
+                     e.message(),
+                 ui::MessageType::Warning, ui::Button::Ok);
+    }
     try {
         abrirEActivar({&m.tbFirmas, &m.tbFirCtr, &m.tbUsers, &m.tbTabLan, &m.tbTabDia, &m.tbTabIvaAno, &m.tbTabIvaMes,
                        &m.tbTabPaises});

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace
@@ -57,6 +58,77 @@ void copiarFicheiro(const QString &origem, const QString &destino)
         throw ErroCopia(saida.errorString());
 }
 
+// Puts a file made in a work folder at its place, replacing what is there
+// in one step, with the permissions of the file it replaces.
+void colocar(const QString &feito, const QString &destino)
+{
+    DarPermissoesDeFicheiroNovo(feito, destino);
+    if (std::rename(QFile::encodeName(feito).constData(), QFile::encodeName(destino).constData()) != 0)
+        throw ErroCopia(QStringLiteral("Não foi possível gravar o ficheiro %1").arg(nativo(destino)));
+}
+
+// The work folders of the copies and the staging files of the restores,
+// known by their names; held (PresenceLock) while in use.
+const QString kPrefixoTrabalho = QStringLiteral(".copia-");
+const QString kSufixoReposicao = QStringLiteral(".reposicao");
+
+// What a copy holds locked inside its work folder.
+QString marcaDoTrabalho(const QString &pasta)
+{
+    return pasta + QStringLiteral("/.copia");
+}
+
+// A folder ".copia-XXXXXX" where a copy does its work, held while it
+// lives and removed with what it holds when it goes.
+class PastaDeTrabalho
+{
+public:
+    explicit PastaDeTrabalho(const QString &pasta) : m_pasta(pasta + QLatin1Char('/') + kPrefixoTrabalho + "XXXXXX")
+    {
+        if (!m_pasta.isValid())
+            throw ErroCopia(QStringLiteral("Não foi possível escrever na pasta %1").arg(nativo(pasta)));
+        try {
+            m_posse = db::PresenceLock::acquire(marcaDoTrabalho(m_pasta.path()), db::OpenMode::Exclusive);
+        } catch (const db::Error &e) {
+            throw ErroCopia(e.message());
+        }
+    }
+    QString filePath(const QString &nome) const { return m_pasta.filePath(nome); }
+
+private:
+    QTemporaryDir m_pasta;
+    db::PresenceLock m_posse; // released before the folder goes
+};
+
+// Removes what a copy or a restore that was stopped (the program killed,
+// the machine off) left in the folders of `c`: work folders and staging
+// files that no program holds. A leftover that cannot be removed stays
+// for the next time; it is in nobody's way.
+void limparRestos(const CaminhosCopia &c)
+{
+    QStringList pastas{QFileInfo(c.pastaCopia).absoluteFilePath(), QFileInfo(c.pastaAntigos).absolutePath()};
+    pastas.removeDuplicates();
+    for (const QString &pasta : std::as_const(pastas)) {
+        const QDir d(pasta);
+        for (const QString &nome :
+             d.entryList({kPrefixoTrabalho + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString trabalho = d.filePath(nome);
+            if (!db::PresenceLock::inUse(marcaDoTrabalho(trabalho)))
+                QDir(trabalho).removeRecursively();
+        }
+    }
+    const QDir dados(c.pastaDados);
+    for (const QString &nome : dados.entryList(
+             {QLatin1Char('*') + kSufixoReposicao, QLatin1Char('*') + kSufixoReposicao + QStringLiteral("-*")},
+             QDir::Files | QDir::Hidden)) {
+        // The staging file, or one of the files beside it.
+        const QString provisorio =
+            dados.filePath(nome.left(nome.lastIndexOf(kSufixoReposicao) + kSufixoReposicao.size()));
+        if (!db::PresenceLock::inUse(provisorio))
+            QFile::remove(dados.filePath(nome));
+    }
+}
+
 // Progress of one stage of the work, between two percentages.
 ProgressoCopia troco(const ProgressoCopia &progresso, int de, int ate)
 {
@@ -97,6 +169,12 @@ QString motivoDaCopia(const QString &arquivo, const zipfile::Reader &leitor, con
         (e.method == kMetodoGuardado && e.size != e.compressedSize))
         return QStringLiteral("A cópia %1 não é válida: o ficheiro que contém declara um tamanho impossível.")
             .arg(nativo(arquivo));
+    if (e.size > kTamanhoMaximoReposicao)
+        return QStringLiteral("A cópia %1 não é válida: o ficheiro que contém declara %2 MB, mais do que um ficheiro "
+                              "de dados do programa pode ter (%3 MB).")
+            .arg(nativo(arquivo))
+            .arg(e.size >> 20)
+            .arg(kTamanhoMaximoReposicao >> 20);
     if (e.size > espacoLivre - kMargemDisco)
         return QStringLiteral("Não há espaço no disco para repor a cópia %1 (%2 bytes).")
             .arg(nativo(arquivo))
@@ -152,40 +230,43 @@ ResultadoCopia FazerCopia(const CaminhosCopia &c, const ProgressoCopia &progress
     if (!QFileInfo(c.ficheiroDados).isFile())
         throw ErroCopia(QStringLiteral("Não foi possível encontrar o ficheiro:\r\n") + nativo(c.ficheiroDados));
     criarPasta(c.pastaCopia);
-    QTemporaryDir temporaria(c.pastaCopia + QStringLiteral("/.copia-XXXXXX"));
-    if (!temporaria.isValid())
-        throw ErroCopia(QStringLiteral("Não foi possível escrever na pasta %1").arg(nativo(c.pastaCopia)));
-    const QString instantaneo = temporaria.filePath(c.nomeDados());
+    limparRestos(c);
+    PastaDeTrabalho trabalho(c.pastaCopia);
 
     // A snapshot of the file as one moment left it, even while another
     // program writes to it.
+    const QString instantaneo = trabalho.filePath(c.nomeDados());
     const ProgressoCopia primeira = troco(progresso, 0, 30);
-    try {
-        db::Database origem;
-        origem.open(c.ficheiroDados, db::OpenMode::ReadOnly);
-        if (!origem.snapshotTo(instantaneo,
-                               [&](qint64 feito, qint64 total) { return primeira(percentagem(feito, total)); }))
-            return r;
-    } catch (const db::Error &e) {
-        throw ErroCopia(
-            QStringLiteral("Não foi possível ler o ficheiro %1:\r\n%2").arg(nativo(c.ficheiroDados), e.message()));
-    }
-    QFile::remove(db::PresenceLock::lockFilePath(instantaneo));
+    if (!TirarInstantaneo(c.ficheiroDados, instantaneo,
+                          [&](qint64 feito, qint64 total) { return primeira(percentagem(feito, total)); }))
+        return r;
 
+    const QString arquivo = trabalho.filePath(c.nomeCopia);
     const ProgressoCopia segunda = troco(progresso, 30, 100);
     try {
-        if (!zipfile::writeSingleFileArchive(
-                c.ficheiroCopia(), instantaneo, c.nomeDados(),
-                [&](qint64 feito, qint64 total) { return segunda(percentagem(feito, total)); }))
+        if (!zipfile::writeSingleFileArchive(arquivo, instantaneo, c.nomeDados(), [&](qint64 feito, qint64 total) {
+                return segunda(percentagem(feito, total));
+            }))
             return r;
     } catch (const zipfile::Error &e) {
         throw ErroCopia(e.message());
     }
+    colocar(arquivo, c.ficheiroCopia());
     r.feita = true;
 
     try {
         criarPasta(c.pastaAntigos);
-        copiarFicheiro(c.ficheiroCopia(), c.ficheiroAntigo());
+        // Made beside its folder, where a stopped copy leaves it to be
+        // found: on another disk than the archive's when that went to
+        // another drive.
+        const QString local = QFileInfo(c.pastaAntigos).absolutePath();
+        std::optional<PastaDeTrabalho> outra;
+        if (QFileInfo(local).canonicalFilePath() != QFileInfo(c.pastaCopia).canonicalFilePath())
+            outra.emplace(local);
+        const QString antigo = (outra ? *outra : trabalho).filePath(c.nomeAntigo);
+        if (!QFile::copy(c.ficheiroCopia(), antigo))
+            throw ErroCopia(QStringLiteral("Não foi possível copiar o ficheiro %1").arg(nativo(c.ficheiroCopia())));
+        colocar(antigo, c.ficheiroAntigo());
     } catch (const ErroCopia &e) {
         r.avisoAntigo = QStringLiteral("Não foi possível guardar a cópia datada %1:\r\n%2")
                             .arg(nativo(c.ficheiroAntigo()), e.mensagem());
@@ -211,34 +292,57 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
         if (!motivo.isEmpty())
             throw ErroCopia(motivo);
         criarPasta(c.pastaDados);
+        limparRestos(c);
 
-        QString provisorio;
-        {
-            QTemporaryFile t(c.ficheiroDados + QStringLiteral(".XXXXXX.reposicao"));
-            t.setAutoRemove(false);
-            if (!t.open())
-                throw ErroCopia(QStringLiteral("Não foi possível escrever na pasta %1").arg(nativo(c.pastaDados)));
-            provisorio = t.fileName();
-        }
-        // The staging file goes whatever happens, unless it became the file.
+        // The staging file, held while it is in use and removed with the
+        // files beside it whatever happens (once it has become the file,
+        // only they are left).
         struct Provisorio {
             QString caminho;
+            db::PresenceLock posse;
             ~Provisorio()
             {
+                posse.release();
                 if (!caminho.isEmpty())
                     apagarComAnexos(caminho);
             }
-        } guarda{provisorio};
+        } provisorio;
+        {
+            QTemporaryFile t(c.ficheiroDados + QStringLiteral(".XXXXXX") + kSufixoReposicao);
+            t.setAutoRemove(false);
+            if (!t.open())
+                throw ErroCopia(QStringLiteral("Não foi possível escrever na pasta %1").arg(nativo(c.pastaDados)));
+            provisorio.caminho = t.fileName();
+        }
+        try {
+            provisorio.posse = db::PresenceLock::acquire(provisorio.caminho, db::OpenMode::Shared);
+        } catch (const db::Error &e) {
+            throw ErroCopia(e.message());
+        }
 
         const ProgressoCopia extrair = troco(progresso, 0, 90);
-        if (!leitor.extract(0, provisorio, leitor.entries().first().size,
+        if (!leitor.extract(0, provisorio.caminho, kTamanhoMaximoReposicao,
                             [&](qint64 feito, qint64 total) { return extrair(percentagem(feito, total)); }))
             return false;
-        const QString recusa = MotivoDeRecusaDoFicheiro(
-            provisorio, ficheiros == FicheirosCopia::FirmaAno ? TipoFicheiroDados::Firma : TipoFicheiroDados::Comum);
-        QFile::remove(db::PresenceLock::lockFilePath(provisorio));
+        const QString recusa = MotivoDeRecusaDoFicheiro(provisorio.caminho, ficheiros == FicheirosCopia::FirmaAno
+                                                                                ? TipoFicheiroDados::Firma
+                                                                                : TipoFicheiroDados::Comum);
         if (!recusa.isEmpty())
             throw ErroCopia(QStringLiteral("A cópia %1 não pode ser reposta:\r\n%2").arg(nativo(arquivo), recusa));
+        // The restored file is shared as the file it replaces was.
+        DarPermissoesDeFicheiroNovo(provisorio.caminho, c.ficheiroDados);
+
+        const QString diario = c.ficheiroDados + QStringLiteral("-journal");
+        if (QFileInfo::exists(diario)) {
+            // A write that a program left half done is undone first, so
+            // that the file kept below is whole. When that cannot be done
+            // the journal goes with the kept file, below.
+            try {
+                db::Database recuperacao;
+                recuperacao.open(c.ficheiroDados, db::OpenMode::Shared);
+            } catch (const db::Error &) {
+            }
+        }
 
         // Nobody may have the file open while it is replaced.
         db::PresenceLock posse;
@@ -261,19 +365,17 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
             if (::link(QFile::encodeName(c.ficheiroDados).constData(), QFile::encodeName(guardado).constData()) != 0)
                 copiarFicheiro(c.ficheiroDados, guardado);
             // A journal left by a broken write belongs to the old file.
-            const QString diario = c.ficheiroDados + QStringLiteral("-journal");
             if (QFileInfo::exists(diario))
                 QFile::rename(diario, guardado + QStringLiteral("-journal"));
         }
-        if (std::rename(QFile::encodeName(provisorio).constData(), QFile::encodeName(c.ficheiroDados).constData()) !=
-            0) {
+        if (std::rename(QFile::encodeName(provisorio.caminho).constData(),
+                        QFile::encodeName(c.ficheiroDados).constData()) != 0) {
             if (!guardado.isEmpty()) {
-                QFile::rename(guardado + QStringLiteral("-journal"), c.ficheiroDados + QStringLiteral("-journal"));
+                QFile::rename(guardado + QStringLiteral("-journal"), diario);
                 QFile::remove(guardado);
             }
             throw ErroCopia(QStringLiteral("Não foi possível substituir o ficheiro %1").arg(nativo(c.ficheiroDados)));
         }
-        guarda.caminho.clear();
         if (progresso)
             progresso(100);
         return true;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "exchange/backups/copia_ficheiro_dados.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 namespace db
 {
@@ -44,17 +45,12 @@ CaminhosCopia CaminhosDaCopia(const QString &pastaPrograma, FicheirosCopia fiche
 // Percentage of the work done; returning false stops it.
 using ProgressoCopia = std::function<bool(int percentagem)>;
 
-// Raised with the message for the user when a copy or a restore cannot be
-// made; nothing has then been changed.
-class ErroCopia : public std::runtime_error
-{
-public:
-    explicit ErroCopia(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
-    const QString &mensagem() const { return m_mensagem; }
-
-private:
-    QString m_mensagem;
-};
+// The largest file a restore inflates. A company-year takes about 200
+// bytes a journal line with its indexes: a very large year, a million
+// lines, is some 250 MB. Three times that leaves room to grow and still
+// refuses an archive that would fill the disk (a gigabyte of zeros
+// deflates to one megabyte).
+inline constexpr qint64 kTamanhoMaximoReposicao = qint64(768) << 20;
 
 struct ResultadoCopia {
     bool feita = false;  // false: stopped by the user, nothing written
@@ -62,18 +58,26 @@ struct ResultadoCopia {
 };
 
 // Writes the archive of the database file: a consistent snapshot of it
-// (another program may be writing it) deflated into the archive, which
-// replaces an older one only when complete; then the dated copy, replacing
-// one of the same day. Throws ErroCopia when the archive cannot be made.
+// (another program may be writing it, see TirarInstantaneo) deflated into
+// the archive, which replaces an older one only when complete; then the
+// dated copy, replacing one of the same day. The work is done in a folder
+// ".copia-XXXXXX" of the backup folder, held locked meanwhile; such
+// folders that no program holds, and the staging files of a restore,
+// are what a stopped copy or restore left, and go first. New archives get
+// the permissions of those they replace, else the umask's. Throws
+// ErroCopia when the archive cannot be made.
 ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &progresso = {});
 
 // Restores the database file from `arquivo`. The archive must hold exactly
-// one entry, the database file's plain name, no larger than the disk can
-// take; it is inflated to a temporary file in the database folder and
-// checked to open as a file of the right kind; then the current file,
-// which no program may have open, is kept as
+// one entry, the database file's plain name, no larger than
+// kTamanhoMaximoReposicao nor than the disk can take; it is inflated to a
+// staging file "<file>.XXXXXX.reposicao" in the database folder (held
+// locked meanwhile) and checked to open as a file of the right kind; then
+// the current file, which no program may have open, is kept as
 // "<pastaDados>/Antigos/<name>-yyyyMMdd-hhmmss.abs" (dated `agora`) and
-// the restored one takes its place. Throws ErroCopia with nothing changed
+// the restored one takes its place, with the current file's permissions
+// (the umask's when there was none). What a stopped copy or restore left
+// goes first, as for FazerCopia. Throws ErroCopia with nothing changed
 // when any of that fails; false when stopped by the user.
 bool ReporCopia(const QString &arquivo, const CaminhosCopia &caminhos, FicheirosCopia ficheiros, const QDateTime &agora,
                 const ProgressoCopia &progresso = {});

@@ -2,10 +2,13 @@
 
 #include "core/charts/limpar_acumulados_planos.h"
 #include "core/companies/criacao_firma.h"
+#include "core/database/ficheiro_valido.h"
 #include "core/database/program_paths.h"
+#include "exchange/backups/copia_ficheiro_dados.h"
 #include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
 #include "platform/db/transaction.h"
+#include "platform/text/file_sync.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -24,34 +27,66 @@ std::runtime_error falha(const QString &texto)
     return std::runtime_error(texto.toStdString());
 }
 
-} // namespace
-
-void ConstruirFicheiroNovoAno(const QString &origem, const QString &destino, ui::Progress *copia, ui::Progress *planos,
-                              const std::function<void()> &aposCopia)
+// The year's file, held exclusively while it is made and until its row
+// is written: nobody opens it meanwhile, nor makes it a second time. A
+// build that fails gives back the lock file it made.
+class PosseDoAnoNovo
 {
-    const QString de = NaPastaDoPrograma(origem);
-    const QString para = NaPastaDoPrograma(destino);
-    if (!QFileInfo(de).isFile())
-        throw falha(QStringLiteral("Não foi encontrado o ficheiro ") + QDir::toNativeSeparators(de));
+public:
+    explicit PosseDoAnoNovo(const QString &ficheiro)
+        : m_ficheiro(ficheiro), m_posse(db::PresenceLock::acquire(ficheiro, db::OpenMode::Exclusive))
+    {
+    }
+    ~PosseDoAnoNovo()
+    {
+        // Removed while still held, as a deleted database's lock file is.
+        if (!QFileInfo::exists(m_ficheiro))
+            QFile::remove(db::PresenceLock::lockFilePath(m_ficheiro));
+    }
+
+private:
+    QString m_ficheiro;
+    db::PresenceLock m_posse;
+};
+
+// Removes what a stopped build left under the temporary names: the file
+// and the snapshot's own temporary files, with their side files.
+void removerRestos(const QString &temporario)
+{
+    RemoverFicheiroFeito(temporario);
+    const QFileInfo t(temporario);
+    const QDir pasta = t.absoluteDir();
+    for (const QString &nome : pasta.entryList({t.fileName() + QStringLiteral(".*.tmp*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(pasta.filePath(nome));
+}
+
+void recusarExistente(const QString &para)
+{
     if (QFileInfo::exists(para))
         throw falha(QStringLiteral("O ficheiro já existe: ") + QDir::toNativeSeparators(para));
+}
+
+// The build under a held target.
+void construir(const QString &de, const QString &para, ui::Progress *copia, ui::Progress *planos,
+               const std::function<void()> &aposCopia)
+{
+    if (!QFileInfo(de).isFile())
+        throw falha(QStringLiteral("Não foi encontrado o ficheiro ") + QDir::toNativeSeparators(de));
+    recusarExistente(para);
 
     const QString temporario = para + kSufixoTemporario;
-    RemoverFicheiroFeito(temporario);
+    removerRestos(temporario);
     try {
-        {
-            // A snapshot, not a byte copy: another program may be writing
-            // the current year meanwhile.
-            db::Database actual;
-            actual.open(de, db::OpenMode::ReadOnly);
-            actual.snapshotTo(temporario, copia ? db::Progress([copia](qint64 feito, qint64 total) {
-                                  copia->setRange(0, total);
-                                  copia->setPosition(feito);
-                                  copia->processEvents();
-                                  return true;
-                              })
-                                                : db::Progress());
-        }
+        // A snapshot, not a byte copy: another program may be writing the
+        // current year meanwhile.
+        TirarInstantaneo(de, temporario,
+                         copia ? db::Progress([copia](qint64 feito, qint64 total) {
+                             copia->setRange(0, total);
+                             copia->setPosition(feito);
+                             copia->processEvents();
+                             return true;
+                         })
+                               : db::Progress());
         if (aposCopia)
             aposCopia();
         {
@@ -66,48 +101,50 @@ void ConstruirFicheiroNovoAno(const QString &origem, const QString &destino, ui:
             // The journal's pages are given back: the new year starts small.
             novo.vacuum();
         }
+        DarPermissoesDeFicheiroNovo(temporario);
         // rename() never replaces: a file made meanwhile by another program stays.
-        if (!QFile::rename(temporario, para))
+        if (!text::syncFile(temporario) || !QFile::rename(temporario, para))
             throw falha(QStringLiteral("Não foi possível criar o ficheiro ") + QDir::toNativeSeparators(para));
         QFile::remove(db::PresenceLock::lockFilePath(temporario));
     } catch (...) {
-        RemoverFicheiroFeito(temporario);
+        removerRestos(temporario);
         throw;
     }
 }
 
-void RegistarAnoNovo(db::Database &comum, int firma, int ano)
+} // namespace
+
+void ConstruirFicheiroNovoAno(const QString &origem, const QString &destino, ui::Progress *copia, ui::Progress *planos,
+                              const std::function<void()> &aposCopia)
 {
-    const QVariantMap chave = {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}};
-    db::Transaction transaccao(comum);
-    const QVariant existente =
-        comum.scalar(QStringLiteral("SELECT rowid FROM FirmasControl WHERE FNumero = :f AND FAno = :a"), chave);
-    if (existente.isValid()) {
-        comum.update(QStringLiteral("FirmasControl"), existente.toLongLong(),
-                     {{QStringLiteral("FMes"), 0}, {QStringLiteral("FApagada"), false}});
-    } else {
-        // The whole tax number is kept: the column is 64-bit and Angolan
-        // numbers have ten digits.
-        const QVariant contribuinte = comum.scalar(QStringLiteral("SELECT FirContrib FROM Firmas WHERE FirNumero = :f"),
-                                                   {{QStringLiteral("f"), firma}});
-        comum.insert(QStringLiteral("FirmasControl"), {{QStringLiteral("FNumero"), firma},
-                                                       {QStringLiteral("FContrib"), contribuinte},
-                                                       {QStringLiteral("FAno"), ano},
-                                                       {QStringLiteral("FMes"), 0},
-                                                       {QStringLiteral("FAnoFiscal"), 1}});
-    }
-    transaccao.commit();
+    const QString para = NaPastaDoPrograma(destino);
+    recusarExistente(para);
+    PosseDoAnoNovo posse(para);
+    construir(NaPastaDoPrograma(origem), para, copia, planos, aposCopia);
 }
 
 void AbrirNovoAno(db::Database &comum, int firma, int anoActual, ui::Progress *copia, ui::Progress *planos,
                   const std::function<void()> &aposCopia)
 {
-    const QString destino = FicheiroFirmaAno(firma, anoActual + 1);
-    ConstruirFicheiroNovoAno(FicheiroFirmaAno(firma, anoActual), destino, copia, planos, aposCopia);
+    const int ano = anoActual + 1;
+    const QString para = NaPastaDoPrograma(FicheiroFirmaAno(firma, ano));
+    // A complete year file left without its row by an opening that
+    // stopped before writing it is that year: it gets its row now.
+    if (QFileInfo::exists(para) && !AnoAbertoExiste(comum, firma, ano) &&
+        MotivoDeRecusaDoFicheiro(para, TipoFicheiroDados::Firma).isEmpty()) {
+        if (aposCopia)
+            aposCopia();
+        RegistarAnoNovo(comum, firma, ano);
+        return;
+    }
+    recusarExistente(para);
+    PosseDoAnoNovo posse(para);
+    construir(NaPastaDoPrograma(FicheiroFirmaAno(firma, anoActual)), para, copia, planos, aposCopia);
     try {
-        RegistarAnoNovo(comum, firma, anoActual + 1);
+        RegistarAnoNovo(comum, firma, ano);
     } catch (...) {
-        RemoverFicheiroFeito(NaPastaDoPrograma(destino));
+        // Held here: nobody else has it open.
+        QFile::remove(para);
         throw;
     }
 }

@@ -6,6 +6,7 @@
 #include "ledger/balance_engine/rebuild_balances.h"
 #include "ledger/journal/insercao_movimento.h"
 #include "ledger/journal/linha_lancamento.h"
+#include "ledger/journal/verificar_documento.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -26,18 +27,36 @@ struct PlanoASaldar {
     int somaNint;
 };
 
-// Opening lines an earlier run wrote for the chart: on the chart's own
-// field only, in period 0, day 1, with the opening description.
-int retirarAberturasAnteriores(db::Database &seguinte, Chart chart)
+// The lines an earlier run wrote in the chart's document: the opening
+// lines (day 1, the opening description, on the chart's own field only)
+// of period 0, the run's journal and the chart's internal number. A line
+// that the user wrote elsewhere with the same description is not one.
+int retirarAberturasAnteriores(db::Database &seguinte, Chart chart, const PedidoSaldos &pedido, qint64 nint)
 {
     QString condicao;
     for (Chart c : AllCharts)
         condicao += QStringLiteral(" AND COALESCE(%1, '') %2 ''")
                         .arg(QLatin1String(journalField(c)), c == chart ? QStringLiteral("<>") : QStringLiteral("="));
-    return int(seguinte.exec(QStringLiteral("DELETE FROM PLA_MOV WHERE MovMes = 0 AND MovDia = 1 AND "
-                                            "COALESCE(MovDesCod, 0) = 0 AND MovDes = :des") +
+    return int(seguinte.exec(QStringLiteral("DELETE FROM PLA_MOV WHERE MovMes = 0 AND MovDiario = :diario AND "
+                                            "MovNint = :nint AND MovDia = 1 AND COALESCE(MovDesCod, 0) = 0 AND "
+                                            "MovDes = :des") +
                                  condicao,
-                             {{QStringLiteral("des"), DescricaoAbertura}}));
+                             {{QStringLiteral("diario"), pedido.diario},
+                              {QStringLiteral("nint"), nint},
+                              {QStringLiteral("des"), DescricaoAbertura}}));
+}
+
+// Opening lines of period 0 outside the documents of this run: an earlier
+// run with another journal or number, or the user's own.
+qint64 aberturasNoutrosDocumentos(db::Database &seguinte, const PedidoSaldos &pedido)
+{
+    return seguinte
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovMes = 0 AND MovDes = :des AND NOT "
+                               "(COALESCE(MovDiario, 0) = :diario AND MovNint BETWEEN :n AND :n + 2)"),
+                {{QStringLiteral("des"), DescricaoAbertura},
+                 {QStringLiteral("diario"), pedido.diario},
+                 {QStringLiteral("n"), pedido.nint}})
+        .toLongLong();
 }
 
 void saldarPlano(db::Database &actual, db::Database &seguinte, const PlanoASaldar &plano, const PedidoSaldos &pedido,
@@ -46,7 +65,7 @@ void saldarPlano(db::Database &actual, db::Database &seguinte, const PlanoASalda
     const ChartInfo &c = chartInfo(plano.chart);
     p.note(QString::fromUtf8(plano.titulo));
     if (plano.transferir) {
-        const int retiradas = retirarAberturasAnteriores(seguinte, plano.chart);
+        const int retiradas = retirarAberturasAnteriores(seguinte, plano.chart, pedido, pedido.nint + plano.somaNint);
         if (retiradas > 0)
             p.note(QStringLiteral(" - Linhas de abertura anteriores substituídas: %1").arg(retiradas));
         r.substituidas += retiradas;
@@ -144,6 +163,19 @@ ResultadoSaldos TransferirSaldosAnoSeguinte(db::Database &actual, db::Database &
         saldarPlano(actual, seguinte, plano, pedido, insercao, p, r);
         p.processEvents();
     }
+    // Each opening document is flagged as the entry screen flags a
+    // document: in error when it does not balance, as it does not when
+    // the closing year had documents in error.
+    VerificadorDocumentos verificador(seguinte);
+    for (const PlanoASaldar &plano : planos)
+        if (plano.transferir)
+            verificador.VerificarDocumento(0, pedido.nint + plano.somaNint);
+    const qint64 noutros = aberturasNoutrosDocumentos(seguinte, pedido);
+    if (noutros > 0)
+        p.note(QStringLiteral(" * Linhas \"%1\" do período 0 noutros documentos (outro diário ou número interno), "
+                              "que esta transferência não substitui: %2")
+                   .arg(DescricaoAbertura)
+                   .arg(noutros));
 
     p.note(QString());
     p.note(QStringLiteral("INTEGRAÇÃO DE MOVIMENTOS NO NOVO ANO ..."));
@@ -159,6 +191,9 @@ ResultadoSaldos TransferirSaldosAnoSeguinte(db::Database &actual, db::Database &
         },
         &p, &p);
     transaccao.commit();
+    p.note(QStringLiteral("Linhas de abertura gravadas: %1; linhas de uma transferência anterior substituídas: %2.")
+               .arg(r.linhas)
+               .arg(r.substituidas));
     if (r.errosIntegracao > 0) {
         p.note(QString());
         p.note(TextoErrosIntegracao());

@@ -39,7 +39,7 @@ struct ResultadoSaldos {
     int linhas = 0;          // opening lines written
     int contasAbertas = 0;   // accounts added to the next year
     int conflitos = 0;       // accounts of another type in the next year
-    int substituidas = 0;    // opening lines of an earlier run taken out
+    int substituidas = 0;    // opening lines of an earlier run replaced
     int errosIntegracao = 0; // journal lines the engine reported anything for
 };
 
@@ -48,11 +48,16 @@ struct ResultadoSaldos {
 // exist there, each movement account with a balance over the sixteen
 // columns gets an opening line in period 0, and the next year's balances
 // are rebuilt from its whole journal. The opening lines of an earlier
-// run (period 0, day 1, "Abertura - Saldo", on the chart's account only)
-// are replaced, never added to. All of it is one transaction of the next
-// year's file: a failure leaves it as it was and reaches the caller, and a
-// locked opening period throws ErroPeriodoBloqueado before anything is
-// written.
+// run in the documents of this one (period 0, the same journal and
+// internal numbers; day 1, "Abertura - Saldo", on the chart's account
+// only) are replaced, never added to; other lines, the user's with the
+// same description among them, stay, and the notes say how many opening
+// lines stay in other documents. Each opening document carries the error
+// flag as the document check sets it (VerificarDocumento). The notes end
+// with the lines written and replaced. All of it is one transaction of
+// the next year's file: a failure leaves it as it was and reaches the
+// caller, and a locked opening period throws ErroPeriodoBloqueado before
+// anything is written.
 // Notes and progress go to `progresso`.
 ResultadoSaldos TransferirSaldosAnoSeguinte(db::Database &actual, db::Database &seguinte, const PedidoSaldos &pedido,
                                             int rollUpLimit, ui::Progress *progresso);

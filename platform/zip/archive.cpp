@@ -10,7 +10,6 @@
 
 #include <zip.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -184,7 +183,15 @@ bool Reader::extract(int index, const QString &targetPath, qint64 maxBytes, cons
     if (index < 0 || index >= m_entries.size())
         throw Error(QStringLiteral("A cópia %1 não tem esse ficheiro.").arg(QDir::toNativeSeparators(m_path)));
     const Entry &entry = m_entries.at(index);
-    const qint64 limit = std::min(entry.size, maxBytes);
+    // Refused before anything is written: what the entry declares is more
+    // than the caller takes.
+    if (entry.size > maxBytes)
+        throw Error(QStringLiteral("A cópia %1 não é válida: o ficheiro que contém declara %2 bytes, mais do que os %3 "
+                                   "aceites.")
+                        .arg(QDir::toNativeSeparators(m_path))
+                        .arg(entry.size)
+                        .arg(maxBytes));
+    const qint64 limit = entry.size;
     QFile target(targetPath);
     const auto fail = [&target](const QString &message) {
         target.close();
@@ -209,8 +216,9 @@ bool Reader::extract(int index, const QString &targetPath, qint64 maxBytes, cons
         if (n == 0)
             break;
         written += n;
-        // An entry that inflates beyond what it declares, or beyond what
-        // the caller can take, is not read any further.
+        // An entry that inflates beyond what it declares (and so, possibly,
+        // beyond what the caller takes) is not read any further, and the
+        // part that goes beyond is never written.
         if (written > limit)
             fail(QStringLiteral("A cópia %1 não é válida: o ficheiro que contém é maior do que declara.")
                      .arg(QDir::toNativeSeparators(m_path)));

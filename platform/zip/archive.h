@@ -57,10 +57,13 @@ public:
 
     const QList<Entry> &entries() const { return m_entries; }
 
-    // Writes entry `index` to `targetPath` (replaced). Stops with Error when
-    // the data inflates past the entry's declared size or past `maxBytes`,
-    // or does not match its checksum; false when cancelled. On failure or
-    // cancel nothing is left at `targetPath`.
+    // Writes entry `index` to `targetPath` (replaced). Refuses with Error an
+    // entry that declares more than `maxBytes`, before anything is written
+    // (a file at `targetPath` stays as it is); stops with Error, before
+    // writing the data beyond, when the data inflates past the entry's
+    // declared size, and when it does not match its checksum; false when
+    // cancelled. After such a stop or a cancel nothing is left at
+    // `targetPath`.
     bool extract(int index, const QString &targetPath, qint64 maxBytes, const Progress &progress = {});
 
 private:

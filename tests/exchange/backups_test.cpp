@@ -4,13 +4,20 @@
 #include "exchange/backups/copias_seguranca.h"
 #include "exchange/backups/form_backups_tbx.h"
 #include "platform/zip/archive.h"
+#include "support/interrupted_write.h"
+#include "support/other_program.h"
+#include "support/scoped_umask.h"
 
 #include <QDirIterator>
 #include <QLabel>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QThread>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace
@@ -66,6 +73,15 @@ void arquivo(const QString &caminho, const QList<QPair<QByteArray, QByteArray>> 
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// Bytes that do not deflate.
+QByteArray aleatorio(qsizetype tamanho)
+{
+    QByteArray bytes(tamanho, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
 // Rewrites the inflated size the local header and the directory declare
 // for the first entry.
 void declararTamanho(const QString &caminho, quint32 tamanho)
@@ -84,6 +100,12 @@ void declararTamanho(const QString &caminho, quint32 tamanho)
     escrever(central + 24, tamanho);
     f.seek(0);
     f.write(bytes);
+}
+
+mode_t permissoes(const QString &ficheiro)
+{
+    struct stat s;
+    return ::stat(QFile::encodeName(ficheiro).constData(), &s) == 0 ? s.st_mode & 0777 : 0;
 }
 
 class BackupsTest : public MaintenanceTest
@@ -217,6 +239,13 @@ TEST_F(BackupsTest, HostileArchivesAreRefusedAndChangeNothing)
              arquivo(hostil, {{nome, QByteArray(8 << 20, '\0')}});
              declararTamanho(hostil, 0x7fffffff);
          }},
+        {"declares more than a data file can hold",
+         [&] {
+             // Random bytes do not deflate: the declared size is one
+             // deflate could reach from what the archive holds.
+             arquivo(hostil, {{nome, aleatorio(1 << 20)}});
+             declararTamanho(hostil, quint32(kTamanhoMaximoReposicao + (64 << 20)));
+         }},
     };
     modulo->DatabaseFirma.Disconnect();
     const QByteArray vivo = ler(c.ficheiroDados);
@@ -242,6 +271,195 @@ TEST_F(BackupsTest, HostileArchivesAreRefusedAndChangeNothing)
     modulo->DatabaseFirma.Connect();
     EXPECT_THROW(ReporCopia(c.ficheiroCopia(), c, FicheirosCopia::FirmaAno, QDateTime::currentDateTime()), ErroCopia);
     EXPECT_EQ(ler(c.ficheiroDados), vivo);
+}
+
+TEST_F(BackupsTest, AnEntryLargerThanADataFileIsRefusedBeforeAnythingIsInflated)
+{
+    const CaminhosCopia c = caminhosFirma();
+    const QString bomba = pasta.filePath(QStringLiteral("bomba.zip"));
+    arquivo(bomba, {{"SNC_Firma001_2024.abs", aleatorio(1 << 20)}});
+    declararTamanho(bomba, quint32(kTamanhoMaximoReposicao + 1));
+    modulo->DatabaseFirma.Disconnect();
+    const QStringList antes = arvore(c.pastaDados);
+    try {
+        ReporCopia(bomba, c, FicheirosCopia::FirmaAno, QDateTime::currentDateTime());
+        ADD_FAILURE() << "restored";
+    } catch (const ErroCopia &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("mais do que um ficheiro de dados do programa pode ter")))
+            << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(arvore(c.pastaDados), antes);
+}
+
+TEST_F(BackupsTest, ABackupOfABusyFileFinishesWhileAnotherProgramPosts)
+{
+    // Some fifteen hundred pages: an online copy that starts over whenever
+    // another program writes would never end.
+    firma().exec(QStringLiteral("CREATE TABLE Enchimento (x BLOB)"));
+    firma().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                                "INSERT INTO Enchimento SELECT randomblob(4000) FROM n"));
+    firma().exec(QStringLiteral("UPDATE PLA_GER SET PlaTip = 'I' WHERE PlaCon = '318'"));
+    conta(QStringLiteral("3181"), QStringLiteral("M"), QStringLiteral("Mercadorias em trânsito"));
+    const CaminhosCopia c = caminhosFirma();
+    modulo->DatabaseFirma.Disconnect();
+    const auto linhasVivas = [&] {
+        db::Database d;
+        d.open(c.ficheiroDados, db::OpenMode::ReadOnly);
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong();
+    };
+
+    // A busy office: a line every few milliseconds.
+    OtherProgram outro;
+    ASSERT_EQ(outro.run(QStringLiteral(PELKO_HELPER_lancamentos),
+                        {c.ficheiroDados, ficheiroComum(), QStringLiteral("ciclo"), QStringLiteral("0"),
+                         QStringLiteral("1"), QStringLiteral("5")}),
+              QStringLiteral("pronto"));
+    while (linhasVivas() < 20)
+        QThread::msleep(5);
+    const QString extraido = pasta.filePath(QStringLiteral("extraido.abs"));
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        const qint64 antes = linhasVivas();
+        ASSERT_TRUE(FazerCopia(c).feita);
+        zipfile::Reader leitor(c.ficheiroCopia());
+        ASSERT_TRUE(leitor.extract(0, extraido, kTamanhoMaximoReposicao));
+        {
+            // The copy is one moment of the file: every line it holds is
+            // in the account's balance, and no other amount is.
+            db::Database copia;
+            copia.open(extraido, db::OpenMode::ReadOnly);
+            EXPECT_EQ(copia.integrityCheck(), QStringList());
+            const qint64 linhas = copia.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong();
+            EXPECT_GE(linhas, antes);
+            EXPECT_EQ(
+                copia.scalar(QStringLiteral("SELECT SUM(MovValor) FROM PLA_MOV WHERE MovCon = '3181'")).toLongLong(),
+                copia.scalar(QStringLiteral("SELECT PLACRE3 FROM PLA_GER WHERE PlaCon = '3181'")).toLongLong());
+        }
+        db::deleteDatabaseFile(extraido);
+    }
+    // The other program went on posting all along.
+    const qint64 depois = linhasVivas();
+    QThread::msleep(100);
+    EXPECT_GT(linhasVivas(), depois);
+    outro.kill();
+}
+
+TEST_F(BackupsTest, AWriteLeftHalfDoneIsUndoneBeforeTheCopy)
+{
+    documentos(20);
+    const CaminhosCopia c = caminhosFirma();
+    const QStringList inteiro = conteudo(c.ficheiroDados);
+    modulo->DatabaseFirma.Disconnect();
+    InterruptedWrite(c.ficheiroDados, "UPDATE PLA_GER SET PlaDes = 'interrompida'");
+    ASSERT_TRUE(ler(c.ficheiroDados).contains("interrompida"));
+    ASSERT_TRUE(FazerCopia(c).feita);
+    EXPECT_FALSE(QFileInfo::exists(c.ficheiroDados + QStringLiteral("-journal")));
+    EXPECT_EQ(conteudo(c.ficheiroDados), inteiro);
+    zipfile::Reader leitor(c.ficheiroCopia());
+    const QString extraido = pasta.filePath(QStringLiteral("extraido.abs"));
+    ASSERT_TRUE(leitor.extract(0, extraido, kTamanhoMaximoReposicao));
+    EXPECT_EQ(conteudo(extraido), inteiro);
+}
+
+TEST_F(BackupsTest, AWriteLeftHalfDoneThatCannotBeUndoneIsRefusedSayingWhatToDo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes a read-only file";
+    documentos(5);
+    const CaminhosCopia c = caminhosFirma();
+    modulo->DatabaseFirma.Disconnect();
+    InterruptedWrite(c.ficheiroDados, "UPDATE PLA_GER SET PlaDes = 'interrompida'");
+    QFile::setPermissions(c.ficheiroDados, QFile::ReadOwner);
+    try {
+        FazerCopia(c);
+        ADD_FAILURE() << "copied";
+    } catch (const ErroCopia &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("gravação interrompida"))) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(c.ficheiroDados + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(c.ficheiroCopia()));
+    QFile::setPermissions(c.ficheiroDados, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(BackupsTest, ArchivesAndRestoredFilesKeepThePermissionsOfWhatTheyReplaceElseTheUmasks)
+{
+    documentos(5);
+    const CaminhosCopia c = caminhosFirma();
+    modulo->DatabaseFirma.Disconnect();
+    const QDateTime agora(QDate(2024, 4, 1), QTime(10, 0));
+    struct Caso {
+        mode_t mascara;
+        mode_t ficheiro; // of the file replaced; 0: there is none
+    } casos[] = {{022, 0660}, {002, 0}, {027, 0604}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.mascara);
+        QFile::remove(c.ficheiroCopia());
+        QFile::remove(c.ficheiroAntigo());
+        const ScopedUmask mascara(caso.mascara);
+        ASSERT_TRUE(FazerCopia(c).feita);
+        EXPECT_EQ(permissoes(c.ficheiroCopia()), 0666 & ~caso.mascara);
+        EXPECT_EQ(permissoes(c.ficheiroAntigo()), 0666 & ~caso.mascara);
+        // A second copy replaces the archive and keeps its permissions.
+        ::chmod(QFile::encodeName(c.ficheiroCopia()).constData(), 0640);
+        EXPECT_TRUE(FazerCopia(c).feita);
+        EXPECT_EQ(permissoes(c.ficheiroCopia()), mode_t(0640));
+
+        if (caso.ficheiro)
+            ::chmod(QFile::encodeName(c.ficheiroDados).constData(), caso.ficheiro);
+        else
+            db::deleteDatabaseFile(c.ficheiroDados);
+        ASSERT_TRUE(ReporCopia(c.ficheiroCopia(), c, FicheirosCopia::FirmaAno, agora));
+        EXPECT_EQ(permissoes(c.ficheiroDados), caso.ficheiro ? caso.ficheiro : 0666 & ~caso.mascara);
+    }
+}
+
+TEST_F(BackupsTest, WhatAStoppedCopyOrRestoreLeftGoesAtTheNextUnlessAProgramHoldsIt)
+{
+    documentos(5);
+    const CaminhosCopia c = caminhosFirma();
+    modulo->DatabaseFirma.Disconnect();
+    const auto deixar = [](const QString &ficheiro) {
+        QDir().mkpath(QFileInfo(ficheiro).absolutePath());
+        QFile f(ficheiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("resto");
+    };
+    const QStringList restos = {
+        c.pastaCopia + QStringLiteral("/.copia-Ab12Cd/SNC_Firma001_2024.abs"),
+        c.pastaCopia + QStringLiteral("/.copia-Ab12Cd/.copia-lock"),
+        c.pastaCopia + QStringLiteral("/.copia-Ef34Gh/SNC_Firma001_2024.zip.Xy.tmp"),
+        c.ficheiroDados + QStringLiteral(".Ij56Kl.reposicao"),
+        c.ficheiroDados + QStringLiteral(".Ij56Kl.reposicao-journal"),
+        c.ficheiroDados + QStringLiteral(".Ij56Kl.reposicao-lock"),
+        c.ficheiroDados + QStringLiteral(".Mn78Op.reposicao-lock"),
+    };
+    const QString emUso = c.pastaCopia + QStringLiteral("/.copia-Qr90St");
+    const QString reposicaoEmUso = c.ficheiroDados + QStringLiteral(".Uv12Wx.reposicao");
+    for (const QString &f : restos + QStringList{emUso + QStringLiteral("/SNC_Firma001_2024.abs"), reposicaoEmUso})
+        deixar(f);
+    // Held as a copy and a restore running elsewhere hold them.
+    db::PresenceLock copia = db::PresenceLock::acquire(emUso + QStringLiteral("/.copia"), db::OpenMode::Exclusive);
+    db::PresenceLock reposicao = db::PresenceLock::acquire(reposicaoEmUso, db::OpenMode::Shared);
+
+    for (const bool repor : {false, true}) {
+        SCOPED_TRACE(repor);
+        if (repor)
+            ASSERT_TRUE(ReporCopia(c.ficheiroCopia(), c, FicheirosCopia::FirmaAno, QDateTime::currentDateTime()));
+        else
+            ASSERT_TRUE(FazerCopia(c).feita);
+        for (const QString &f : restos)
+            EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.pastaCopia + QStringLiteral("/.copia-Ab12Cd")));
+        EXPECT_TRUE(QFileInfo::exists(emUso + QStringLiteral("/SNC_Firma001_2024.abs")));
+        EXPECT_TRUE(QFileInfo::exists(reposicaoEmUso));
+        for (const QString &f : restos)
+            deixar(f);
+    }
+    copia.release();
+    reposicao.release();
+    ASSERT_TRUE(FazerCopia(c).feita);
+    EXPECT_FALSE(QFileInfo::exists(emUso));
+    EXPECT_FALSE(QFileInfo::exists(reposicaoEmUso));
 }
 
 TEST_F(BackupsTest, DialogCopiesTheYearAndDatesItsLastBackup)

@@ -94,7 +94,8 @@ TEST_F(YearEndCarryOverTest, EachMovementAccountWithABalanceGetsItsOpeningLine)
                            " - Conta aberta automaticamente: 9100",
                            "Verificação e actualização das contas dos Centros de Custo ...", "",
                            "INTEGRAÇÃO DE MOVIMENTOS NO NOVO ANO ...", " 1. Limpeza de acumulados ...",
-                           " 2. Integração de movimentos ..."}));
+                           " 2. Integração de movimentos ...",
+                           "Linhas de abertura gravadas: 6; linhas de uma transferência anterior substituídas: 0."}));
 
     struct Esperada {
         const char *conta;
@@ -140,35 +141,85 @@ TEST_F(YearEndCarryOverTest, UntickedChartsOnlyGetTheirMissingAccounts)
     EXPECT_EQ(novo.scalar("SELECT PlaTip FROM PLA_GER WHERE PlaCon = '2114'").toString(), "M");
 }
 
-TEST_F(YearEndCarryOverTest, ASecondRunReplacesTheFirstAndKeepsTheYearsOwnLines)
+TEST_F(YearEndCarryOverTest, ASecondRunReplacesOnlyTheLinesOfItsOwnDocuments)
 {
     lancar({1, 3, 1, 1, "2111", true, 10000, "a"});
     lancar({1, 3, 1, 1, "2112", false, 10000, "a"});
     db::Database &novo = abrir2025();
     TransferirSaldosAnoSeguinte(firma(), novo, pedido(1), DefaultRollUpLimit, nullptr);
-    // Entries of the new year and a late entry of the old one.
-    novo.insert("PLA_MOV", {{"MovCon", "2111"},
-                            {"MovMes", 1},
-                            {"MovDia", 5},
-                            {"MovNint", 1},
-                            {"MovDeb", true},
-                            {"MovValor", QVariant::fromValue(Money::fromCents(50))},
-                            {"MovDes", "Janeiro"}});
+    // Entries of the new year: one of January, and one the user typed in
+    // period 0 with the opening's description, day and journal; and a late
+    // entry of the old year.
+    const auto linha = [&](int mes, qint64 nint, qint64 centimos, const QString &descricao) {
+        novo.insert("PLA_MOV", {{"MovCon", "2111"},
+                                {"MovMes", mes},
+                                {"MovDia", 1},
+                                {"MovDiario", 30},
+                                {"MovNint", nint},
+                                {"MovDeb", true},
+                                {"MovTipo", "1"},
+                                {"MovDesCod", 0},
+                                {"MovValor", QVariant::fromValue(Money::fromCents(centimos))},
+                                {"MovDes", descricao}});
+    };
+    linha(1, 1, 50, "Janeiro");
+    linha(0, 500, 25, DescricaoAbertura);
     lancar({1, 12, 1, 9, "2111", true, 1000, "tarde"});
     lancar({1, 12, 1, 9, "2112", false, 1000, "tarde"});
 
-    for (qint64 nint : {1, 5}) {
+    struct Caso {
+        qint64 nint;
+        int substituidas;
+        int noutros; // opening lines left in other documents
+        int linhas;  // of the whole journal
+    } casos[] = {{1, 2, 1, 4}, {1, 2, 1, 4}, {5, 0, 3, 6}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nint);
         ui::RecordedProgress progresso;
         const ResultadoSaldos r =
-            TransferirSaldosAnoSeguinte(firma(), novo, pedido(nint), DefaultRollUpLimit, &progresso);
-        EXPECT_EQ(r.substituidas, 2) << nint;
-        EXPECT_TRUE(progresso.notes.contains(" - Linhas de abertura anteriores substituídas: 2")) << nint;
-        EXPECT_EQ(novo.scalar("SELECT COUNT(*) FROM PLA_MOV").toInt(), 3) << nint;
-        EXPECT_EQ(abertura(Chart::Geral, "2111"), Money::fromCents(11000)) << nint;
-        EXPECT_EQ(abertura(Chart::Geral, "2112"), Money::fromCents(-11000)) << nint;
+            TransferirSaldosAnoSeguinte(firma(), novo, pedido(c.nint), DefaultRollUpLimit, &progresso);
+        EXPECT_EQ(r.substituidas, c.substituidas);
+        EXPECT_EQ(progresso.notes.contains(" - Linhas de abertura anteriores substituídas: 2"), c.substituidas > 0);
+        EXPECT_TRUE(progresso.notes.contains(QStringLiteral(" * Linhas \"Abertura - Saldo\" do período 0 noutros "
+                                                            "documentos (outro diário ou número interno), que esta "
+                                                            "transferência não substitui: %1")
+                                                 .arg(c.noutros)));
+        EXPECT_EQ(progresso.notes.last(),
+                  QStringLiteral("Linhas de abertura gravadas: 2; linhas de uma transferência anterior "
+                                 "substituídas: %1.")
+                      .arg(c.substituidas));
+        EXPECT_EQ(novo.scalar("SELECT COUNT(*) FROM PLA_MOV").toInt(), c.linhas);
+        EXPECT_EQ(
+            novo.scalar("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 500 AND MovDes = 'Abertura - Saldo'").toInt(), 1);
         const std::optional<ChartBalances> b = readChartBalances(novo, Chart::Geral, "2111");
-        EXPECT_EQ(b->debit[1], Money::fromCents(50)) << nint;
+        EXPECT_EQ(b->debit[1], Money::fromCents(50));
+        // The user's line is in the opening period too.
+        EXPECT_EQ(abertura(Chart::Geral, "2111"), Money::fromCents(c.nint == 1 ? 11025 : 22025));
     }
+}
+
+TEST_F(YearEndCarryOverTest, TheOpeningDocumentIsFlaggedInErrorWhenItDoesNotBalance)
+{
+    lancar({1, 3, 1, 1, "2111", true, 10000, "a"});
+    lancar({1, 3, 1, 1, "2112", false, 10000, "a"});
+    saldoAnalitico(Chart::Analitico, "9100", 2000, 500);
+    db::Database &novo = abrir2025();
+    const auto marcadas = [&](qint64 nint) {
+        return novo
+            .scalar("SELECT SUM(COALESCE(MovErro, 0) <> 0) || '/' || COUNT(*) FROM PLA_MOV "
+                    "WHERE MovMes = 0 AND MovNint = :n",
+                    {{"n", nint}})
+            .toString();
+    };
+    TransferirSaldosAnoSeguinte(firma(), novo, pedido(1), DefaultRollUpLimit, nullptr);
+    EXPECT_EQ(marcadas(1), "0/2");
+    EXPECT_EQ(marcadas(2), "0/1");
+    // A document of the closing year that does not balance: nor does the
+    // opening.
+    lancar({1, 4, 1, 2, "2113", true, 4000, "sem contrapartida"});
+    TransferirSaldosAnoSeguinte(firma(), novo, pedido(1), DefaultRollUpLimit, nullptr);
+    EXPECT_EQ(marcadas(1), "3/3");
+    EXPECT_EQ(marcadas(2), "0/1");
 }
 
 TEST_F(YearEndCarryOverTest, AFailureLeavesTheNextYearAsItWasAndEngineEventsAreCounted)

@@ -1,10 +1,14 @@
 #include "year_end_fixture.h"
 
 #include "core/charts/chart_rows.h"
+#include "core/companies/criacao_firma.h"
+#include "core/database/funcs_snc.h"
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/year_end/abertura_novo_ano.h"
 #include "exchange/year_end/form_fim_de_ano_novo.h"
 #include "platform/ui/progress.h"
+#include "support/interrupted_write.h"
+#include "support/scoped_umask.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -13,13 +17,16 @@
 #include <QPushButton>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace
 {
 
 using YearEndNewYearTest = YearEndTest;
 
+const QString k2024 = QStringLiteral("UserDB/001/SNC_Firma001_2024.abs");
 const QString k2025 = QStringLiteral("UserDB/001/SNC_Firma001_2025.abs");
+const QString k2026 = QStringLiteral("UserDB/001/SNC_Firma001_2026.abs");
 
 qint64 contar(db::Database &db, const QString &sql)
 {
@@ -31,6 +38,12 @@ QVariantMap linhaDoAno(db::Database &comum, int ano)
     const QList<QVariantMap> r =
         comum.query(QStringLiteral("SELECT * FROM FirmasControl WHERE FNumero = 1 AND FAno = :a"), {{"a", ano}});
     return r.size() == 1 ? r[0] : QVariantMap{{"linhas", int(r.size())}};
+}
+
+mode_t permissoes(const QString &ficheiro)
+{
+    struct stat s;
+    return ::stat(QFile::encodeName(ficheiro).constData(), &s) == 0 ? s.st_mode & 0777 : 0;
 }
 
 // Every file of the company's folder, to see that a failure leaves none.
@@ -123,6 +136,115 @@ TEST_F(YearEndNewYearTest, AFailureAtAnyStepLeavesNoNextYear)
     const QByteArray feito = ler(pasta.filePath(k2025));
     EXPECT_THROW(AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr), std::runtime_error);
     EXPECT_EQ(ler(pasta.filePath(k2025)), feito);
+}
+
+TEST_F(YearEndNewYearTest, AYearFileLeftWithoutItsRowIsRegisteredAsTheOpeningWouldHave)
+{
+    comum().insert("FirmasControl", {{"FNumero", 1}, {"FAno", 2024}, {"FMes", 3}});
+    const auto semRegisto = [&](const QString &de, const QString &para) {
+        ConstruirFicheiroNovoAno(de, para, nullptr, nullptr);
+    };
+    struct Caso {
+        const char *nome;
+        std::function<void()> preparar;
+        QList<int> registados;
+    };
+    const Caso casos[] = {
+        {"a file without its row", [&] { semRegisto(k2024, k2025); }, {2025}},
+        {"a file with the row of a deleted year",
+         [&] {
+             semRegisto(k2024, k2025);
+             comum().insert("FirmasControl",
+                            {{"FNumero", 1}, {"FAno", 2025}, {"FMes", 7}, {"FApagada", true}, {"FBL03", true}});
+         },
+         {2025}},
+        {"two years in a row",
+         [&] {
+             semRegisto(k2024, k2025);
+             semRegisto(k2025, k2026);
+         },
+         {2025, 2026}},
+        {"not a company-year file",
+         [&] {
+             QFile f(pasta.filePath(k2025));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("nada");
+         },
+         {}},
+        {"a year that follows none of the company's", [&] { semRegisto(k2024, k2026); }, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString &f : {k2025, k2026})
+            RemoverFicheiroFeito(pasta.filePath(f));
+        comum().exec("DELETE FROM FirmasControl WHERE FAno > 2024");
+        c.preparar();
+        QList<AnoRegistado> esperados;
+        for (int ano : c.registados)
+            esperados.append({1, ano});
+        EXPECT_EQ(RegistarAnosSemRegisto(comum()), esperados);
+        for (int ano : c.registados) {
+            EXPECT_TRUE(AnoAbertoExiste(comum(), 1, ano)) << ano;
+            EXPECT_EQ(linhaDoAno(comum(), ano).value("FMes").toInt(), 0);
+        }
+        EXPECT_EQ(AnoAbertoExiste(comum(), 1, 2025), c.registados.contains(2025));
+        EXPECT_TRUE(RegistarAnosSemRegisto(comum()).isEmpty());
+    }
+
+    // The company list registers such a year when it is read, and opening
+    // the year again registers the file it finds instead of refusing it.
+    for (const QString &f : {k2025, k2026})
+        RemoverFicheiroFeito(pasta.filePath(f));
+    comum().exec("DELETE FROM FirmasControl WHERE FAno > 2024");
+    semRegisto(k2024, k2025);
+    modulo->DatabaseComum.Disconnect();
+    ASSERT_TRUE(OpenComunTables(1));
+    EXPECT_TRUE(AnoAbertoExiste(comum(), 1, 2025));
+    EXPECT_TRUE(respostas->messages.empty());
+
+    comum().exec("DELETE FROM FirmasControl WHERE FAno = 2025");
+    const QByteArray feito = ler(pasta.filePath(k2025));
+    AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr);
+    EXPECT_TRUE(AnoAbertoExiste(comum(), 1, 2025));
+    EXPECT_EQ(ler(pasta.filePath(k2025)), feito);
+    EXPECT_THROW(AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr), std::runtime_error);
+}
+
+TEST_F(YearEndNewYearTest, TheNewYearFileGetsThePermissionsTheUmaskGivesANewFile)
+{
+    QFile::setPermissions(pasta.filePath(k2024), QFile::ReadOwner | QFile::WriteOwner);
+    for (const mode_t mascara : {mode_t(022), mode_t(002), mode_t(027)}) {
+        SCOPED_TRACE(mascara);
+        RemoverFicheiroFeito(pasta.filePath(k2025));
+        comum().exec("DELETE FROM FirmasControl WHERE FAno = 2025");
+        {
+            const ScopedUmask escolhida(mascara);
+            AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr);
+        }
+        EXPECT_EQ(permissoes(pasta.filePath(k2025)), 0666 & ~mascara);
+    }
+}
+
+TEST_F(YearEndNewYearTest, AWriteLeftHalfDoneInTheCurrentYearIsUndoneBeforeItIsCopied)
+{
+    const QStringList contas = contasDeMovimento("2");
+    modulo->DatabaseFirma.Disconnect();
+    const QString actual = pasta.filePath(k2024);
+    InterruptedWrite(actual, "UPDATE PLA_GER SET PlaDes = 'interrompida'");
+    ASSERT_TRUE(ler(actual).contains("interrompida"));
+    {
+        // Read-only, the file cannot be read at all.
+        db::Database soLeitura;
+        EXPECT_THROW(soLeitura.open(actual, db::OpenMode::ReadOnly), db::Error);
+    }
+    AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(actual + "-journal"));
+    db::Database novo;
+    novo.open(pasta.filePath(k2025), db::OpenMode::ReadOnly);
+    EXPECT_EQ(contar(novo, "SELECT COUNT(*) FROM PLA_GER WHERE PlaDes = 'interrompida'"), 0);
+    EXPECT_EQ(contar(novo, "SELECT COUNT(*) FROM PLA_GER WHERE PlaTip = 'M' AND PlaCon LIKE '2%'"), contas.size());
+    modulo->DatabaseFirma.Connect();
+    EXPECT_EQ(contar(firma(), "SELECT COUNT(*) FROM PLA_GER WHERE PlaDes = 'interrompida'"), 0);
 }
 
 TEST_F(YearEndNewYearTest, DialogOpensTheNewYearAndWorksInItFromPeriodZero)

@@ -1,10 +1,11 @@
 // A second program for the journal tests: writes journal lines of a
 // company-year file as the entry screen does.
 //
-//   lancamentos <firma> <comum> ciclo <código> <primeiro número>
+//   lancamentos <firma> <comum> ciclo <código> <primeiro número> [pausa]
 //       posts, without end, documents of one credit line of 123,00 on
 //       3181 with the movement code (and so its automatic counterparts),
-//       numbered from the first number on; prints "pronto" just before
+//       numbered from the first number on, waiting `pausa` milliseconds
+//       (none when not given) after each; prints "pronto" just before
 //       the first one.
 //   lancamentos <firma> <comum> emendar <id> <número> <valor>
 //       amends the line with that row id to a credit of the value on
@@ -18,8 +19,10 @@
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -67,9 +70,13 @@ int main(int argc, char **argv)
             const Money valor = *Money::parse(QStringLiteral("123,00"));
             LinhaLancamento l = linha(QByteArray(argv[5]).toLongLong(), valor);
             l.MovDesCod = std::atoi(argv[4]);
+            const int pausa = argc > 6 ? std::atoi(argv[6]) : 0;
             dizer(QStringLiteral("pronto"));
-            for (;; ++l.MovNint)
+            for (;; ++l.MovNint) {
                 gravacao.GravarLinha(l, OpcoesLancamentos{});
+                if (pausa > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+            }
         }
         if (std::strcmp(argv[3], "emendar") == 0 && argc > 6) {
             db::Transaction transaccao(firma);

@@ -57,9 +57,13 @@ TEST_F(ZipArchiveTest, OneEntryDeflatedWithItsNameInTheDosCodePage)
     ASSERT_TRUE(leitor.extract(0, caminho("extraido.bin"), dados.size()));
     EXPECT_EQ(ler(caminho("extraido.bin")), dados);
 
-    // A limit below the entry's size stops it, leaving nothing behind.
+    // A limit below the entry's size refuses it before anything is
+    // written: a file already there is not even truncated.
     EXPECT_THROW(leitor.extract(0, caminho("curto.bin"), 1000), zipfile::Error);
     EXPECT_FALSE(QFile::exists(caminho("curto.bin")));
+    escrever(caminho("curto.bin"), "antes");
+    EXPECT_THROW(leitor.extract(0, caminho("curto.bin"), dados.size() - 1), zipfile::Error);
+    EXPECT_EQ(ler(caminho("curto.bin")), QByteArray("antes"));
 }
 
 TEST_F(ZipArchiveTest, CancelledOrFailedWriteKeepsTheOldArchive)
