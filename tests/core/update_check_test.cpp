@@ -220,7 +220,8 @@ TEST_F(Actualizacao, AnInstallerChangedBeforeItsStartIsRefused)
     publicarPrograma(kExe, kInstalador, chave);
 
     const int estado = verificar();
-    ui::installInteraction(std::move(anterior));
+    // The responder given back is the one the checks below read.
+    const std::unique_ptr<ui::Interaction> usada = ui::installInteraction(std::move(anterior));
 
     EXPECT_EQ(estado, VerificacaoFalhou);
     EXPECT_EQ(registo->lastMessage(), MensagemDoEstado(VerificacaoFalhou, servidor.servidor)->texto);
