@@ -244,6 +244,20 @@ TEST_F(BackupsTest, HostileArchivesAreRefusedAndChangeNothing)
     EXPECT_EQ(ler(c.ficheiroDados), vivo);
 }
 
+TEST_F(BackupsTest, ACopyOfTheCompanyListDatesTheOpenYearsLastBackupToo)
+{
+    anoNaLista();
+    id->PastaPrograma = pasta.path();
+    TfmBackupsTBX dialogo;
+    dialogo.FormShow();
+    dialogo.RadioGroupCopyWhat->SetItemIndex(1);
+    dialogo.RadioGroupCopyTo->SetItemIndex(0);
+    ASSERT_TRUE(dialogo.Copiar());
+    EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Copia de segurança completa."));
+    EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FUltBak FROM FirmasControl WHERE FNumero = 1")).toDate(),
+              QDate::currentDate());
+}
+
 TEST_F(BackupsTest, DialogCopiesTheYearAndDatesItsLastBackup)
 {
     anoNaLista();
