@@ -80,9 +80,13 @@ void JanelaDescarga::reject()
     emit cancelar();
 }
 
-int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor)
+int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
+                        qint64 tamanhoMaximo)
 {
-    net::Download descarga(origem, destino, net::Download::Options{servidor.tempoLimite});
+    net::Download::Options opcoes;
+    opcoes.timeout = servidor.tempoLimite;
+    opcoes.maxBytes = tamanhoMaximo;
+    net::Download descarga(origem, destino, opcoes);
     JanelaDescarga janela(origem, destino, dono);
     QObject::connect(&descarga, &net::Download::progress, &janela, &JanelaDescarga::Progresso);
     QObject::connect(&janela, &JanelaDescarga::cancelar, &descarga, &net::Download::cancel);
@@ -97,10 +101,10 @@ int DescarregarProgramaAssinado(QWidget *dono, const QString &caminho, const QSt
 {
     using namespace EstadoDescarga;
     ApagarProgramaDescarregado(destino);
-    int estado = DescarregarFicheiro(dono, servidor.url(caminho), destino, servidor);
+    int estado = DescarregarFicheiro(dono, servidor.url(caminho), destino, servidor, servidor.tamanhoMaximoPrograma);
     if (estado < 0) {
         estado = DescarregarFicheiro(dono, servidor.url(caminho + QStringLiteral(".sig")),
-                                     net::signaturePathFor(destino), servidor);
+                                     net::signaturePathFor(destino), servidor, kTamanhoMaximoAssinatura);
         if (estado == NaoExisteNoServidor || estado == OrigemNaoEncontrada || estado == ComprimentoZero)
             estado = VerificacaoFalhou;
     }

@@ -44,8 +44,10 @@ private:
 
 // Downloads `origem` into `destino` with the progress window over
 // `dono`; returns NadaReportado when the file arrived whole, else the
-// status of the failure (EstadoDescarga). No partial file is left.
-int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor);
+// status of the failure (EstadoDescarga). A file above `tamanhoMaximo`
+// bytes is refused as it arrives. No partial file is left.
+int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
+                        qint64 tamanhoMaximo);
 
 // Downloads a program from `caminho` of the server and then its signature
 // (`caminho` + ".sig") beside it. A signature the server does not have is

@@ -247,6 +247,7 @@ TEST(EstadoDescarga, EachEndOfADownloadHasItsStatus)
         {DownloadStatus::Truncated, 10, ErroLeitura},
         {DownloadStatus::TargetNotWritable, 0, DestinoNaoGravavel},
         {DownloadStatus::WriteFailed, 10, ErroEscrita},
+        {DownloadStatus::TooLarge, 10, ErroLeitura},
     };
     for (const auto &c : casos) {
         net::DownloadResult r;
