@@ -6,6 +6,7 @@
 #include "platform/text/ini_file.h"
 
 #include "support/other_program.h"
+#include "support/scoped_global.h"
 
 #include <QDir>
 
@@ -144,8 +145,7 @@ TEST_F(CompanyOpening, AYearKeptByTheOldProgramIsOfferedWhateverTheCaseOfItsFile
     // The old program's tables are read in any letter case; the offer must
     // find them the same way.
     IniFile definicoes(path(QStringLiteral("definicoes.ini")));
-    IniFile *const anteriores = FicheiroConfiguracao;
-    FicheiroConfiguracao = &definicoes;
+    const ScopedGlobal<IniFile *> configuracao(FicheiroConfiguracao, &definicoes);
     const QString seccao = QString::fromUtf8(kSeccaoPastaUserV7);
     const QString chave = QString::fromUtf8(kChavePastaUserV7);
     const QString user = path(QStringLiteral("Poc7/User"));
@@ -170,7 +170,6 @@ TEST_F(CompanyOpening, AYearKeptByTheOldProgramIsOfferedWhateverTheCaseOfItsFile
         RegistarImportacaoAnoAntigo({});
         EXPECT_EQ(oferecida, pastaAno);
     }
-    FicheiroConfiguracao = anteriores;
 }
 
 TEST_F(CompanyOpening, LocksOfTheYearAndOfThePeriodReachTheEntryScreen)
