@@ -29,14 +29,27 @@ public:
     QLabel *LabelEstimado = nullptr;
     QLabel *LabelDecorrido = nullptr;
     QPushButton *BtnCancelar = nullptr;
+    // Shown once the file has arrived: they hand it, or its folder, to the
+    // desktop.
+    QPushButton *BtnAbrirFicheiro = nullptr;
+    QPushButton *BtnAbrirPasta = nullptr;
 
     void Progresso(qint64 recebidos, qint64 total);
+    // Every byte arrived: "A copiar" while the file takes its place.
+    void ACopiar();
+    // The download ended: "Cancelar" becomes "Fechar", and a file that
+    // arrived whole can be opened, or its folder.
+    void Terminada(bool completa);
 
 signals:
     void cancelar();
 
 protected:
     void reject() override;
+
+private:
+    QString m_destino;
+    bool m_terminada = false;
 
 private:
     QElapsedTimer m_relogio;
