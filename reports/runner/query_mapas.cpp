@@ -105,17 +105,9 @@ TQueryMapas::~TQueryMapas() = default;
 
 void TQueryMapas::setDatabaseName(const QString &name)
 {
-    if (name != m_databaseName || m_database)
+    if (name != m_databaseName)
         Close();
     m_databaseName = name;
-    m_database = nullptr;
-}
-
-void TQueryMapas::setDatabase(db::Database *database)
-{
-    if (database != m_database)
-        Close();
-    m_database = database;
 }
 
 db::Database &TQueryMapas::database() const

@@ -49,12 +49,10 @@ public:
     ~TQueryMapas();
 
     // The connection by its name in the database module ("dbFirma",
-    // "dbComum", "DbNovoAno"), or a database set directly; the last one
-    // set is the one used (naming a connection forgets the database set
-    // before). A change of either closes the query.
+    // "dbComum", "DbNovoAno"). A database set directly wins over the name.
     void setDatabaseName(const QString &name);
     const QString &DatabaseName() const { return m_databaseName; }
-    void setDatabase(db::Database *database);
+    void setDatabase(db::Database *database) { m_database = database; }
     // The database the query runs on; throws db::Error when the named
     // connection is not connected.
     db::Database &database() const;

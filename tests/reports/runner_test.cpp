@@ -3,14 +3,12 @@
 #include "core/database/program_paths.h"
 #include "platform/report/variables.h"
 #include "reports/dialogs/pedido_mapa.h"
-#include "platform/db/error.h"
 #include "reports/runner/nomes_periodos.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 
 namespace
 {
@@ -310,20 +308,6 @@ TEST_F(RunnerTest, ALayoutReadingTheQueryAfterItClosedIsRefusedNotFedOldRows)
     EXPECT_FALSE(frxReport1().prepare());
     EXPECT_TRUE(frxReport1().errorText().contains(QStringLiteral("frxMapas")))
         << frxReport1().errorText().toStdString();
-}
-
-TEST(QueryMapasTest, TheLastConnectionSetIsTheOneUsed)
-{
-    QTemporaryDir pasta;
-    db::Database directa;
-    directa.open(pasta.filePath(QStringLiteral("directa.abs")));
-    TQueryMapas q;
-    q.setDatabase(&directa);
-    EXPECT_EQ(&q.database(), &directa);
-    q.setDatabaseName(QStringLiteral("LigacaoQueNaoExiste"));
-    EXPECT_THROW(q.database(), db::Error);
-    q.setDatabase(&directa);
-    EXPECT_EQ(&q.database(), &directa);
 }
 
 TEST(NomesPeriodosTest, SeventeenNamesFromOpeningToAfterClosing)
