@@ -934,8 +934,8 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
         return;
     if (Form1 && DM->DatabaseComum.Connected()) {
         try {
-            const std::optional<QString> pergunta = PerguntaSegundaConversao(
-                DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual, Firma());
+            const std::optional<QString> pergunta =
+                PerguntaSegundaConversao(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual, Firma());
             if (pergunta && MensagemBotaoDefeito(*pergunta, ui::MessageType::Warning, ui::Button::Yes | ui::Button::No,
                                                  QString(), ui::Button::No) != ui::ModalResult::Yes)
                 return;

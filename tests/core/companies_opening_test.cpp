@@ -125,7 +125,8 @@ TEST_F(CompanyOpening, AYearAndItsCompanyLeaveTheListTogetherOrNotAtAll)
     // The company row cannot be deleted: the year removed before it comes back.
     comum().exec(QStringLiteral("DELETE FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024"));
     db::deleteDatabaseFile(path(FicheiroFirmaAno(1, 2023)));
-    comum().exec(QStringLiteral("CREATE TEMP TRIGGER recusa BEFORE DELETE ON Firmas BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+    comum().exec(QStringLiteral(
+        "CREATE TEMP TRIGGER recusa BEFORE DELETE ON Firmas BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
     module->tbFirCtr.refresh();
     escolher(1, 2023);
     scripted->clear();

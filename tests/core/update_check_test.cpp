@@ -290,8 +290,8 @@ TEST(UpdateDownloadWindow, WhileRunningItCancelsAndOnceEndedItClosesOrOpensTheFi
             EXPECT_EQ(janela.BtnAbrirPasta->text(), QStringLiteral("Abrir pasta"));
             janela.BtnAbrirFicheiro->click();
             janela.BtnAbrirPasta->click();
-            EXPECT_EQ(ligacoes.gravadas->urls, (std::vector<QUrl>{QUrl::fromLocalFile(destino),
-                                                                 QUrl::fromLocalFile(pasta.path())}));
+            EXPECT_EQ(ligacoes.gravadas->urls,
+                      (std::vector<QUrl>{QUrl::fromLocalFile(destino), QUrl::fromLocalFile(pasta.path())}));
         }
         janela.BtnCancelar->click();
         EXPECT_EQ(cancelamentos, 1);

@@ -237,7 +237,8 @@ TEST_F(ConversaoTest, ARowEditedInTheGridIsWrittenOrLeftBrowsing)
     grelha.open();
     EXPECT_FALSE(MudarContaSncDaLinha(grelha, QStringLiteral("9999999")));
     EXPECT_TRUE(MudarContaSncDaLinha(grelha, QStringLiteral("2711")));
-    EXPECT_EQ(linhas(), QStringList{"2611 -> 2711 | " + LerContaSnc(firma(), QStringLiteral("2711"))->descricao + " | 1"});
+    EXPECT_EQ(linhas(),
+              QStringList{"2611 -> 2711 | " + LerContaSnc(firma(), QStringLiteral("2711"))->descricao + " | 1"});
 
     firma().exec(QStringLiteral(
         "CREATE TEMP TRIGGER recusa BEFORE UPDATE ON POC_Converte BEGIN SELECT RAISE(ABORT, 'recusada'); END"));

@@ -165,8 +165,7 @@ TEST_F(PredecessorDialogsTest, CompanyListDialogImportsOnceAndKeepsTheFolder)
     respostas->files.push_back(pastaUser);
     d.NxFolderOldFilesButtonClick();
     ASSERT_FALSE(respostas->fileRequests.empty());
-    EXPECT_EQ(respostas->fileRequests.back().caption,
-              QStringLiteral("Seleccione a Pasta \"User\" do programa antigo"));
+    EXPECT_EQ(respostas->fileRequests.back().caption, QStringLiteral("Seleccione a Pasta \"User\" do programa antigo"));
     EXPECT_EQ(respostas->fileRequests.back().kind, ui::FileRequest::Kind::Folder);
     EXPECT_EQ(d.NxFolderOldFiles->text(), QDir::toNativeSeparators(pastaUser));
 

@@ -3,9 +3,9 @@
 // rebuilds meet the same refusal.
 #include "balance_engine_fixture.h"
 
+#include "core/charts/limpar_acumulados_planos.h"
 #include "core/schema/company_schema.h"
 #include "ledger/balance_engine/balance_engine.h"
-#include "core/charts/limpar_acumulados_planos.h"
 #include "ledger/balance_engine/rebuild_balances.h"
 #include "platform/db/error.h"
 

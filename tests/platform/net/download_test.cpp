@@ -111,7 +111,8 @@ TEST_F(DownloadTest, AFileAboveTheMaximumIsRefusedWithoutAFile)
         Download d(server.url(QStringLiteral("/f")), target(), options);
         const net::DownloadResult r = d.run();
         const bool cabe = maximo < 0 || maximo >= body.size();
-        EXPECT_EQ(r.status, cabe ? DownloadStatus::Ok : DownloadStatus::TooLarge) << net::toString(r.status).toStdString();
+        EXPECT_EQ(r.status, cabe ? DownloadStatus::Ok : DownloadStatus::TooLarge)
+            << net::toString(r.status).toStdString();
         EXPECT_LE(r.received, cabe ? body.size() : maximo);
         EXPECT_EQ(filesLeft(), cabe ? QStringList{QStringLiteral("iPelkoSNC.ini")} : QStringList());
     }
