@@ -81,11 +81,12 @@ QLineEdit *EditComBotaoPasta(QWidget *dono, const char *nome, const std::functio
     return edit;
 }
 
-QString EscolherPasta(QWidget *dono, const QString &inicial)
+QString EscolherPasta(QWidget *dono, const QString &inicial, const QString &titulo)
 {
     ui::FileRequest pedido;
     pedido.kind = ui::FileRequest::Kind::Folder;
     pedido.owner = dono;
+    pedido.caption = titulo;
     pedido.directory = inicial;
     return ui::interaction().chooseFile(pedido);
 }

@@ -63,8 +63,9 @@ private:
 // `botao`.
 QLineEdit *EditComBotaoPasta(QWidget *dono, const char *nome, const std::function<void()> &botao);
 
-// The folder chooser starting at `inicial`; empty when cancelled.
-QString EscolherPasta(QWidget *dono, const QString &inicial);
+// The folder chooser starting at `inicial`, titled `titulo` (empty: the
+// standard title); empty when cancelled.
+QString EscolherPasta(QWidget *dono, const QString &inicial, const QString &titulo = QString());
 
 // The sentence that says how many characters were written as "?", or
 // nothing when there were none.

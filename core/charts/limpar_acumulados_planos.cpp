@@ -4,10 +4,12 @@
 #include "core/charts/step_progress.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/progress.h"
 
 bool LimparAcumuladosPlanos(db::Database &db, ui::Progress *progress)
 {
+    db::Transaction transaction(db);
     const AllChartRowIds rows = allChartRowIdsInCodeOrder(db);
     StepProgress steps(progress, rows.total);
     if (progress)
@@ -23,5 +25,6 @@ bool LimparAcumuladosPlanos(db::Database &db, ui::Progress *progress)
         }
     }
     steps.finish();
+    transaction.commit();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"
 #include "core/id/tid.h"
+#include "platform/db/transaction.h"
 #include "platform/text/ini_file.h"
 
 #include <QDir>
@@ -95,13 +96,20 @@ void RecusarAnoSemFicheiro(TDM &m, const QString &ficheiro, bool apagado)
     if (MensagemBotaoDefeito(TextoFicheiroEmFalta(caminho), ui::MessageType::Error, ui::Button::Yes | ui::Button::No,
                              QString(), ui::Button::No) != ui::ModalResult::Yes)
         return;
+    // The year and, when it was the last, the company go together or not
+    // at all: a company row without years would stay on the list.
     try {
-        if (!m.tbFirCtr.isEmpty())
-            m.tbFirCtr.remove();
-        m.tbFirCtr.refresh();
-        if (m.tbFirCtr.isEmpty())
-            m.tbFirmas.remove();
+        db::atomically(m.tbFirCtr.database(), [&] {
+            if (!m.tbFirCtr.isEmpty())
+                m.tbFirCtr.remove();
+            m.tbFirCtr.refresh();
+            if (m.tbFirCtr.isEmpty())
+                m.tbFirmas.remove();
+        });
     } catch (const db::Error &e) {
+        // Rolled back: the cursors show the rows as they are stored again.
+        m.tbFirmas.refresh();
+        m.tbFirCtr.refresh();
         Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
     }
 }

@@ -27,6 +27,8 @@ int EstadoDaDescarga(const net::DownloadResult &resultado)
         return DestinoNaoGravavel;
     case DownloadStatus::WriteFailed:
         return ErroEscrita;
+    case DownloadStatus::TooLarge: // refused before it fills the disk: not the file expected
+        return ErroLeitura;
     }
     return ErroLeitura;
 }

@@ -1,5 +1,6 @@
 #include "core/update/janela_descarga.h"
 
+#include "core/main_window/ligacoes_externas.h"
 #include "core/update/estado_descarga.h"
 #include "core/update/programa_assinado.h"
 #include "platform/net/download.h"
@@ -7,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -24,7 +26,8 @@ QString duracao(qint64 ms)
 
 } // namespace
 
-JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidget *parent) : QDialog(parent)
+JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidget *parent)
+    : QDialog(parent), m_destino(destino)
 {
     setObjectName(QStringLiteral("JanelaDescarga"));
     setWindowTitle(QStringLiteral("A descarregar"));
@@ -51,10 +54,25 @@ JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidg
     BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
     connect(BtnCancelar, &QPushButton::clicked, this, &JanelaDescarga::reject);
+    BtnAbrirFicheiro = new QPushButton(QStringLiteral("Abrir ficheiro"), this);
+    BtnAbrirFicheiro->setObjectName(QStringLiteral("BtnAbrirFicheiro"));
+    BtnAbrirFicheiro->hide();
+    connect(BtnAbrirFicheiro, &QPushButton::clicked, this,
+            [this] { ligacoesExternas().AbrirUrl(QUrl::fromLocalFile(QFileInfo(m_destino).absoluteFilePath())); });
+    BtnAbrirPasta = new QPushButton(QStringLiteral("Abrir pasta"), this);
+    BtnAbrirPasta->setObjectName(QStringLiteral("BtnAbrirPasta"));
+    BtnAbrirPasta->hide();
+    connect(BtnAbrirPasta, &QPushButton::clicked, this,
+            [this] { ligacoesExternas().AbrirUrl(QUrl::fromLocalFile(QFileInfo(m_destino).absolutePath())); });
 
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnAbrirFicheiro);
+    botoes->addWidget(BtnAbrirPasta);
+    botoes->addWidget(BtnCancelar);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(campos);
-    layout->addWidget(BtnCancelar, 0, Qt::AlignRight);
+    layout->addLayout(botoes);
     setMinimumWidth(420);
     m_relogio.start();
 }
@@ -73,21 +91,49 @@ void JanelaDescarga::Progresso(qint64 recebidos, qint64 total)
     LabelDecorrido->setText(duracao(decorrido));
 }
 
-void JanelaDescarga::reject()
+void JanelaDescarga::ACopiar()
 {
-    // Closing the window cancels the download; the caller closes it when
-    // the download has ended.
-    emit cancelar();
+    BarraProgresso->setRange(0, 1000);
+    BarraProgresso->setValue(1000);
+    BarraProgresso->setFormat(QStringLiteral("A copiar"));
 }
 
-int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor)
+void JanelaDescarga::Terminada(bool completa)
 {
-    net::Download descarga(origem, destino, net::Download::Options{servidor.tempoLimite});
+    m_terminada = true;
+    BtnCancelar->setText(QStringLiteral("Fechar"));
+    BtnAbrirFicheiro->setVisible(completa);
+    BtnAbrirPasta->setVisible(completa);
+}
+
+void JanelaDescarga::reject()
+{
+    // While the download runs, closing the window cancels it (the caller
+    // closes it when the download has ended); once it ended, "Fechar"
+    // closes it.
+    if (m_terminada)
+        QDialog::reject();
+    else
+        emit cancelar();
+}
+
+int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
+                        qint64 tamanhoMaximo)
+{
+    net::Download::Options opcoes;
+    opcoes.timeout = servidor.tempoLimite;
+    opcoes.maxBytes = tamanhoMaximo;
+    net::Download descarga(origem, destino, opcoes);
     JanelaDescarga janela(origem, destino, dono);
     QObject::connect(&descarga, &net::Download::progress, &janela, &JanelaDescarga::Progresso);
     QObject::connect(&janela, &JanelaDescarga::cancelar, &descarga, &net::Download::cancel);
+    QObject::connect(&descarga, &net::Download::progress, &janela, [&janela](qint64 recebidos, qint64 total) {
+        if (total > 0 && recebidos == total)
+            janela.ACopiar();
+    });
     janela.show();
     const net::DownloadResult resultado = descarga.run();
+    janela.Terminada(resultado.ok());
     janela.hide();
     return EstadoDaDescarga(resultado);
 }
@@ -97,10 +143,10 @@ int DescarregarProgramaAssinado(QWidget *dono, const QString &caminho, const QSt
 {
     using namespace EstadoDescarga;
     ApagarProgramaDescarregado(destino);
-    int estado = DescarregarFicheiro(dono, servidor.url(caminho), destino, servidor);
+    int estado = DescarregarFicheiro(dono, servidor.url(caminho), destino, servidor, servidor.tamanhoMaximoPrograma);
     if (estado < 0) {
         estado = DescarregarFicheiro(dono, servidor.url(caminho + QStringLiteral(".sig")),
-                                     net::signaturePathFor(destino), servidor);
+                                     net::signaturePathFor(destino), servidor, kTamanhoMaximoAssinatura);
         if (estado == NaoExisteNoServidor || estado == OrigemNaoEncontrada || estado == ComprimentoZero)
             estado = VerificacaoFalhou;
     }

@@ -29,8 +29,17 @@ public:
     QLabel *LabelEstimado = nullptr;
     QLabel *LabelDecorrido = nullptr;
     QPushButton *BtnCancelar = nullptr;
+    // Shown once the file has arrived: they hand it, or its folder, to the
+    // desktop.
+    QPushButton *BtnAbrirFicheiro = nullptr;
+    QPushButton *BtnAbrirPasta = nullptr;
 
     void Progresso(qint64 recebidos, qint64 total);
+    // Every byte arrived: "A copiar" while the file takes its place.
+    void ACopiar();
+    // The download ended: "Cancelar" becomes "Fechar", and a file that
+    // arrived whole can be opened, or its folder.
+    void Terminada(bool completa);
 
 signals:
     void cancelar();
@@ -39,13 +48,19 @@ protected:
     void reject() override;
 
 private:
+    QString m_destino;
+    bool m_terminada = false;
+
+private:
     QElapsedTimer m_relogio;
 };
 
 // Downloads `origem` into `destino` with the progress window over
 // `dono`; returns NadaReportado when the file arrived whole, else the
-// status of the failure (EstadoDescarga). No partial file is left.
-int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor);
+// status of the failure (EstadoDescarga). A file above `tamanhoMaximo`
+// bytes is refused as it arrives. No partial file is left.
+int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
+                        qint64 tamanhoMaximo);
 
 // Downloads a program from `caminho` of the server and then its signature
 // (`caminho` + ".sig") beside it. A signature the server does not have is

@@ -9,7 +9,8 @@
 
 bool AssinaturaValida(const QString &programa, const ServidorDescargas &servidor)
 {
-    return net::readVerified(programa, net::signaturePathFor(programa), servidor.chavePublica).valid();
+    return net::verifyFile(programa, net::signaturePathFor(programa), servidor.chavePublica) ==
+           net::SignatureCheck::Valid;
 }
 
 ArranqueAssinado IniciarProgramaAssinado(const QString &programa, const ServidorDescargas &servidor)

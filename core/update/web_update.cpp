@@ -47,7 +47,7 @@ int VerificarActualizacao(QWidget *dono, int buildActual, bool executar, const Q
 
     QFile::remove(controlo);
     int estado = DescarregarFicheiro(dono, servidor.url(QStringLiteral("/download/") + nome + QStringLiteral(".ini")),
-                                     controlo, servidor);
+                                     controlo, servidor, kTamanhoMaximoControlo);
     if (estado >= 0)
         return terminar(estado, servidor);
     if (!QFileInfo::exists(controlo))

@@ -334,8 +334,8 @@ bool TfmBackupsTBX::Copiar()
     if (!r.avisoAntigo.isEmpty())
         Avisar(r.avisoAntigo, ui::MessageType::Warning);
     Avisar(QStringLiteral("Copia de segurança completa."), ui::MessageType::Information);
-    // Only a copy of the year dates the year's last backup.
-    if (DM && DM->DatabaseComum.Connected() && Escolha(RadioGroupCopyWhat) == FicheirosCopia::FirmaAno) {
+    // Every copy, of the year or of the list, dates the open year's last backup.
+    if (DM && DM->DatabaseComum.Connected()) {
         try {
             CarimbarCopia(DM->DatabaseComum.database(), m_firma, m_ano, QDate::currentDate());
             RefreshKeepPosition(DM->tbFirCtr);

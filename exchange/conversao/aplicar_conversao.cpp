@@ -465,3 +465,24 @@ bool ConcluirConversao(db::Database &comum, int firma, int ano)
     return comum.exec(QStringLiteral("UPDATE FirmasControl SET FConvertida = 1 WHERE FNumero = :f AND FAno = :a"),
                       {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}}) > 0;
 }
+
+std::optional<QString> PerguntaSegundaConversao(db::Database &comum, int firma, int ano, db::Database &ficheiroFirma)
+{
+    const bool convertido =
+        comum
+            .scalar(QStringLiteral(
+                        "SELECT COALESCE(MAX(FConvertida), 0) FROM FirmasControl WHERE FNumero = :f AND FAno = :a"),
+                    {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}})
+            .toBool();
+    if (!convertido)
+        return std::nullopt;
+    const qint64 linhas =
+        Contar(ficheiroFirma, QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE COALESCE(MovCon, '') <> '' "
+                                             "AND COALESCE(MovConvertedV7, 0) = 0"));
+    return QStringLiteral("Este ano já foi convertido para o SNC.\r\n\r\n"
+                          "Uma nova conversão trataria como contas do POC %1 (os lançados depois da primeira "
+                          "conversão incluídos), que seriam alterados ou apagados.\r\n\r\n"
+                          "Deseja mesmo converter outra vez?")
+        .arg(linhas == 1 ? QStringLiteral("1 movimento ainda não convertido")
+                         : QStringLiteral("%1 movimentos ainda não convertidos").arg(linhas));
+}

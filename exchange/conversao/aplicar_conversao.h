@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace db
 {
@@ -105,3 +106,10 @@ void AnularConversao(const QString &ficheiroFirma, ui::Progress *copia = nullptr
 // "Concluir a Conversão": marks the company-year converted in
 // FirmasControl (FConvertida). False when the list has no such year.
 bool ConcluirConversao(db::Database &comum, int firma, int ano);
+
+// A second run on a year already converted would take the journal lines
+// typed in SNC since the first run for POC lines. The question to ask
+// before such a run, naming how many lines it would rewrite or delete
+// (those with an account and not marked converted); nullopt when the
+// list does not mark the year converted.
+std::optional<QString> PerguntaSegundaConversao(db::Database &comum, int firma, int ano, db::Database &ficheiroFirma);

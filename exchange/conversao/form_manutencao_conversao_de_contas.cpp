@@ -21,6 +21,7 @@
 #include "ledger/charts/grelha_plano.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/error.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
@@ -209,24 +210,19 @@ bool ModeloConversao::setData(const QModelIndex &index, const QVariant &value, i
     const QString campo = ColunasConversao().value(index.column()).field;
     if (!c || !c->setRecNo(index.row() + 1))
         return false;
-    if (campo == QLatin1String("PlaCon") && role == Qt::EditRole) {
-        const QString codigo = value.toString();
-        const std::optional<QString> descricao = DescricaoParaContaSnc(c->database(), codigo);
-        if (!descricao) {
+    try {
+        if (campo == QLatin1String("PlaCon") && role == Qt::EditRole) {
+            if (MudarContaSncDaLinha(*c, value.toString()))
+                return true;
             Mensagem(QStringLiteral("Essa conta não existe no Plano SNC"), ui::MessageType::Warning, ui::Button::Ok);
             return false;
         }
-        c->edit();
-        c->setString(QStringLiteral("PlaCon"), codigo);
-        c->setString(QStringLiteral("PlaDes"), *descricao);
-        c->post();
-        return true;
-    }
-    if (campo == QLatin1String("PlaImportar") && role == Qt::CheckStateRole) {
-        c->edit();
-        c->setBool(QStringLiteral("PlaImportar"), value.toInt() == Qt::Checked);
-        c->post();
-        return true;
+        if (campo == QLatin1String("PlaImportar") && role == Qt::CheckStateRole) {
+            GravarLinhaConversao(*c, {{QStringLiteral("PlaImportar"), value.toInt() == Qt::Checked}});
+            return true;
+        }
+    } catch (const db::Error &e) {
+        Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
     }
     return false;
 }
@@ -936,6 +932,18 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
 {
     if (!OpenFirmaDatabase(true))
         return;
+    if (Form1 && DM->DatabaseComum.Connected()) {
+        try {
+            const std::optional<QString> pergunta =
+                PerguntaSegundaConversao(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual, Firma());
+            if (pergunta && MensagemBotaoDefeito(*pergunta, ui::MessageType::Warning, ui::Button::Yes | ui::Button::No,
+                                                 QString(), ui::Button::No) != ui::ModalResult::Yes)
+                return;
+        } catch (const db::Error &e) {
+            Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
+            return;
+        }
+    }
     const QString ficheiro = DM->DatabaseFirma.resolvedFileName();
     OpcoesConversao opcoes;
     opcoes.importarMovAna = CheckBoxImportarMovAna->isChecked();

@@ -1,7 +1,9 @@
 #include "exchange/conversao/tabela_conversao.h"
 
 #include "exchange/conversao/linhas_conversao.h"
+#include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
@@ -214,5 +216,27 @@ bool CopiarContaEDescricao(db::Database &firma, const QString &contaPoc)
         kTabela, l.value(QStringLiteral("id")).toLongLong(),
         {{QStringLiteral("PlaCon"), contaPoc}, {QStringLiteral("PlaDes"), l.value(QStringLiteral("PlaDesV7"))}});
     t.commit();
+    return true;
+}
+
+void GravarLinhaConversao(db::Cursor &linhas, const QVariantMap &campos)
+{
+    linhas.edit();
+    try {
+        for (auto it = campos.cbegin(); it != campos.cend(); ++it)
+            linhas.setValue(it.key(), it.value());
+        linhas.post();
+    } catch (const db::Error &) {
+        linhas.cancel();
+        throw;
+    }
+}
+
+bool MudarContaSncDaLinha(db::Cursor &linhas, const QString &codigo)
+{
+    const std::optional<QString> descricao = DescricaoParaContaSnc(linhas.database(), codigo);
+    if (!descricao)
+        return false;
+    GravarLinhaConversao(linhas, {{QStringLiteral("PlaCon"), codigo}, {QStringLiteral("PlaDes"), *descricao}});
     return true;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
 namespace db
 {
+class Cursor;
 class Database;
-}
+} // namespace db
 
 // The table that maps each account of an imported POC chart to an SNC
 // account (POC_Converte), and the bulk commands that fill it in. Each
@@ -77,3 +79,12 @@ std::optional<QString> DescricaoParaContaSnc(db::Database &firma, const QString 
 // "Copiar Conta e Descrição >|": the POC code and description become the
 // SNC ones. False when the row already has an SNC code other than "---".
 bool CopiarContaEDescricao(db::Database &firma, const QString &contaPoc);
+
+// Writes `campos` on the current row of `linhas`, a cursor over
+// POC_Converte. When the row cannot be written the edit is cancelled
+// (the cursor browses again) and the db::Error thrown.
+void GravarLinhaConversao(db::Cursor &linhas, const QVariantMap &campos);
+// The SNC code typed on the current row, with the description it takes
+// (DescricaoParaContaSnc); false, and nothing written, when the SNC chart
+// lacks the account.
+bool MudarContaSncDaLinha(db::Cursor &linhas, const QString &codigo);

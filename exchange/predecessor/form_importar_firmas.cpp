@@ -181,7 +181,8 @@ void TFormImportarFirmas::Activar(bool activo)
 
 void TFormImportarFirmas::NxFolderOldFilesButtonClick()
 {
-    const QString escolhida = EscolherPasta(this, NxFolderOldFiles->text());
+    const QString escolhida =
+        EscolherPasta(this, NxFolderOldFiles->text(), QStringLiteral("Seleccione a Pasta \"User\" do programa antigo"));
     if (!escolhida.isEmpty())
         NxFolderOldFiles->setText(QDir::toNativeSeparators(escolhida));
 }

@@ -10,6 +10,7 @@
 #include "ledger/balance_engine/journal_line.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/progress.h"
 
 #include <QHash>
@@ -224,6 +225,7 @@ private:
 bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents, ui::Progress *clearing,
                      ui::Progress *posting)
 {
+    db::Transaction transaction(db);
     LimparAcumuladosPlanos(db, clearing);
 
     BalanceEngine engine(db, rollUpLimit);
@@ -235,10 +237,14 @@ bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler 
         const PostingResult result =
             engine.IntegrarMovimento(journalLineFrom(lines, 1), false, true, true, AutoOpenedDescription);
         steps.advance();
-        if (!result.isClean() && onEvents && !onEvents(lines.asInteger(0), result))
+        if (!result.isClean() && onEvents && !onEvents(lines.asInteger(0), result)) {
+            lines.reset();
+            transaction.commit(); // the lines posted so far stay posted
             return false;
+        }
     }
     steps.finish();
+    transaction.commit();
     return true;
 }
 
@@ -251,6 +257,7 @@ bool FastRebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHand
 bool FastRebuildBalancesInOrder(db::Database &db, const char *order, int rollUpLimit, const LineEventsHandler &onEvents,
                                 ui::Progress *clearing, ui::Progress *posting)
 {
+    db::Transaction transaction(db);
     const int limit = clampRollUpLimit(rollUpLimit);
     std::array<std::unique_ptr<MemoryChart>, 3> charts;
     for (Chart chart : AllCharts)
@@ -333,5 +340,6 @@ bool FastRebuildBalancesInOrder(db::Database &db, const char *order, int rollUpL
     for (const auto &chart : charts)
         chart->write(steps);
     steps.finish();
+    transaction.commit();
     return complete;
 }

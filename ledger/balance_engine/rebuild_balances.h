@@ -30,8 +30,11 @@ inline constexpr const char *AccountOrder = "MovCon, rowid";
 // LimparAcumuladosPlanos, then IntegrarMovimento for every line in journal
 // order, with both the analytic and the cost-centre charts and
 // "* ABERTO AUTOMATICAMENTE *" for the accounts it opens. `clearing` and
-// `posting` (either may be null) follow the two passes. Works inside the
-// caller's transaction; true when every line was posted.
+// `posting` (either may be null) follow the two passes. All or nothing
+// on error: in a transaction of its own, or a savepoint of the caller's
+// (db::Error is thrown after the rollback). True when every line was
+// posted; false when `onEvents` stopped the pass, the lines before the
+// stop staying posted.
 bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents,
                      ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr);
 

@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include <exception>
+#include <optional>
 
 namespace db
 {
@@ -282,8 +283,15 @@ qint64 toInteger(const QVariant &value)
 {
     if (value.isNull())
         return 0;
-    if (value.typeId() == QMetaType::Double)
-        return qint64(value.toDouble());
+    if (value.typeId() == QMetaType::Double) {
+        // A real where an integer belongs (a hand edit, an older program):
+        // the nearest integer, and an error past the 64-bit range rather
+        // than a number cut short or wrapped.
+        if (const std::optional<std::int64_t> n = Money::roundReal(value.toDouble()))
+            return *n;
+        throw Error(Error::Kind::Other,
+                    QStringLiteral("O valor %1 não cabe num número inteiro.").arg(value.toDouble(), 0, 'g', 17));
+    }
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toLongLong();
     return value.toLongLong();

@@ -82,7 +82,10 @@ DownloadResult Download::run()
     bool cancelled = false;
     bool timedOut = false;
     bool writeFailed = false;
+    bool tooLarge = false;
     qint64 announced = -1;
+    const qint64 maximum = m_options.maxBytes;
+    auto exceeds = [maximum](qint64 bytes) { return maximum >= 0 && bytes > maximum; };
     QEventLoop loop;
     QTimer idle;
     idle.setSingleShot(true);
@@ -96,8 +99,13 @@ DownloadResult Download::run()
         idle.start();
         const QByteArray chunk = reply->readAll();
         // The body of an error answer is the server's page, not the file.
-        if (!successAnswer() || writeFailed)
+        if (!successAnswer() || writeFailed || tooLarge)
             return;
+        if (exceeds(result.received + chunk.size())) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
         if (file.write(chunk) != chunk.size()) {
             writeFailed = true;
             reply->abort();
@@ -109,6 +117,11 @@ DownloadResult Download::run()
         idle.start();
         if (total >= 0)
             announced = total;
+        if (exceeds(announced) && successAnswer() && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
         emit progress(received, total);
     });
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
@@ -129,9 +142,11 @@ DownloadResult Download::run()
     idle.stop();
 
     // What is left in the buffer when the transfer finished.
-    if (reply->bytesAvailable() > 0 && successAnswer() && !writeFailed && !cancelled && !timedOut) {
+    if (reply->bytesAvailable() > 0 && successAnswer() && !writeFailed && !tooLarge && !cancelled && !timedOut) {
         const QByteArray rest = reply->readAll();
-        if (file.write(rest) != rest.size())
+        if (exceeds(result.received + rest.size()))
+            tooLarge = true;
+        else if (file.write(rest) != rest.size())
             writeFailed = true;
         else
             result.received += rest.size();
@@ -146,6 +161,8 @@ DownloadResult Download::run()
 
     if (cancelled)
         result.status = DownloadStatus::Cancelled;
+    else if (tooLarge)
+        result.status = DownloadStatus::TooLarge;
     else if (writeFailed)
         result.status = DownloadStatus::WriteFailed;
     else if (timedOut)
@@ -201,6 +218,8 @@ QString toString(DownloadStatus status)
         return QStringLiteral("TargetNotWritable");
     case DownloadStatus::WriteFailed:
         return QStringLiteral("WriteFailed");
+    case DownloadStatus::TooLarge:
+        return QStringLiteral("TooLarge");
     }
     return QString();
 }

@@ -21,6 +21,7 @@ enum class DownloadStatus {
     Truncated,         // the transfer ended before every announced byte arrived
     TargetNotWritable, // the target file could not be created
     WriteFailed,       // writing the target failed part way
+    TooLarge,          // the file is (or is announced) larger than the maximum
 };
 
 struct DownloadResult {
@@ -46,6 +47,10 @@ public:
         // The download ends when nothing arrives for this long: no answer
         // to the request, or a stall in the middle of the body.
         std::chrono::milliseconds timeout{30000};
+        // The largest file taken, in bytes; a larger one ends the download
+        // as soon as its size is announced or its bytes pass the maximum.
+        // Negative: no maximum.
+        qint64 maxBytes = -1;
     };
 
     Download(QUrl source, QString target, Options options);

@@ -13,11 +13,12 @@ namespace
 constexpr QFileDevice::Permissions kPrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-void removeEarlierCopies(const QString &folder)
+void removeEarlierCopies(const QString &folder, const QString &keep)
 {
     QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        dir.remove(name);
+        if (name != QFileInfo(keep).fileName())
+            dir.remove(name);
 }
 
 } // namespace
@@ -26,17 +27,13 @@ PreparedProgram prepareVerifiedProgram(const QString &program, const QByteArray 
                                        const QString &privateFolder)
 {
     PreparedProgram result;
-    VerifiedFile verified = readVerified(program, signaturePathFor(program), publicKey);
-    result.check = verified.check;
-    if (!verified.valid())
-        return result;
-
     if (!QDir().mkpath(privateFolder) || !QFile::setPermissions(privateFolder, kPrivateFolder)) {
         result.errorText = QStringLiteral("Não foi possível preparar a pasta ") + privateFolder;
         return result;
     }
-    removeEarlierCopies(privateFolder);
 
+    // The bytes are checked as they are copied: the copy holds exactly
+    // what was checked, and no file is held whole in memory.
     QTemporaryFile copy(
         QDir(privateFolder).filePath(QFileInfo(program).completeBaseName() + QStringLiteral("-XXXXXX")));
     copy.setAutoRemove(false);
@@ -44,15 +41,17 @@ PreparedProgram prepareVerifiedProgram(const QString &program, const QByteArray 
         result.errorText = copy.errorString();
         return result;
     }
-    const bool written = copy.write(verified.contents) == verified.contents.size() && copy.flush() &&
-                         copy.setPermissions(kPrivateFolder);
+    result.check = verifyFile(program, signaturePathFor(program), publicKey, &copy);
+    const bool written = result.check == SignatureCheck::Valid && copy.flush() && copy.setPermissions(kPrivateFolder);
+    if (!written && result.check == SignatureCheck::Valid)
+        result.errorText = copy.errorString();
     copy.close();
     if (!written) {
-        result.errorText = copy.errorString();
         copy.remove();
         return result;
     }
     result.path = copy.fileName();
+    removeEarlierCopies(privateFolder, result.path);
     return result;
 }
 

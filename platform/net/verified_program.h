@@ -7,12 +7,14 @@
 namespace net
 {
 
-// A downloaded program made ready to start: the file and its signature
-// file are read and checked, and exactly the checked bytes are written
-// into a new executable file of a private folder (readable only by the
-// user). The caller starts that copy, so what runs is what was verified
-// even if the file on disk is replaced in between. Earlier copies in the
-// folder are removed first (a running program keeps its own).
+// A downloaded program made ready to start: the file is checked against
+// its signature file as it is copied, piece by piece, into a new
+// executable file of a private folder (readable only by the user), so
+// that the copy holds exactly the checked bytes and no file is held whole
+// in memory. The caller starts that copy, so what runs is what was
+// verified even if the file on disk is replaced in between. A copy that
+// fails the check is removed; a good one replaces the earlier copies in
+// the folder (a running program keeps its own).
 struct PreparedProgram {
     SignatureCheck check = SignatureCheck::Unreadable;
     QString path;      // the private copy; empty unless check is Valid and it was written

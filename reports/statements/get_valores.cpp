@@ -1,7 +1,6 @@
 #include "reports/statements/get_valores.h"
 
 #include "core/charts/chart.h"
-#include "core/helpers/ui_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 
@@ -25,10 +24,9 @@ void verificarPeriodos(int mesIni, int mesFim)
         throw std::out_of_range("period outside 0..15");
 }
 
-void erroDeTipo(const QString &rotina, const QString &tipo)
+QString erroDeTipo(const QString &rotina, const QString &tipo)
 {
-    Mensagem(QStringLiteral("Erro no TIPO em \"%1\".      TIPO = \"%2\"").arg(rotina, tipo), ui::MessageType::Error,
-             ui::Button::Ok);
+    return QStringLiteral("Erro no TIPO em \"%1\".      TIPO = \"%2\"").arg(rotina, tipo);
 }
 
 } // namespace
@@ -153,7 +151,7 @@ Money PlanoValores::GetValores(TipoValores tipo, int mesIni, int mesFim, const L
 }
 
 Money GetValores(const PlanoValores &plano, const QString &tipo, int mesIni, int mesFim, const QString &lista1,
-                 const QString &lista2, const QString &lista3, const QString &lista4)
+                 const QString &lista2, const QString &lista3, const QString &lista4, QStringList &erros)
 {
     const ListasContas listas{lista1, lista2, lista3, lista4};
     if (const std::optional<TipoValores> t = TipoValoresDeTexto(tipo))
@@ -164,18 +162,19 @@ Money GetValores(const PlanoValores &plano, const QString &tipo, int mesIni, int
         for (const QString *lista : {&lista1, &lista2, &lista3, &lista4})
             for (const QString &linha : LinhasDaLista(*lista))
                 if (!linha.isEmpty() && plano.Existe(linha)) {
-                    erroDeTipo(QStringLiteral("GetValores"), tipo);
+                    erros << erroDeTipo(QStringLiteral("GetValores"), tipo);
                     return Money();
                 }
     return Money();
 }
 
-Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim)
+Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim,
+                    QStringList &erros)
 {
     if (selector == QLatin1String("SD"))
         return plano.ApuraRelativo(codigo, true, mesIni, mesFim);
     if (selector == QLatin1String("SC"))
         return plano.ApuraRelativo(codigo, false, mesIni, mesFim);
-    erroDeTipo(QStringLiteral("ApuraRelativo"), selector);
+    erros << erroDeTipo(QStringLiteral("ApuraRelativo"), selector);
     return Money();
 }

@@ -104,10 +104,12 @@ struct PlanosDemonstracao {
 
 // The same as the definition tables hand it over, with the type as text.
 // A type other than "A", "S" and "R" gives 0 and, when the row names an
-// existing account over a non-empty range, the error
-// "Erro no TIPO em "GetValores".      TIPO = "x"", told once.
+// existing account over a non-empty range, adds to `erros` the text
+// "Erro no TIPO em "GetValores".      TIPO = "x"", once per call; the
+// caller tells it (the computation itself shows nothing).
 Money GetValores(const PlanoValores &plano, const QString &tipo, int mesIni, int mesFim, const QString &lista1,
-                 const QString &lista2, const QString &lista3, const QString &lista4);
-// Selector "SD" or "SC"; any other gives 0 and the error
+                 const QString &lista2, const QString &lista3, const QString &lista4, QStringList &erros);
+// Selector "SD" or "SC"; any other gives 0 and adds to `erros`
 // "Erro no TIPO em "ApuraRelativo".      TIPO = "x"".
-Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim);
+Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim,
+                    QStringList &erros);

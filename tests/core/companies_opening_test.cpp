@@ -6,6 +6,7 @@
 #include "platform/text/ini_file.h"
 
 #include "support/other_program.h"
+#include "support/scoped_global.h"
 
 #include <QDir>
 
@@ -119,13 +120,33 @@ TEST_F(CompanyOpening, MissingFileDecisionTable)
     }
 }
 
+TEST_F(CompanyOpening, AYearAndItsCompanyLeaveTheListTogetherOrNotAtAll)
+{
+    // The company row cannot be deleted: the year removed before it comes back.
+    comum().exec(QStringLiteral("DELETE FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024"));
+    db::deleteDatabaseFile(path(FicheiroFirmaAno(1, 2023)));
+    comum().exec(QStringLiteral(
+        "CREATE TEMP TRIGGER recusa BEFORE DELETE ON Firmas BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+    module->tbFirCtr.refresh();
+    escolher(1, 2023);
+    scripted->clear();
+    scripted->answers.push_back(ui::ModalResult::Yes);
+    ContextoFirma c;
+    EXPECT_EQ(AbrirFirmaAno(1, 0, c), 0);
+    comum().exec(QStringLiteral("DROP TRIGGER temp.recusa"));
+    ASSERT_EQ(scripted->messages.size(), 2u);
+    EXPECT_EQ(scripted->messages.back().type, ui::MessageType::Error);
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 1")), 1);
+    EXPECT_EQ(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 1")), 1);
+    EXPECT_EQ(module->tbFirCtr.recordCount(), 1);
+}
+
 TEST_F(CompanyOpening, AYearKeptByTheOldProgramIsOfferedWhateverTheCaseOfItsFileNames)
 {
     // The old program's tables are read in any letter case; the offer must
     // find them the same way.
     IniFile definicoes(path(QStringLiteral("definicoes.ini")));
-    IniFile *const anteriores = FicheiroConfiguracao;
-    FicheiroConfiguracao = &definicoes;
+    const ScopedGlobal<IniFile *> configuracao(FicheiroConfiguracao, &definicoes);
     const QString seccao = QString::fromUtf8(kSeccaoPastaUserV7);
     const QString chave = QString::fromUtf8(kChavePastaUserV7);
     const QString user = path(QStringLiteral("Poc7/User"));
@@ -150,7 +171,6 @@ TEST_F(CompanyOpening, AYearKeptByTheOldProgramIsOfferedWhateverTheCaseOfItsFile
         RegistarImportacaoAnoAntigo({});
         EXPECT_EQ(oferecida, pastaAno);
     }
-    FicheiroConfiguracao = anteriores;
 }
 
 TEST_F(CompanyOpening, LocksOfTheYearAndOfThePeriodReachTheEntryScreen)

@@ -1,8 +1,11 @@
 #include "core/update/estado_descarga.h"
+#include "core/update/janela_descarga.h"
 #include "core/update/programa_assinado.h"
 #include "core/update/web_update.h"
 #include "update_fixture.h"
 
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTcpServer>
 
 using Behaviour = LocalHttpServer::Behaviour;
@@ -248,6 +251,7 @@ TEST(EstadoDescarga, EachEndOfADownloadHasItsStatus)
         {DownloadStatus::Truncated, 10, ErroLeitura},
         {DownloadStatus::TargetNotWritable, 0, DestinoNaoGravavel},
         {DownloadStatus::WriteFailed, 10, ErroEscrita},
+        {DownloadStatus::TooLarge, 10, ErroLeitura},
     };
     for (const auto &c : casos) {
         net::DownloadResult r;
@@ -258,4 +262,40 @@ TEST(EstadoDescarga, EachEndOfADownloadHasItsStatus)
     // Statuses that end silently.
     for (const int e : {NadaReportado, InstaladorIniciado, Cancelado})
         EXPECT_FALSE(MensagemDoEstado(e, QString())) << e;
+}
+
+TEST(UpdateDownloadWindow, WhileRunningItCancelsAndOnceEndedItClosesOrOpensTheFile)
+{
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("iPelkoSNC.exe"));
+    for (const bool completa : {false, true}) {
+        SCOPED_TRACE(completa);
+        LigacoesGravadasGuard ligacoes;
+        JanelaDescarga janela(QUrl(QStringLiteral("https://exemplo.pt/download/iPelkoSNC.exe")), destino);
+        int cancelamentos = 0;
+        QObject::connect(&janela, &JanelaDescarga::cancelar, [&] { ++cancelamentos; });
+        janela.show();
+        EXPECT_TRUE(janela.BtnAbrirFicheiro->isHidden());
+        janela.BtnCancelar->click();
+        EXPECT_EQ(cancelamentos, 1);
+        EXPECT_TRUE(janela.isVisible());
+
+        janela.ACopiar();
+        EXPECT_EQ(janela.BarraProgresso->format(), QStringLiteral("A copiar"));
+        janela.Terminada(completa);
+        EXPECT_EQ(janela.BtnCancelar->text(), QStringLiteral("Fechar"));
+        EXPECT_EQ(janela.BtnAbrirFicheiro->isVisible(), completa);
+        EXPECT_EQ(janela.BtnAbrirPasta->isVisible(), completa);
+        if (completa) {
+            EXPECT_EQ(janela.BtnAbrirFicheiro->text(), QStringLiteral("Abrir ficheiro"));
+            EXPECT_EQ(janela.BtnAbrirPasta->text(), QStringLiteral("Abrir pasta"));
+            janela.BtnAbrirFicheiro->click();
+            janela.BtnAbrirPasta->click();
+            EXPECT_EQ(ligacoes.gravadas->urls,
+                      (std::vector<QUrl>{QUrl::fromLocalFile(destino), QUrl::fromLocalFile(pasta.path())}));
+        }
+        janela.BtnCancelar->click();
+        EXPECT_EQ(cancelamentos, 1);
+        EXPECT_FALSE(janela.isVisible());
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "exchange/conversao/aplicar_conversao.h"
 #include "exchange/conversao/tabela_conversao.h"
+#include "platform/db/cursor.h"
+#include "platform/db/error.h"
 #include "platform/db/presence_lock.h"
 #include "platform/ui/progress.h"
 
@@ -225,6 +227,27 @@ TEST_F(ConversaoTest, OptionsWithoutMovementsMarkOnlyTheirRows)
     EXPECT_EQ(importadas(), QStringLiteral("2111 2211 2212 6221"));
     ImportarContasSemMovimentos(firma(), false);
     EXPECT_EQ(importadas(), QString());
+}
+
+TEST_F(ConversaoTest, ARowEditedInTheGridIsWrittenOrLeftBrowsing)
+{
+    tabela({{"M", "2611", "FORN.IMOB. C/C", "", 1, true}});
+    db::Cursor grelha(firma());
+    grelha.setTable(QStringLiteral("POC_Converte"));
+    grelha.open();
+    EXPECT_FALSE(MudarContaSncDaLinha(grelha, QStringLiteral("9999999")));
+    EXPECT_TRUE(MudarContaSncDaLinha(grelha, QStringLiteral("2711")));
+    EXPECT_EQ(linhas(),
+              QStringList{"2611 -> 2711 | " + LerContaSnc(firma(), QStringLiteral("2711"))->descricao + " | 1"});
+
+    firma().exec(QStringLiteral(
+        "CREATE TEMP TRIGGER recusa BEFORE UPDATE ON POC_Converte BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+    EXPECT_THROW(MudarContaSncDaLinha(grelha, QStringLiteral("---")), db::Error);
+    EXPECT_THROW(GravarLinhaConversao(grelha, {{QStringLiteral("PlaImportar"), false}}), db::Error);
+    firma().exec(QStringLiteral("DROP TRIGGER temp.recusa"));
+    EXPECT_EQ(grelha.state(), db::CursorState::Browse);
+    EXPECT_TRUE(grelha.asBool(QStringLiteral("PlaImportar")));
+    EXPECT_EQ(grelha.asString(QStringLiteral("PlaCon")), QStringLiteral("2711"));
 }
 
 TEST_F(ConversaoTest, CheckReportsRowsWithoutSncCodeAndTypeConflictsAndWritesNothing)
@@ -510,6 +533,24 @@ TEST_F(ConversaoTest, ApplyIsRefusedWhileAnotherHoldsTheFile)
     }
     EXPECT_FALSE(QFile::exists(FicheiroCopiaConversao(ficheiroFirma())));
     EXPECT_THROW(AnularConversao(ficheiroFirma()), db::Error);
+}
+
+TEST_F(ConversaoTest, ASecondRunOnAConvertedYearAsksNamingTheLinesItWouldTouch)
+{
+    anoNaLista();
+    escrever({1, 3, 5, 1, QStringLiteral("2611"), true, 1000, QStringLiteral("A")});
+    EXPECT_FALSE(PerguntaSegundaConversao(comum(), 1, 2024, firma()));
+
+    // Converted; then two lines typed in SNC and one without an account.
+    ASSERT_TRUE(ConcluirConversao(comum(), 1, 2024));
+    firma().exec(QStringLiteral("UPDATE PLA_MOV SET MovConvertedV7 = 1"));
+    escrever({1, 3, 6, 1, QStringLiteral("2711"), true, 300, QStringLiteral("B")});
+    escrever({1, 3, 6, 2, QStringLiteral("2711"), false, 300, QStringLiteral("B")});
+    escrever({1, 3, 7, 1, QString(), true, 0, QStringLiteral("C")});
+    const std::optional<QString> pergunta = PerguntaSegundaConversao(comum(), 1, 2024, firma());
+    ASSERT_TRUE(pergunta);
+    EXPECT_TRUE(pergunta->contains(QStringLiteral("2 movimentos ainda não convertidos"))) << pergunta->toStdString();
+    EXPECT_FALSE(PerguntaSegundaConversao(comum(), 1, 2023, firma()));
 }
 
 TEST_F(ConversaoTest, ConcludingMarksOnlyThatYearConverted)

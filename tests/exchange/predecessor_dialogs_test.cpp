@@ -161,6 +161,14 @@ TEST_F(PredecessorDialogsTest, CompanyListDialogImportsOnceAndKeepsTheFolder)
     EXPECT_TRUE(d.CheckBoxFirmas->isChecked());
     EXPECT_FALSE(d.CheckBoxTabDia->isChecked());
 
+    // The folder button asks for the old program's "User" folder by name.
+    respostas->files.push_back(pastaUser);
+    d.NxFolderOldFilesButtonClick();
+    ASSERT_FALSE(respostas->fileRequests.empty());
+    EXPECT_EQ(respostas->fileRequests.back().caption, QStringLiteral("Seleccione a Pasta \"User\" do programa antigo"));
+    EXPECT_EQ(respostas->fileRequests.back().kind, ui::FileRequest::Kind::Folder);
+    EXPECT_EQ(d.NxFolderOldFiles->text(), QDir::toNativeSeparators(pastaUser));
+
     // A folder without the list is refused.
     d.NxFolderOldFiles->setText(pastaAno);
     d.ButtonImportar->click();

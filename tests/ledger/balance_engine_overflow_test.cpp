@@ -3,9 +3,11 @@
 // rebuilds meet the same refusal.
 #include "balance_engine_fixture.h"
 
+#include "core/charts/limpar_acumulados_planos.h"
 #include "core/schema/company_schema.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "ledger/balance_engine/rebuild_balances.h"
+#include "platform/db/error.h"
 
 #include <limits>
 
@@ -185,6 +187,37 @@ TEST_F(OverflowTest, BothRebuildsRefuseTheLineThatWouldOverflowAndStoreOnlyInteg
         }
         first = after;
         transaction.rollback();
+    }
+}
+
+TEST_F(OverflowTest, AClearingOrRebuildThatFailsPartWayLeavesTheBalancesAsTheyWere)
+{
+    // The cost-centre chart is written last and refuses every change: the
+    // charts written before it go back, alone or inside a caller's
+    // transaction, whose own earlier work stays.
+    file.addLine(line("211", 3, true, 50000, "91", "C1"), 1);
+    file.db.exec(QStringLiteral("UPDATE PLA_GER SET PLADEB3 = 7"));
+    file.db.exec(QStringLiteral(
+        "CREATE TEMP TRIGGER recusa BEFORE UPDATE ON PLA_CUS BEGIN SELECT RAISE(ABORT, 'recusada'); END"));
+    const ChartSnapshot before = file.snapshot();
+    const std::pair<const char *, std::function<void()>> passes[] = {
+        {"clearing", [&] { LimparAcumuladosPlanos(file.db, nullptr); }},
+        {"rebuild", [&] { RebuildBalances(file.db, DefaultRollUpLimit, {}); }},
+        {"fast rebuild", [&] { FastRebuildBalances(file.db, DefaultRollUpLimit, {}); }},
+    };
+    for (const auto &[name, pass] : passes) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(pass(), db::Error);
+        EXPECT_FALSE(file.db.inTransaction());
+        EXPECT_TRUE(file.snapshot() == before);
+
+        db::Transaction caller(file.db);
+        file.db.exec(QStringLiteral("UPDATE PLA_ANA SET ANADEB1 = 5"));
+        EXPECT_THROW(pass(), db::Error);
+        EXPECT_TRUE(file.db.inTransaction());
+        EXPECT_EQ(file.db.scalar(QStringLiteral("SELECT MIN(ANADEB1) FROM PLA_ANA")).toLongLong(), 5);
+        EXPECT_EQ(file.db.scalar(QStringLiteral("SELECT MAX(PLADEB3) FROM PLA_GER")).toLongLong(), 7);
+        caller.rollback();
     }
 }
 

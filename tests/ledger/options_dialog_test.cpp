@@ -2,6 +2,7 @@
 #include "ledger/entry/form_lancamentos_opcoes.h"
 #include "ledger/journal/gravar_opcoes.h"
 #include "platform/text/ini_file.h"
+#include "support/scoped_global.h"
 #include "support/scripted_interaction.h"
 
 #include <QCheckBox>
@@ -18,8 +19,7 @@ TEST(OptionsDialogTest, SavingWritesTheBoxesAndSairWritesNothing)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     IniFile ini(pasta.filePath(QStringLiteral("Pelko.ini")));
-    IniFile *anterior = FicheiroConfiguracao;
-    FicheiroConfiguracao = &ini;
+    const ScopedGlobal<IniFile *> configuracao(FicheiroConfiguracao, &ini);
     ScriptedInteractionGuard scripted;
     TFormLancamentosOpcoes dialogo;
 
@@ -44,7 +44,6 @@ TEST(OptionsDialogTest, SavingWritesTheBoxesAndSairWritesNothing)
     EXPECT_FALSE(lido.readBool(chaves_opcoes::Seccao, chaves_opcoes::AceitaValorZero, true));
     EXPECT_TRUE(lido.readBool(chaves_opcoes::Seccao, chaves_opcoes::LimparValor, false));
     EXPECT_TRUE(lido.readBool(chaves_opcoes::Seccao, chaves_opcoes::ReflexoesContrapartidas, false));
-    FicheiroConfiguracao = anterior;
 }
 
 } // namespace

@@ -124,26 +124,29 @@ TEST_F(GetValoresTest, EvaluatesEachListOnItsSideOverThePeriods)
         EXPECT_EQ(plano.GetValores(c.tipo, c.mesIni, c.mesFim, c.listas), Money::fromUnits(c.esperado)) << c.nome;
 }
 
-TEST_F(GetValoresTest, AWrongTypeIsToldOnceAndGivesZero)
+TEST_F(GetValoresTest, AWrongTypeIsReportedOnceToTheCallerAndGivesZero)
 {
     ScriptedInteractionGuard respostas;
-    EXPECT_EQ(GetValores(plano, QStringLiteral("A"), 1, 3, QStringLiteral("2411"), {}, {}, {}), Money::fromUnits(150));
-    EXPECT_TRUE(respostas->messages.empty());
+    QStringList erros;
+    EXPECT_EQ(GetValores(plano, QStringLiteral("A"), 1, 3, QStringLiteral("2411"), {}, {}, {}, erros),
+              Money::fromUnits(150));
+    EXPECT_TRUE(erros.isEmpty());
 
-    EXPECT_EQ(GetValores(plano, QStringLiteral("X"), 0, 15, QStringLiteral("2411\n211"), QStringLiteral("211"), {}, {}),
+    EXPECT_EQ(GetValores(plano, QStringLiteral("X"), 0, 15, QStringLiteral("2411\n211"), QStringLiteral("211"), {}, {},
+                         erros),
               Money());
-    ASSERT_EQ(respostas->messages.size(), 1u);
-    EXPECT_EQ(respostas->messages[0].text, QStringLiteral("Erro no TIPO em \"GetValores\".      TIPO = \"X\""));
-    EXPECT_EQ(respostas->messages[0].type, ui::MessageType::Error);
+    EXPECT_EQ(erros, QStringList{"Erro no TIPO em \"GetValores\".      TIPO = \"X\""});
 
     // Nothing found, nothing to tell.
-    EXPECT_EQ(GetValores(plano, QStringLiteral("x"), 0, 15, QStringLiteral("9999"), {}, {}, {}), Money());
-    EXPECT_EQ(respostas->messages.size(), 1u);
+    EXPECT_EQ(GetValores(plano, QStringLiteral("x"), 0, 15, QStringLiteral("9999"), {}, {}, {}, erros), Money());
+    EXPECT_EQ(erros.size(), 1);
 
-    EXPECT_EQ(ApuraRelativo(plano, QStringLiteral("21"), QStringLiteral("SC"), 0, 15), Money::fromUnits(200));
-    EXPECT_EQ(ApuraRelativo(plano, QStringLiteral("21"), QStringLiteral("S"), 0, 15), Money());
-    ASSERT_EQ(respostas->messages.size(), 2u);
-    EXPECT_EQ(respostas->messages[1].text, QStringLiteral("Erro no TIPO em \"ApuraRelativo\".      TIPO = \"S\""));
+    EXPECT_EQ(ApuraRelativo(plano, QStringLiteral("21"), QStringLiteral("SC"), 0, 15, erros), Money::fromUnits(200));
+    EXPECT_EQ(ApuraRelativo(plano, QStringLiteral("21"), QStringLiteral("S"), 0, 15, erros), Money());
+    ASSERT_EQ(erros.size(), 2);
+    EXPECT_EQ(erros[1], QStringLiteral("Erro no TIPO em \"ApuraRelativo\".      TIPO = \"S\""));
+    // The computation itself shows no window.
+    EXPECT_TRUE(respostas->messages.empty());
 }
 
 TEST_F(GetValoresTest, PeriodsOutsideTheChartColumnsAreRefused)

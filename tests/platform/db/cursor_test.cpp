@@ -243,6 +243,36 @@ TEST_F(CursorTest, TypedGettersAndFieldNames)
     EXPECT_EQ(errorKindOf([&] { c.asString("NoSuchField"); }), Error::Kind::Other);
 }
 
+TEST_F(CursorTest, IntegersReadExactlyAndRealsInIntegerColumnsRoundOrFail)
+{
+    const struct {
+        const char *stored; // SQL literal written into Nint
+        qint64 expected;
+        bool fails;
+    } casos[] = {
+        {"9007199254740993", 9007199254740993LL, false}, // past a double's exact integers
+        {"9223372036854775807", 9223372036854775807LL, false},
+        {"2.6", 3, false},
+        {"-2.5", -3, false},
+        {"1e19", 0, true},
+        {"-1e300", 0, true},
+    };
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes"});
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.stored);
+        database.exec(QStringLiteral("UPDATE Mov SET Nint = %1 WHERE rowid = 1").arg(QLatin1String(caso.stored)));
+        c.close();
+        c.open();
+        ASSERT_TRUE(c.locate({"Nome"}, {"JOSÉ"}));
+        if (caso.fails)
+            EXPECT_THROW(c.asInteger("Nint"), Error);
+        else
+            EXPECT_EQ(c.asInteger("Nint"), caso.expected);
+    }
+}
+
 TEST_F(CursorTest, InsertPostsIntoIndexPlaceWithDefaultsAndCutText)
 {
     Cursor c(database);

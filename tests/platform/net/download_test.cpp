@@ -99,6 +99,25 @@ TEST_F(DownloadTest, AFailureLeavesTheOldFileAndNoPartialOne)
     }
 }
 
+TEST_F(DownloadTest, AFileAboveTheMaximumIsRefusedWithoutAFile)
+{
+    const QByteArray body = bigBody();
+    server.serve(QStringLiteral("/f"), body);
+    for (const qint64 maximo : {qint64(0), body.size() - 1, body.size(), qint64(-1)}) {
+        SCOPED_TRACE(maximo);
+        QFile::remove(target());
+        Download::Options options;
+        options.maxBytes = maximo;
+        Download d(server.url(QStringLiteral("/f")), target(), options);
+        const net::DownloadResult r = d.run();
+        const bool cabe = maximo < 0 || maximo >= body.size();
+        EXPECT_EQ(r.status, cabe ? DownloadStatus::Ok : DownloadStatus::TooLarge)
+            << net::toString(r.status).toStdString();
+        EXPECT_LE(r.received, cabe ? body.size() : maximo);
+        EXPECT_EQ(filesLeft(), cabe ? QStringList{QStringLiteral("iPelkoSNC.ini")} : QStringList());
+    }
+}
+
 TEST_F(DownloadTest, NoServerIsAConnectionFailure)
 {
     QTcpServer closed;

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using net::SignatureCheck;
@@ -47,6 +49,46 @@ TEST(Signature, OnlyTheMakersSignatureOverTheSameBytesIsValid)
     EXPECT_EQ(net::verifyDetached(program, other.sign(program), key.publicKey()), SignatureCheck::Invalid);
     EXPECT_EQ(net::verifyDetached(program, "nao e assinatura", key.publicKey()), SignatureCheck::Malformed);
     EXPECT_EQ(net::verifyDetached(program, signature, QByteArray(5, 'k')), SignatureCheck::BadKey);
+}
+
+TEST(Signature, CheckedInPiecesAsWholeWithoutHoldingTheFile)
+{
+    const SigningKey key;
+    const SigningKey other;
+    QByteArray large(3 * 1024 * 1024 + 7, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 131) % 251);
+    QByteArray tampered = large;
+    tampered[2 * 1024 * 1024] = char(tampered[2 * 1024 * 1024] ^ 1);
+    const struct {
+        const char *name;
+        QByteArray message;
+        QByteArray signature;
+        QByteArray key;
+    } cases[] = {
+        {"empty", {}, key.sign({}), key.publicKey()},
+        {"small", "#!/bin/sh\n", key.sign("#!/bin/sh\n"), key.publicKey()},
+        {"large", large, key.sign(large), key.publicKey()},
+        {"large, one bit changed", tampered, key.sign(large), key.publicKey()},
+        {"another key", large, other.sign(large), key.publicKey()},
+        {"not a signature", large, "nao e assinatura", key.publicKey()},
+        {"signature of zeros", large, QByteArray(64, '\0').toBase64(), key.publicKey()},
+        {"bad key", large, key.sign(large), QByteArray(5, 'k')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SignatureCheck whole = net::verifyDetached(c.message, c.signature, c.key);
+        for (const qsizetype piece : {qsizetype(1), qsizetype(4096), qsizetype(1000003)}) {
+            if (piece == 1 && c.message.size() > 4096)
+                continue;
+            net::StreamVerifier verifier(c.signature, c.key);
+            for (qsizetype at = 0; at < c.message.size(); at += piece)
+                verifier.update(c.message.constData() + at, std::min(piece, c.message.size() - at));
+            EXPECT_EQ(verifier.finish(), whole) << piece;
+        }
+    }
+    EXPECT_EQ(net::verifyDetached(large, key.sign(large), key.publicKey()), SignatureCheck::Valid);
+    EXPECT_EQ(net::verifyDetached(tampered, key.sign(large), key.publicKey()), SignatureCheck::Invalid);
 }
 
 TEST(Signature, AFileIsReadWholeWithItsSignatureFile)
