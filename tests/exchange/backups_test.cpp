@@ -460,50 +460,51 @@ TEST_F(BackupsTest, WhatAStoppedCopyOrRestoreLeftGoesAtTheNextUnlessAProgramHold
     ASSERT_TRUE(FazerCopia(c).feita);
     EXPECT_FALSE(QFileInfo::exists(emUso));
     EXPECT_FALSE(QFileInfo::exists(reposicaoEmUso));
+}
 
-    TEST_F(BackupsTest, ACopyOfTheCompanyListDatesTheOpenYearsLastBackupToo)
-    {
-        anoNaLista();
-        id->PastaPrograma = pasta.path();
-        TfmBackupsTBX dialogo;
-        dialogo.FormShow();
-        dialogo.RadioGroupCopyWhat->SetItemIndex(1);
-        dialogo.RadioGroupCopyTo->SetItemIndex(0);
-        ASSERT_TRUE(dialogo.Copiar());
-        EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Copia de segurança completa."));
-        EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FUltBak FROM FirmasControl WHERE FNumero = 1")).toDate(),
-                  QDate::currentDate());
-    }
+TEST_F(BackupsTest, ACopyOfTheCompanyListDatesTheOpenYearsLastBackupToo)
+{
+    anoNaLista();
+    id->PastaPrograma = pasta.path();
+    TfmBackupsTBX dialogo;
+    dialogo.FormShow();
+    dialogo.RadioGroupCopyWhat->SetItemIndex(1);
+    dialogo.RadioGroupCopyTo->SetItemIndex(0);
+    ASSERT_TRUE(dialogo.Copiar());
+    EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Copia de segurança completa."));
+    EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FUltBak FROM FirmasControl WHERE FNumero = 1")).toDate(),
+              QDate::currentDate());
+}
 
-    TEST_F(BackupsTest, DialogCopiesTheYearAndDatesItsLastBackup)
-    {
-        anoNaLista();
-        id->PastaPrograma = pasta.path();
-        TfmBackupsTBX dialogo;
-        dialogo.FormShow();
-        EXPECT_TRUE(dialogo.NxPageControl1->isTabVisible(0));
-        EXPECT_FALSE(dialogo.Copiar());
-        EXPECT_EQ(respostas->lastMessage(),
-                  QStringLiteral("Por favor selecione o \"Destino da cópia\" e os \"Ficheiros a copiar\"."));
-        dialogo.RadioGroupCopyTo->SetItemIndex(0);
-        const CaminhosCopia c = caminhosFirma();
-        EXPECT_EQ(dialogo.LabelBakupCurFile->text(), QDir::toNativeSeparators(c.ficheiroCopia()));
-        ASSERT_TRUE(dialogo.Copiar());
-        EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Copia de segurança completa."));
-        EXPECT_TRUE(QFileInfo::exists(c.ficheiroCopia()));
-        EXPECT_TRUE(QFileInfo::exists(c.ficheiroAntigo()));
-        ASSERT_TRUE(modulo->DatabaseComum.Connected());
-        EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FUltBak FROM FirmasControl WHERE FNumero = 1")).toDate(),
-                  QDate::currentDate());
+TEST_F(BackupsTest, DialogCopiesTheYearAndDatesItsLastBackup)
+{
+    anoNaLista();
+    id->PastaPrograma = pasta.path();
+    TfmBackupsTBX dialogo;
+    dialogo.FormShow();
+    EXPECT_TRUE(dialogo.NxPageControl1->isTabVisible(0));
+    EXPECT_FALSE(dialogo.Copiar());
+    EXPECT_EQ(respostas->lastMessage(),
+              QStringLiteral("Por favor selecione o \"Destino da cópia\" e os \"Ficheiros a copiar\"."));
+    dialogo.RadioGroupCopyTo->SetItemIndex(0);
+    const CaminhosCopia c = caminhosFirma();
+    EXPECT_EQ(dialogo.LabelBakupCurFile->text(), QDir::toNativeSeparators(c.ficheiroCopia()));
+    ASSERT_TRUE(dialogo.Copiar());
+    EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Copia de segurança completa."));
+    EXPECT_TRUE(QFileInfo::exists(c.ficheiroCopia()));
+    EXPECT_TRUE(QFileInfo::exists(c.ficheiroAntigo()));
+    ASSERT_TRUE(modulo->DatabaseComum.Connected());
+    EXPECT_EQ(comum().scalar(QStringLiteral("SELECT FUltBak FROM FirmasControl WHERE FNumero = 1")).toDate(),
+              QDate::currentDate());
 
-        // A restore answered No changes nothing.
-        id->Supervisor = true;
-        dialogo.NxPageControl1->setCurrentIndex(1);
-        dialogo.RadioGroupRestoreFrom->SetItemIndex(0);
-        const QByteArray vivo = ler(c.ficheiroDados);
-        respostas->answers.push_back(ui::ModalResult::No);
-        EXPECT_FALSE(dialogo.Repor());
-        EXPECT_EQ(ler(c.ficheiroDados), vivo);
-    }
+    // A restore answered No changes nothing.
+    id->Supervisor = true;
+    dialogo.NxPageControl1->setCurrentIndex(1);
+    dialogo.RadioGroupRestoreFrom->SetItemIndex(0);
+    const QByteArray vivo = ler(c.ficheiroDados);
+    respostas->answers.push_back(ui::ModalResult::No);
+    EXPECT_FALSE(dialogo.Repor());
+    EXPECT_EQ(ler(c.ficheiroDados), vivo);
+}
 
 } // namespace
