@@ -298,4 +298,38 @@ TEST_F(AccountStatementDialogTest, PrintsEachAccountUnderItsNameAndUnlinksTheLoo
     dialogo->reject();
 }
 
+TEST_F(AccountStatementDialogTest, AccountsOpenedSinceTheChartWasReadPrintUnderTheirNames)
+{
+    // The chart's lookup was opened with the company; the user then opens
+    // accounts (Plano Geral > Inserir, the journal's automatic openings)
+    // and posts to them, and renames one that was there.
+    const struct {
+        const char *conta, *nome;
+    } novas[] = {{"111", "Caixa da sede"}, {"121", "Banco do Norte"}, {"511", "Capital subscrito"}};
+    for (const auto &n : novas)
+        addAccount(Chart::Geral, QLatin1String(n.conta), QStringLiteral("M"), QString::fromUtf8(n.nome));
+    qint64 nint = 900;
+    for (const auto &n : novas) {
+        ++nint;
+        post({QLatin1String(n.conta), QStringLiteral("9111"), QStringLiteral("C11"), 2, true, Money::fromRaw(100000)},
+             nint);
+        post({linhas.front().conta[0], QStringLiteral("9111"), QStringLiteral("C11"), 2, false,
+              Money::fromRaw(100000)},
+             nint);
+    }
+    firma.exec(QStringLiteral("UPDATE PLA_GER SET PlaDes = 'Nome novo' WHERE PlaCon = :c"),
+               {{QStringLiteral("c"), linhas.front().conta[0]}});
+
+    dialogo->show();
+    dialogo->ComboBoxMes->setCurrentIndex(0); // ANUAL
+    const QString csv = imprimirCsv();
+    for (const auto &n : novas) {
+        const QString cabecalho =
+            QStringLiteral("Conta ") + QLatin1String(n.conta) + QStringLiteral(" - ") + QString::fromUtf8(n.nome);
+        EXPECT_TRUE(csv.contains(cabecalho)) << cabecalho.toStdString();
+    }
+    EXPECT_TRUE(csv.contains(QStringLiteral("Conta ") + linhas.front().conta[0] + QStringLiteral(" - Nome novo")));
+    dialogo->reject();
+}
+
 } // namespace
