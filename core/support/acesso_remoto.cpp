@@ -83,7 +83,7 @@ TAcessoRemoto::TAcessoRemoto(QWidget *parent) : QDialog(parent)
     LabelSuporte->setObjectName(QStringLiteral("LabelSuporte"));
     LabelSuporte->setTextFormat(Qt::RichText);
     for (QLabel *l : {explicacao, textoSeguranca, LabelSuporte})
-        connect(l, &QLabel::linkActivated, this, [](const QString &url) { ligacoesExternas().AbrirUrl(QUrl(url)); });
+        connect(l, &QLabel::linkActivated, this, [](const QString &url) { AbrirLigacao(QUrl(url)); });
 
     SpTBXButton1 = new QPushButton(QStringLiteral("&Cancelar"), this);
     SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
