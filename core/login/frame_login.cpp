@@ -263,6 +263,12 @@ void TFrameLogin::ButtonLoginClick()
     }
 
     ActivarCaixasBloqueio(ID->Supervisor);
+
+    if (servico.sessao().Supervisor && servico.sessao().ChaveVazia && !m_supervisorSemChaveLembrado) {
+        m_supervisorSemChaveLembrado = true;
+        Mensagem(TextoSupervisorSemChave(servico.sessao().NomeUtilizador), ui::MessageType::Warning, ui::Button::Ok,
+                 QString::fromUtf8(kCaptionSupervisorSemChave));
+    }
 }
 
 void TFrameLogin::AbrirTopicoAjuda(const QString &topico)

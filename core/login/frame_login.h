@@ -53,6 +53,9 @@ private:
     void AbrirTopicoAjuda(const QString &topico);
     void RepararVisualizacao();
     void MensagemInicioSessao(const QString &texto);
+
+    // A supervisor without a key is reminded once per run.
+    bool m_supervisorSemChaveLembrado = false;
 };
 
 // The one login frame; null outside its lifetime.

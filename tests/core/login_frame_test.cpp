@@ -5,6 +5,7 @@
 #include "core/database/wait_popup.h"
 #include "core/login/caixas_bloqueio.h"
 #include "core/login/frame_login.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/frame_principal.h"
 #include "core/schema/common_schema.h"
@@ -101,7 +102,9 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     EXPECT_TRUE(frame->RzEditPassword->text().isEmpty());
 
     entrar(QStringLiteral("supervisor"), QString());
-    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    // The shipped supervisor has no key: the reminder to set one.
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    EXPECT_EQ(respostas->messages[0].text, TextoSupervisorSemChave(QStringLiteral("SUPERVISOR")));
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
     EXPECT_FALSE(form->MAIN_TOOLBAR->isHidden());
     EXPECT_TRUE(ID->Supervisor);
@@ -117,6 +120,40 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
     EXPECT_EQ(caixas, (QList<bool>{false, true, false}));
     EXPECT_FALSE(CaixasBloqueioActivas());
+}
+
+TEST_F(LoginFrameTest, ASupervisorWithoutAKeyIsRemindedOncePerRun)
+{
+    GravarUtilizadores(pasta.filePath(QLatin1String(kFicheiroComum)),
+                       {{QStringLiteral("NORMAL"), QString(), false},
+                        {QStringLiteral("SUPERVISOR"), QString(), true},
+                        {QStringLiteral("CHEFE"), QStringLiteral("SEGREDO"), true}});
+    const struct {
+        const char *nome;
+        const char *chave;
+        bool lembrado;
+    } entradas[] = {
+        {"NORMAL", "", false},       // not a supervisor
+        {"CHEFE", "SEGREDO", false}, // a supervisor with a key
+        {"SUPERVISOR", "", true},    // the first time in this run
+        {"SUPERVISOR", "", false},   // not again
+    };
+    for (const auto &e : entradas) {
+        SCOPED_TRACE(e.nome);
+        respostas->clear();
+        if (form->PaginaActiva() != TForm1::TAB_LOGIN)
+            form->ExecutarOpcao(198); // "Mudar de utilizador"
+        entrar(QLatin1String(e.nome), QLatin1String(e.chave));
+        ASSERT_EQ(ID->NomeUtilizador, QLatin1String(e.nome));
+        if (e.lembrado) {
+            ASSERT_EQ(respostas->messages.size(), 1u);
+            EXPECT_EQ(respostas->messages[0].text, TextoSupervisorSemChave(QStringLiteral("SUPERVISOR")));
+            EXPECT_EQ(respostas->messages[0].type, ui::MessageType::Warning);
+            EXPECT_TRUE(respostas->messages[0].text.contains(QStringLiteral("«Configurar chaves de acesso»")));
+        } else {
+            EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+        }
+    }
 }
 
 TEST_F(LoginFrameTest, UnknownUsersAndWrongKeysStayOnTheLoginPage)
