@@ -332,4 +332,46 @@ TEST_F(AccountStatementDialogTest, AccountsOpenedSinceTheChartWasReadPrintUnderT
     dialogo->reject();
 }
 
+TEST_F(AccountStatementDialogTest, EachPageOpensWithTheAccountWhoseLinesItCarries)
+{
+    dialogo->show();
+    dialogo->ComboBoxMes->setCurrentIndex(0); // ANUAL
+    report::RenderedReport paginas;
+    respostas->dialogs.push_back([&](QDialog &) {
+        paginas = frxReport1().prepared();
+        return 0;
+    });
+    dialogo->btnImprimir->click();
+    ASSERT_GT(paginas.pages.size(), 2u);
+    int continuadas = 0;
+    for (int p = 0; p < int(paginas.pages.size()); ++p) {
+        SCOPED_TRACE(p);
+        // The first band under the page's headings: never a line or a
+        // total without its account's heading above it.
+        const report::RenderedBand *primeira = nullptr;
+        for (const report::RenderedBand &b : paginas.bands)
+            if (b.page == p && b.type != report::BandType::PageHeader && b.type != report::BandType::ColumnHeader &&
+                b.type != report::BandType::PageFooter) {
+                primeira = &b;
+                break;
+            }
+        ASSERT_NE(primeira, nullptr);
+        EXPECT_EQ(primeira->type, report::BandType::GroupHeader);
+        continuadas += primeira->repeated ? 1 : 0;
+    }
+    EXPECT_GT(continuadas, 0) << "an account goes on over a page";
+    // The heading printed again names the account whose lines follow.
+    for (const report::RenderedPage &pagina : paginas.pages) {
+        QString cabecalho;
+        for (const report::DrawItem &item : pagina.items)
+            if (item.band >= 0 && paginas.bands[item.band].type == report::BandType::GroupHeader) {
+                cabecalho = item.text;
+                break;
+            }
+        EXPECT_TRUE(cabecalho.startsWith(QStringLiteral("Conta "))) << cabecalho.toStdString();
+        EXPECT_FALSE(cabecalho.endsWith(QStringLiteral(" - "))) << cabecalho.toStdString();
+    }
+    dialogo->reject();
+}
+
 } // namespace
