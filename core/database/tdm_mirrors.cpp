@@ -223,8 +223,7 @@ void TDM::mdsTabAutoTitDataChange()
         mQ_TabAutoDet.setParam(QLatin1String(kParametroCodigoAuto), codigo);
         mQ_TabAutoDet.open();
     }
-    const QString primeiro = mQ_TabAutoDet.isEmpty() ? QString() : mQ_TabAutoDet.asString(QStringLiteral("AD_Codigo"));
-    CabecalhoDetalhesAuto = TextoCabecalhoDetalhesAuto(primeiro, descricao);
+    CabecalhoDetalhesAuto = TextoCabecalhoDetalhesAuto(temGrupo ? QString::number(codigo) : QString(), descricao);
     emit CabecalhoDetalhesAutoMudou(CabecalhoDetalhesAuto);
 }
 
