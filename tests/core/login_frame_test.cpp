@@ -3,6 +3,7 @@
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/database/wait_popup.h"
+#include "core/dialogs/campo_data.h"
 #include "core/login/caixas_bloqueio.h"
 #include "core/login/frame_login.h"
 #include "core/login/login_service.h"
@@ -13,7 +14,7 @@
 #include "login_test_support.h"
 #include "main_window_support.h"
 
-#include <QDateEdit>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -153,6 +154,35 @@ TEST_F(LoginFrameTest, ASupervisorWithoutAKeyIsRemindedOncePerRun)
         } else {
             EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
         }
+    }
+}
+
+TEST_F(LoginFrameTest, TheWorkingDateIsTypedWholeOverTheFieldAndEnterConfirmsIt)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    entrar(QString(), QString());
+    ASSERT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
+    for (const QDate inicial : {QDate(2026, 2, 15), QDate(2026, 4, 10)}) {
+        SCOPED_TRACE(inicial.toString().toStdString());
+        frame->RzDateDataTrab->setDate(inicial);
+        // "Mudar Data de Trabalho": the focus in the date field, the date selected.
+        form->ExecutarOpcao(199);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), frame->RzDateDataTrab);
+        respostas->clear();
+        // A date that does not exist is refused aloud and stays to be corrected.
+        QTest::keyClicks(frame->RzDateDataTrab, QStringLiteral("31022026"));
+        QTest::keyClick(frame->RzDateDataTrab, Qt::Key_Return);
+        EXPECT_TRUE(respostas->heard(ui::Sound::BeepError));
+        EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
+        frame->RzDateDataTrab->selectAll();
+        QTest::keyClicks(frame->RzDateDataTrab, QStringLiteral("31012026"));
+        QTest::keyClick(frame->RzDateDataTrab, Qt::Key_Return);
+        EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
+        EXPECT_EQ(ID->DataTrabalho.date(), QDate(2026, 1, 31));
+        EXPECT_EQ(form->SpStatusData->text(), QStringLiteral("31/01/2026"));
     }
 }
 
