@@ -389,9 +389,10 @@ TEST_F(JanelaTest, SplitterSnapsTheSideBarBackToItsWidth)
     form->MAIN_SPLITTER->setSizes({300, 800});
     form->MAIN_SPLITTERMouseUp();
     EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), form->LarguraMenuLateral);
+    // Narrower than its captions need it does not go.
     form->MAIN_SPLITTER->setSizes({150, 900});
     form->MAIN_SPLITTERMouseUp();
-    EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), 150);
+    EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), form->LarguraMenuLateral);
 }
 
 TEST_F(JanelaTest, ThemeMenuTicksTheVisibleThemes)
