@@ -196,14 +196,16 @@ public:
 
 private:
     // What the report calls itself: the first text its title band prints,
+    // else the first its page header prints (the title of most layouts),
     // else the layout's name.
     QString printedTitle() const
     {
-        for (const RenderedPage &page : m_out.pages)
-            for (const DrawItem &item : page.items)
-                if (item.kind == DrawItem::Kind::Text && item.band >= 0 &&
-                    m_out.bands[item.band].type == BandType::ReportTitle && !item.text.trimmed().isEmpty())
-                    return item.text.trimmed();
+        for (const BandType type : {BandType::ReportTitle, BandType::PageHeader})
+            for (const RenderedPage &page : m_out.pages)
+                for (const DrawItem &item : page.items)
+                    if (item.kind == DrawItem::Kind::Text && item.band >= 0 && m_out.bands[item.band].type == type &&
+                        !item.text.trimmed().isEmpty())
+                        return item.text.trimmed();
         return m_layout.name;
     }
 

@@ -337,11 +337,15 @@ TEST_F(AccountStatementDialogTest, EachPageOpensWithTheAccountWhoseLinesItCarrie
     dialogo->show();
     dialogo->ComboBoxMes->setCurrentIndex(0); // ANUAL
     report::RenderedReport paginas;
-    respostas->dialogs.push_back([&](QDialog &) {
+    QString titulo;
+    respostas->dialogs.push_back([&](QDialog &previa) {
         paginas = frxReport1().prepared();
+        titulo = previa.windowTitle();
         return 0;
     });
     dialogo->btnImprimir->click();
+    // The preview is named by the report's title, not by its layout's file.
+    EXPECT_EQ(titulo, QStringLiteral("Extractos de Conta - Contabilidade Geral"));
     ASSERT_GT(paginas.pages.size(), 2u);
     int continuadas = 0;
     for (int p = 0; p < int(paginas.pages.size()); ++p) {

@@ -307,3 +307,24 @@ TEST(GroupPagination, ReprintAndKeepBelongToGroupBandsOnly)
         EXPECT_FALSE(r.loadFromText(smallPage(QString::fromLatin1(banda)), QStringLiteral("teste.fr3"))) << banda;
     }
 }
+
+TEST(ReportTitle, TheReportIsNamedByItsTitleOrItsPagesHeadingElseByItsLayout)
+{
+    struct Caso {
+        const char *bandas;
+        const char *titulo;
+    } casos[] = {
+        {R"(<band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10">Balancete</text></band>
+            <band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">Empresa</text></band>)",
+         "Balancete"},
+        {R"(<band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">[Titulo do Mapa]</text></band>)",
+         "Extractos de Conta - Contabilidade Geral"},
+        {R"(<band type="masterData" height="10"><text x="0" y="0" w="80" h="10">linha</text></band>)", "Teste"},
+    };
+    for (const Caso &c : casos) {
+        auto r = loaded(smallPage(QString::fromLatin1(c.bandas)));
+        r->variables().set(QStringLiteral("Titulo do Mapa"), QStringLiteral("Extractos de Conta - Contabilidade Geral"));
+        ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+        EXPECT_EQ(r->prepared().title, QString::fromUtf8(c.titulo));
+    }
+}
