@@ -2,6 +2,7 @@
 
 #include "core/dialogs/enter_muda_foco.h"
 #include "core/dialogs/form_mapas_margens_lib.h"
+#include "core/dialogs/titulos_inteiros.h"
 #include "core/id/tid.h"
 #include "platform/ui/interaction.h"
 
@@ -35,6 +36,7 @@ TAPP::TAPP(QObject *parent) : QObject(parent)
         if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
             QApplication::setStyle(fusion);
         InstalarEnterMudaFoco();
+        InstalarTitulosInteiros();
     }
 
     ActionEscolherEstilo = new QAction(QStringLiteral("Estilo"), this);

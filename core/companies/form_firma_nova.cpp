@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TFormFirmaNova *FormFirmaNova = nullptr;
@@ -85,6 +86,10 @@ TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
         edit = new QLineEdit(NxPanelDetalhes);
         edit->setObjectName(QLatin1String(nome));
         edit->setMaxLength(largura);
+        // Wide enough to read what is typed (a nine-digit tax number, a
+        // phone number) as it is typed.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(std::min(largura, 16), QLatin1Char('0'))) +
+                              2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
         colocar(rotulo, edit, largura == 50);
         const QString nomeCampo = QLatin1String(f);
         m_campos.append({edit, nomeCampo});
@@ -254,6 +259,9 @@ void TFormFirmaNova::EditFirmaAnoExit()
         return;
     }
     NxPanelDetalhes->setVisible(true);
+    // The dialog grows to show the company's fields whole, over the main window.
+    adjustSize();
+    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, false, 0);
     try {
         if (existe) {
             NxPanelDetalhes->setEnabled(false);

@@ -20,6 +20,7 @@ void DbConnection::Connect()
         throw db::Error(db::Error::Kind::NotFound,
                         QStringLiteral("A ligação \"%1\" não tem ficheiro de base de dados.").arg(m_databaseName));
     m_database.open(resolvedFileName(), m_mode);
+    ++m_ligacoes;
 }
 
 void DbConnection::Disconnect()

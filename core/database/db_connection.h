@@ -43,6 +43,10 @@ public:
     // connected.
     void Disconnect();
     bool Connected() const { return m_database.isOpen(); }
+    // How many times the file was connected: a screen that noted it can
+    // tell that the file was closed and opened again (a restored copy,
+    // another year, a maintenance run) since it last read it.
+    quint64 Ligacoes() const { return m_ligacoes; }
 
     // The open database. Throws db::Error when not connected.
     db::Database &database();
@@ -62,6 +66,7 @@ private:
     QString m_databaseName;
     QString m_fileName;
     db::OpenMode m_mode = db::OpenMode::Shared;
+    quint64 m_ligacoes = 0;
     db::Database m_database;
     QList<db::CursorBase *> m_cursors;
 };

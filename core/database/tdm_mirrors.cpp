@@ -1,4 +1,5 @@
 #include "core/database/data_set_editing.h"
+#include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
 
 namespace
@@ -214,11 +215,17 @@ void TDM::mdsTabAutoTitDataChange()
     if (temGrupo && tbTabAutoTit.isOpen() && tbTabAutoTit.state() == db::CursorState::Browse)
         tbTabAutoTit.findKey({codigo});
 
-    mQ_TabAutoDet.close();
-    mQ_TabAutoDet.setParam(QLatin1String(kParametroCodigoAuto), codigo);
-    mQ_TabAutoDet.open();
-    const QString primeiro = mQ_TabAutoDet.isEmpty() ? QString() : mQ_TabAutoDet.asString(QStringLiteral("AD_Codigo"));
-    CabecalhoDetalhesAuto = TextoCabecalhoDetalhesAuto(primeiro, descricao);
+    // The same group read again keeps the line the user stands on; only
+    // another group starts its lines from the first.
+    const QVariant parametro = mQ_TabAutoDet.params().value(QLatin1String(kParametroCodigoAuto));
+    if (mQ_TabAutoDet.isOpen() && parametro.isValid() && parametro.toLongLong() == codigo) {
+        RefreshKeepPosition(mQ_TabAutoDet);
+    } else {
+        mQ_TabAutoDet.close();
+        mQ_TabAutoDet.setParam(QLatin1String(kParametroCodigoAuto), codigo);
+        mQ_TabAutoDet.open();
+    }
+    CabecalhoDetalhesAuto = TextoCabecalhoDetalhesAuto(temGrupo ? QString::number(codigo) : QString(), descricao);
     emit CabecalhoDetalhesAutoMudou(CabecalhoDetalhesAuto);
 }
 

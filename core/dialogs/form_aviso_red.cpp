@@ -100,6 +100,14 @@ void TFormAvisoRed::Preparar()
 
 void TFormAvisoRed::showEvent(QShowEvent *event)
 {
+    // The first and third titles share the top line: the box is as wide as
+    // both need, side by side, in the font in use.
+    const int terceiro = LabelTitle3->isHidden() ? 0 : 24 + LabelTitle3->sizeHint().width();
+    const int titulos = 56 + LabelTitle1->sizeHint().width() + terceiro + 8;
+    const int segundo = 56 + LabelTitle2->sizeHint().width() + 8;
+    const int largura = std::max(titulos, segundo);
+    if (width() < largura)
+        resize(largura, height());
     QDialog::showEvent(event);
     CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, true, 0);
     if (m_foco)
@@ -119,7 +127,8 @@ void TFormAvisoRed::Dispor()
     Imagem->setGeometry(12, 10, 36, 36);
     LabelTitle1->setGeometry(56, 6, w - 64, 18);
     LabelTitle2->setGeometry(56, 24, w - 64, 16);
-    LabelTitle3->setGeometry(w / 2, 6, w / 2 - 8, 16);
+    const int terceiro = std::max(w / 2 - 8, LabelTitle3->sizeHint().width());
+    LabelTitle3->setGeometry(w - 8 - terceiro, 6, terceiro, 16);
     LabelTitle3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelMemo->setGeometry(12, m_topoCorpo, w - 24, std::max(0, h - m_topoCorpo - 46));
     const int by = h - 36;

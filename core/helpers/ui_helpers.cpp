@@ -4,6 +4,7 @@
 #include "core/main_window/form1.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
@@ -31,6 +32,16 @@ void CentrarJanela(QWidget *dialog, const QWidget *reference, bool belowToolBar,
 {
     if (!dialog || !reference)
         return;
+    // A window not shown yet has no size of its own: it is placed at the
+    // size its contents give it, the size it then shows with, so that it
+    // opens at the same place every time.
+    if (!dialog->isVisible()) {
+        dialog->ensurePolished();
+        if (QLayout *l = dialog->layout())
+            l->activate();
+        if (!dialog->testAttribute(Qt::WA_Resized))
+            dialog->adjustSize();
+    }
     const bool principal = qobject_cast<const TForm1 *>(reference) != nullptr;
     const bool barra = ID ? ID->MostrarBarraFerramentas : true;
     const bool lateral = ID ? ID->MostrarMenuLateral : true;

@@ -214,9 +214,22 @@ QString TID::PastaEspecial(int codigo)
         return existenteOuVazia(QStringLiteral("/usr/bin"));
     case 20:
         return QDir::tempPath();
-    default:
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    default: {
+        // A desktop without the documents folder gets the home folder: a
+        // folder proposed for a file must be there to write into.
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
     }
+    }
+}
+
+QString PastaParaPropor(const QString &lembrada)
+{
+    if (!lembrada.isEmpty() && QFileInfo(lembrada).isDir())
+        return lembrada;
+    if (ID && QFileInfo(ID->PastaDocumentos).isDir())
+        return ID->PastaDocumentos;
+    return TID::PastaEspecial(0);
 }
 
 void TID::IrParaPastaPrograma() const

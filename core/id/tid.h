@@ -50,7 +50,8 @@ public:
     // The path of a desktop folder by the codes the program uses: 1 common
     // application data, 2 local application data, 3 programs, 4 shared
     // documents, 10 the base of the per-user local folders, 11 system
-    // programs, 20 the temporary folder, any other the user's documents.
+    // programs, 20 the temporary folder, any other the user's documents
+    // (the home folder when the desktop has no documents folder).
     // Empty when the desktop does not know the folder.
     static QString PastaEspecial(int codigo);
     // The two steps of construction that choose local folders when the
@@ -125,5 +126,10 @@ private:
 
 // The one identity object of the program; null outside its lifetime.
 extern TID *ID;
+
+// The folder a file dialog proposes: the one it remembers from its last
+// run while that still exists, else the user's documents folder (the home
+// folder without one).
+QString PastaParaPropor(const QString &lembrada);
 // The settings store owned by the identity object; null outside its lifetime.
 extern IniFile *FicheiroConfiguracao;

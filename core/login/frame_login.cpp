@@ -2,6 +2,7 @@
 
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/campo_data.h"
 #include "core/helpers/debug_trace.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -13,7 +14,6 @@
 #include "platform/text/ini_file.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +35,6 @@ namespace
 {
 
 const QString kSistema = QStringLiteral("Sistema e Interface");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
@@ -94,10 +93,8 @@ TFrameLogin::TFrameLogin(QWidget *parent) : QWidget(parent)
             RzEditPassword->setCursorPosition(cursor);
         }
     });
-    RzDateDataTrab = new QDateEdit(PanelLogin);
+    RzDateDataTrab = new CampoData(PanelLogin);
     RzDateDataTrab->setObjectName(QStringLiteral("RzDateDataTrab"));
-    RzDateDataTrab->setCalendarPopup(true);
-    RzDateDataTrab->setDisplayFormat(kFormatoData);
     RzDateDataTrab->setDate(QDate::currentDate());
     auto *hoje = new QToolButton(PanelLogin);
     hoje->setObjectName(QStringLiteral("ButtonHoje"));
@@ -114,6 +111,7 @@ TFrameLogin::TFrameLogin(QWidget *parent) : QWidget(parent)
     campos->addRow(rotulo(QStringLiteral("&Palavra Chave"), RzEditPassword), RzEditPassword);
     auto *linhaData = new QHBoxLayout;
     linhaData->addWidget(RzDateDataTrab, 1);
+    linhaData->addWidget(RzDateDataTrab->BotaoCalendario());
     linhaData->addWidget(hoje);
     campos->addRow(rotulo(QStringLiteral("&Data de Trabalho"), RzDateDataTrab), linhaData);
 
@@ -122,9 +120,10 @@ TFrameLogin::TFrameLogin(QWidget *parent) : QWidget(parent)
     ButtonLogin->setDefault(true);
     ButtonLogin->setAutoDefault(true);
     connect(ButtonLogin, &QPushButton::clicked, this, &TFrameLogin::ButtonLoginClick);
-    // Enter in any field logs in.
+    // Enter in any field logs in; in the date field, on a date that exists.
     for (QLineEdit *campo : {RzEditUserName, RzEditPassword})
         connect(campo, &QLineEdit::returnPressed, this, &TFrameLogin::ButtonLoginClick);
+    connect(RzDateDataTrab, &CampoData::confirmado, this, &TFrameLogin::ButtonLoginClick);
 
     LabelDatabasesConnectedAtStart = new QLabel(QStringLiteral("DataBases connected at startup !"), this);
     LabelDatabasesConnectedAtStart->setObjectName(QStringLiteral("LabelDatabasesConnectedAtStart"));
@@ -201,6 +200,12 @@ void TFrameLogin::ButtonLoginClick()
 {
     if (!DM || !ID)
         return;
+    if (!RzDateDataTrab->date().isValid()) {
+        MensagemInicioSessao(QStringLiteral("A data de trabalho não é válida: escreva o dia, o mês e o ano "
+                                            "(por exemplo 31/01/2026)."));
+        RzDateDataTrab->setFocus();
+        return;
+    }
 
     LoginService servico(DM->DatabaseComum, DM->DatabaseFirma, DM->tbUsers);
     ResultadoLogin resultado;
@@ -263,6 +268,12 @@ void TFrameLogin::ButtonLoginClick()
     }
 
     ActivarCaixasBloqueio(ID->Supervisor);
+
+    if (servico.sessao().Supervisor && servico.sessao().ChaveVazia && !m_supervisorSemChaveLembrado) {
+        m_supervisorSemChaveLembrado = true;
+        Mensagem(TextoSupervisorSemChave(servico.sessao().NomeUtilizador), ui::MessageType::Warning, ui::Button::Ok,
+                 QString::fromUtf8(kCaptionSupervisorSemChave));
+    }
 }
 
 void TFrameLogin::AbrirTopicoAjuda(const QString &topico)

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QAction;
-class QDateEdit;
+class CampoData;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,7 +35,7 @@ public:
     QGroupBox *PanelLogin = nullptr; // "Inicio de Sessão"
     QLineEdit *RzEditUserName = nullptr;
     QLineEdit *RzEditPassword = nullptr;
-    QDateEdit *RzDateDataTrab = nullptr;
+    CampoData *RzDateDataTrab = nullptr;
     QPushButton *ButtonLogin = nullptr;
     QLabel *LabelDatabasesConnectedAtStart = nullptr;
     QAction *ItemTemaTremonvalde = nullptr; // radio item of theme 13
@@ -53,6 +53,9 @@ private:
     void AbrirTopicoAjuda(const QString &topico);
     void RepararVisualizacao();
     void MensagemInicioSessao(const QString &texto);
+
+    // A supervisor without a key is reminded once per run.
+    bool m_supervisorSemChaveLembrado = false;
 };
 
 // The one login frame; null outside its lifetime.

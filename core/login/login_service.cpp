@@ -66,6 +66,7 @@ ResultadoLogin LoginService::check(const QString &nomeDigitado, const QString &c
     m_sessao.NumeroUtilizador = int(m_utilizadores.recNo());
     m_sessao.NomeUtilizador = m_utilizadores.asString(QStringLiteral("uNome"));
     m_sessao.Supervisor = m_utilizadores.asBool(QStringLiteral("uIsSupervisor"));
+    m_sessao.ChaveVazia = chaveDigitada.isEmpty();
     return ResultadoLogin::Ok;
 }
 
@@ -88,6 +89,15 @@ QString DicaUtilizador(const QString &nomeUtilizador, int posto, const QString &
 {
     return QStringLiteral("Utilizador = ") + nomeUtilizador + QLatin1Char('\r') + QStringLiteral("Posto # ") +
            QString::number(posto) + QStringLiteral(" = ") + nomeComputador;
+}
+
+QString TextoSupervisorSemChave(const QString &nomeUtilizador)
+{
+    return QStringLiteral("O utilizador ") + nomeUtilizador +
+           QStringLiteral(" tem direitos de supervisor e não tem chave de acesso.\r\n\r\nNuma pasta de dados "
+                          "partilhada, qualquer pessoa pode assim entrar como supervisor e fazer as operações de "
+                          "manutenção.\r\n\r\nDefina uma chave de acesso no menu Utilidades, «Configurar chaves de "
+                          "acesso».");
 }
 
 QString TextoAcessoRestrito()

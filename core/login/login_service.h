@@ -23,6 +23,7 @@ struct SessaoUtilizador {
     int NumeroUtilizador = 0; // position of the user's row in name order, from 1
     QString NomeUtilizador;   // the name as stored
     bool Supervisor = false;
+    bool ChaveVazia = false; // the user has no key: the empty key matched
 };
 
 // The checks of the login, apart from the frame: connects the common
@@ -69,3 +70,6 @@ inline constexpr const char *kTextoSemUtilizador = "Esse Utilizador não existe.
 inline constexpr const char *kTextoChaveErrada = "A Chave de Acesso está errada.";
 inline constexpr const char *kCaptionAcessoRestrito = " Acesso restricto";
 QString TextoAcessoRestrito();
+// The reminder, once per run, to a supervisor who logged in without a key.
+inline constexpr const char *kCaptionSupervisorSemChave = " Chave de acesso";
+QString TextoSupervisorSemChave(const QString &nomeUtilizador);

@@ -402,6 +402,8 @@ void TForm1::AplicarTema(int numero)
     // their grids the fixed-cell colour.
     for (const int p : {TAB_FIRMAS, TAB_LANCAMENTOS, TAB_PLANOS, TAB_TABELAS, TAB_BANCOS})
         PedirAoFrame(p, PedidoFrame::Tema);
+    // The theme's fonts and margins change what the side bar's captions need.
+    AjustarLarguraMenuLateral();
 }
 
 void TForm1::MudarTemaManual(QAction *item)
@@ -468,6 +470,14 @@ void TForm1::MAIN_SPLITTERMouseUp()
     for (int t : tamanhos)
         total += t;
     MAIN_SPLITTER->setSizes({LarguraMenuLateral, std::max(0, total - LarguraMenuLateral)});
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    const bool medidas = event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
+    if (medidas && MAIN_Outlook && MAIN_Notebook && MAIN_DockPanel)
+        AjustarLarguraMenuLateral();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -170,6 +170,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -186,6 +187,8 @@ private:
     void CriarMenus();
     void CriarBarraIcones();
     void CriarBarraLateral();
+    // The side bar as wide as its captions need in the font and theme in use.
+    void AjustarLarguraMenuLateral();
     void CriarPaginas();
     void CriarBarraEstado();
     QAction *ItemMenu(QMenu *menu, const char *nome, const QString &texto, int tag,

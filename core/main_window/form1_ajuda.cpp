@@ -101,6 +101,5 @@ void TForm1::MenuAjuda(int tag)
         AjudaNaoDisponivel(tag);
         return;
     }
-    if (!ligacoesExternas().AbrirUrl(url))
-        Mensagem(QStringLiteral("Não foi possível abrir:\n") + url.toString(), ui::MessageType::Error, ui::Button::Ok);
+    AbrirLigacao(url);
 }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -417,7 +418,6 @@ void TForm1::CriarBarraLateral()
 {
     MAIN_DockPanel = new QFrame(this);
     MAIN_DockPanel->setObjectName(QStringLiteral("MAIN_DockPanel"));
-    MAIN_DockPanel->setMinimumWidth(120);
     auto *l = new QVBoxLayout(MAIN_DockPanel);
     l->setContentsMargins(1, 1, 1, 1);
     l->setSpacing(0);
@@ -431,8 +431,7 @@ void TForm1::CriarBarraLateral()
     l->addWidget(MAIN_Notebook, 1);
     l->addWidget(MAIN_Outlook);
 
-    int larguraPaginas = 0;
-    const auto pagina = [this, &larguraPaginas](const std::initializer_list<TRadioGroup *> grupos) {
+    const auto pagina = [this](const std::initializer_list<TRadioGroup *> grupos) {
         auto *area = new QScrollArea(MAIN_Notebook);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
@@ -449,7 +448,6 @@ void TForm1::CriarBarraLateral()
         v->addStretch();
         area->setWidget(conteudo);
         MAIN_Notebook->addWidget(area);
-        larguraPaginas = std::max(larguraPaginas, conteudo->minimumSizeHint().width());
     };
     const auto grupo = [](const char *nome, const QString &caption, const QStringList &itens, int tag) {
         auto *g = new TRadioGroup(caption, itens, tag);
@@ -517,16 +515,37 @@ void TForm1::CriarBarraLateral()
     pagina({}); // 4 "Bancos"
     pagina({}); // 5 "Imobilizado"
     pagina({}); // 6, an empty page
-    // The side bar's own width: the design's 175 pixels, or what the widest
-    // choice needs with the scroll bar beside it, so that every caption
-    // reads whole. The user may still drag it narrower.
-    LarguraMenuLateral = std::max(175, larguraPaginas + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
 
     for (const QString &g : {QStringLiteral("Menu Principal"), QStringLiteral("Tabelas"), QStringLiteral("Mapas"),
                              QStringLiteral("Utilidades"), QStringLiteral("Bancos"), QStringLiteral("Imobilizado")})
         MAIN_Outlook->AdicionarGrupo(g);
     connect(MAIN_Outlook, &TOutlookBar::grupoSeleccionado, this, [this] { MAIN_OutlookSelect(); });
     MAIN_DockPanelCaption->setText(MAIN_Outlook->Caption(0));
+    AjustarLarguraMenuLateral();
+}
+
+void TForm1::AjustarLarguraMenuLateral()
+{
+    // The side bar's width: the design's 175 pixels, or what the widest
+    // choice and group button need (with the scroll bar beside them) in
+    // the font and theme in use, so that every caption reads whole. The
+    // splitter keeps it from going narrower.
+    int largura = MAIN_Outlook->minimumSizeHint().width();
+    for (int p = 0; p < MAIN_Notebook->count(); ++p)
+        if (auto *area = qobject_cast<QScrollArea *>(MAIN_Notebook->widget(p)); area && area->widget()) {
+            area->widget()->ensurePolished();
+            largura = std::max(largura, area->widget()->minimumSizeHint().width() +
+                                            style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+        }
+    const QMargins margens = MAIN_DockPanel->contentsMargins() + MAIN_DockPanel->layout()->contentsMargins();
+    LarguraMenuLateral = std::max(175, largura + margens.left() + margens.right());
+    MAIN_DockPanel->setMinimumWidth(LarguraMenuLateral);
+    if (MAIN_SPLITTER && MAIN_DockPanel->width() < LarguraMenuLateral) {
+        const QList<int> tamanhos = MAIN_SPLITTER->sizes();
+        const int total = tamanhos.value(0) + tamanhos.value(1);
+        if (total > LarguraMenuLateral)
+            MAIN_SPLITTER->setSizes({LarguraMenuLateral, total - LarguraMenuLateral});
+    }
 }
 
 void TForm1::CriarBarraEstado()

@@ -1,6 +1,7 @@
 #include "core/main_window/ligacoes_externas.h"
 
 #include "core/helpers/file_check.h"
+#include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
 #include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
@@ -8,8 +9,12 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QUrlQuery>
 
 namespace
 {
@@ -24,7 +29,35 @@ std::unique_ptr<LigacoesExternas> &instalada()
 
 bool LigacoesDesktop::AbrirUrl(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url);
+    // Qt only says whether it could start the desktop's opener; xdg-open
+    // also says, by its exit code, whether a program took the link. A
+    // program that keeps it waiting (a browser started anew) has taken it.
+    const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (abridor.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto *processo = new QProcess;
+    processo->setProgram(abridor);
+    processo->setArguments({url.toString(QUrl::FullyEncoded)});
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
+    QObject::connect(processo, &QProcess::errorOccurred, processo, [processo](QProcess::ProcessError erro) {
+        if (erro == QProcess::FailedToStart)
+            processo->deleteLater();
+    });
+    processo->start();
+    if (!processo->waitForStarted(5000))
+        return false;
+    QEventLoop espera;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &espera, &QEventLoop::quit);
+    QObject::connect(processo, &QProcess::finished, &espera, &QEventLoop::quit);
+    limite.start(2000);
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    if (processo->state() != QProcess::NotRunning)
+        return true;
+    return processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0;
 }
 
 QString LigacoesDesktop::ProcurarPrograma(const QString &nome)
@@ -50,11 +83,39 @@ std::unique_ptr<LigacoesExternas> instalarLigacoesExternas(std::unique_ptr<Ligac
     return anterior;
 }
 
+QString TextoLigacaoNaoAberta(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return QStringLiteral("Não foi possível abrir o ficheiro: o ambiente de trabalho não tem nenhum programa que "
+                              "o abra (um navegador de Internet).\r\n\r\nAbra-o à mão:\r\n") +
+               QDir::toNativeSeparators(url.toLocalFile());
+    if (url.scheme() == QLatin1String("mailto")) {
+        const QString assunto = QUrlQuery(url).queryItemValue(QStringLiteral("Subject"), QUrl::FullyDecoded);
+        QString texto = QStringLiteral("Não foi possível preparar a mensagem: o ambiente de trabalho não tem "
+                                       "nenhum programa de correio electrónico.\r\n\r\nEscreva para:\r\n") +
+                        url.path();
+        if (!assunto.isEmpty())
+            texto += QStringLiteral("\r\n\r\ncom o assunto:\r\n") + assunto;
+        return texto;
+    }
+    return QStringLiteral("Não foi possível abrir a página: o ambiente de trabalho não tem nenhum navegador de "
+                          "Internet.\r\n\r\nO endereço é:\r\n") +
+           url.toString();
+}
+
+bool AbrirLigacao(const QUrl &url)
+{
+    if (ligacoesExternas().AbrirUrl(url))
+        return true;
+    Mensagem(TextoLigacaoNaoAberta(url), ui::MessageType::Error, ui::Button::Ok);
+    return false;
+}
+
 void AbrirTopicoAjuda(const QString &topico, QWidget *dono)
 {
     if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, dono))
         return;
-    ligacoesExternas().AbrirUrl(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
+    AbrirLigacao(UrlTopicoAjuda(ID->FicheiroAjuda, topico));
 }
 
 void ReiniciarPrograma(QWidget *dono)

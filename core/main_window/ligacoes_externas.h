@@ -35,8 +35,16 @@ LigacoesExternas &ligacoesExternas();
 // the desktop.
 std::unique_ptr<LigacoesExternas> instalarLigacoesExternas(std::unique_ptr<LigacoesExternas> substituta);
 
+// What the user is told when the desktop opens nothing for `url`: the
+// file's path, the mail's address and subject, or the page's address, to
+// reach them by hand.
+QString TextoLigacaoNaoAberta(const QUrl &url);
+// Hands `url` to the desktop; when nothing opens it, says so with
+// TextoLigacaoNaoAberta and returns false.
+bool AbrirLigacao(const QUrl &url);
+
 // Opens a topic of the help file; says so over `dono` when the file is
-// missing.
+// missing or nothing on the desktop opens it.
 void AbrirTopicoAjuda(const QString &topico, QWidget *dono);
 
 // Tells the user over `dono` that the program must be restarted for the

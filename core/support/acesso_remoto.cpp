@@ -83,7 +83,7 @@ TAcessoRemoto::TAcessoRemoto(QWidget *parent) : QDialog(parent)
     LabelSuporte->setObjectName(QStringLiteral("LabelSuporte"));
     LabelSuporte->setTextFormat(Qt::RichText);
     for (QLabel *l : {explicacao, textoSeguranca, LabelSuporte})
-        connect(l, &QLabel::linkActivated, this, [](const QString &url) { ligacoesExternas().AbrirUrl(QUrl(url)); });
+        connect(l, &QLabel::linkActivated, this, [](const QString &url) { AbrirLigacao(QUrl(url)); });
 
     SpTBXButton1 = new QPushButton(QStringLiteral("&Cancelar"), this);
     SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
@@ -93,8 +93,10 @@ TAcessoRemoto::TAcessoRemoto(QWidget *parent) : QDialog(parent)
     connect(SpTBXButton1, &QPushButton::clicked, this, &TAcessoRemoto::SpTBXButton1Click);
     connect(BtnExec, &QPushButton::clicked, this, &TAcessoRemoto::BtnExecClick);
 
+    // The support page's address on a line of its own: beside the buttons
+    // it would leave them too little room for their captions.
     auto *botoes = new QHBoxLayout;
-    botoes->addWidget(LabelSuporte, 1);
+    botoes->addStretch();
     botoes->addWidget(BtnExec);
     botoes->addWidget(SpTBXButton1);
     auto *layout = new QVBoxLayout(this);
@@ -103,6 +105,7 @@ TAcessoRemoto::TAcessoRemoto(QWidget *parent) : QDialog(parent)
     layout->addWidget(suporte);
     layout->addWidget(explicacao);
     layout->addWidget(seguranca);
+    layout->addWidget(LabelSuporte);
     layout->addLayout(botoes);
     setMinimumWidth(520);
 

@@ -40,7 +40,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     LabelInternet->setObjectName(QStringLiteral("LabelInternet"));
     LabelInternet->setTextFormat(Qt::RichText);
     connect(LabelInternet, &QLabel::linkActivated, this,
-            [](const QString &url) { ligacoesExternas().AbrirUrl(QUrl(url)); });
+            [](const QString &url) { AbrirLigacao(QUrl(url)); });
 
     BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     BtnFechar->setObjectName(QStringLiteral("BtnFechar"));

@@ -25,14 +25,16 @@ bool gravar(bool usarPastaTemp, const QString &chave, const QString &pasta)
 DefinicoesMov DefinicoesMov::Ler()
 {
     DefinicoesMov d;
-    const QString documentos = ID ? ID->PastaDocumentos : QString();
-    d.pastaDestino = d.pastaOrigem = documentos;
+    d.pastaDestino = d.pastaOrigem = PastaParaPropor(QString());
     if (!FicheiroConfiguracao)
         return d;
     const IniFile &ini = *FicheiroConfiguracao;
     d.usarPastaTemp = ini.readInteger(kSeccao, kChavePastaTemp, 0) == 1;
-    d.pastaDestino = ini.readString(kSeccao, kChaveDestino, documentos);
-    d.pastaOrigem = ini.readString(kSeccao, kChaveOrigem, documentos);
+    // Each dialog proposes the folder of its own last run; an import that
+    // never ran proposes the folder the export last wrote into.
+    const QString destino = ini.readString(kSeccao, kChaveDestino, QString());
+    d.pastaDestino = PastaParaPropor(destino);
+    d.pastaOrigem = PastaParaPropor(ini.readString(kSeccao, kChaveOrigem, destino));
     return d;
 }
 

@@ -86,9 +86,13 @@ TFormImportarMovKV::~TFormImportarMovKV()
 void TFormImportarMovKV::FormShow()
 {
     CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, false, 0);
-    const QString documentos = ID ? ID->PastaDocumentos : QString();
-    EditFileName->setText(FicheiroConfiguracao ? FicheiroConfiguracao->readString(kSeccao, kChaveFicheiro, documentos)
-                                               : documentos);
+    // The file of the last run while its folder is there, else a folder
+    // that is.
+    const QString lembrado =
+        FicheiroConfiguracao ? FicheiroConfiguracao->readString(kSeccao, kChaveFicheiro, QString()) : QString();
+    const QFileInfo info(lembrado);
+    EditFileName->setText(!lembrado.isEmpty() && info.dir().exists() && !info.isDir() ? lembrado
+                                                                                      : PastaParaPropor(lembrado));
     if (DM && DM->DatabaseComum.Connected())
         PreencherDiariosImportacao(*ComboBoxDiario, DM->DatabaseComum.database());
     SpinEditMes->setValue(Form1 ? qBound(0, Form1->MesActual, 14) : 1);
@@ -102,7 +106,8 @@ void TFormImportarMovKV::EditFileNameButtonClick()
     ui::FileRequest pedido;
     pedido.kind = ui::FileRequest::Kind::Open;
     pedido.owner = this;
-    pedido.directory = ID ? ID->PastaDocumentos : QString();
+    const QFileInfo actual(EditFileName->text().trimmed());
+    pedido.directory = PastaParaPropor(actual.isDir() ? actual.filePath() : actual.path());
     pedido.filter = QStringLiteral("Ficheiros TXT e ASC (*.txt *.asc *.TXT *.ASC);;Todos os Ficheiros (*)");
     const QString escolhido = ui::interaction().chooseFile(pedido);
     if (!escolhido.isEmpty())

@@ -6,6 +6,8 @@
 #include "core/database/tdm.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"
+#include "core/helpers/ui_helpers.h"
+#include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "exchange/movimentos/form_importacao.h"
@@ -188,6 +190,7 @@ void TFormImportarFirmaCorrV7::Preparar(const QString &pastaAntiga, const QStrin
 
 int TFormImportarFirmaCorrV7::Mostrar()
 {
+    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, true, 0);
     FormShow();
     return ui::interaction().showModal(*this);
 }

@@ -5,6 +5,7 @@
 #include "core/database/tdm.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"
+#include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
@@ -148,6 +149,7 @@ TFormImportarFirmas::~TFormImportarFirmas() = default;
 
 int TFormImportarFirmas::Mostrar()
 {
+    CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, true, 0);
     FormShow();
     return ui::interaction().showModal(*this);
 }

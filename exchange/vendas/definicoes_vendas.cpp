@@ -61,12 +61,12 @@ const char *const kObsoletas[] = {
 DefinicoesVendas DefinicoesVendas::Ler()
 {
     DefinicoesVendas d;
-    d.pasta = ID ? ID->PastaDocumentos : QString();
+    d.pasta = PastaParaPropor(QString());
     if (!FicheiroConfiguracao)
         return d;
     const IniFile &ini = *FicheiroConfiguracao;
     d.usarPastaTemp = ini.readInteger(kSeccao, kChavePastaTemp, 0) == 1;
-    d.pasta = ini.readString(kSeccao, kChavePasta, d.pasta);
+    d.pasta = PastaParaPropor(ini.readString(kSeccao, kChavePasta, QString()));
     for (const ChaveTexto &c : kChaves)
         d.*c.membro = ini.readString(kSeccao, QString::fromUtf8(c.chave), d.*c.membro);
     d.padLeft = int(std::clamp<qint64>(ini.readInteger(kSeccao, kChavePadLeft, 6), 0, 9));

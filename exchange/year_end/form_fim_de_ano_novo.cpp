@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -72,6 +73,10 @@ void TFormFimDeAnoNovo::FormShow()
     const int ano = Form1 ? Form1->AnoActual : 0;
     FicheiroActual = FicheiroFirmaAno(firma, ano);
     FicheiroNovo = FicheiroFirmaAno(firma, ano + 1);
+    // The year the run opens, named before the user confirms it.
+    const QString novo = QString::number(ano + 1);
+    NxGroupHeader1->setText(QStringLiteral("Abertura do novo ano ") + novo);
+    RzLabel1->setText(QStringLiteral("Confirma a abertura do novo ano ") + novo + QStringLiteral(" ?"));
     for (QCheckBox *c : {CheckBox1, CheckBox2}) {
         c->setEnabled(false);
         c->setChecked(false);

@@ -143,6 +143,7 @@ QWidget *TFramePlanos::criarAba(int tag)
     btnSalEvo[i] = botao(QStringLiteral("&Saldos Evolutivos"), &TFramePlanos::btnSaldosEvolutivos);
     botoes->addStretch();
 
+    QHBoxLayout *opcoes = nullptr;
     if (chart == Chart::Geral) {
         RadioGroupGer = new QGroupBox(QStringLiteral(" Ordenar por "), pagina);
         auto *lo = new QHBoxLayout(RadioGroupGer);
@@ -156,8 +157,12 @@ QWidget *TFramePlanos::criarAba(int tag)
         CheckBoxMostrarValoresGeral =
             new QCheckBox(QStringLiteral("Mostrar valores em vez das contas Analíticas e C. Custo"), pagina);
         connect(CheckBoxMostrarValoresGeral, &QCheckBox::clicked, this, [this] { CheckBoxMostrarValoresGeralClick(); });
-        botoes->addWidget(RadioGroupGer);
-        botoes->addWidget(CheckBoxMostrarValoresGeral);
+        // The order and the columns on a row of their own: beside the
+        // buttons they would not fit a laptop's screen.
+        opcoes = new QHBoxLayout;
+        opcoes->addWidget(RadioGroupGer);
+        opcoes->addWidget(CheckBoxMostrarValoresGeral);
+        opcoes->addStretch();
     }
 
     // The navigator: first and last only.
@@ -175,6 +180,8 @@ QWidget *TFramePlanos::criarAba(int tag)
     botoes->addWidget(ultimo);
 
     layout->addWidget(grelha);
+    if (opcoes)
+        layout->addLayout(opcoes);
     layout->addLayout(botoes);
     return pagina;
 }

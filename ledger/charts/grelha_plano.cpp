@@ -285,8 +285,8 @@ void PrepararVistaDeLista(QTableView *view, const QList<db::CursorColumn> &colum
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The row numbers read whole, from the first to the last.
     view->verticalHeader()->setDefaultSectionSize(18);
-    view->verticalHeader()->setFixedWidth(12);
     for (int c = 0; c < columns.size(); ++c)
         view->setColumnWidth(c, columns[c].width);
     view->horizontalHeader()->setStretchLastSection(true);

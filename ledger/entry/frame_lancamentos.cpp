@@ -391,6 +391,8 @@ void TFrameLancamentos::carregarDiarios()
 
 void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
 {
+    m_periodo = std::make_unique<PreparacaoPeriodo>(p);
+    m_ligacaoDoPeriodo = DM->DatabaseFirma.Ligacoes();
     GuardarPeriodo(p.contexto.MesActual, p.contexto.AnoActual);
     m_modelo->setMesActual(p.contexto.MesActual);
     LabelDataLanca->setText(p.dataLancamento);
@@ -459,6 +461,16 @@ void TFrameLancamentos::FrameEnter()
         for (db::Cursor *c : {&DM->tbSelPlaGer, &DM->tbSelPlaAna, &DM->tbSelPlaCus})
             if (!c->isOpen())
                 c->open();
+    // The company file was opened again while the page was away (a
+    // restored copy): what the fields proposed belongs to the file before.
+    if (m_periodo && DM->DatabaseFirma.Connected() && DM->DatabaseFirma.Ligacoes() != m_ligacaoDoPeriodo) {
+        PreparacaoPeriodo p = *m_periodo;
+        p.ficheiroAberto = true;
+        AplicarPeriodo(p);
+    }
+    // The document panel shows the line the journal now stands on, of
+    // whichever file is open.
+    DM->ActualizarDocumentoCorrente(true);
     if (DM->DatabaseComum.Connected() && !DM->tbSelTabLan.isOpen())
         DM->tbSelTabLan.open();
     CodigoDescricao = 0;

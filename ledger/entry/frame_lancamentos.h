@@ -246,6 +246,11 @@ private:
     bool m_semSaidaDaConta = false;
     // A number filter ("Filtrar" of the number search) is in force.
     bool m_filtroNumero = false;
+    // The period last applied, and the connection of the company file it
+    // was applied on: a file opened again since (a restored copy, a
+    // maintenance run) has the entry fields reset when the page comes.
+    std::unique_ptr<PreparacaoPeriodo> m_periodo;
+    quint64 m_ligacaoDoPeriodo = 0;
 };
 
 extern TFrameLancamentos *FrameLancamentos;

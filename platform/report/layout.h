@@ -96,6 +96,12 @@ struct BandDef {
     ExprPtr visible;
     ExprPtr startNewPage;
     ExprPtr condition; // group headers
+    // A group header printed again at the top of each page where its
+    // group goes on.
+    bool reprintOnNewPage = false;
+    // A group footer that never starts a page: the last row of its group
+    // goes to the next page with it.
+    bool keepWithData = false;
     QString dataSet;   // data bands; empty: printed once
     QStringList masterFields, detailFields;
     std::vector<ObjectDef> objects;

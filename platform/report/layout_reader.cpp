@@ -330,7 +330,8 @@ private:
         const Attributes a(m_xml, band->pos,
                            {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("height"),
                             QStringLiteral("visible"), QStringLiteral("startNewPage"), QStringLiteral("condition"),
-                            QStringLiteral("dataSet"), QStringLiteral("masterFields"), QStringLiteral("detailFields")});
+                            QStringLiteral("dataSet"), QStringLiteral("masterFields"), QStringLiteral("detailFields"),
+                            QStringLiteral("reprintOnNewPage"), QStringLiteral("keepWithData")});
         static const QList<BandType> types{BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader,
                                            BandType::GroupHeader, BandType::MasterData, BandType::DetailData,
                                            BandType::GroupFooter, BandType::Summary,    BandType::PageFooter};
@@ -357,6 +358,12 @@ private:
         };
         band->masterFields = list(a.text("masterFields"));
         band->detailFields = list(a.text("detailFields"));
+        band->reprintOnNewPage = a.flag("reprintOnNewPage").value_or(false);
+        band->keepWithData = a.flag("keepWithData").value_or(false);
+        if (band->reprintOnNewPage && band->type != BandType::GroupHeader)
+            a.fail(QStringLiteral("Só o cabeçalho de grupo tem o atributo \"reprintOnNewPage\"."));
+        if (band->keepWithData && band->type != BandType::GroupFooter)
+            a.fail(QStringLiteral("Só o rodapé de grupo tem o atributo \"keepWithData\"."));
         if (band->type == BandType::GroupHeader && !band->condition)
             a.fail(QStringLiteral("O cabeçalho de grupo precisa do atributo \"condition\"."));
         if (band->type != BandType::GroupHeader && band->condition)

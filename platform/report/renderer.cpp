@@ -281,6 +281,7 @@ private:
         m_pageNumber = 0;
         m_cursor.clear();
         m_printed.clear();
+        m_openHeaders.clear();
         for (Slot &s : m_slots) {
             s.report = s.page = Accumulator();
             std::fill(s.groups.begin(), s.groups.end(), Accumulator());
@@ -346,6 +347,16 @@ private:
             place(*m_pageDef->pageHeader, true);
         if (m_pageDef->columnHeader)
             place(*m_pageDef->columnHeader, true);
+        // The groups that go on from the page before say whose rows these are.
+        if (!firstOfPageDef) {
+            const std::vector<const BandDef *> abertos = m_openHeaders;
+            for (const BandDef *header : abertos)
+                if (header->reprintOnNewPage) {
+                    m_repeating = true;
+                    place(*header, true);
+                    m_repeating = false;
+                }
+        }
     }
 
     void finishPage()
@@ -455,7 +466,7 @@ private:
         RenderedBand rb;
         rb.type = band.type;
         rb.page = m_pagesDone;
-        rb.repeated = pageBand && m_printed.contains(&band);
+        rb.repeated = (pageBand && m_printed.contains(&band)) || m_repeating;
         m_printed.insert(&band);
         const int index = static_cast<int>(m_out.bands.size());
         m_out.bands.push_back(rb);
@@ -480,7 +491,8 @@ private:
         Prepared p = prepare(band);
         if (p.visible && !pageTop) {
             const bool newPage = band.startNewPage && m_pageBody && evaluateAt(*band.startNewPage, band.pos).truthy();
-            if (newPage || (m_pageBody && m_y + p.height > m_limit + 1e-6)) {
+            const double kept = band.type == BandType::MasterData ? m_keptBelow : 0;
+            if (newPage || (m_pageBody && m_y + p.height + kept > m_limit + 1e-6)) {
                 finishPage();
                 startPage(false);
                 m_band = &band;
@@ -549,12 +561,17 @@ private:
             m_active.push_back({ds, master.dataSet.toLower()});
         const int levels = static_cast<int>(block.groupHeaders.size());
         std::vector<Value> previous(levels);
+        // Each footer closes its group; the group's header stays open (and
+        // printed again on a new page) until then.
+        const size_t outerOpen = m_openHeaders.size();
         auto footers = [&](int downTo) {
-            for (int l = levels - 1; l >= downTo; --l)
+            for (int l = levels - 1; l >= downTo; --l) {
                 if (block.groupFooters[l])
                     place(*block.groupFooters[l]);
+                m_openHeaders.resize(outerOpen + size_t(l));
+            }
         };
-        for (int row = 0; row < rows; ++row) {
+        auto keysAt = [&](int row) {
             setRow(master, row, row + 1);
             std::vector<Value> keys(levels);
             for (int l = 0; l < levels; ++l) {
@@ -564,33 +581,58 @@ private:
                 keys[l] = evaluateAt(*header->condition, header->pos);
                 m_band = saved;
             }
+            return keys;
+        };
+        // The first level whose key differs; `levels` when none does.
+        auto firstChange = [&](const std::vector<Value> &a, const std::vector<Value> &b) {
+            for (int l = 0; l < levels; ++l)
+                if (Value::compare(a[l], b[l]) != 0 || a[l].kind() != b[l].kind())
+                    return l;
+            return levels;
+        };
+        bool keeps = false;
+        for (const BandDef *footer : block.groupFooters)
+            keeps = keeps || (footer && footer->keepWithData);
+        std::vector<Value> keys = rows > 0 ? keysAt(0) : std::vector<Value>();
+        for (int row = 0; row < rows; ++row) {
             int changed = 0;
             if (row > 0) {
-                changed = levels;
-                for (int l = 0; l < levels; ++l)
-                    if (Value::compare(keys[l], previous[l]) != 0 || keys[l].kind() != previous[l].kind()) {
-                        changed = l;
-                        break;
-                    }
+                changed = firstChange(keys, previous);
                 if (changed < levels) {
                     // Footers see the last row of the group that ends.
                     setRow(master, row - 1, row);
                     footers(changed);
-                    setRow(master, row, row + 1);
                 }
             }
+            setRow(master, row, row + 1);
             for (int l = changed; l < levels; ++l) {
                 for (int index : slotsOfBlock(block))
                     std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(), Accumulator());
                 place(*block.groupHeaders[l]);
+                m_openHeaders.push_back(block.groupHeaders[l]);
+            }
+            // The next row decides which footers follow this one.
+            std::vector<Value> next = row + 1 < rows ? keysAt(row + 1) : std::vector<Value>();
+            setRow(master, row, row + 1);
+            m_keptBelow = 0;
+            if (keeps && block.details.empty()) {
+                const int ends = next.empty() ? 0 : firstChange(next, keys);
+                for (int l = levels - 1; l >= ends; --l)
+                    if (const BandDef *footer = block.groupFooters[l]; footer && footer->keepWithData)
+                        m_keptBelow += footer->height;
             }
             placeData(master);
+            m_keptBelow = 0;
             for (const BandDef *detail : block.details)
                 runDetail(master, *detail);
             previous = std::move(keys);
+            keys = std::move(next);
         }
-        if (rows > 0)
+        if (rows > 0) {
+            setRow(master, rows - 1, rows);
             footers(0);
+        }
+        m_openHeaders.resize(outerOpen);
         if (ds)
             m_active.pop_back();
     }
@@ -730,6 +772,12 @@ private:
     double m_y = 0;
     double m_limit = 0;
     bool m_pageBody = false;
+    // The group headers whose groups are open, outermost first.
+    std::vector<const BandDef *> m_openHeaders;
+    // Set while open group headers are printed again on a new page.
+    bool m_repeating = false;
+    // The footers that must come on the same page as the data row placed.
+    double m_keptBelow = 0;
 };
 
 } // namespace

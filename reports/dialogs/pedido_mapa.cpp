@@ -2,6 +2,8 @@
 
 #include "reports/dialogs/botoes_mapa.h"
 
+#include "platform/db/cursor.h"
+
 #include "core/dialogs/form_a_calcular.h"
 #include "core/helpers/file_check.h"
 #include "platform/db/error.h"
@@ -23,7 +25,7 @@ QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &n
     return {};
 }
 
-const db::Cursor *cursorDeConsulta(const ContextoMapa &c, int plano)
+db::Cursor *cursorDeConsulta(const ContextoMapa &c, int plano)
 {
     switch (plano) {
     case 0:
@@ -38,12 +40,16 @@ const db::Cursor *cursorDeConsulta(const ContextoMapa &c, int plano)
 }
 
 // The chart's lookup follows the report query for the life of the guard,
-// a failed preparation included.
+// a failed preparation included. It is read again first: accounts opened
+// or renamed since it was opened (the chart screens, the journal's
+// automatic openings, an import) print under their names.
 class LigacaoDetalhe
 {
 public:
     LigacaoDetalhe(const ContextoMapa &c, int plano) : m_contexto(c), m_cursor(cursorDeConsulta(c, plano))
     {
+        if (m_cursor && m_cursor->isOpen() && m_cursor->state() == db::CursorState::Browse)
+            m_cursor->refresh();
         SetMasterDetail(m_contexto, m_cursor, QStringLiteral("frxMapas"), QStringLiteral("Conta"));
     }
     ~LigacaoDetalhe() { SetMasterDetail(m_contexto, m_cursor, QString(), QString()); }
@@ -52,7 +58,7 @@ public:
 
 private:
     const ContextoMapa &m_contexto;
-    const db::Cursor *m_cursor;
+    db::Cursor *m_cursor;
 };
 
 void avisarErroDaQuery(const QString &detalhe, QWidget *owner)

@@ -123,7 +123,10 @@ QList<DefinicaoPagina> construir()
     anoAnterior(demFun, "DF_");
     demFun.botoesEscolher = 4;
     demFun.tagAjuda = 7;
-    demFun.detalhesSempre = true;
+    demFun.detalhesDeInicio = true;
+    // Shown from the start under a list with two years of account lists:
+    // lower than the others so that the list keeps its room.
+    demFun.alturaDetalhes = 140;
     demFun.cores = CoresDefinicao::DemFun;
     l << demFun;
 

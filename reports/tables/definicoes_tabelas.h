@@ -39,7 +39,7 @@ struct DefinicaoPagina {
     int tagImprimirTabela = 0;      // 401, 501, 801; 0 none
     int alturaDetalhes = 210;
     int tagAjuda = 0;
-    bool detalhesSempre = false; // the details are always shown
+    bool detalhesDeInicio = false; // the details show when the page is made
     CoresDefinicao cores = CoresDefinicao::Nenhuma;
 
     bool temAnoAnterior() const { return !campoDiferente.isEmpty(); }

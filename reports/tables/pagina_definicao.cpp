@@ -127,12 +127,16 @@ PaginaDefinicao::PaginaDefinicao(const DefinicaoPagina &definicao, QWidget *pare
         CheckBoxSubtrair->setProperty("Tag", 21);
         connect(CheckBoxSubtrair, &QCheckBox::clicked, this, [this] { BtnClick(21); });
     }
+    // The two options on a row of their own: beside the buttons they
+    // would not fit a laptop's screen.
+    auto *opcoes = new QHBoxLayout;
+    opcoes->addWidget(CheckBoxDetalhes);
+    if (CheckBoxSubtrair)
+        opcoes->addWidget(CheckBoxSubtrair);
+    opcoes->addStretch();
     auto *botoes = new QHBoxLayout;
-    for (QWidget *w :
-         {static_cast<QWidget *>(btnEmendar), static_cast<QWidget *>(btnGravar), static_cast<QWidget *>(btnCancelar),
-          static_cast<QWidget *>(CheckBoxDetalhes), static_cast<QWidget *>(CheckBoxSubtrair)})
-        if (w)
-            botoes->addWidget(w);
+    for (QWidget *w : {btnEmendar, btnGravar, btnCancelar})
+        botoes->addWidget(w);
     botoes->addStretch();
     if (btnImprimirTabela)
         botoes->addWidget(btnImprimirTabela);
@@ -144,6 +148,7 @@ PaginaDefinicao::PaginaDefinicao(const DefinicaoPagina &definicao, QWidget *pare
     layout->addWidget(PainelDetalhes);
     layout->addLayout(linhaTitulo);
     layout->addWidget(listas);
+    layout->addLayout(opcoes);
     layout->addLayout(botoes);
 
     btnGravar->setEnabled(false);
@@ -151,11 +156,10 @@ PaginaDefinicao::PaginaDefinicao(const DefinicaoPagina &definicao, QWidget *pare
     if (CheckBoxSubtrair)
         for (int tag : {3, 4})
             Memo[tag]->setEnabled(false);
-    if (d.detalhesSempre) {
-        CheckBoxDetalhes->setChecked(true);
-        CheckBoxDetalhes->setEnabled(false);
-    }
-    PainelDetalhes->setVisible(d.detalhesSempre);
+    // Shown from the start where the page asks for it; the user may still
+    // hide them to give the list the room on a small screen.
+    CheckBoxDetalhes->setChecked(d.detalhesDeInicio);
+    PainelDetalhes->setVisible(d.detalhesDeInicio);
     if (PainelAnoAnterior)
         PainelAnoAnterior->setVisible(false);
 
@@ -200,6 +204,8 @@ QWidget *PaginaDefinicao::criarListas(int primeira, const QString &somar, const 
             memo->setObjectName(QStringLiteral("Memo%1").arg(tag));
             memo->setProperty("Tag", tag);
             memo->setTabChangesFocus(true);
+            // A few lines each: the list above them keeps the room.
+            memo->setMaximumHeight(memo->fontMetrics().lineSpacing() * 5 + 2 * memo->frameWidth() + 8);
             Memo[tag] = memo;
             m_campos->ligar(memo, campos[std::size_t(indice)]);
             g->addWidget(memo, 1, lado);
@@ -375,8 +381,6 @@ void PaginaDefinicao::BtnClick(int tag)
 
 void PaginaDefinicao::mostrarDetalhes(bool mostrar)
 {
-    if (m_definicao.detalhesSempre)
-        return;
     PainelDetalhes->setVisible(mostrar);
     if (mostrar)
         ValidarContas(0);

@@ -153,7 +153,8 @@ TEST_F(DatabaseMirrors, AutomatedEntryGroupOpensItsLinesAndHeader)
         qint64 linhas;
         const char *cabecalho;
     } cases[] = {
-        {2, 2, 0, "  Detalhes do lançamento Nº   ::  Vazio  ::"},
+        // A group without lines is named by its own number.
+        {2, 2, 0, "  Detalhes do lançamento Nº 2  ::  Vazio  ::"},
         {1, 1, 3, "  Detalhes do lançamento Nº 1  ::  Renda  ::"},
     };
     for (const Case &c : cases) {

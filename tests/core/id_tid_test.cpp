@@ -303,3 +303,19 @@ TEST_F(IdTest, NetworkDriveTakesTempAndHelpFromLocalFolders)
     id->EscolherPastaTemp();
     EXPECT_EQ(id->PastaTemp, id->PastaTempSistema);
 }
+
+TEST(IdPastas, TheDocumentsFolderIsProposedOnlyWhenItExistsElseTheHomeFolder)
+{
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    const ScopedEnv home("HOME", casa.path().toLocal8Bit());
+    const ScopedEnv config("XDG_CONFIG_HOME", casa.filePath(QStringLiteral(".config")).toLocal8Bit());
+    EXPECT_EQ(TID::PastaEspecial(0), casa.path());
+    EXPECT_EQ(PastaParaPropor(casa.filePath(QStringLiteral("apagada"))), casa.path());
+
+    ASSERT_TRUE(QDir(casa.path()).mkpath(QStringLiteral("Documents")));
+    EXPECT_EQ(TID::PastaEspecial(0), casa.filePath(QStringLiteral("Documents")));
+    // A remembered folder that is still there comes first.
+    ASSERT_TRUE(QDir(casa.path()).mkpath(QStringLiteral("trocas")));
+    EXPECT_EQ(PastaParaPropor(casa.filePath(QStringLiteral("trocas"))), casa.filePath(QStringLiteral("trocas")));
+}

@@ -3,8 +3,10 @@
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/database/wait_popup.h"
+#include "core/dialogs/campo_data.h"
 #include "core/login/caixas_bloqueio.h"
 #include "core/login/frame_login.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/frame_principal.h"
 #include "core/schema/common_schema.h"
@@ -12,7 +14,7 @@
 #include "login_test_support.h"
 #include "main_window_support.h"
 
-#include <QDateEdit>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -101,7 +103,9 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     EXPECT_TRUE(frame->RzEditPassword->text().isEmpty());
 
     entrar(QStringLiteral("supervisor"), QString());
-    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    // The shipped supervisor has no key: the reminder to set one.
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    EXPECT_EQ(respostas->messages[0].text, TextoSupervisorSemChave(QStringLiteral("SUPERVISOR")));
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
     EXPECT_FALSE(form->MAIN_TOOLBAR->isHidden());
     EXPECT_TRUE(ID->Supervisor);
@@ -117,6 +121,69 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
     EXPECT_EQ(caixas, (QList<bool>{false, true, false}));
     EXPECT_FALSE(CaixasBloqueioActivas());
+}
+
+TEST_F(LoginFrameTest, ASupervisorWithoutAKeyIsRemindedOncePerRun)
+{
+    GravarUtilizadores(pasta.filePath(QLatin1String(kFicheiroComum)),
+                       {{QStringLiteral("NORMAL"), QString(), false},
+                        {QStringLiteral("SUPERVISOR"), QString(), true},
+                        {QStringLiteral("CHEFE"), QStringLiteral("SEGREDO"), true}});
+    const struct {
+        const char *nome;
+        const char *chave;
+        bool lembrado;
+    } entradas[] = {
+        {"NORMAL", "", false},       // not a supervisor
+        {"CHEFE", "SEGREDO", false}, // a supervisor with a key
+        {"SUPERVISOR", "", true},    // the first time in this run
+        {"SUPERVISOR", "", false},   // not again
+    };
+    for (const auto &e : entradas) {
+        SCOPED_TRACE(e.nome);
+        respostas->clear();
+        if (form->PaginaActiva() != TForm1::TAB_LOGIN)
+            form->ExecutarOpcao(198); // "Mudar de utilizador"
+        entrar(QLatin1String(e.nome), QLatin1String(e.chave));
+        ASSERT_EQ(ID->NomeUtilizador, QLatin1String(e.nome));
+        if (e.lembrado) {
+            ASSERT_EQ(respostas->messages.size(), 1u);
+            EXPECT_EQ(respostas->messages[0].text, TextoSupervisorSemChave(QStringLiteral("SUPERVISOR")));
+            EXPECT_EQ(respostas->messages[0].type, ui::MessageType::Warning);
+            EXPECT_TRUE(respostas->messages[0].text.contains(QStringLiteral("«Configurar chaves de acesso»")));
+        } else {
+            EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+        }
+    }
+}
+
+TEST_F(LoginFrameTest, TheWorkingDateIsTypedWholeOverTheFieldAndEnterConfirmsIt)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    entrar(QString(), QString());
+    ASSERT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
+    for (const QDate inicial : {QDate(2026, 2, 15), QDate(2026, 4, 10)}) {
+        SCOPED_TRACE(inicial.toString().toStdString());
+        frame->RzDateDataTrab->setDate(inicial);
+        // "Mudar Data de Trabalho": the focus in the date field, the date selected.
+        form->ExecutarOpcao(199);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), frame->RzDateDataTrab);
+        respostas->clear();
+        // A date that does not exist is refused aloud and stays to be corrected.
+        QTest::keyClicks(frame->RzDateDataTrab, QStringLiteral("31022026"));
+        QTest::keyClick(frame->RzDateDataTrab, Qt::Key_Return);
+        EXPECT_TRUE(respostas->heard(ui::Sound::BeepError));
+        EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
+        frame->RzDateDataTrab->selectAll();
+        QTest::keyClicks(frame->RzDateDataTrab, QStringLiteral("31012026"));
+        QTest::keyClick(frame->RzDateDataTrab, Qt::Key_Return);
+        EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
+        EXPECT_EQ(ID->DataTrabalho.date(), QDate(2026, 1, 31));
+        EXPECT_EQ(form->SpStatusData->text(), QStringLiteral("31/01/2026"));
+    }
 }
 
 TEST_F(LoginFrameTest, UnknownUsersAndWrongKeysStayOnTheLoginPage)

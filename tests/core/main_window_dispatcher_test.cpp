@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -409,4 +410,59 @@ TEST_F(Despacho, HelpTopicOpensTheHelpFileOrSaysItIsMissing)
     ASSERT_EQ(ligacoes->urls.size(), 1u);
     EXPECT_EQ(ligacoes->urls[0].fragment(), QStringLiteral("Apresentacao"));
     EXPECT_EQ(ligacoes->urls[0].toLocalFile(), ID->FicheiroAjuda);
+}
+
+TEST_F(Despacho, LinksTheDesktopCannotOpenAreToldWithTheirPathOrAddress)
+{
+    ASSERT_TRUE(FicheiroConfiguracao->writeString(QStringLiteral("Sistema e Interface"),
+                                                  QStringLiteral("E-mail de suporte............"),
+                                                  QStringLiteral("suporte@exemplo.test")));
+    QFile ajuda(ID->FicheiroAjuda);
+    QDir().mkpath(QFileInfo(ID->FicheiroAjuda).path());
+    ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+    ajuda.close();
+    ligacoes->abre = false;
+    const struct {
+        int tag;
+        QStringList partes; // what the message must show
+    } casos[] = {
+        {11, {QDir::toNativeSeparators(ID->FicheiroAjuda)}},
+        {71, {QStringLiteral("suporte@exemplo.test"), QStringLiteral("Suporte PelkoSNC #")}},
+        {61, {QStringLiteral("https://www.portaldasfinancas.gov.pt/")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tag);
+        respostas->clear();
+        form->MenuAjuda(c.tag);
+        ASSERT_EQ(respostas->messages.size(), 1u);
+        EXPECT_EQ(respostas->messages[0].type, ui::MessageType::Error);
+        for (const QString &p : c.partes)
+            EXPECT_TRUE(respostas->messages[0].text.contains(p)) << respostas->messages[0].text.toStdString();
+    }
+    // F1 on a window goes the same way.
+    respostas->clear();
+    AbrirTopicoAjuda(QStringLiteral("Firmas_Seleccao"), form.get());
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    EXPECT_TRUE(respostas->messages[0].text.contains(QDir::toNativeSeparators(ID->FicheiroAjuda)));
+}
+
+TEST(LigacoesDesktopTest, TheDesktopOpenerSaysWhetherAProgramTookTheLink)
+{
+    // A desktop opener that finds no program ends with an error code.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QByteArray caminho = qgetenv("PATH");
+    qputenv("PATH", pasta.path().toLocal8Bit());
+    for (const int codigo : {3, 0}) {
+        SCOPED_TRACE(codigo);
+        QFile abridor(pasta.filePath(QStringLiteral("xdg-open")));
+        abridor.remove();
+        ASSERT_TRUE(abridor.open(QIODevice::WriteOnly));
+        abridor.write("#!/bin/sh\nexit " + QByteArray::number(codigo) + "\n");
+        abridor.close();
+        abridor.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        LigacoesDesktop desktop;
+        EXPECT_EQ(desktop.AbrirUrl(QUrl(QStringLiteral("mailto:suporte@exemplo.test"))), codigo == 0);
+    }
+    qputenv("PATH", caminho);
 }

@@ -389,9 +389,10 @@ TEST_F(JanelaTest, SplitterSnapsTheSideBarBackToItsWidth)
     form->MAIN_SPLITTER->setSizes({300, 800});
     form->MAIN_SPLITTERMouseUp();
     EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), form->LarguraMenuLateral);
+    // Narrower than its captions need it does not go.
     form->MAIN_SPLITTER->setSizes({150, 900});
     form->MAIN_SPLITTERMouseUp();
-    EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), 150);
+    EXPECT_EQ(form->MAIN_SPLITTER->sizes().value(0), form->LarguraMenuLateral);
 }
 
 TEST_F(JanelaTest, ThemeMenuTicksTheVisibleThemes)
@@ -426,21 +427,37 @@ TEST_F(JanelaTest, ReportStyleCopyInTheUtilitiesMenuForwardsToTheModule)
     EXPECT_TRUE(form->ItensEstiloMapas.at(4)->isChecked());
 }
 
-TEST(BancosLista, QueryRunsOnSQLite)
+TEST(BancosLista, ListsTheBankDepositsOfTheFilesOwnChart)
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    const char *criar = "CREATE TABLE \"PLA_GER\" (\"PlaTip\" TEXT, \"PlaCon\" TEXT, \"PlaDes\" TEXT);"
-                        "INSERT INTO \"PLA_GER\" VALUES ('R','43','Depósitos à ordem'),('M','431','Banco A'),"
-                        "('I','4311','Intermédia'),('M','45','Outra'),('M','421','Caixa'),('C','4','Classe');";
-    ASSERT_EQ(sqlite3_exec(db, criar, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, kSqlBancosLista.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    QStringList contas;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        contas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    EXPECT_EQ(contas, (QStringList{QStringLiteral("421"), QStringLiteral("43"), QStringLiteral("431")}));
+    // The national charts kept beside PLA_GER tell the file's chart.
+    const struct {
+        const char *outros; // the other national charts in the file
+        QStringList contas;
+    } casos[] = {
+        {"PLA_GER_AO PLA_GER_MZ", {"12", "121", "131"}},
+        {"PLA_GER_PT PLA_GER_MZ", {"421", "43", "431", "441"}},
+        {"PLA_GER_PT PLA_GER_AO", {"12", "121"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.outros);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        QByteArray criar = "CREATE TABLE \"PLA_GER\" (\"PlaTip\" TEXT, \"PlaCon\" TEXT, \"PlaDes\" TEXT);"
+                           "INSERT INTO \"PLA_GER\" VALUES ('R','43','Depósitos'),('M','431','Banco A'),"
+                           "('I','4311','Intermédia'),('M','45','Outra'),('M','421','Banco B'),('C','4','Classe'),"
+                           "('M','441','Banco C'),('R','12','Bancos'),('M','121','Banco D'),('M','131','Banco E'),"
+                           "('C','1','Classe'),('M','111','Caixa'),('M','141','Outros');";
+        for (const QString &t : QString::fromLatin1(c.outros).split(QLatin1Char(' ')))
+            criar += "CREATE TABLE " + t.toLatin1() + " (PlaCon TEXT);";
+        ASSERT_EQ(sqlite3_exec(db, criar.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, kSqlBancosLista.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        QStringList contas;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            contas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        EXPECT_EQ(contas, c.contas);
+    }
 }

@@ -48,7 +48,7 @@ public:
     bool AbrirUrl(const QUrl &url) override
     {
         urls.push_back(url);
-        return true;
+        return abre;
     }
     QString ProcurarPrograma(const QString &nome) override
     {
@@ -60,6 +60,7 @@ public:
         return true;
     }
     std::vector<QUrl> urls;
+    bool abre = true; // false: the desktop has no program for the links
     QStringList instalados;
     QStringList iniciados;
 };

@@ -3,7 +3,10 @@
 #include "core/id/tid.h"
 #include "support/scripted_interaction.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -153,6 +156,30 @@ TEST(CentrarJanela, MovesTheDialogKeepingItsSize)
     EXPECT_EQ(dialog.size(), QSize(400, 300));
     CentrarJanela(nullptr, &reference, true, 0); // nothing to place
     CentrarJanela(&dialog, nullptr, true, 0);
+}
+
+TEST(CentrarJanela, ADialogNotShownYetIsPlacedAtTheSizeItOpensWith)
+{
+    QWidget reference;
+    reference.setGeometry(100, 50, 1000, 700);
+    QDialog dialog;
+    auto *l = new QVBoxLayout(&dialog);
+    auto *conteudo = new QWidget(&dialog);
+    conteudo->setFixedSize(300, 200);
+    l->addWidget(conteudo);
+    CentrarJanela(&dialog, &reference, false, 0);
+    const QPoint antes = dialog.pos();
+    dialog.show();
+    QApplication::processEvents();
+    // Where it was put is where it shows, centred over the reference (to
+    // the few pixels of the window's frame, known once it has shown).
+    EXPECT_EQ(dialog.pos(), antes);
+    EXPECT_NEAR(dialog.geometry().center().x(), reference.geometry().center().x(), 3);
+    EXPECT_NEAR(dialog.geometry().center().y(), reference.geometry().center().y(), 3);
+    dialog.hide();
+    CentrarJanela(&dialog, &reference, false, 0);
+    EXPECT_NEAR(dialog.pos().x(), antes.x(), 3);
+    EXPECT_NEAR(dialog.pos().y(), antes.y(), 3);
 }
 
 TEST(DesenhoBloqueado, LockAndUnlock)

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -219,6 +221,44 @@ TEST_F(ExchangeDialogsTest, SalesDialogKeepsItsSettingsAndFindsTheTablesOfTheCom
               QStringLiteral("7118"));
     EXPECT_EQ(definicao(QStringLiteral("Integração Pelko"), QStringLiteral("Pasta de origem..............")),
               pasta.path());
+}
+
+TEST_F(ExchangeDialogsTest, EachMovementDialogProposesAFolderThatExistsAndRemembersItsOwn)
+{
+    gravarLinhas(firma(), {linhaMov(QStringLiteral("2111"), 3, 10, 1, true, 5000),
+                           linhaMov(QStringLiteral("6221"), 3, 10, 1, false, 5000)});
+    TFormExportarMov exportar;
+    TFormImportarMov importar;
+    const QString destino = pasta.filePath(QStringLiteral("saida"));
+    const QString origem = pasta.filePath(QStringLiteral("entrada"));
+    ASSERT_TRUE(QDir().mkpath(destino));
+    ASSERT_TRUE(QDir().mkpath(origem));
+
+    // A folder remembered from a run that is gone is not proposed.
+    ASSERT_TRUE(FicheiroConfiguracao->writeString(kSeccaoMov, QStringLiteral("Pasta de destino............."),
+                                                  pasta.filePath(QStringLiteral("apagada"))));
+    exportar.FormShow();
+    EXPECT_EQ(exportar.EditPasta->text(), PastaParaPropor(QString()));
+    EXPECT_TRUE(QFileInfo(exportar.EditPasta->text()).isDir());
+
+    // The export writes into a folder; the import that never ran proposes it.
+    respostas->files.push_back(destino);
+    exportar.EditPastaButtonClick();
+    exportar.btnGravar->click();
+    ASSERT_TRUE(QFileInfo::exists(destino + QStringLiteral("/MOV_001_2024.asc")));
+    importar.FormShow();
+    EXPECT_EQ(importar.EditPasta->text(), destino);
+
+    // The import reads from another folder: each dialog keeps its own.
+    ASSERT_TRUE(QFile::copy(destino + QStringLiteral("/MOV_001_2024.asc"), origem + QStringLiteral("/MOV_001_2024.asc")));
+    respostas->files.push_back(origem);
+    importar.EditPastaButtonClick();
+    importar.btnGravar->click();
+    EXPECT_TRUE(respostas->heard(ui::Sound::Ok));
+    importar.FormShow();
+    EXPECT_EQ(importar.EditPasta->text(), origem);
+    exportar.FormShow();
+    EXPECT_EQ(exportar.EditPasta->text(), destino);
 }
 
 } // namespace

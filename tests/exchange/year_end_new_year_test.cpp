@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -253,6 +254,8 @@ TEST_F(YearEndNewYearTest, DialogOpensTheNewYearAndWorksInItFromPeriodZero)
     EXPECT_TRUE(OpcaoRegistada("TFormFimDeAnoNovo"));
     dialogo.FormShow();
     EXPECT_EQ(dialogo.FicheiroNovo, k2025);
+    EXPECT_EQ(dialogo.NxGroupHeader1->text(), QStringLiteral("Abertura do novo ano 2025"));
+    EXPECT_EQ(dialogo.RzLabel1->text(), QStringLiteral("Confirma a abertura do novo ano 2025 ?"));
     EXPECT_FALSE(dialogo.CheckBox1->isEnabled());
     EXPECT_FALSE(dialogo.btnGravar->isEnabled());
     dialogo.CheckBoxConfirmar->setChecked(true);

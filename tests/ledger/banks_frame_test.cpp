@@ -1,10 +1,13 @@
 #include "banks_fixture.h"
 
+#include "core/companies/criacao_firma.h"
 #include "ledger/banks/frame_bancos.h"
 #include "ledger/charts/grelha_plano.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
@@ -222,5 +225,55 @@ TEST_F(BanksFrame, EnteringTheTabsReadsOnlyAnAccountThatCanBeChosen)
         EXPECT_EQ(conciliacao().P_Conta(), QStringLiteral("4311"));
         EXPECT_EQ(conciliacao().Q_BancoDetalhe.recordCount(), 5);
         EXPECT_EQ(frame->LabelSumValor->text(), QStringLiteral("12.595,32"));
+    }
+}
+
+TEST_F(BanksFrame, TheListHoldsTheBankDepositsOfTheCompanysOwnChart)
+{
+    const struct {
+        PaisPlano pais;
+        QStringList prefixos;
+        const char *banco; // a movement account the user adds under the banks
+    } casos[] = {
+        {PaisPlano::Portugal, {"12", "13"}, "121"},
+        {PaisPlano::Angola, {"42", "43", "44"}, "4315"},
+        {PaisPlano::Mocambique, {"12"}, "1219"},
+    };
+    int numero = 1;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(int(c.pais));
+        ++numero;
+        const QString ficheiro = QStringLiteral("UserDB/%1/SNC_Firma%1_2024.abs").arg(numero, 3, 10, QLatin1Char('0'));
+        PedidoFirmaNova pedido;
+        pedido.numero = numero;
+        pedido.ano = 2024;
+        pedido.pais = c.pais;
+        ASSERT_TRUE(QDir(program.path()).mkpath(QFileInfo(ficheiro).path()));
+        ConstruirFicheiroFirmaAno(ficheiro, pedido);
+
+        frame->PedidoDaJanela(PedidoFrame::PaginaOcultada, 0);
+        module->DatabaseFirma.Disconnect();
+        module->DatabaseFirma.setDatabaseFileName(ficheiro);
+        ASSERT_TRUE(OpenFirmaTables(false));
+        addAccount(Chart::Geral, QLatin1String(c.banco), QStringLiteral("M"), QStringLiteral("Banco do teste"));
+        frame->PedidoDaJanela(PedidoFrame::PaginaMostrada, 0);
+
+        // What the grid shows, against the chart read here by its codes.
+        QStringList mostradas;
+        const QAbstractItemModel *m = frame->DBGridEhBancosLista->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            mostradas << m->index(r, 1).data().toString();
+        QStringList esperadas;
+        for (const QVariantMap &r : firma().query(
+                 QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip IN ('R', 'M') ORDER BY PlaCon")))
+            if (c.prefixos.contains(r.value(QStringLiteral("PlaCon")).toString().left(2)))
+                esperadas << r.value(QStringLiteral("PlaCon")).toString();
+        EXPECT_TRUE(esperadas.contains(QLatin1String(c.banco)));
+        EXPECT_EQ(mostradas, esperadas);
+
+        // The bank added is chosen for its reconciliation.
+        escolher(c.banco);
+        EXPECT_EQ(frame->TabControlBancos->currentIndex(), 2);
+        EXPECT_EQ(frame->LabelPlaCon->text(), QLatin1String(c.banco));
     }
 }

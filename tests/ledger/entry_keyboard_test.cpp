@@ -313,3 +313,62 @@ TEST_F(EntryKeyboardTest, ErrorSearchFindsTheUnbalancedDocumentAndTheButtonsWalk
     frame->SpeedButtonErroAnterior->click();
     EXPECT_EQ(DM->tbPlaMov.asInteger(QStringLiteral("MovNint")), 1);
 }
+
+TEST_F(EntryKeyboardTest, ThePanelAndTheProposedNumberFollowTheFileThatIsOpen)
+{
+    const QString semLinhas = program.filePath(QStringLiteral("UserDB/001/vazio.abs"));
+    ASSERT_TRUE(QFile::copy(program.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2024.abs")), semLinhas));
+    ASSERT_TRUE(QFile::copy(semLinhas, program.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2025.abs"))));
+    const auto escreverDocumento = [&](int numero) {
+        frame->EditDat->setFocus();
+        enter(frame->EditDat);
+        frame->EditInt->setValue(numero);
+        enter(frame->EditInt);
+        enter(frame->EditDia);
+        frame->EditDes->setText(QStringLiteral("Venda a dinheiro"));
+        linha(QStringLiteral("4511"), QStringLiteral("411,12"), Qt::Key_Plus);
+        linha(QStringLiteral("211"), QStringLiteral("411,12"), Qt::Key_Minus);
+        ASSERT_EQ(frame->EditInt->value(), numero + 1);
+        ASSERT_EQ(frame->LabelDat->text(), QStringLiteral("Data: 31/03/2024"));
+        ASSERT_EQ(frame->LabelDeb->text(), QStringLiteral("411,12"));
+    };
+    const auto paginaVaiEVolta = [&](const std::function<void()> &entretanto) {
+        DM->PaginaDeLancamentosVisivel = [] { return false; };
+        frame->PedidoDaJanela(PedidoFrame::PaginaOcultada, 0);
+        entretanto();
+        DM->PaginaDeLancamentosVisivel = [] { return true; };
+        frame->PedidoDaJanela(PedidoFrame::PaginaMostrada, 0);
+    };
+    const auto semDocumento = [&] {
+        EXPECT_EQ(frame->LabelDat->text(), QString());
+        EXPECT_EQ(frame->LabelDeb->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(frame->LabelDia->text(), QString());
+        EXPECT_EQ(frame->EditInt->value(), 0);
+    };
+
+    // The next year opened from the companies page.
+    escreverDocumento(7);
+    paginaVaiEVolta([&] {
+        module->DatabaseFirma.Disconnect();
+        module->DatabaseFirma.setDatabaseFileName(QStringLiteral("UserDB/001/SNC_Firma001_2025.abs"));
+        ASSERT_TRUE(OpenFirmaTables(false));
+        abrirPeriodo(3, false, 2025);
+    });
+    semDocumento();
+
+    // A copy restored over the open year, which is opened again as it was.
+    module->DatabaseFirma.Disconnect();
+    module->DatabaseFirma.setDatabaseFileName(QStringLiteral("UserDB/001/SNC_Firma001_2024.abs"));
+    ASSERT_TRUE(OpenFirmaTables(false));
+    abrirPeriodo(3, false);
+    escreverDocumento(8);
+    paginaVaiEVolta([&] {
+        module->DatabaseFirma.Disconnect();
+        const QString ano = program.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2024.abs"));
+        ASSERT_TRUE(QFile::remove(ano));
+        ASSERT_TRUE(QFile::copy(semLinhas, ano));
+        ASSERT_TRUE(OpenFirmaTables(false));
+    });
+    semDocumento();
+    EXPECT_EQ(linhasNoDiario(), 0);
+}

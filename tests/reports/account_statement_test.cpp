@@ -298,4 +298,84 @@ TEST_F(AccountStatementDialogTest, PrintsEachAccountUnderItsNameAndUnlinksTheLoo
     dialogo->reject();
 }
 
+TEST_F(AccountStatementDialogTest, AccountsOpenedSinceTheChartWasReadPrintUnderTheirNames)
+{
+    // The chart's lookup was opened with the company; the user then opens
+    // accounts (Plano Geral > Inserir, the journal's automatic openings)
+    // and posts to them, and renames one that was there.
+    const struct {
+        const char *conta, *nome;
+    } novas[] = {{"111", "Caixa da sede"}, {"121", "Banco do Norte"}, {"511", "Capital subscrito"}};
+    for (const auto &n : novas)
+        addAccount(Chart::Geral, QLatin1String(n.conta), QStringLiteral("M"), QString::fromUtf8(n.nome));
+    qint64 nint = 900;
+    for (const auto &n : novas) {
+        ++nint;
+        post({QLatin1String(n.conta), QStringLiteral("9111"), QStringLiteral("C11"), 2, true, Money::fromRaw(100000)},
+             nint);
+        post({linhas.front().conta[0], QStringLiteral("9111"), QStringLiteral("C11"), 2, false,
+              Money::fromRaw(100000)},
+             nint);
+    }
+    firma.exec(QStringLiteral("UPDATE PLA_GER SET PlaDes = 'Nome novo' WHERE PlaCon = :c"),
+               {{QStringLiteral("c"), linhas.front().conta[0]}});
+
+    dialogo->show();
+    dialogo->ComboBoxMes->setCurrentIndex(0); // ANUAL
+    const QString csv = imprimirCsv();
+    for (const auto &n : novas) {
+        const QString cabecalho =
+            QStringLiteral("Conta ") + QLatin1String(n.conta) + QStringLiteral(" - ") + QString::fromUtf8(n.nome);
+        EXPECT_TRUE(csv.contains(cabecalho)) << cabecalho.toStdString();
+    }
+    EXPECT_TRUE(csv.contains(QStringLiteral("Conta ") + linhas.front().conta[0] + QStringLiteral(" - Nome novo")));
+    dialogo->reject();
+}
+
+TEST_F(AccountStatementDialogTest, EachPageOpensWithTheAccountWhoseLinesItCarries)
+{
+    dialogo->show();
+    dialogo->ComboBoxMes->setCurrentIndex(0); // ANUAL
+    report::RenderedReport paginas;
+    QString titulo;
+    respostas->dialogs.push_back([&](QDialog &previa) {
+        paginas = frxReport1().prepared();
+        titulo = previa.windowTitle();
+        return 0;
+    });
+    dialogo->btnImprimir->click();
+    // The preview is named by the report's title, not by its layout's file.
+    EXPECT_EQ(titulo, QStringLiteral("Extractos de Conta - Contabilidade Geral"));
+    ASSERT_GT(paginas.pages.size(), 2u);
+    int continuadas = 0;
+    for (int p = 0; p < int(paginas.pages.size()); ++p) {
+        SCOPED_TRACE(p);
+        // The first band under the page's headings: never a line or a
+        // total without its account's heading above it.
+        const report::RenderedBand *primeira = nullptr;
+        for (const report::RenderedBand &b : paginas.bands)
+            if (b.page == p && b.type != report::BandType::PageHeader && b.type != report::BandType::ColumnHeader &&
+                b.type != report::BandType::PageFooter) {
+                primeira = &b;
+                break;
+            }
+        ASSERT_NE(primeira, nullptr);
+        EXPECT_EQ(primeira->type, report::BandType::GroupHeader);
+        continuadas += primeira->repeated ? 1 : 0;
+    }
+    EXPECT_GT(continuadas, 0) << "an account goes on over a page";
+    // The heading printed again names the account whose lines follow.
+    for (const report::RenderedPage &pagina : paginas.pages) {
+        QString cabecalho;
+        for (const report::DrawItem &item : pagina.items)
+            if (item.band >= 0 && paginas.bands[item.band].type == report::BandType::GroupHeader) {
+                cabecalho = item.text;
+                break;
+            }
+        EXPECT_TRUE(cabecalho.startsWith(QStringLiteral("Conta "))) << cabecalho.toStdString();
+        EXPECT_FALSE(cabecalho.endsWith(QStringLiteral(" - "))) << cabecalho.toStdString();
+    }
+    dialogo->reject();
+}
+
 } // namespace

@@ -1,5 +1,6 @@
-// Every window the program opens fits a 1024 x 768 screen, and shows its
-// captions whole.
+// Every window the program opens fits a 1024 x 768 screen, the main window
+// with its pages a 1366 x 768 one, and every text they show (labels,
+// buttons, group titles, grid headers, row numbers) reads whole.
 #include "core/app_module/tapp.h"
 #include "core/companies/form_firma_nova.h"
 #include "core/companies/frame_firmas.h"
@@ -12,6 +13,7 @@
 #include "core/dialogs/form_aviso_red.h"
 #include "core/dialogs/form_mapas_margens_lib.h"
 #include "core/id/tid.h"
+#include "core/support/acesso_remoto.h"
 #include "core/main_window/form1.h"
 #include "core/users/form_tab_users.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
@@ -23,6 +25,7 @@
 #include "ledger/entry/form_lancamentos_opcoes.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "ledger/entry/form_tab_paises.h"
+#include "ledger/banks/frame_bancos.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
@@ -34,15 +37,30 @@
 #include "reports/dialogs/form_mapa_recapitulativo.h"
 #include "reports/dialogs/form_planos_saldos_evo.h"
 #include "reports/tables/frame_tabelas.h"
+#include "reports/tables/grelha_tabela.h"
+#include "reports/tables/pagina_definicao.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+
+#include <cmath>
+#include <functional>
+#include <QToolButton>
 
 namespace
 {
@@ -50,6 +68,109 @@ namespace
 // Room a window has on a 1024 x 768 screen below its title bar and beside
 // a desktop panel.
 const QSize kEcra(1024, 728);
+// The same on the 1366 x 768 screen of a small laptop.
+const QSize kEcraPortatil(1366, 728);
+
+// The width a text needs in a font, its widest line, the mnemonic "&" aside.
+int larguraTexto(const QFontMetrics &fm, QString texto)
+{
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    texto.remove(QLatin1Char('&'));
+    texto.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    int largura = 0;
+    for (const QString &linha : texto.split(QLatin1Char('\n')))
+        largura = std::max(largura, fm.horizontalAdvance(linha));
+    return largura;
+}
+
+// What of a window cuts its text, as "kind «text»": the labels, buttons
+// and group titles narrower than their text, the grid header sections
+// narrower than their title and the row-number columns narrower than the
+// last row's number. Only what is shown counts.
+QStringList textosCortados(QWidget &janela)
+{
+    QStringList cortados;
+    const auto visivel = [&janela](QWidget *w) { return w->isVisibleTo(&janela) && w->window() == &janela; };
+    // The width shown: a widget wider than the parts of its parents that
+    // show (a side bar narrower than its items) is cut as well. Inside a
+    // scroll area that scrolls sideways the whole width can be reached.
+    const auto mostrada = [](QWidget *w) {
+        int largura = w->width();
+        for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(p);
+                area && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                break;
+            const QRect noPai(w->mapTo(p, QPoint(0, 0)), w->size());
+            largura = std::min(largura, noPai.intersected(p->rect()).width());
+        }
+        return largura;
+    };
+    for (QLabel *l : janela.findChildren<QLabel *>()) {
+        if (!visivel(l) || l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull())
+            continue;
+        int precisa = 0;
+        if (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText) {
+            QTextDocument documento;
+            documento.setDefaultFont(l->font());
+            documento.setHtml(l->text());
+            documento.setDocumentMargin(0);
+            precisa = int(std::ceil(documento.idealWidth()));
+        } else {
+            precisa = larguraTexto(l->fontMetrics(), l->text());
+        }
+        const int largura = mostrada(l) - (l->width() - l->contentsRect().width()) - 2 * l->margin() + 1;
+        if (largura < precisa)
+            cortados << QStringLiteral("etiqueta «%1» (%2 < %3)").arg(l->text()).arg(largura).arg(precisa);
+    }
+    for (QAbstractButton *b : janela.findChildren<QAbstractButton *>()) {
+        if (!visivel(b) || b->text().isEmpty())
+            continue;
+        int extra = 8;
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            extra = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                    b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        if (!b->icon().isNull())
+            extra += b->iconSize().width() + 4;
+        const int precisa = larguraTexto(b->fontMetrics(), b->text()) + extra;
+        if (mostrada(b) < precisa)
+            cortados << QStringLiteral("botão «%1» (%2 < %3)").arg(b->text()).arg(mostrada(b)).arg(precisa);
+    }
+    for (QGroupBox *g : janela.findChildren<QGroupBox *>()) {
+        if (!visivel(g) || g->title().isEmpty())
+            continue;
+        const int precisa = larguraTexto(g->fontMetrics(), g->title()) + (g->isCheckable() ? 24 : 8);
+        if (mostrada(g) < precisa)
+            cortados << QStringLiteral("grupo «%1» (%2 < %3)").arg(g->title()).arg(mostrada(g)).arg(precisa);
+    }
+    for (QHeaderView *h : janela.findChildren<QHeaderView *>()) {
+        if (!visivel(h) || !h->model())
+            continue;
+        const int margem = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        const QFontMetrics fm(h->font());
+        if (h->orientation() == Qt::Horizontal) {
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i))
+                    continue;
+                const QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
+                const int precisa = larguraTexto(fm, titulo) + margem;
+                if (!titulo.isEmpty() && h->sectionSize(i) < precisa)
+                    cortados << QStringLiteral("coluna «%1» (%2 < %3)").arg(titulo).arg(h->sectionSize(i)).arg(precisa);
+            }
+        } else if (h->count() > 0) {
+            const QString ultima = h->model()->headerData(h->count() - 1, Qt::Vertical).toString();
+            const int precisa = larguraTexto(fm, ultima) + margem;
+            if (!ultima.isEmpty() && h->width() < precisa)
+                cortados << QStringLiteral("número da linha «%1» (%2 < %3)").arg(ultima).arg(h->width()).arg(precisa);
+        }
+    }
+    return cortados;
+}
+
+void esperarSemCortes(QWidget &janela)
+{
+    const QStringList cortados = textosCortados(janela);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QStringLiteral("\n")).toStdString();
+}
 
 class ScreenFit : public DatabaseModuleTest
 {
@@ -91,6 +212,7 @@ protected:
                 continue;
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
         }
+        esperarSemCortes(janela);
         janela.hide();
     }
 
@@ -132,10 +254,29 @@ TEST_F(ScreenFit, EveryDialogOpensWithinTheScreen)
              &balancetes, &extractos,  &diarios, &exploracao, &planos,    &recapitulativo, &saldosEvo,  &utilizadores})
         esperarQueCabe(*w);
 
-    // The new-company dialog grows when the year is accepted.
+    // The red warning with its three titles as the program fills them.
+    aviso.LabelTitle1->setText(QStringLiteral("ANO JÁ EXISTENTE"));
+    aviso.LabelTitle3->setText(QStringLiteral("Reservado ao Supervisor do sistema"));
+    aviso.AdicionarLinha(QStringLiteral("<b>O ano 2025 desta firma já está aberto</b>."));
+    esperarQueCabe(aviso);
+    // The remote support, with the program to be downloaded.
+    TAcessoRemoto remoto;
+    esperarQueCabe(remoto);
+
+    // The new-company dialog grows when the year is accepted, and its
+    // fields show what is typed: a nine-digit tax number reads whole.
     TFormFirmaNova nova;
     nova.show();
     nova.NxPanelDetalhes->setVisible(true);
+    QApplication::sendPostedEvents();
+    // However small the dialog is let to be.
+    nova.resize(nova.minimumSizeHint());
+    QApplication::sendPostedEvents();
+    for (QLineEdit *campo : nova.NxPanelDetalhes->findChildren<QLineEdit *>()) {
+        const int digitos = std::min(campo->maxLength(), 9);
+        EXPECT_GE(campo->width(), campo->fontMetrics().horizontalAdvance(QString(digitos, QLatin1Char('0'))) + 8)
+            << campo->objectName().toStdString();
+    }
     nova.adjustSize();
     esperarQueCabe(nova);
 
@@ -173,6 +314,77 @@ TEST_F(ScreenFit, TheMainWindowAndItsSideBarCaptionsFit)
                 << b->text().toStdString();
         }
     }
+}
+
+TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
+{
+    form.reset();
+    RegistarFrameFirmas();
+    RegistarFramePlanos();
+    RegistarFrameLancamentos();
+    RegistarFrameTabelas();
+    RegistarFrameBancos();
+    form = std::make_unique<TForm1>();
+    ASSERT_TRUE(OpenFirmaTables(false));
+    form->MAIN_DockPanel->setVisible(true);
+    form->show();
+    form->resize(kEcraPortatil);
+    // Every tab of a page, and every tab of the tabs it holds.
+    const std::function<void(QTabWidget *)> percorrer = [&](QTabWidget *abas) {
+        for (int aba = 0; aba < abas->count(); ++aba) {
+            if (!abas->isTabEnabled(aba))
+                continue;
+            SCOPED_TRACE(abas->tabText(aba).toStdString());
+            abas->setCurrentIndex(aba);
+            QApplication::sendPostedEvents();
+            esperarSemCortes(*form);
+            for (QTabWidget *dentro : abas->widget(aba)->findChildren<QTabWidget *>())
+                if (dentro->parentWidget() && dentro->isVisibleTo(form.get()))
+                    percorrer(dentro);
+        }
+    };
+    for (const int pagina :
+         {TForm1::TAB_LOGIN, TForm1::TAB_FIRMAS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_PLANOS, TForm1::TAB_TABELAS,
+          TForm1::TAB_BANCOS}) {
+        SCOPED_TRACE(pagina);
+        form->MostrarPagina(pagina);
+        form->MAIN_DockPanel->setVisible(true);
+        QApplication::sendPostedEvents();
+        esperarSemCortes(*form);
+        QWidget *conteudo = form->MAIN_PAGE->currentWidget();
+        for (QTabWidget *abas : conteudo->findChildren<QTabWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            percorrer(abas);
+        for (QWidget *filho : conteudo->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            for (QTabWidget *abas : filho->findChildren<QTabWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                percorrer(abas);
+    }
+    // Each definition table shows enough of its list to work in, its
+    // details shown as the page opens.
+    form->ExecutarOpcao(2004);
+    for (PaginaDefinicao *p : FrameTabelas->PaginasDefinicao) {
+        SCOPED_TRACE(p->definicao().nome.toStdString());
+        for (QWidget *w = p; w && w != form.get(); w = w->parentWidget())
+            if (auto *abas = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                abas->setCurrentWidget(w);
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(p->isVisible());
+        QTableView *lista = p->Grelha->grelha();
+        const int linhas = lista->viewport()->height() / lista->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(linhas, 8) << lista->viewport()->height();
+        EXPECT_TRUE(p->CheckBoxDetalhes->isEnabled());
+    }
+
+    // Every page of the side bar.
+    for (int grupo = 0; grupo < form->MAIN_Notebook->count(); ++grupo) {
+        SCOPED_TRACE(grupo);
+        form->MAIN_Notebook->setCurrentIndex(grupo);
+        QApplication::sendPostedEvents();
+        esperarSemCortes(*form);
+    }
+    form.reset();
+    for (const int pagina :
+         {TForm1::TAB_FIRMAS, TForm1::TAB_PLANOS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_TABELAS, TForm1::TAB_BANCOS})
+        RegistarFrame(pagina, {});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -127,5 +128,107 @@ TEST_F(TablesFrame, AJournalOrTypeThatLinesStillNameIsNotDeleted)
         EXPECT_EQ(scripted->lastMessage(), QString::fromUtf8(c.mensagem));
         EXPECT_TRUE(scripted->shownDialogs.empty());
         EXPECT_EQ(espelho.recordCount(), antes);
+    }
+}
+
+template <class Dialogo> QLineEdit *campoDescricao(QDialog &d)
+{
+    return dynamic_cast<Dialogo &>(d).EditDes;
+}
+
+// The four lists as the user works them: a click on a row, then the
+// button, a double click or Enter; the dialog shows that row, "Gravar"
+// writes that row alone and "Apagar" deletes that row alone.
+TEST_F(TablesFrame, EveryGridActionActsOnTheRowClicked)
+{
+    struct Caso {
+        int abrirTag;
+        GrelhaTabela *TFrameTabelas::*grelha;
+        int editar;
+        int coluna;                          // the description the dialog shows
+        QLineEdit *(*descricao)(QDialog &d); // where the dialog shows it
+        const char *sql;                     // how many rows hold a description
+    } casos[] = {
+        {2001, &TFrameTabelas::DBGridEhTabLan, 11, 2, &campoDescricao<TFormTabMovInserir>,
+         "SELECT COUNT(*) FROM Tab_Lanca WHERE LanDescri = :d"},
+        {2002, &TFrameTabelas::DBGridEhTabDia, 21, 1, &campoDescricao<TFormTabDiaInserir>,
+         "SELECT COUNT(*) FROM Tab_Diarios WHERE DiaDes = :d"},
+        {2003, &TFrameTabelas::DBGridEhTabAutTit, 31, 1, &campoDescricao<TFormTabLanAutoGrupo>,
+         "SELECT COUNT(*) FROM Tab_AutoTit WHERE AT_Descricao = :d"},
+        {2003, &TFrameTabelas::DBGridEhTabAutDet, 41, 2, &campoDescricao<TFormTabLanAutoLinha>,
+         "SELECT COUNT(*) FROM Tab_AutoDet WHERE AD_Descricao = :d"},
+    };
+    form->resize(1366, 768);
+    form->show();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.editar);
+        abrir(c.abrirTag);
+        QTableView *lista = (frame->*c.grelha)->grelha();
+        const auto clicar = [&](int linha) {
+            const QModelIndex i = lista->model()->index(linha, c.coluna);
+            lista->scrollTo(i);
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(i).center());
+            return i.data().toString();
+        };
+        const auto contar = [&](const QString &d) {
+            return valor(QString::fromLatin1(c.sql), {{QStringLiteral(":d"), d}}).toLongLong();
+        };
+        if (c.editar == 41) {
+            // The lines of the first group, which has eleven.
+            QTableView *grupos = frame->DBGridEhTabAutTit->grelha();
+            QTest::mouseClick(grupos->viewport(), Qt::LeftButton, {},
+                              grupos->visualRect(grupos->model()->index(0, 1)).center());
+        }
+        ASSERT_GE(lista->model()->rowCount(), 4);
+        const QString primeira = lista->model()->index(0, c.coluna).data().toString();
+
+        for (int linha : {1, 3}) {
+            const QString esperada = clicar(linha);
+            for (int gesto = 0; gesto < 3; ++gesto) {
+                SCOPED_TRACE(testing::Message() << "linha " << linha << " gesto " << gesto);
+                QString mostrada;
+                scripted->clear();
+                scripted->dialogs.push_back([&](QDialog &d) {
+                    mostrada = c.descricao(d)->text();
+                    return int(QDialog::Rejected);
+                });
+                if (gesto == 0)
+                    QTest::mouseClick(frame->Botao(c.editar), Qt::LeftButton);
+                else if (gesto == 1) {
+                    // A double click is a press and release and then the second press.
+                    const QPoint ponto = lista->visualRect(lista->currentIndex()).center();
+                    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+                    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, ponto);
+                }
+                else
+                    QTest::keyClick(lista, Qt::Key_Return);
+                ASSERT_EQ(scripted->shownDialogs.size(), 1u);
+                EXPECT_EQ(mostrada, esperada);
+                EXPECT_EQ(lista->currentIndex().row(), linha);
+            }
+        }
+
+        // "Gravar" on the fourth row writes it and leaves the first alone.
+        const QString emendada = QStringLiteral("Emendada %1").arg(c.editar);
+        const QString quarta = clicar(3);
+        scripted->dialogs.push_back([&](QDialog &d) {
+            c.descricao(d)->setText(emendada);
+            static_cast<DialogoTabela &>(d).btnGravar->click();
+            return d.result();
+        });
+        QTest::mouseClick(frame->Botao(c.editar), Qt::LeftButton);
+        EXPECT_EQ(contar(emendada), 1);
+        EXPECT_EQ(contar(quarta), 0);
+        EXPECT_GE(contar(primeira), 1);
+
+        // "Apagar" on the second row deletes it alone.
+        const QString segunda = clicar(1);
+        const qint64 antes = contar(segunda);
+        ASSERT_GE(antes, 1);
+        confirmarApagar();
+        QTest::mouseClick(frame->Botao(c.editar + 2), Qt::LeftButton);
+        EXPECT_EQ(contar(segunda), antes - 1);
+        EXPECT_GE(contar(primeira), 1);
+        EXPECT_EQ(contar(emendada), 1);
     }
 }

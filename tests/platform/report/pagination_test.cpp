@@ -1,5 +1,6 @@
 #include "report_fixtures.h"
 
+#include "platform/report/exports.h"
 #include "platform/report/renderer.h"
 
 #include <QFile>
@@ -246,3 +247,84 @@ TEST(DataPagination, MissingDataSetAndUnknownNamesAreErrorsAtTheirElement)
 }
 
 } // namespace
+
+TEST(GroupPagination, AGroupGoingOnRepeatsItsHeaderAndItsTotalNeverStartsAPage)
+{
+    // Eight 10 mm bands to a page.
+    const QString bandas = QStringLiteral(R"(
+    <band type="groupHeader" condition='frxMapas."Grupo"' height="10" %1>
+      <text x="0" y="0" w="80" h="10">Grupo [frxMapas."Grupo"]</text>
+    </band>
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="40" h="10">[frxMapas."Conta"]</text>
+    </band>
+    <band type="groupFooter" height="10" %2>
+      <text x="0" y="0" w="80" h="10">Total [frxMapas."Grupo"]: [COUNT()]</text>
+    </band>)");
+    struct Caso {
+        std::vector<std::pair<const char *, int>> grupos; // group and its rows
+        bool manter;
+        std::vector<QStringList> paginas;
+    };
+    const Caso casos[] = {
+        // Without the attributes a page may open with rows or a total of nobody's.
+        {{{"A", 3}, {"B", 5}, {"C", 2}},
+         false,
+         {{"Grupo A", "A1", "A2", "A3", "Total A: 3", "Grupo B", "B1", "B2"},
+          {"B3", "B4", "B5", "Total B: 5", "Grupo C", "C1", "C2", "Total C: 2"}}},
+        {{{"A", 3}, {"B", 5}, {"C", 2}},
+         true,
+         {{"Grupo A", "A1", "A2", "A3", "Total A: 3", "Grupo B", "B1", "B2"},
+          {"Grupo B", "B3", "B4", "B5", "Total B: 5", "Grupo C", "C1"},
+          {"Grupo C", "C2", "Total C: 2"}}},
+        // A page filled by the group's rows: its last row goes on with the total.
+        {{{"A", 7}}, true, {{"Grupo A", "A1", "A2", "A3", "A4", "A5", "A6"}, {"Grupo A", "A7", "Total A: 7"}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.paginas.size());
+        auto r = loaded(smallPage(bandas.arg(c.manter ? QStringLiteral("reprintOnNewPage=\"true\"") : QString(),
+                                             c.manter ? QStringLiteral("keepWithData=\"true\"") : QString())));
+        auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Grupo"), QStringLiteral("Conta")});
+        for (const auto &[grupo, linhas] : c.grupos)
+            for (int i = 1; i <= linhas; ++i)
+                rows->addRow({QLatin1String(grupo), QLatin1String(grupo) + QString::number(i)});
+        r->setDataSet(QStringLiteral("frxMapas"), rows);
+        ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+        ASSERT_EQ(r->prepared().pages.size(), c.paginas.size());
+        for (size_t p = 0; p < c.paginas.size(); ++p)
+            EXPECT_EQ(texts(r->prepared().pages[p]), c.paginas[p]) << p;
+        // The tabular exports take each group header once.
+        const QString csv = QString::fromUtf8(exportDocument(r->prepared(), ExportFormat::Csv));
+        EXPECT_EQ(csv.count(QStringLiteral("Grupo A")), 1) << csv.toStdString();
+    }
+}
+
+TEST(GroupPagination, ReprintAndKeepBelongToGroupBandsOnly)
+{
+    for (const char *banda : {R"(<band type="masterData" height="5" reprintOnNewPage="true"/>)",
+                              R"(<band type="groupHeader" condition="1" height="5" keepWithData="true"/>)"}) {
+        report::Report r;
+        EXPECT_FALSE(r.loadFromText(smallPage(QString::fromLatin1(banda)), QStringLiteral("teste.fr3"))) << banda;
+    }
+}
+
+TEST(ReportTitle, TheReportIsNamedByItsTitleOrItsPagesHeadingElseByItsLayout)
+{
+    struct Caso {
+        const char *bandas;
+        const char *titulo;
+    } casos[] = {
+        {R"(<band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10">Balancete</text></band>
+            <band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">Empresa</text></band>)",
+         "Balancete"},
+        {R"(<band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">[Titulo do Mapa]</text></band>)",
+         "Extractos de Conta - Contabilidade Geral"},
+        {R"(<band type="masterData" height="10"><text x="0" y="0" w="80" h="10">linha</text></band>)", "Teste"},
+    };
+    for (const Caso &c : casos) {
+        auto r = loaded(smallPage(QString::fromLatin1(c.bandas)));
+        r->variables().set(QStringLiteral("Titulo do Mapa"), QStringLiteral("Extractos de Conta - Contabilidade Geral"));
+        ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+        EXPECT_EQ(r->prepared().title, QString::fromUtf8(c.titulo));
+    }
+}
