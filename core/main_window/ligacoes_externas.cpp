@@ -40,14 +40,11 @@ bool LigacoesDesktop::AbrirUrl(const QUrl &url)
     processo->setArguments({url.toString(QUrl::FullyEncoded)});
     processo->setStandardOutputFile(QProcess::nullDevice());
     processo->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
-    QObject::connect(processo, &QProcess::errorOccurred, processo, [processo](QProcess::ProcessError erro) {
-        if (erro == QProcess::FailedToStart)
-            processo->deleteLater();
-    });
     processo->start();
-    if (!processo->waitForStarted(5000))
+    if (!processo->waitForStarted(5000)) {
+        delete processo;
         return false;
+    }
     QEventLoop espera;
     QTimer limite;
     limite.setSingleShot(true);
@@ -55,9 +52,14 @@ bool LigacoesDesktop::AbrirUrl(const QUrl &url)
     QObject::connect(processo, &QProcess::finished, &espera, &QEventLoop::quit);
     limite.start(2000);
     espera.exec(QEventLoop::ExcludeUserInputEvents);
-    if (processo->state() != QProcess::NotRunning)
+    if (processo->state() != QProcess::NotRunning) {
+        // Still at work for the link: it goes when it ends.
+        QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
         return true;
-    return processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0;
+    }
+    const bool aberto = processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0;
+    delete processo;
+    return aberto;
 }
 
 QString LigacoesDesktop::ProcurarPrograma(const QString &nome)

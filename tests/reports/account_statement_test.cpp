@@ -81,8 +81,9 @@ TEST_F(AccountStatementTest, TheRunningBalanceAtTheEndOfTheRangeIsTheChartBalanc
                 QString anterior;
                 qint64 saldo = 0;
                 auto fecharConta = [&] {
-                    if (!anterior.isEmpty())
+                    if (!anterior.isEmpty()) {
                         EXPECT_EQ(saldo, saldoNoPlano(p, anterior, 0, c.ate)) << anterior.toStdString();
+                    }
                 };
                 for (int r = 0; r < rows->rowCount(); ++r) {
                     const QString conta = rows->value(r, QStringLiteral("Conta")).toString();
