@@ -129,7 +129,7 @@ public:
             m_counting = false;
         }
         pass();
-        m_out.title = m_title.isEmpty() ? m_layout.name : m_title;
+        m_out.title = !m_title.isEmpty() ? m_title : !m_tituloCabecalho.isEmpty() ? m_tituloCabecalho : m_layout.name;
         return std::move(m_out);
     }
 
@@ -276,6 +276,7 @@ private:
     {
         m_out = RenderedReport();
         m_title.clear();
+        m_tituloCabecalho.clear();
         m_pagesDone = 0;
         m_hasPage = false;
         m_pageNumber = 0;
@@ -475,9 +476,14 @@ private:
             item.rect.translate(origin);
             item.band = index;
             // What the report calls itself: the first text its title band
-            // prints, else the layout's name.
-            if (m_title.isEmpty() && band.type == BandType::ReportTitle && item.kind == DrawItem::Kind::Text)
-                m_title = item.text.trimmed();
+            // prints, else the first its page header prints (the title of
+            // most layouts), else the layout's name.
+            if (item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty()) {
+                if (m_title.isEmpty() && band.type == BandType::ReportTitle)
+                    m_title = item.text.trimmed();
+                else if (m_tituloCabecalho.isEmpty() && band.type == BandType::PageHeader)
+                    m_tituloCabecalho = item.text.trimmed();
+            }
             m_page.items.push_back(std::move(item));
         }
     }
@@ -759,6 +765,7 @@ private:
     bool m_counting = false;
     int m_pagesDone = 0; // pages finished in this pass
     QString m_title;
+    QString m_tituloCabecalho;
     const PageDef *m_pageDef = nullptr;
     const BandDef *m_band = nullptr; // the band whose expressions are evaluated
     QSet<const BandDef *> m_printed;

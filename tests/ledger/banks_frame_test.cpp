@@ -235,7 +235,7 @@ TEST_F(BanksFrame, TheListHoldsTheBankDepositsOfTheCompanysOwnChart)
         QStringList prefixos;
         const char *banco; // a movement account the user adds under the banks
     } casos[] = {
-        {PaisPlano::Portugal, {"12", "13"}, "121"},
+        {PaisPlano::Portugal, {"12", "13"}, "129"},
         {PaisPlano::Angola, {"42", "43", "44"}, "4315"},
         {PaisPlano::Mocambique, {"12"}, "1219"},
     };

@@ -306,7 +306,7 @@ TEST_F(AccountStatementDialogTest, AccountsOpenedSinceTheChartWasReadPrintUnderT
     // and posts to them, and renames one that was there.
     const struct {
         const char *conta, *nome;
-    } novas[] = {{"111", "Caixa da sede"}, {"121", "Banco do Norte"}, {"511", "Capital subscrito"}};
+    } novas[] = {{"112", "Caixa da sede"}, {"122", "Banco do Norte"}, {"512", "Capital subscrito"}};
     for (const auto &n : novas)
         addAccount(Chart::Geral, QLatin1String(n.conta), QStringLiteral("M"), QString::fromUtf8(n.nome));
     qint64 nint = 900;
