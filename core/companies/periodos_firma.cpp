@@ -23,6 +23,13 @@ const QStringList &NomesMeses()
     return nomes;
 }
 
+QString DescricaoPeriodo(int periodo)
+{
+    return periodo >= 0 && periodo < PeriodosDoAno
+               ? QStringLiteral("%1 (%2)").arg(periodo).arg(NomesMeses().at(periodo))
+               : QString::number(periodo);
+}
+
 int DiasPeriodosNaoBissexto(int periodo)
 {
     return periodo >= 0 && periodo < int(kDiasNaoBissexto.size()) ? kDiasNaoBissexto[std::size_t(periodo)] : 31;
@@ -72,8 +79,7 @@ QString TextoPeriodosBloqueados(const BloqueiosAno &bloqueios, int ano, const QL
     QStringList bloqueados;
     for (const int p : periodos)
         if (PeriodoBloqueado(bloqueios, p) && !bloqueios.ano)
-            bloqueados << QStringLiteral("%1 (%2)").arg(p).arg(p >= 0 && p < PeriodosDoAno ? NomesMeses().at(p)
-                                                                                           : QString());
+            bloqueados << DescricaoPeriodo(p);
     if (!bloqueios.ano && bloqueados.isEmpty())
         return QString();
     const QString oque = bloqueios.ano ? QStringLiteral("O ano %1 está bloqueado.").arg(ano)

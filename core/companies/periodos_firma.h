@@ -18,6 +18,9 @@ inline constexpr int PeriodosDoAno = 15;
 
 // The names of the fifteen periods, by period.
 const QStringList &NomesMeses();
+// A period as messages name it: "3 (Março)"; the number alone outside 0
+// to 14.
+QString DescricaoPeriodo(int periodo);
 
 // The last day of a period: February with 28 days, and with 29 for the
 // largest day the entry screen accepts. Periods outside the months have 31.

@@ -107,8 +107,7 @@ void GravadorMovimentos::ExigirPeriodosLivres() const
         return;
     QStringList periodos;
     for (int p : m_periodosBloqueados)
-        periodos << (p >= 0 && p < NomesMeses().size() ? QStringLiteral("%1 (%2)").arg(p).arg(NomesMeses().at(p))
-                                                       : QString::number(p));
+        periodos << DescricaoPeriodo(p);
     throw ErroImportacao(QStringLiteral("O ficheiro tem movimentos de períodos bloqueados: %1.\r\n\r\nNada foi "
                                         "importado. Para os importar, desbloqueie esses períodos nos dados da firma.")
                              .arg(periodos.join(QStringLiteral(", "))));
