@@ -73,8 +73,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     exportButton->setText(QStringLiteral("&Exportar"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto *exportMenu = new QMenu(exportButton);
-    for (ExportFormat f :
-         {ExportFormat::Pdf, ExportFormat::Xlsx, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text})
+    for (ExportFormat f : exportFormats())
         exportMenu->addAction(exportCaption(f), this, [this, f] { exportAs(f); });
     exportButton->setMenu(exportMenu);
     bar->addWidget(exportButton);
