@@ -130,12 +130,23 @@ struct RenderedBand {
     bool repeated = false;
 };
 
+// An entry of the report's outline, for the preview: a group as its
+// header printed it, or what a data band's rows name (a document, a day);
+// the page it starts on (0-based) and how deep it lies (0 for the
+// outermost groups).
+struct OutlineEntry {
+    QString text;
+    int page = 0;
+    int level = 0;
+};
+
 // The report paginated once; preview, printer, PDF and exports all draw
 // these same pages.
 struct RenderedReport {
     PageList pages;
     std::vector<RenderedBand> bands;
     QString title;
+    std::vector<OutlineEntry> outline; // in the order the groups were printed
 };
 
 } // namespace report

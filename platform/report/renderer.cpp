@@ -204,6 +204,10 @@ private:
         for (const ExprPtr &e : {band.visible, band.startNewPage, band.condition})
             if (e)
                 f(*e, band.pos);
+        if (band.outline)
+            for (const auto &part : band.outline->parts)
+                if (part.expr)
+                    f(*part.expr, band.pos);
         for (const ObjectDef &o : band.objects) {
             if (o.visible)
                 f(*o.visible, o.pos);
@@ -376,6 +380,7 @@ private:
         bool visible = false;
         double height = 0;
         std::vector<DrawItem> items; // rects relative to the band's top-left corner
+        QString outline;             // the band's outline text, when it has one
     };
 
     StyleDef styleNamed(const QString &name, SourcePos pos) const
@@ -434,7 +439,33 @@ private:
             }
             p.items.push_back(std::move(item));
         }
+        if (band.outline) {
+            for (const auto &part : band.outline->parts)
+                p.outline += part.expr ? formatValue(evaluateAt(*part.expr, band.pos), {}, {}) : part.literal;
+        } else if (band.type == BandType::GroupHeader) {
+            QStringList printed;
+            for (const DrawItem &item : p.items)
+                if (item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty())
+                    printed << item.text.simplified();
+            p.outline = printed.join(QLatin1Char(' '));
+        }
+        p.outline = p.outline.simplified();
         return p;
+    }
+
+    // A group header starts an entry of the outline (not when it is
+    // printed again on a later page); a data band with an outline text
+    // starts one when its text differs from the entry before.
+    void addOutline(const Prepared &p)
+    {
+        if (m_repeating || m_counting || p.outline.isEmpty())
+            return;
+        const int level = static_cast<int>(m_openHeaders.size());
+        auto &outline = m_out.outline;
+        if (m_band->type != BandType::GroupHeader && !outline.empty() && outline.back().level == level &&
+            outline.back().text == p.outline)
+            return;
+        outline.push_back({p.outline, m_pagesDone, level});
     }
 
     void fillText(DrawItem &item, const ObjectDef &o)
@@ -506,6 +537,7 @@ private:
             }
         }
         if (p.visible) {
+            addOutline(p);
             emitBand(band, p, m_y);
             m_y += p.height;
             if (!pageTop)

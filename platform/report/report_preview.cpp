@@ -1,5 +1,6 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/report/outline_panel.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/page_view.h"
 #include "platform/report/report.h"
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
@@ -78,6 +80,10 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     exportButton->setMenu(exportMenu);
     bar->addWidget(exportButton);
     bar->addSeparator();
+    m_outlineAction = bar->addAction(QStringLiteral("Í&ndice"));
+    m_outlineAction->setCheckable(true);
+    m_outlineAction->setToolTip(QStringLiteral("Mostrar o índice dos grupos do mapa"));
+    connect(m_outlineAction, &QAction::toggled, this, &ReportPreview::setOutlineVisible);
     bar->addAction(QStringLiteral("|<"), this, [this] { showPage(0); })->setToolTip(QStringLiteral("Primeira página"));
     bar->addAction(QStringLiteral("<"), this, [this] { showPage(currentPage() - 1); })
         ->setToolTip(QStringLiteral("Página anterior"));
@@ -119,11 +125,19 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
 
+    m_outline = new OutlinePanel;
+    m_outline->hide();
+    auto *split = new QSplitter(this);
+    split->addWidget(m_outline);
+    split->addWidget(m_scroll);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 680});
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(split, 1);
 
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) {
         if (value - 1 != currentPage())
@@ -137,6 +151,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
             fitWidth();
     });
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findNext(m_findEdit->text()); });
+    connect(m_outline, &OutlinePanel::pageChosen, this, &ReportPreview::showPage);
     refresh();
 }
 
@@ -178,6 +193,32 @@ void ReportPreview::refresh()
     m_pageBox->setValue(1);
     m_pageCount->setText(QStringLiteral(" de %1 ").arg(pageCount()));
     m_foundPage = m_foundItem = -1;
+    m_outlineStale = true;
+    const bool hasOutline = !m_report.prepared().outline.empty();
+    m_outlineAction->setEnabled(hasOutline);
+    if (!hasOutline)
+        m_outlineAction->setChecked(false);
+    else if (outlineVisible())
+        setOutlineVisible(true);
+}
+
+void ReportPreview::setOutlineVisible(bool visible)
+{
+    visible = visible && !m_report.prepared().outline.empty();
+    if (visible && m_outlineStale) {
+        // Made when first shown: a report of many groups costs nothing
+        // until then.
+        m_outline->setOutline(m_report.prepared().outline);
+        m_outlineStale = false;
+    }
+    m_outline->setVisible(visible);
+    const QSignalBlocker block(m_outlineAction);
+    m_outlineAction->setChecked(visible);
+}
+
+bool ReportPreview::outlineVisible() const
+{
+    return !m_outline->isHidden();
 }
 
 void ReportPreview::fitWidth()
