@@ -4,6 +4,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/page_view.h"
 #include "platform/report/report.h"
+#include "platform/report/report_mail.h"
 #include "platform/report/report_progress.h"
 #include "platform/report/safe_file.h"
 #include "platform/ui/interaction.h"
@@ -77,6 +78,9 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     auto *exportMenu = new QMenu(exportButton);
     for (ExportFormat f : exportFormats())
         exportMenu->addAction(exportCaption(f), this, [this, f] { exportAs(f); });
+    exportMenu->addSeparator();
+    exportMenu->addAction(QStringLiteral("E-mail"), this, &ReportPreview::sendByMail)
+        ->setToolTip(QStringLiteral("Enviar o mapa em PDF pelo programa de correio electrónico"));
     exportButton->setMenu(exportMenu);
     bar->addWidget(exportButton);
     bar->addSeparator();
@@ -278,6 +282,20 @@ void ReportPreview::exportAs(ExportFormat format)
         showError(this, e.text());
     } catch (const Cancelled &) {
         // Nothing was written; back to the preview.
+    }
+}
+
+void ReportPreview::sendByMail()
+{
+    if (pageCount() == 0)
+        return;
+    try {
+        ReportProgress progress(QStringLiteral("A preparar o mapa para o e-mail"), this);
+        mailReport(m_report.prepared(), this, progress.callback());
+    } catch (const Error &e) {
+        showError(this, e.text());
+    } catch (const Cancelled &) {
+        // Nothing was written nor sent; back to the preview.
     }
 }
 

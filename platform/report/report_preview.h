@@ -21,7 +21,7 @@ class Report;
 
 // The modal preview of a prepared report: pages with zoom and
 // navigation, the outline of its groups, find, print with page set-up,
-// exports.
+// exports and mail.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ public:
 
     // Asks for a file name and writes the export there.
     void exportAs(ExportFormat format);
+    // Hands the report, as a PDF, to the desktop's mail program.
+    void sendByMail();
     // The outline panel beside the pages (hidden at first; the toolbar
     // shows it when the report has groups).
     void setOutlineVisible(bool visible);
