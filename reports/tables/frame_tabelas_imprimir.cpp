@@ -1,5 +1,6 @@
 // Printing the reference tables of the tables frame as plain listings.
 #include "core/helpers/file_check.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"

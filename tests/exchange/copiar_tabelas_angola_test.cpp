@@ -10,6 +10,7 @@
 #include "exchange/maintenance/form_manu_copiar_angola.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/statements/form_mapa_bal_con.h"
 #include "support/scripted_interaction.h"
 

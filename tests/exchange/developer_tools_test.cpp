@@ -5,6 +5,7 @@
 #include "exchange/developer/form_mapa_teste.h"
 #include "exchange/developer/form_test_grid.h"
 #include "platform/db/database.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 
