@@ -92,10 +92,7 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
         std::shared_ptr<void> espera;
         if (pedido.esperar && contexto.espera)
             espera = contexto.espera();
-        q.Close();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (contexto.ligacao)
-            q.setDatabase(&contexto.ligacao(QStringLiteral("dbFirma")));
+        LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         q.loadFromFile(query);
         q.Prepare();
         for (const auto &[nome, valor] : pedido.parametros)

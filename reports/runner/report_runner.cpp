@@ -197,13 +197,20 @@ bool ShowReport(const ContextoMapa &c, bool prepare)
     return true;
 }
 
+void LigarQueryMapas(const ContextoMapa &c, const QString &nome)
+{
+    TQueryMapas &q = QueryMapas();
+    q.Close();
+    q.setDatabaseName(nome);
+    if (c.ligacao)
+        q.setDatabase(&c.ligacao(nome));
+}
+
 void DropMapasTables(const ContextoMapa &c)
 {
     try {
+        LigarQueryMapas(c, QStringLiteral("dbFirma"));
         TQueryMapas &q = QueryMapas();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (c.ligacao)
-            q.setDatabase(&c.ligacao(QStringLiteral("dbFirma")));
         QString script;
         for (int i = 1; i <= 9; ++i)
             script += QStringLiteral("drop table if exists memory.NewTable%1;\n").arg(i);
@@ -215,6 +222,7 @@ void DropMapasTables(const ContextoMapa &c)
         DebugTrace(QStringLiteral("ERRO -> MapasOnClose"));
     }
     QueryMapas().Close();
+    QueryMapas().setDatabaseName(QStringLiteral("dbFirma"));
 }
 
 void MapasOnClose(const ContextoMapa &c)

@@ -44,7 +44,14 @@ bool PrepareReport(const ContextoMapa &contexto, const QString &templateFile, bo
 // program folder afterwards. Always true.
 bool ShowReport(const ContextoMapa &contexto, bool prepare);
 
-// Closes the report query and drops the in-memory report tables.
+// Puts the report query, closed, on the connection `nome` ("dbFirma",
+// "dbComum") of the context: the database the context gives for it, else
+// the database module's connection of that name.
+void LigarQueryMapas(const ContextoMapa &contexto, const QString &nome);
+
+// Closes the report query and drops the in-memory report tables; the
+// query is left on the database module's company connection, holding
+// none of the context's.
 void MapasOnClose(const ContextoMapa &contexto);
 // Drops NewTable1 to NewTable9 of the in-memory schema; errors are only
 // traced.

@@ -53,7 +53,7 @@ protected:
 
     void TearDown() override
     {
-        MapasOnClose();
+        MapasOnClose(contexto());
         QueryMapas().setSql(QString());
         QueryMapas().setDatabase(nullptr);
         frxReport1().clear();
@@ -66,6 +66,15 @@ protected:
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", anteriorDataHome);
+    }
+
+    // The program's context, its report query on this company-year
+    // whatever connection it names.
+    ContextoMapa contexto()
+    {
+        ContextoMapa c = ContextoMapaDoPrograma();
+        c.ligacao = [this](const QString &) -> db::Database & { return firma; };
+        return c;
     }
 
     void addAccount(Chart chart, const QString &code, const QString &type, const QString &description)
