@@ -12,6 +12,7 @@
 #include "platform/db/error.h"
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/statements/form_mapa_bal_con.h"
+#include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
 #include <QCheckBox>
@@ -241,7 +242,7 @@ protected:
         id->Supervisor = true;
         auto gravados = std::make_unique<ProgramasGravados>();
         programas = gravados.get();
-        anteriores = instalarLigacoesExternas(std::move(gravados));
+        desktop.emplace(instalarLigacoesExternas, std::move(gravados));
         FontesDemonstracao f;
         f.comum = &comum();
         f.firma = &firma();
@@ -255,7 +256,6 @@ protected:
     {
         balanco.reset();
         copia.reset();
-        instalarLigacoesExternas(std::move(anteriores));
         ExchangeTest::TearDown();
     }
 
@@ -270,7 +270,7 @@ protected:
     std::unique_ptr<TFormManuCopiarAngola> copia;
     std::unique_ptr<TFormMapaBalCon> balanco;
     ProgramasGravados *programas = nullptr;
-    std::unique_ptr<LigacoesExternas> anteriores;
+    std::optional<ScopedInstall<std::unique_ptr<LigacoesExternas>>> desktop;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
+#include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 class ReportFixture : public ::testing::Test
 {
@@ -32,8 +34,7 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         ASSERT_TRUE(dadosUtilizador.isValid());
-        anteriorDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
+        dataHome.emplace("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
         id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), pasta.path());
         app = std::make_unique<TAPP>();
         form = std::make_unique<TForm1>();
@@ -62,10 +63,6 @@ protected:
         form.reset();
         app.reset();
         id.reset();
-        if (anteriorDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", anteriorDataHome);
     }
 
     // The program's context, its report query on this company-year
@@ -103,7 +100,7 @@ protected:
 
     TempProgramFolder pasta;
     QTemporaryDir dadosUtilizador;
-    QByteArray anteriorDataHome;
+    std::optional<ScopedEnv> dataHome;
     std::unique_ptr<TID> id;
     std::unique_ptr<TAPP> app;
     std::unique_ptr<TForm1> form;

@@ -6,6 +6,7 @@
 #include "platform/report/variables.h"
 #include "reports/dialogs/pedido_mapa.h"
 #include "reports/runner/nomes_periodos.h"
+#include "support/scoped_install.h"
 #include "platform/report/report_progress.h"
 
 #include <QAction>
@@ -151,10 +152,11 @@ TEST_F(RunnerTest, ShowingResultsHandsTheQueryToTheDeveloperGridInsteadOfTheRepo
     ID->ModoDevelop = true;
     QStringList vistos;
     int linhas = -1;
-    SetDebugShowQuerySink([&](const QString &caption, const QString &sql, auto rows) {
-        vistos << caption << sql;
-        linhas = rows ? rows->rowCount() : -1;
-    });
+    const ScopedInstall<DebugShowQuerySink> grelha(SetDebugShowQuerySink,
+                                                   [&](const QString &caption, const QString &sql, auto rows) {
+                                                       vistos << caption << sql;
+                                                       linhas = rows ? rows->rowCount() : -1;
+                                                   });
     QueryMapas().setSql(QStringLiteral("SELECT 1 AS a UNION ALL SELECT 2"));
     QueryMapas().Open();
     APP->PopupMostarResultados1->setChecked(true);
@@ -169,7 +171,6 @@ TEST_F(RunnerTest, ShowingResultsHandsTheQueryToTheDeveloperGridInsteadOfTheRepo
     EXPECT_FALSE(PrepareReport(layout(), false, true));
     EXPECT_TRUE(vistos.isEmpty());
     APP->PopupMostarResultados1->setChecked(false);
-    SetDebugShowQuerySink({});
 }
 
 TEST_F(RunnerTest, TheTwoDeveloperTogglesExcludeEachOther)
@@ -290,8 +291,8 @@ TEST_F(RunnerTest, AQueryFileThatWouldWriteTheBooksIsRefusedNamingTheFile)
     // The report's own tables stay writable, and the file is as it was.
     escrever(query, "CREATE TABLE MEMORY.NewTable3 (x);\nINSERT INTO MEMORY.NewTable3 SELECT PlaCon FROM PLA_GER;\n"
                     "UPDATE MEMORY.NewTable3 SET x = x || '!';\nSELECT x FROM MEMORY.NewTable3;");
-    QueryMapas().loadFromFile(query);
     LigarQueryMapas(contexto(), QStringLiteral("dbFirma"));
+    QueryMapas().loadFromFile(query);
     QueryMapas().Open();
     EXPECT_EQ(QueryMapas().RecordCount(), firma.scalar(QStringLiteral("SELECT count(*) FROM PLA_GER")).toInt());
     MapasOnClose(contexto());
@@ -337,7 +338,6 @@ TEST_F(RunnerTest, CancellingThePreparationShowsNoPreviewAndLeavesNoTransactionO
     EXPECT_TRUE(frxReport1().isPrepared());
 }
 
-TEST(NomesPeriodosTest, SeventeenNamesFromOpeningToAfterClosing)
 // Naming the report query's connection drops a database set directly
 // before, whatever the name: the query never runs on a database an
 // earlier report left behind. The runner sets the context's database
@@ -370,6 +370,7 @@ TEST_F(RunnerTest, NamingTheConnectionDropsADatabaseSetDirectly)
     EXPECT_THROW(QueryMapas().database(), db::Error);
 }
 
+TEST(NomesPeriodosTest, SeventeenNamesFromOpeningToAfterClosing)
 {
     EXPECT_EQ(NomesPeriodos().size(), 17u);
     EXPECT_EQ(NomePeriodo(0), QStringLiteral("Abertura"));
