@@ -6,6 +6,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_files.h"
 #include "reports/runner/report_runner.h"
 

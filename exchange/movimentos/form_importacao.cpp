@@ -1,11 +1,12 @@
 #include "exchange/movimentos/form_importacao.h"
 
 #include "core/database/tdm.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "exchange/form_exportacao.h"
+#include "exchange/movimentos/diarios_importacao.h"
 #include "exchange/movimentos/erro_importacao.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "platform/db/cursor_base.h"
@@ -13,6 +14,7 @@
 #include "platform/dbf/dbf_error.h"
 #include "platform/ui/interaction.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +62,15 @@ void ImprimirNotas(QWidget *dono, const QPlainTextEdit &notas)
     QTextDocument documento;
     documento.setPlainText(TituloNotasImportacao + QStringLiteral("\n\n") + notas.toPlainText());
     documento.print(&impressora);
+}
+
+void PreencherDiariosImportacao(QComboBox &combo, db::Database &comum)
+{
+    const DiariosImportacao d = LerDiariosImportacao(comum);
+    combo.clear();
+    for (const DiarioImportacao &diario : d.diarios)
+        combo.addItem(diario.descricao, diario.codigo);
+    combo.setCurrentIndex(d.proposto);
 }
 
 TFormImportacao::TFormImportacao(const QString &cabecalho, QWidget *parent) : QDialog(parent)

@@ -8,7 +8,6 @@
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/form_exportacao.h"
 #include "exchange/movimentos/definicoes_mov.h"
-#include "exchange/movimentos/diarios_importacao.h"
 #include "platform/text/ini_file.h"
 #include "platform/ui/progress.h"
 

@@ -1,9 +1,9 @@
 #include "exchange/year_end/form_fim_de_ano.h"
 
 #include "core/database/tdm.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "platform/db/database.h"

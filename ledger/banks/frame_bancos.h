@@ -17,16 +17,6 @@ class QTableView;
 class QToolButton;
 class GrelhaPlano;
 
-// What printing the reconciliation of an account hands to the report.
-struct ImpressaoBanco {
-    db::Cursor *linhas = nullptr; // the lines as the grid shows them
-    QString conta;
-    QString descricao;
-    QString valorLancado; // the totals as the frame shows them
-    QString valorConciliado;
-    QWidget *janela = nullptr;
-};
-
 // The bank page of the main window: the list of bank accounts and, on the
 // second tab, the reconciliation of the chosen one with the bank
 // statement, line by line, with the account's posted and reconciled

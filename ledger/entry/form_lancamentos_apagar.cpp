@@ -4,8 +4,8 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/registo_opcoes.h"
-#include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/frame_lancamentos.h"
+#include "ledger/entry/frame_lancamentos_contexto.h"
 #include "ledger/journal/alterar_lancamentos.h"
 #include "platform/db/cursor.h"
 

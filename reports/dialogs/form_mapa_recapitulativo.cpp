@@ -153,10 +153,7 @@ void TFormMapaRecapitulativo::Imprimir()
 
     TQueryMapas &q = QueryMapas();
     try {
-        q.Close();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (contexto.ligacao)
-            q.setDatabase(&contexto.ligacao(QStringLiteral("dbFirma")));
+        LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         db::Database &firma = q.database();
         // The any-journal flags as the table holds them now.
         FiltrosRecapitulativo filtros = m_filtros;

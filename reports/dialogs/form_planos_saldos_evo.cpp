@@ -9,6 +9,7 @@
 #include "ledger/charts/frame_planos.h"
 #include "platform/db/cursor.h"
 #include "platform/ui/interaction.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_runner.h"
 
 #include <QHBoxLayout>

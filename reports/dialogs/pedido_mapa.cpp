@@ -1,18 +1,14 @@
 #include "reports/dialogs/pedido_mapa.h"
 
-#include "reports/dialogs/botoes_mapa.h"
-
-#include "platform/db/cursor.h"
-
-#include "core/dialogs/form_a_calcular.h"
 #include "core/helpers/file_check.h"
+#include "platform/db/cursor.h"
 #include "platform/db/error.h"
 #include "platform/ui/interaction.h"
 #include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 
-#include <optional>
+#include <memory>
 
 namespace
 {
@@ -78,11 +74,6 @@ QVariant PedidoMapa::variavel(const QString &nome) const
     return procurar(variaveis, nome);
 }
 
-bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner)
-{
-    return ImprimirMapaConsulta(pedido, ContextoMapaDoPrograma(), owner);
-}
-
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto, QWidget *owner)
 {
     const QString mapa = FicheiroMapa(pedido.nomeMapa);
@@ -98,13 +89,10 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
     }
     TQueryMapas &q = QueryMapas();
     try {
-        std::optional<EsperaACalcular> espera;
-        if (pedido.esperar)
-            espera.emplace();
-        q.Close();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (contexto.ligacao)
-            q.setDatabase(&contexto.ligacao(QStringLiteral("dbFirma")));
+        std::shared_ptr<void> espera;
+        if (pedido.esperar && contexto.espera)
+            espera = contexto.espera();
+        LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         q.loadFromFile(query);
         q.Prepare();
         for (const auto &[nome, valor] : pedido.parametros)

@@ -105,9 +105,10 @@ TQueryMapas::~TQueryMapas() = default;
 
 void TQueryMapas::setDatabaseName(const QString &name)
 {
-    if (name != m_databaseName)
+    if (name != m_databaseName || m_database)
         Close();
     m_databaseName = name;
+    m_database = nullptr;
 }
 
 db::Database &TQueryMapas::database() const

@@ -49,7 +49,8 @@ public:
     ~TQueryMapas();
 
     // The connection by its name in the database module ("dbFirma",
-    // "dbComum", "DbNovoAno"). A database set directly wins over the name.
+    // "dbComum", "DbNovoAno"). Naming it drops a database set before with
+    // setDatabase, which wins over the name until the name is set again.
     void setDatabaseName(const QString &name);
     const QString &DatabaseName() const { return m_databaseName; }
     void setDatabase(db::Database *database) { m_database = database; }
