@@ -51,14 +51,7 @@ TFormApagarItem::TFormApagarItem(QWidget *parent) : QDialog(parent, Qt::Dialog |
     grelha->addLayout(botoes, 3, 0, 1, 2);
 
     Repor();
-    if (!FormApagarItem)
-        FormApagarItem = this;
-}
-
-TFormApagarItem::~TFormApagarItem()
-{
-    if (FormApagarItem == this)
-        FormApagarItem = nullptr;
+    m_instancia.Tomar(FormApagarItem, this);
 }
 
 ui::ModalResult TFormApagarItem::Mostrar()

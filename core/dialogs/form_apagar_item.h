@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "platform/ui/interaction.h"
 
 #include <QDialog>
@@ -17,7 +18,6 @@ class TFormApagarItem : public QDialog
 
 public:
     explicit TFormApagarItem(QWidget *parent = nullptr);
-    ~TFormApagarItem() override;
 
     QLabel *LabelQuestion = nullptr;
     QLabel *Imagem = nullptr;
@@ -44,6 +44,7 @@ protected:
 
 private:
     void Repor();
+    InstanciaUnica<TFormApagarItem> m_instancia;
 };
 
 extern TFormApagarItem *FormApagarItem;

@@ -67,14 +67,7 @@ TFormApagarItemSeguro::TFormApagarItemSeguro(QWidget *parent) : QDialog(parent, 
     pisca->start(600);
 
     Repor();
-    if (!FormApagarItemSeguro)
-        FormApagarItemSeguro = this;
-}
-
-TFormApagarItemSeguro::~TFormApagarItemSeguro()
-{
-    if (FormApagarItemSeguro == this)
-        FormApagarItemSeguro = nullptr;
+    m_instancia.Tomar(FormApagarItemSeguro, this);
 }
 
 ui::ModalResult TFormApagarItemSeguro::Mostrar()

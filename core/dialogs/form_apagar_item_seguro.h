@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "platform/ui/interaction.h"
 
 #include <QDialog>
@@ -18,7 +19,6 @@ class TFormApagarItemSeguro : public QDialog
 
 public:
     explicit TFormApagarItemSeguro(QWidget *parent = nullptr);
-    ~TFormApagarItemSeguro() override;
 
     QLabel *LabelQuestion = nullptr;
     QLabel *Imagem = nullptr;
@@ -49,6 +49,7 @@ protected:
 private:
     void CheckBoxConfirmarClick();
     void Repor();
+    InstanciaUnica<TFormApagarItemSeguro> m_instancia;
 };
 
 extern TFormApagarItemSeguro *FormApagarItemSeguro;

@@ -170,18 +170,7 @@ TFormIndexar::TFormIndexar(QWidget *parent) : QDialog(parent)
     connect(btnImprimir, &QPushButton::clicked, this, &TFormIndexar::btnImprimirClick);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormIndexar::btnAjudaClick);
 
-    if (!FormIndexar) {
-        FormIndexar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormIndexar::~TFormIndexar()
-{
-    if (FormIndexar == this) {
-        RegistarOpcao(kClasse, {});
-        FormIndexar = nullptr;
-    }
+    m_instancia.Tomar(FormIndexar, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormIndexar::Mostrar()

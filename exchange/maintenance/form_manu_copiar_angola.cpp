@@ -77,9 +77,7 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
     connect(btnGravar, &QPushButton::clicked, this, &TFormManuCopiarAngola::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (!FormManuCopiarAngola) {
-        FormManuCopiarAngola = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
+    if (m_instancia.Tomar(FormManuCopiarAngola, this, kClasse, [this] { return Mostrar(); })) {
         // Offered where the Angola tables are needed: the tables found
         // Portuguese come ticked.
         RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, [this](const QVariantList &tabelas) {
@@ -92,11 +90,8 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
 
 TFormManuCopiarAngola::~TFormManuCopiarAngola()
 {
-    if (FormManuCopiarAngola == this) {
-        RegistarOpcao(kClasse, {});
+    if (m_instancia.Tomada())
         RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, {});
-        FormManuCopiarAngola = nullptr;
-    }
 }
 
 void TFormManuCopiarAngola::DefinirFicheiros(db::Database *comum, const QString &modelo)

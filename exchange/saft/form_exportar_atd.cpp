@@ -53,18 +53,7 @@ TFormExportarATD::TFormExportarATD(QWidget *parent) : QDialog(parent)
     connect(btnGravar, &QPushButton::clicked, this, &TFormExportarATD::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &TFormExportarATD::btnSairClick);
 
-    if (!FormExportarATD) {
-        FormExportarATD = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormExportarATD::~TFormExportarATD()
-{
-    if (FormExportarATD == this) {
-        RegistarOpcao(kClasse, {});
-        FormExportarATD = nullptr;
-    }
+    m_instancia.Tomar(FormExportarATD, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormExportarATD::Mostrar()

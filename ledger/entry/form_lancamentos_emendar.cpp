@@ -123,18 +123,7 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormLancamentosEmendar::btnAjudaClick);
 
-    if (!FormLancamentosEmendar) {
-        FormLancamentosEmendar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormLancamentosEmendar::~TFormLancamentosEmendar()
-{
-    if (FormLancamentosEmendar == this) {
-        RegistarOpcao(kClasse, {});
-        FormLancamentosEmendar = nullptr;
-    }
+    m_instancia.Tomar(FormLancamentosEmendar, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormLancamentosEmendar::Mostrar()

@@ -65,18 +65,7 @@ TFormLancamentosOpcoes::TFormLancamentosOpcoes(QWidget *parent) : QDialog(parent
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormLancamentosOpcoes::btnAjudaClick);
 
-    if (!FormLancamentosOpcoes) {
-        FormLancamentosOpcoes = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormLancamentosOpcoes::~TFormLancamentosOpcoes()
-{
-    if (FormLancamentosOpcoes == this) {
-        RegistarOpcao(kClasse, {});
-        FormLancamentosOpcoes = nullptr;
-    }
+    m_instancia.Tomar(FormLancamentosOpcoes, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormLancamentosOpcoes::Mostrar()
