@@ -2,6 +2,7 @@
 
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -61,17 +62,10 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
         caixa("CheckBoxConfirmar", QStringLiteral("&Marque esta caixa para confirmar a operação"), this);
     layout->addWidget(CheckBoxConfirmar);
 
-    btnGravar = new QPushButton(QStringLiteral("&Executar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    for (QPushButton *b : {btnGravar, btnSair})
-        b->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes = CriarLinhaBotoes(this, QStringLiteral("&Executar"), QStringLiteral("&Cancelar"));
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    layout->addLayout(botoes.linha);
 
     connect(CheckBoxConfirmar, &QCheckBox::clicked, this, &TFormManuCopiarAngola::CheckBoxConfirmarClick);
     connect(btnGravar, &QPushButton::clicked, this, &TFormManuCopiarAngola::btnGravarClick);
