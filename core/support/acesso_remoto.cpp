@@ -115,18 +115,7 @@ TAcessoRemoto::TAcessoRemoto(QWidget *parent) : QDialog(parent)
         QThread::msleep(static_cast<unsigned long>(ms));
     };
 
-    if (!AcessoRemoto) {
-        AcessoRemoto = this;
-        RegistarDialogoModal(kClasse, this);
-    }
-}
-
-TAcessoRemoto::~TAcessoRemoto()
-{
-    if (AcessoRemoto == this) {
-        RegistarOpcao(kClasse, {});
-        AcessoRemoto = nullptr;
-    }
+    m_instancia.Tomar(AcessoRemoto, this, kClasse, AccaoDialogoModal(this));
 }
 
 void TAcessoRemoto::showEvent(QShowEvent *event)

@@ -86,18 +86,7 @@ TFormMapaTeste::TFormMapaTeste(QWidget *parent) : QDialog(parent)
     layout->addWidget(painel);
     layout->addLayout(botoes);
 
-    if (!FormMapaTeste) {
-        FormMapaTeste = this;
-        RegistarDialogoModal(kClasse, this);
-    }
-}
-
-TFormMapaTeste::~TFormMapaTeste()
-{
-    if (FormMapaTeste == this) {
-        RegistarOpcao(kClasse, {});
-        FormMapaTeste = nullptr;
-    }
+    m_instancia.Tomar(FormMapaTeste, this, kClasse, AccaoDialogoModal(this));
 }
 
 void TFormMapaTeste::showEvent(QShowEvent *event)

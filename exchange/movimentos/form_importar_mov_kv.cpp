@@ -68,18 +68,7 @@ TFormImportarMovKV::TFormImportarMovKV(QWidget *parent)
     Corpo()->addWidget(grupoFicheiro);
     Corpo()->addWidget(grupoOpcoes);
 
-    if (!FormImportarMovKV) {
-        FormImportarMovKV = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormImportarMovKV::~TFormImportarMovKV()
-{
-    if (FormImportarMovKV == this) {
-        RegistarOpcao(kClasse, {});
-        FormImportarMovKV = nullptr;
-    }
+    m_instancia.Tomar(FormImportarMovKV, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormImportarMovKV::FormShow()

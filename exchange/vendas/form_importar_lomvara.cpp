@@ -313,18 +313,7 @@ TFormImportarLomvara::TFormImportarLomvara(QWidget *parent) : QDialog(parent)
     connect(CheckBoxDataIncluida, &QCheckBox::clicked, this, &TFormImportarLomvara::CheckBoxDataIncluidaClick);
     connect(CheckBoxSNC, &QCheckBox::clicked, this, &TFormImportarLomvara::CheckBoxSNCClick);
 
-    if (!FormImportarLomvara) {
-        FormImportarLomvara = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormImportarLomvara::~TFormImportarLomvara()
-{
-    if (FormImportarLomvara == this) {
-        RegistarOpcao(kClasse, {});
-        FormImportarLomvara = nullptr;
-    }
+    m_instancia.Tomar(FormImportarLomvara, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormImportarLomvara::Mostrar()

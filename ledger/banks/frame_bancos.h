@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 #include "ledger/banks/conciliacao_bancaria.h"
 
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<ConciliacaoBancaria> m_conciliacao;
     db::CursorBase::Subscription m_listaMudou;
     bool m_aSincronizar = false;
+    InstanciaUnica<TFrameBancos> m_instancia;
 };
 
 extern TFrameBancos *FrameBancos;

@@ -81,18 +81,7 @@ TFormLancamentosApagar::TFormLancamentosApagar(QWidget *parent) : QDialog(parent
     connect(btnApagar, &QPushButton::clicked, this, [this] { Protegido([this] { btnApagarClick(); }); });
     connect(btnSair, &QPushButton::clicked, this, [this] { done(int(ui::ModalResult::No)); });
 
-    if (!FormLancamentosApagar) {
-        FormLancamentosApagar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormLancamentosApagar::~TFormLancamentosApagar()
-{
-    if (FormLancamentosApagar == this) {
-        RegistarOpcao(kClasse, {});
-        FormLancamentosApagar = nullptr;
-    }
+    m_instancia.Tomar(FormLancamentosApagar, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormLancamentosApagar::Mostrar()

@@ -106,17 +106,7 @@ TFormMapaRecapitulativo::TFormMapaRecapitulativo(QWidget *parent)
     l->addWidget(btnConfigurar, 0, Qt::AlignLeft);
     m_grupos = {GroupBoxCli, GroupBoxFor, RadioGroupTipo, grupoValor};
 
-    if (!FormMapaRecapitulativo)
-        FormMapaRecapitulativo = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaRecapitulativo"), this);
-}
-
-TFormMapaRecapitulativo::~TFormMapaRecapitulativo()
-{
-    if (FormMapaRecapitulativo == this) {
-        FormMapaRecapitulativo = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaRecapitulativo"), {});
-    }
+    m_instancia.Tomar(FormMapaRecapitulativo, this, QStringLiteral("TFormMapaRecapitulativo"), AccaoDialogoModal(this));
 }
 
 IntervalosRecapitulativo TFormMapaRecapitulativo::Intervalos() const
