@@ -4,18 +4,19 @@
 
 #include "platform/db/cursor.h"
 
-#include "core/dialogs/form_a_calcular.h"
 #include "core/helpers/file_check.h"
 #include "platform/db/error.h"
+#include "platform/report/report_progress.h"
 #include "platform/ui/interaction.h"
 #include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 
-#include <optional>
-
 namespace
 {
+
+// How long a query runs before its progress window appears.
+constexpr int kMomentoDaConsultaMs = 500;
 
 QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &nome)
 {
@@ -98,9 +99,6 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
     }
     TQueryMapas &q = QueryMapas();
     try {
-        std::optional<EsperaACalcular> espera;
-        if (pedido.esperar)
-            espera.emplace();
         q.Close();
         q.setDatabaseName(QStringLiteral("dbFirma"));
         if (contexto.ligacao)
@@ -109,7 +107,13 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
         q.Prepare();
         for (const auto &[nome, valor] : pedido.parametros)
             q.setParam(nome, valor);
-        q.Open();
+        // The progress window with "Cancelar" comes up when the query takes
+        // more than a moment (at once for the reports that ask to wait);
+        // a cancelled query leaves the dialog as it was, with nothing said.
+        report::ReportProgress janela(QStringLiteral("A obter os dados do mapa"), owner,
+                                      pedido.esperar ? 0 : kMomentoDaConsultaMs);
+        if (!q.Open(janela.rowsCallback()))
+            return false;
     } catch (const ErroQueryMapas &e) {
         q.Close();
         avisarErroDaQuery(e.message(), owner);
