@@ -115,8 +115,34 @@ struct PageList::Store {
     // The last page read, by its offset.
     std::int64_t cachedOffset = -1;
     RenderedPage cached;
+    // The page count written into the texts that wait for it; -1 while
+    // it is not known.
+    int pageTotal = -1;
+    QString pageTotalText;
+
+    // The looks met lately: items of one look mostly come in runs, and
+    // comparing with them is cheaper than encoding the look.
+    std::vector<std::pair<Look, int>> recentLooks;
+
+    static bool sameLook(const DrawItem &item, const Look &l)
+    {
+        return item.font == l.font && item.color == l.color && item.fill == l.fill && item.frame == l.frame &&
+               item.frameWidth == l.frameWidth && item.frameColor == l.frameColor;
+    }
 
     int lookOf(const DrawItem &item)
+    {
+        for (const auto &[l, index] : recentLooks)
+            if (sameLook(item, l))
+                return index;
+        const int index = encodedLookOf(item);
+        if (recentLooks.size() >= 8)
+            recentLooks.erase(recentLooks.begin());
+        recentLooks.emplace_back(item.look(), index);
+        return index;
+    }
+
+    int encodedLookOf(const DrawItem &item)
     {
         const Look look = item.look();
         QByteArray key;
@@ -148,7 +174,8 @@ struct PageList::Store {
         out << qint32(page.pageSize.id()) << page.pageSize.size(QPageSize::Millimeter) << qint32(page.orientation)
             << page.size << quint32(page.items.size());
         for (const DrawItem &item : page.items) {
-            out << quint8(item.kind) << item.rect << qint32(lookOf(item)) << item.text << quint32(item.align)
+            // The high bit of the kind: a text waiting for the page count.
+            out << quint8(quint8(item.kind) | (item.pageTotal ? 0x80 : 0)) << item.rect << qint32(lookOf(item)) << item.text << quint32(item.align)
                 << item.wordWrap << qint8(item.decimals) << qint32(item.band);
             writeValue(out, item.value);
         }
@@ -177,10 +204,19 @@ struct PageList::Store {
             qint8 decimals = 0;
             in >> kind >> item.rect >> look >> item.text >> align >> item.wordWrap >> decimals >> band;
             item.value = readValue(in);
+            const bool waitsForTotal = kind & 0x80;
+            kind &= 0x7f;
             if (in.status() != QDataStream::Ok || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
                 look >= static_cast<qint32>(looks.size()))
                 throw damaged();
             item.kind = static_cast<DrawItem::Kind>(kind);
+            if (waitsForTotal && pageTotal >= 0) {
+                if (item.text == kPageTotalMark)
+                    item.value = Value::fromInt(pageTotal);
+                item.text.replace(kPageTotalMark, pageTotalText);
+            } else {
+                item.pageTotal = waitsForTotal;
+            }
             item.align = Qt::Alignment(align);
             item.decimals = decimals;
             item.band = band;
@@ -211,6 +247,21 @@ void PageList::push_back(const RenderedPage &page)
                         .arg(s.file.errorString()));
     m_offsets.emplace_back(s.end, static_cast<std::int32_t>(bytes.size()));
     s.end += bytes.size();
+}
+
+void PageList::setPageTotal(int total, const QString &text)
+{
+    if (!m_store)
+        m_store = std::make_shared<Store>();
+    m_store->pageTotal = total;
+    m_store->pageTotalText = text;
+    m_store->cachedOffset = -1;
+}
+
+const QString &PageList::pageTotalText() const
+{
+    static const QString none;
+    return m_store ? m_store->pageTotalText : none;
 }
 
 RenderedPage PageList::at(int index) const
@@ -265,11 +316,17 @@ void PageList::write(QDataStream &out) const
     writeBlock(out, looks);
     out << quint32(size());
     for (int i = 0; i < size(); ++i) {
-        // The page's own bytes, as the store keeps them.
+        // The page's own bytes, as the store keeps them; with the page
+        // count written in, when its texts wait for it.
         Store &s = *m_store;
-        if (!s.file.flush() || !s.file.seek(m_offsets[i].first))
-            throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
-        writeBlock(out, s.file.read(m_offsets[i].second));
+        if (s.pageTotal >= 0) {
+            writeBlock(out, s.encode(at(i)));
+        } else {
+            if (!s.file.flush() || !s.file.seek(m_offsets[i].first))
+                throw Error(
+                    QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
+            writeBlock(out, s.file.read(m_offsets[i].second));
+        }
         if (out.status() != QDataStream::Ok)
             throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(out.device()->errorString()));
     }
