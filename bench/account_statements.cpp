@@ -1,10 +1,14 @@
 // The account statements of every account of the general chart, and the
 // journal listing of every journal, for the whole year on a company-year
-// of 1,000,000 journal lines, to a finished PDF file (query, layout with
-// the chart's lookup following each account, pagination, PDF written as
-// the pages come), with the peak memory of the run ("pico_MB"). Beside
-// them, `ledger reg --group-by account` and `ledger reg` on the same
-// postings exported as a ledger journal, when the ledger program is
+// of 1,000,000 journal lines (PELKO_BENCH_LINHAS for another size), to a
+// finished PDF file (query, layout with the chart's lookup following each
+// account, pagination, PDF written as the pages come). Counters: the
+// seconds of the query ("consulta_s"), the pagination ("preparar_s") and
+// the PDF ("pdf_s"); the process's memory when the report starts
+// ("base_MB": the program and the open company file, the year having been
+// made by another process) and its peak during the report ("pico_MB").
+// Beside them, `ledger reg --group-by account` and `ledger reg` on the
+// same postings exported as a ledger journal, when the ledger program is
 // installed, and a plain writer of the journal's text lines.
 #include "ano_de_um_milhao.h"
 #include "main_com_janelas.h"
@@ -43,17 +47,25 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
     contexto.ligacao = [&a](const QString &) -> db::Database & { return a.db; };
     contexto.tbSelPlaGer = &consulta;
 
-    QTemporaryDir pasta;
+    // PELKO_BENCH_PASTA keeps the documents in that folder, to look at.
+    QTemporaryDir temporaria;
+    const QString pastaPedida = qEnvironmentVariable("PELKO_BENCH_PASTA");
+    const QDir pasta(pastaPedida.isEmpty() ? temporaria.path() : pastaPedida);
     qint64 paginas = 0, bytes = 0;
-    double pico = 0;
+    double pico = 0, base = 0;
+    double tConsulta = 0, tPreparacao = 0, tExportacao = 0;
     for (auto _ : state) {
+        base = memoriaActualMB();
         reiniciarPicoMemoria();
+        QElapsedTimer relogio;
+        relogio.start();
         TQueryMapas &q = QueryMapas();
         q.loadFromFile(contexto.ficheiro(FicheiroQueryMapa(p.query())));
         q.Prepare();
         for (const auto &[nome, valor] : p.parametros)
             q.setParam(nome, valor);
         q.Open();
+        tConsulta = double(relogio.nsecsElapsed()) / 1e9;
         SetMasterDetail(contexto, &consulta, QStringLiteral("frxMapas"), QStringLiteral("Conta"));
         PrepareReport(contexto, FicheiroMapa(p.nomeMapa), false, true);
         DefinirCategoria(QStringLiteral(" Opções deste mapa"));
@@ -67,12 +79,14 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
             state.SkipWithError(frxReport1().errorText().toStdString().c_str());
             break;
         }
-        const QString ficheiro = pasta.filePath(QStringLiteral("mapa.pdf"));
+        tPreparacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta;
+        const QString ficheiro = pasta.filePath(p.nomeMapa + QStringLiteral(".pdf"));
         QFile::remove(ficheiro);
         if (!frxReport1().exportTo(report::ExportFormat::Pdf, ficheiro)) {
             state.SkipWithError(frxReport1().errorText().toStdString().c_str());
             break;
         }
+        tExportacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta - tPreparacao;
         bytes = QFileInfo(ficheiro).size();
         paginas = qint64(frxReport1().prepared().pages.size());
         SetMasterDetail(contexto, &consulta, QString(), QString());
@@ -82,7 +96,11 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
     }
     state.counters["paginas"] = double(paginas);
     state.counters["pdf_MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["base_MB"] = base;
     state.counters["pico_MB"] = pico;
+    state.counters["consulta_s"] = tConsulta;
+    state.counters["preparar_s"] = tPreparacao;
+    state.counters["pdf_s"] = tExportacao;
 }
 
 void extractosPdf(benchmark::State &state)
