@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFontMetricsF>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -17,15 +16,6 @@ using namespace report_fixtures;
 namespace
 {
 
-QByteArray run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QByteArray();
-    return p.readAllStandardOutput();
-}
-
 // A word of a page as poppler reads it back: its text and box in points.
 struct Word {
     QString text;
@@ -34,7 +24,7 @@ struct Word {
 
 std::vector<Word> words(const QString &pdf, int page)
 {
-    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"),
+    const QString html = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"),
                                                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                                 QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
     static const QRegularExpression word(QStringLiteral(
@@ -115,7 +105,7 @@ TEST(PdfWriterTest, TextComesBackWhereThePreviewPutsIt)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         writePdf(r->prepared(), f);
     }
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
+    const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {path}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Extractos: Depósitos à ordem\\n"))))
         << info.toStdString();
@@ -124,7 +114,7 @@ TEST(PdfWriterTest, TextComesBackWhereThePreviewPutsIt)
         << info.toStdString();
 
     // Embedded subsets, with the map back to the text.
-    const QString fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {path}));
+    const QString fonts = QString::fromUtf8(runProgram(QStringLiteral("pdffonts"), {path}));
     EXPECT_EQ(fonts.count(QStringLiteral("CID TrueType      Identity-H       yes yes yes")), 2) << fonts.toStdString();
 
     const std::vector<Word> all = words(path, 1);
@@ -176,7 +166,7 @@ TEST(PdfWriterTest, TextTheFontsDoNotDrawSimplyIsLaidOutAndKeptAsText)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         writePdf(r->prepared(), f);
     }
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    const QString text = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
     EXPECT_TRUE(text.contains(QStringLiteral("Lisboa"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Café"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("21"))) << text.toStdString();
@@ -191,7 +181,7 @@ TEST(PdfWriterTest, AReportWithoutPagesIsStillADocument)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         writePdf(RenderedReport(), f);
     }
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
+    const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {path}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
 }
 

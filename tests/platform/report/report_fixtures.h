@@ -3,6 +3,7 @@
 #include "platform/report/data_set.h"
 #include "platform/report/report.h"
 
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,17 @@ inline QString smallPage(const QString &bands)
   <page name="Page1" width="100" height="100" left="10" top="10" right="10" bottom="10">
 )") + bands +
            QStringLiteral("\n  </page>\n</report>\n");
+}
+
+// What a program (a reader of the exported files) writes; empty when it
+// failed.
+inline QByteArray runProgram(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
 }
 
 } // namespace report_fixtures
