@@ -4,7 +4,7 @@
 // finished PDF file (query, layout with the chart's lookup following each
 // account, pagination, PDF written as the pages come). Counters: the
 // seconds of the query ("consulta_s"), the pagination ("preparar_s") and
-// the PDF ("pdf_s"); the process's memory when the report starts
+// the export ("exportar_s"); the process's memory when the report starts
 // ("base_MB": the program and the open company file, the year having been
 // made by another process) and its peak during the report ("pico_MB").
 // Beside them, `ledger reg --group-by account` and `ledger reg` on the
@@ -33,8 +33,8 @@
 namespace
 {
 
-// One report of the year to a PDF file, as the preview's export writes it.
-void mapaPdf(benchmark::State &state, const PedidoMapa &p)
+// One report of the year to a file, as the preview's export writes it.
+void mapaExportado(benchmark::State &state, const PedidoMapa &p, report::ExportFormat formato)
 {
     Ano &a = ano();
     db::Cursor consulta(a.db);
@@ -80,9 +80,9 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
             break;
         }
         tPreparacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta;
-        const QString ficheiro = pasta.filePath(p.nomeMapa + QStringLiteral(".pdf"));
+        const QString ficheiro = pasta.filePath(p.nomeMapa + QLatin1Char('.') + report::exportExtension(formato));
         QFile::remove(ficheiro);
-        if (!frxReport1().exportTo(report::ExportFormat::Pdf, ficheiro)) {
+        if (!frxReport1().exportTo(formato, ficheiro)) {
             state.SkipWithError(frxReport1().errorText().toStdString().c_str());
             break;
         }
@@ -95,12 +95,12 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
         pico = picoMemoriaMB();
     }
     state.counters["paginas"] = double(paginas);
-    state.counters["pdf_MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["ficheiro_MB"] = double(bytes) / (1024.0 * 1024.0);
     state.counters["base_MB"] = base;
     state.counters["pico_MB"] = pico;
     state.counters["consulta_s"] = tConsulta;
     state.counters["preparar_s"] = tPreparacao;
-    state.counters["pdf_s"] = tExportacao;
+    state.counters["exportar_s"] = tExportacao;
 }
 
 void extractosPdf(benchmark::State &state)
@@ -108,15 +108,27 @@ void extractosPdf(benchmark::State &state)
     OpcoesExtracto o;
     o.itemMes = 0; // the whole year
     o.ano = 2024;
-    mapaPdf(state, PedidoExtracto(o));
+    mapaExportado(state, PedidoExtracto(o), report::ExportFormat::Pdf);
 }
 
-void diarioPdf(benchmark::State &state)
+PedidoMapa pedidoDiario()
 {
     OpcoesDiario o;
     o.ano = 2024;
     o.ordem = 1; // by date of the entry
-    mapaPdf(state, PedidoDiario(o));
+    return PedidoDiario(o);
+}
+
+void diarioPdf(benchmark::State &state)
+{
+    mapaExportado(state, pedidoDiario(), report::ExportFormat::Pdf);
+}
+
+// The journal listing as a spreadsheet, for its memory: the rows go out
+// as they are read.
+void diarioXlsx(benchmark::State &state)
+{
+    mapaExportado(state, pedidoDiario(), report::ExportFormat::Xlsx);
 }
 
 // The journal's lines as plain text, one line per posting, written to a
@@ -168,6 +180,7 @@ BENCHMARK_CAPTURE(ledgerReg, por_conta, true)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(diarioPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ledgerReg, diario, false)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(diarioTextoSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(diarioXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
