@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace report
@@ -118,13 +119,25 @@ Digits digitsOf(const Value &v, int decimals)
         d.negative = x < 0;
         plain = QString::number(std::fabs(x), 'f', decimals);
     } else {
-        // Int and Money exactly, through the ten-thousandths.
+        // Int and Money exactly, through the ten-thousandths, rounded half
+        // away from zero as Money rounds.
         const Money m = v.asMoney();
         d.negative = m.isNegative();
         const int exact = decimals < 4 ? decimals : 4;
-        plain = m.abs().toString(exact, false).replace(QLatin1Char(','), QLatin1Char('.'));
+        static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000};
+        const auto raw = static_cast<std::uint64_t>(m.abs().raw());
+        const std::uint64_t step = powers[4 - exact];
+        const std::uint64_t scaled = raw / step + (2 * (raw % step) >= step ? 1 : 0);
+        const std::uint64_t whole = scaled / powers[exact];
+        if (whole > 0)
+            d.whole = QString::number(whole);
+        if (exact > 0)
+            d.frac = QString::number(scaled % powers[exact]).rightJustified(exact, QLatin1Char('0'));
         if (decimals > 4)
-            plain += QString(decimals - 4, QLatin1Char('0'));
+            d.frac += QString(decimals - 4, QLatin1Char('0'));
+        if (d.isZero())
+            d.negative = false;
+        return d;
     }
     const int dot = plain.indexOf(QLatin1Char('.'));
     d.whole = dot < 0 ? plain : plain.left(dot);

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <cstring>
+
 namespace report
 {
 
@@ -105,6 +107,128 @@ Error damaged()
     return Error(QStringLiteral("As páginas do mapa estão danificadas."));
 }
 
+// Plain values into bytes, as the machine holds them: the temporary file
+// is read back only by this program, on this machine.
+class Writer
+{
+public:
+    explicit Writer(QByteArray &out) : m_out(out) {}
+
+    template <typename T> void raw(T v) { m_out.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    void u8(quint8 v) { m_out.append(char(v)); }
+    void i32(qint32 v) { raw(v); }
+    void u32(quint32 v) { raw(v); }
+    void i64(qint64 v) { raw(v); }
+    void f64(double v) { raw(v); }
+    void text(const QString &t)
+    {
+        i32(qint32(t.size()));
+        m_out.append(reinterpret_cast<const char *>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+    }
+    void value(const Value &v)
+    {
+        u8(quint8(v.kind()));
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            break;
+        case Value::Kind::Bool:
+            u8(v.asBool() ? 1 : 0);
+            break;
+        case Value::Kind::Int:
+            i64(v.asInt());
+            break;
+        case Value::Kind::Money:
+            i64(v.asMoney().raw());
+            break;
+        case Value::Kind::Float:
+            f64(v.asFloat());
+            break;
+        case Value::Kind::Text:
+            text(v.asText());
+            break;
+        case Value::Kind::Date:
+            i64(v.asDate().toJulianDay());
+            break;
+        }
+    }
+
+private:
+    QByteArray &m_out;
+};
+
+// Reads what Writer wrote; a read past the end leaves ok() false.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &in) : m_p(in.constData()), m_end(in.constData() + in.size()) {}
+
+    bool ok() const { return m_ok; }
+
+    template <typename T> T raw()
+    {
+        T v{};
+        if (m_end - m_p < qsizetype(sizeof v)) {
+            m_ok = false;
+            return v;
+        }
+        std::memcpy(&v, m_p, sizeof v);
+        m_p += sizeof v;
+        return v;
+    }
+    quint8 u8() { return raw<quint8>(); }
+    qint32 i32() { return raw<qint32>(); }
+    quint32 u32() { return raw<quint32>(); }
+    qint64 i64() { return raw<qint64>(); }
+    double f64() { return raw<double>(); }
+    QString text()
+    {
+        const qint32 n = i32();
+        if (n < 0 || (m_end - m_p) / qsizetype(sizeof(QChar)) < n) {
+            m_ok = false;
+            return QString();
+        }
+        QString t(reinterpret_cast<const QChar *>(m_p), n);
+        m_p += n * qsizetype(sizeof(QChar));
+        return t;
+    }
+    Value value()
+    {
+        switch (static_cast<Value::Kind>(u8())) {
+        case Value::Kind::Null:
+            return Value();
+        case Value::Kind::Bool:
+            return Value::fromBool(u8() != 0);
+        case Value::Kind::Int:
+            return Value::fromInt(i64());
+        case Value::Kind::Money:
+            return Value::fromMoney(Money::fromRaw(i64()));
+        case Value::Kind::Float:
+            return Value::fromFloat(f64());
+        case Value::Kind::Text:
+            return Value::fromText(text());
+        case Value::Kind::Date:
+            return Value::fromDate(QDate::fromJulianDay(i64()));
+        }
+        m_ok = false;
+        return Value();
+    }
+
+private:
+    const char *m_p;
+    const char *m_end;
+    bool m_ok = true;
+};
+
+// A look as bytes, to find it in the table of looks.
+QByteArray lookKey(const Look &look)
+{
+    QByteArray key;
+    QDataStream s(&key, QIODevice::WriteOnly);
+    s.setVersion(kStreamVersion);
+    s << look;
+    return key;
+}
+
 } // namespace
 
 struct PageList::Store {
@@ -145,12 +269,7 @@ struct PageList::Store {
     int encodedLookOf(const DrawItem &item)
     {
         const Look look = item.look();
-        QByteArray key;
-        {
-            QDataStream s(&key, QIODevice::WriteOnly);
-            s.setVersion(kStreamVersion);
-            s << look;
-        }
+        const QByteArray key = lookKey(look);
         const auto it = lookIndex.constFind(key);
         if (it != lookIndex.constEnd())
             return it.value();
@@ -166,7 +285,88 @@ struct PageList::Store {
                             .arg(file.errorString()));
     }
 
+    // The form of a page in the temporary file: the fields one after
+    // another as they are in memory, texts as UTF-16.
     QByteArray encode(const RenderedPage &page)
+    {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(64 + page.items.size() * 96));
+        Writer out(bytes);
+        const QSizeF paper = page.pageSize.size(QPageSize::Millimeter);
+        out.i32(page.pageSize.id());
+        out.f64(paper.width());
+        out.f64(paper.height());
+        out.i32(page.orientation);
+        out.f64(page.size.width());
+        out.f64(page.size.height());
+        out.u32(quint32(page.items.size()));
+        for (const DrawItem &item : page.items) {
+            // The high bit of the kind: a text waiting for the page count.
+            out.u8(quint8(quint8(item.kind) | (item.pageTotal ? 0x80 : 0)));
+            out.f64(item.rect.x());
+            out.f64(item.rect.y());
+            out.f64(item.rect.width());
+            out.f64(item.rect.height());
+            out.i32(lookOf(item));
+            out.text(item.text);
+            out.u32(quint32(item.align));
+            out.u8(item.wordWrap ? 1 : 0);
+            out.u8(quint8(qint8(item.decimals)));
+            out.i32(item.band);
+            out.value(item.value);
+        }
+        return bytes;
+    }
+
+    RenderedPage decode(const QByteArray &bytes) const
+    {
+        Reader in(bytes);
+        RenderedPage page;
+        const qint32 id = in.i32();
+        const double paperW = in.f64(), paperH = in.f64();
+        const qint32 orientation = in.i32();
+        const double w = in.f64(), h = in.f64();
+        page.size = QSizeF(w, h);
+        const quint32 count = in.u32();
+        if (!in.ok() || count > quint32(bytes.size()))
+            throw damaged();
+        const auto pageId = static_cast<QPageSize::PageSizeId>(id);
+        page.pageSize =
+            pageId == QPageSize::Custom ? QPageSize(QSizeF(paperW, paperH), QPageSize::Millimeter) : QPageSize(pageId);
+        page.orientation = static_cast<QPageLayout::Orientation>(orientation);
+        page.items.resize(count);
+        for (DrawItem &item : page.items) {
+            quint8 kind = in.u8();
+            const double x = in.f64(), y = in.f64(), rw = in.f64(), rh = in.f64();
+            item.rect = QRectF(x, y, rw, rh);
+            const qint32 look = in.i32();
+            item.text = in.text();
+            item.align = Qt::Alignment(in.u32());
+            item.wordWrap = in.u8() != 0;
+            item.decimals = qint8(in.u8());
+            item.band = in.i32();
+            item.value = in.value();
+            const bool waitsForTotal = kind & 0x80;
+            kind &= 0x7f;
+            if (!in.ok() || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
+                look >= static_cast<qint32>(looks.size()))
+                throw damaged();
+            item.kind = static_cast<DrawItem::Kind>(kind);
+            if (waitsForTotal && pageTotal >= 0) {
+                if (item.text == kPageTotalMark)
+                    item.value = Value::fromInt(pageTotal);
+                item.text.replace(kPageTotalMark, pageTotalText);
+            } else {
+                item.pageTotal = waitsForTotal;
+            }
+            item.setLook(looks[std::size_t(look)]);
+        }
+        return page;
+    }
+
+    // The saved form of a page (QDataStream), as the prepared reports are
+    // saved.
+    QByteArray encodeSaved(const RenderedPage &page)
     {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -174,15 +374,14 @@ struct PageList::Store {
         out << qint32(page.pageSize.id()) << page.pageSize.size(QPageSize::Millimeter) << qint32(page.orientation)
             << page.size << quint32(page.items.size());
         for (const DrawItem &item : page.items) {
-            // The high bit of the kind: a text waiting for the page count.
-            out << quint8(quint8(item.kind) | (item.pageTotal ? 0x80 : 0)) << item.rect << qint32(lookOf(item)) << item.text << quint32(item.align)
+            out << quint8(item.kind) << item.rect << qint32(lookOf(item)) << item.text << quint32(item.align)
                 << item.wordWrap << qint8(item.decimals) << qint32(item.band);
             writeValue(out, item.value);
         }
         return bytes;
     }
 
-    RenderedPage decode(const QByteArray &bytes) const
+    RenderedPage decodeSaved(const QByteArray &bytes) const
     {
         QDataStream in(bytes);
         in.setVersion(kStreamVersion);
@@ -204,19 +403,10 @@ struct PageList::Store {
             qint8 decimals = 0;
             in >> kind >> item.rect >> look >> item.text >> align >> item.wordWrap >> decimals >> band;
             item.value = readValue(in);
-            const bool waitsForTotal = kind & 0x80;
-            kind &= 0x7f;
             if (in.status() != QDataStream::Ok || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
                 look >= static_cast<qint32>(looks.size()))
                 throw damaged();
             item.kind = static_cast<DrawItem::Kind>(kind);
-            if (waitsForTotal && pageTotal >= 0) {
-                if (item.text == kPageTotalMark)
-                    item.value = Value::fromInt(pageTotal);
-                item.text.replace(kPageTotalMark, pageTotalText);
-            } else {
-                item.pageTotal = waitsForTotal;
-            }
             item.align = Qt::Alignment(align);
             item.decimals = decimals;
             item.band = band;
@@ -316,17 +506,9 @@ void PageList::write(QDataStream &out) const
     writeBlock(out, looks);
     out << quint32(size());
     for (int i = 0; i < size(); ++i) {
-        // The page's own bytes, as the store keeps them; with the page
-        // count written in, when its texts wait for it.
-        Store &s = *m_store;
-        if (s.pageTotal >= 0) {
-            writeBlock(out, s.encode(at(i)));
-        } else {
-            if (!s.file.flush() || !s.file.seek(m_offsets[i].first))
-                throw Error(
-                    QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
-            writeBlock(out, s.file.read(m_offsets[i].second));
-        }
+        // Read back (with the page count written in, when its texts wait
+        // for it) and written in the saved form.
+        writeBlock(out, m_store->encodeSaved(at(i)));
         if (out.status() != QDataStream::Ok)
             throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(out.device()->errorString()));
     }
@@ -348,6 +530,8 @@ void PageList::read(QDataStream &in)
             l >> look;
         if (l.status() != QDataStream::Ok)
             throw damaged();
+        for (std::size_t i = 0; i < store->looks.size(); ++i)
+            store->lookIndex.insert(lookKey(store->looks[i]), static_cast<int>(i));
     }
     quint32 pages = 0;
     in >> pages;
@@ -355,8 +539,8 @@ void PageList::read(QDataStream &in)
         throw damaged();
     store->open();
     for (quint32 i = 0; i < pages; ++i) {
-        const QByteArray bytes = readBlock(in);
-        store->decode(bytes); // refuses a damaged page now, not when it is shown
+        // A damaged page is refused now, not when it is shown.
+        const QByteArray bytes = store->encode(store->decodeSaved(readBlock(in)));
         if (!store->file.seek(store->end) || store->file.write(bytes) != bytes.size())
             throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
                             .arg(store->file.errorString()));

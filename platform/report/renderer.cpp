@@ -546,7 +546,8 @@ private:
         item.text = text;
     }
 
-    void emitBand(const BandDef &band, const Prepared &p, double top)
+    // The band's items go to the page (moved out of `p`).
+    void emitBand(const BandDef &band, Prepared &p, double top)
     {
         const bool pageBand = band.type == BandType::PageHeader || band.type == BandType::ColumnHeader ||
                               band.type == BandType::PageFooter;
@@ -558,13 +559,15 @@ private:
         const int index = static_cast<int>(m_out.bands.size());
         m_out.bands.push_back(rb);
         const QPointF origin(m_pageDef->margins.left(), top);
-        for (DrawItem item : p.items) {
+        for (DrawItem &item : p.items) {
             item.rect.translate(origin);
             item.band = index;
             // What the report calls itself: the first text its title band
             // prints, else the first its page header prints (the title of
             // most layouts), else the layout's name.
-            if (item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty()) {
+            const bool titleBand = (m_title.isEmpty() && band.type == BandType::ReportTitle) ||
+                                   (m_tituloCabecalho.isEmpty() && band.type == BandType::PageHeader);
+            if (titleBand && item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty()) {
                 if (m_title.isEmpty() && band.type == BandType::ReportTitle)
                     m_title = item.text.trimmed();
                 else if (m_tituloCabecalho.isEmpty() && band.type == BandType::PageHeader)
@@ -572,6 +575,7 @@ private:
             }
             m_page.items.push_back(std::move(item));
         }
+        p.items.clear();
     }
 
     // Places a band at the current position, on a new page when it does
