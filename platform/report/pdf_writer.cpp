@@ -368,16 +368,28 @@ class Content
 public:
     Content(double pageHeightPt) : m_height(pageHeightPt) { m_c.reserve(64 * 1024); }
 
-    QByteArray &bytes() { return m_c; }
+    // The finished drawing.
+    QByteArray &finish()
+    {
+        endText();
+        return m_c;
+    }
+
+    // For drawing outside this object's operators (shapes of glyphs).
+    QByteArray &graphics()
+    {
+        endText();
+        return m_c;
+    }
 
     double y(double topDownPt) const { return m_height - topDownPt; }
 
     void fillColor(const QColor &c)
     {
         const QRgb rgb = c.rgb();
-        if (rgb == m_fill)
+        if (rgb == m_state.fill)
             return;
-        m_fill = rgb;
+        m_state.fill = rgb;
         appendColor(m_c, c);
         m_c += "rg\n";
     }
@@ -385,21 +397,18 @@ public:
     void strokeColor(const QColor &c)
     {
         const QRgb rgb = c.rgb();
-        if (rgb == m_stroke)
+        if (rgb == m_state.stroke)
             return;
-        m_stroke = rgb;
+        m_state.stroke = rgb;
         appendColor(m_c, c);
         m_c += "RG\n";
     }
 
-    // After a width set behind this object's back.
-    void forgetLineWidth() { m_lineWidth = -1; }
-
     void lineWidth(double pt)
     {
-        if (pt == m_lineWidth)
+        if (pt == m_state.lineWidth)
             return;
-        m_lineWidth = pt;
+        m_state.lineWidth = pt;
         appendNum(m_c, pt, 3);
         m_c += "w\n";
     }
@@ -407,6 +416,7 @@ public:
     // A rectangle in top-down points.
     void rect(const QRectF &r)
     {
+        endText();
         appendNum(m_c, r.left());
         appendNum(m_c, y(r.bottom()));
         appendNum(m_c, r.width());
@@ -418,6 +428,7 @@ public:
     {
         if (color.alpha() == 0)
             return;
+        endText();
         fillColor(color);
         rect(r);
         m_c += "f\n";
@@ -427,6 +438,7 @@ public:
     {
         if (color.alpha() == 0)
             return;
+        endText();
         strokeColor(color);
         lineWidth(widthPt);
         appendNum(m_c, a.x());
@@ -440,7 +452,8 @@ public:
     // What q saves and Q brings back.
     void save(const QRectF &clip)
     {
-        m_saved = {m_fill, m_stroke, m_lineWidth};
+        endText();
+        m_saved = m_state;
         m_c += "q ";
         rect(clip);
         m_c += "W n\n";
@@ -448,23 +461,115 @@ public:
 
     void restore()
     {
+        endText();
         m_c += "Q\n";
-        m_fill = m_saved.fill;
-        m_stroke = m_saved.stroke;
-        m_lineWidth = m_saved.lineWidth;
+        m_state = m_saved;
+    }
+
+    // Glyphs, as two-byte codes, at a baseline point (top-down points);
+    // one text object holds the texts that follow one another.
+    void showGlyphs(const QByteArray &font, double size, bool fakeBold, bool fakeItalic, double x, double baseline,
+                    const quint16 *glyphs, std::size_t count)
+    {
+        if (!m_inText) {
+            m_c += "BT\n";
+            m_inText = true;
+            m_plainMatrix = true;
+            m_tx = m_ty = 0;
+        }
+        if (font != m_state.font || size != m_state.fontSize) {
+            m_state.font = font;
+            m_state.fontSize = size;
+            m_c += '/';
+            m_c += font;
+            m_c += ' ';
+            appendNum(m_c, size, 3);
+            m_c += "Tf\n";
+        }
+        if (fakeBold) {
+            // Filled and outlined: the strokes thicken the glyphs.
+            lineWidth(size / 30.0);
+            m_c += "2 Tr ";
+        }
+        const qint64 tx = std::llround(x * 100), ty = std::llround(y(baseline) * 100);
+        if (fakeItalic) {
+            m_c += "1 0 0.2 1 ";
+            appendHundredths(tx);
+            appendHundredths(ty);
+            m_c += "Tm ";
+            m_plainMatrix = false;
+        } else if (m_plainMatrix) {
+            // From where the last text started.
+            appendHundredths(tx - m_tx);
+            appendHundredths(ty - m_ty);
+            m_c += "Td ";
+        } else {
+            m_c += "1 0 0 1 ";
+            appendHundredths(tx);
+            appendHundredths(ty);
+            m_c += "Tm ";
+            m_plainMatrix = true;
+        }
+        m_tx = tx;
+        m_ty = ty;
+        m_c += '(';
+        for (std::size_t i = 0; i < count; ++i)
+            for (const quint8 b : {quint8(glyphs[i] >> 8), quint8(glyphs[i] & 0xff)}) {
+                if (b == '(' || b == ')' || b == '\\')
+                    m_c += '\\';
+                if (b == '\r')
+                    m_c += "\\r";
+                else if (b == '\n')
+                    m_c += "\\n";
+                else
+                    m_c += char(b);
+            }
+        m_c += ")Tj\n";
+        if (fakeBold)
+            m_c += "0 Tr\n";
     }
 
 private:
+    void endText()
+    {
+        if (m_inText) {
+            m_c += "ET\n";
+            m_inText = false;
+        }
+    }
+
+    void appendHundredths(qint64 v)
+    {
+        if (v < 0) {
+            m_c += '-';
+            v = -v;
+        }
+        appendInt(m_c, v / 100);
+        if (const qint64 frac = v % 100) {
+            m_c += '.';
+            m_c += char('0' + frac / 10);
+            if (frac % 10)
+                m_c += char('0' + frac % 10);
+        }
+        m_c += ' ';
+    }
+
+    // What q saves: the colours, the line width and the font.
     struct State {
         QRgb fill = 0xff000000;
         QRgb stroke = 0xff000000;
         double lineWidth = 1;
+        QByteArray font;
+        double fontSize = 0;
     };
     QByteArray m_c;
     double m_height;
-    QRgb m_fill = 0xff000000, m_stroke = 0xff000000;
-    double m_lineWidth = 1;
-    State m_saved;
+    State m_state, m_saved;
+    bool m_inText = false;
+    // The text matrix is a plain move to (m_tx, m_ty), in hundredths of
+    // a point: the next text moves from there.
+    bool m_plainMatrix = true;
+    qint64 m_tx = 0, m_ty = 0;
 };
 
 QFont withoutHinting(QFont font)
@@ -609,45 +714,13 @@ void PdfWriter::Private::drawFrame(Content &c, const QRectF &r, int sides, doubl
 void PdfWriter::Private::showGlyphs(Content &c, const FontUse &use, double sizePt, double x, double baseline,
                                     const std::vector<quint16> &glyphs, const std::vector<double> &xs)
 {
-    QByteArray &out = c.bytes();
-    out += "BT /";
-    out += use.font->resourceName;
-    out += ' ';
-    appendNum(out, sizePt, 3);
-    out += "Tf ";
-    if (use.fakeBold) {
-        // Filled and outlined: the strokes thicken the glyphs.
-        appendNum(out, sizePt / 30.0, 3);
-        out += "w 2 Tr ";
-    }
-    const double skew = use.fakeItalic ? 0.2 : 0;
-    auto moveTo = [&](double gx) {
-        out += "1 0 ";
-        appendNum(out, skew, 3);
-        out += "1 ";
-        appendNum(out, gx);
-        appendNum(out, c.y(baseline));
-        out += "Tm ";
-    };
     if (xs.empty()) {
-        moveTo(x);
-        out += '<';
-        for (quint16 g : glyphs)
-            appendHex4(out, g);
-        out += "> Tj";
-    } else {
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            moveTo(xs[i]);
-            out += '<';
-            appendHex4(out, glyphs[i]);
-            out += "> Tj ";
-        }
+        c.showGlyphs(use.font->resourceName, sizePt, use.fakeBold, use.fakeItalic, x, baseline, glyphs.data(),
+                     glyphs.size());
+        return;
     }
-    if (use.fakeBold) {
-        out += " 0 Tr";
-        c.forgetLineWidth();
-    }
-    out += " ET\n";
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        c.showGlyphs(use.font->resourceName, sizePt, use.fakeBold, use.fakeItalic, xs[i], baseline, &glyphs[i], 1);
 }
 
 bool PdfWriter::Private::drawSimpleText(Content &c, const DrawItem &item, const QRectF &r, const FontUse &use)
@@ -798,7 +871,7 @@ void PdfWriter::Private::drawLaidOutText(Content &c, const DrawItem &item, const
                 showGlyphs(c, use, raw.pixelSize() * kPtPerLayoutPx, 0, baseline, line.first, line.second);
         } else {
             // No TrueType outlines to embed: the glyphs are drawn as shapes.
-            QByteArray &out = c.bytes();
+            QByteArray &out = c.graphics();
             for (qsizetype i = 0; i < indexes.size(); ++i) {
                 const QPainterPath path = raw.pathForGlyph(indexes[i]);
                 const QPointF at = origin + positions[i] * kPtPerLayoutPx;
@@ -839,7 +912,7 @@ void PdfWriter::Private::addPage(const RenderedPage &page)
 {
     const QSizeF sizePt = page.size * kPtPerMm;
     Content c(sizePt.height());
-    c.bytes() += "2 J\n";
+    c.graphics() += "2 J\n";
     auto toPt = [](const QRectF &mm) {
         return QRectF(mm.x() * kPtPerMm, mm.y() * kPtPerMm, mm.width() * kPtPerMm, mm.height() * kPtPerMm);
     };
@@ -863,7 +936,7 @@ void PdfWriter::Private::addPage(const RenderedPage &page)
         }
     }
     const int contents = reserve();
-    stream(contents, QByteArray(), c.bytes(), true);
+    stream(contents, QByteArray(), c.finish(), true);
     const int pageObject = reserve();
     QByteArray body = "<< /Type /Page /Parent " + ref(m_pages) + " /MediaBox [0 0 ";
     appendNum(body, sizePt.width());

@@ -172,6 +172,36 @@ TEST(PdfWriterTest, TextTheFontsDoNotDrawSimplyIsLaidOutAndKeptAsText)
     EXPECT_TRUE(text.contains(QStringLiteral("21"))) << text.toStdString();
 }
 
+TEST(PdfWriterTest, EveryPrintableCharacterComesBack)
+{
+    // Their glyphs' codes take in the bytes a PDF string must escape.
+    QString all;
+    for (char16_t c = 0x21; c < 0x7f; ++c)
+        all += QChar(c);
+    for (char16_t c = 0xa1; c < 0x180; ++c)
+        if (c != 0xad)
+            all += QChar(c);
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="80" h="10">[frxMapas."Texto"]</text>
+    </band>)")));
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Texto")});
+    for (qsizetype at = 0; at < all.size(); at += 20)
+        rows->addRow({all.mid(at, 20)});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    ASSERT_TRUE(r->prepare());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        writePdf(r->prepared(), f);
+    }
+    QString text = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(text, all);
+}
+
 TEST(PdfWriterTest, AReportWithoutPagesIsStillADocument)
 {
     QTemporaryDir dir;
