@@ -334,7 +334,9 @@ struct PageList::Store {
         page.pageSize =
             pageId == QPageSize::Custom ? QPageSize(QSizeF(paperW, paperH), QPageSize::Millimeter) : QPageSize(pageId);
         page.orientation = static_cast<QPageLayout::Orientation>(orientation);
-        page.items.resize(count);
+        // Copies of one item: a default font costs a look-up of the
+        // application's font, a copy does not.
+        page.items.resize(count, DrawItem());
         for (DrawItem &item : page.items) {
             quint8 kind = in.u8();
             const double x = in.f64(), y = in.f64(), rw = in.f64(), rh = in.f64();

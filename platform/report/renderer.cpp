@@ -483,7 +483,7 @@ private:
                     break;
                 }
             const Look &look = lookOf(o, highlight);
-            DrawItem item;
+            DrawItem item = m_blankItem;
             item.rect = o.rect;
             item.setLook(look);
             switch (o.kind) {
@@ -609,7 +609,7 @@ private:
     {
         if (band.dataSet.isEmpty())
             return nullptr;
-        const auto it = m_in.dataSets.constFind(band.dataSet.toLower());
+        const auto it = m_in.dataSets.constFind(lowerDataSet(band));
         if (it == m_in.dataSets.constEnd())
             throw Error(QStringLiteral("O conjunto de dados \"%1\" não foi fornecido ao mapa.").arg(band.dataSet),
                         band.pos);
@@ -619,7 +619,7 @@ private:
     void setRow(const BandDef &band, int row, int line)
     {
         if (!band.dataSet.isEmpty())
-            m_cursor.insert(band.dataSet.toLower(), row);
+            m_cursor.insert(lowerDataSet(band), row);
         m_line = line;
     }
 
@@ -654,7 +654,7 @@ private:
         const DataSet *ds = dataSetFor(master);
         const int rows = ds ? ds->rowCount() : 1;
         if (ds)
-            m_active.push_back({ds, master.dataSet.toLower()});
+            m_active.push_back({ds, lowerDataSet(master)});
         const int levels = static_cast<int>(block.groupHeaders.size());
         std::vector<Value> previous(levels);
         // Each footer closes its group; the group's header stays open (and
@@ -753,7 +753,7 @@ private:
             const DataSet *masterSet = dataSetFor(master);
             if (!masterSet)
                 throw Error(QStringLiteral("A banda de detalhe precisa de uma banda principal com dados."), detail.pos);
-            const int masterRow = m_cursor.value(master.dataSet.toLower(), 0);
+            const int masterRow = m_cursor.value(lowerDataSet(master), 0);
             QStringList key;
             for (const QString &f : detail.masterFields) {
                 const int column = masterSet->fieldIndex(f);
@@ -764,7 +764,7 @@ private:
             }
             rows = detailIndex(detail, *ds).value(key.join(QChar(0x1f)));
         }
-        m_active.push_back({ds, detail.dataSet.toLower()});
+        m_active.push_back({ds, lowerDataSet(detail)});
         const int savedLine = m_line;
         for (size_t i = 0; i < rows.size(); ++i) {
             setRow(detail, rows[i], static_cast<int>(i) + 1);
@@ -839,6 +839,15 @@ private:
         return m_detailIndex.insert(&detail, std::move(index)).value();
     }
 
+    // A band's data set by its name in lower case, worked out once.
+    const QString &lowerDataSet(const BandDef &band)
+    {
+        auto it = m_lowerDataSet.find(&band);
+        if (it == m_lowerDataSet.end())
+            it = m_lowerDataSet.emplace(&band, band.dataSet.toLower()).first;
+        return it->second;
+    }
+
     RefInfo &refInfo(const Expr &ref)
     {
         auto it = m_refInfo.find(&ref);
@@ -861,6 +870,10 @@ private:
     const RenderInput &m_in;
     const Layout &m_layout;
     std::unordered_map<const Expr *, RefInfo> m_refInfo;
+    std::unordered_map<const BandDef *, QString> m_lowerDataSet;
+    // A new item copies this one: a default font costs a look-up of the
+    // application's font, a copy does not.
+    const DrawItem m_blankItem;
     std::unordered_map<const ObjectDef *, std::vector<std::optional<Look>>> m_looks;
     QHash<QString, StyleDef> m_styles;
     QHash<const BandDef *, Placement> m_placement;
