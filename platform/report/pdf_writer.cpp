@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
-#include <set>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace report
@@ -580,6 +582,73 @@ QFont withoutHinting(QFont font)
 
 } // namespace
 
+// Compresses the drawing of one page on a thread of its own while the
+// next page is drawn: one page at a time, handed in and taken back in
+// turn.
+class Compressor
+{
+public:
+    Compressor() : m_thread([this] { run(); }) {}
+    ~Compressor()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    void submit(QByteArray data)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy; });
+        m_input = std::move(data);
+        m_busy = true;
+        m_done = false;
+        m_changed.notify_all();
+    }
+
+    // The zlib stream of what was handed in last.
+    QByteArray take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_done; });
+        m_busy = false;
+        m_done = false;
+        m_changed.notify_all();
+        return std::move(m_output);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || (m_busy && !m_done); });
+            if (m_stop)
+                return;
+            const QByteArray input = std::move(m_input);
+            lock.unlock();
+            QByteArray output = qCompress(input, 1).mid(4);
+            lock.lock();
+            m_output = std::move(output);
+            m_done = true;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QByteArray m_input, m_output;
+    bool m_busy = false; // a page was handed in and not taken back yet
+    bool m_done = false; // its compressed form is ready
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 class PdfWriter::Private
 {
 public:
@@ -597,6 +666,13 @@ public:
     std::vector<std::pair<QFont, FontUse>> m_recentFonts;
     QString m_title, m_creator;
     bool m_finished = false;
+    // The last page drawn, waiting for its compressed drawing.
+    struct Pending {
+        bool waiting = false;
+        int contents = 0, page = 0;
+        QSizeF size;
+    } m_pending;
+    Compressor m_compressor;
 
     void write(const QByteArray &bytes)
     {
@@ -628,10 +704,14 @@ public:
 
     void stream(int object, const QByteArray &dictionaryEntries, const QByteArray &data, bool compress)
     {
-        QByteArray body = compress ? qCompress(data, 1).mid(4) : data;
+        writeStream(object, dictionaryEntries, compress ? qCompress(data, 1).mid(4) : data, compress);
+    }
+
+    void writeStream(int object, const QByteArray &dictionaryEntries, const QByteArray &body, bool compressed)
+    {
         QByteArray head = "<< /Length ";
         appendInt(head, body.size());
-        if (compress)
+        if (compressed)
             head += " /Filter /FlateDecode";
         head += ' ' + dictionaryEntries + " >>\nstream\n";
         begin(object);
@@ -684,6 +764,7 @@ public:
     }
 
     void addPage(const RenderedPage &page);
+    void writePending();
     void drawText(Content &c, const DrawItem &item, const QRectF &r);
     bool drawSimpleText(Content &c, const DrawItem &item, const QRectF &r, const FontUse &use);
     void drawLaidOutText(Content &c, const DrawItem &item, const QRectF &r);
@@ -935,15 +1016,28 @@ void PdfWriter::Private::addPage(const RenderedPage &page)
             break;
         }
     }
-    const int contents = reserve();
-    stream(contents, QByteArray(), c.finish(), true);
-    const int pageObject = reserve();
+    // The page before, compressed while this one was drawn, goes out; this
+    // one is compressed while the next is drawn.
+    writePending();
+    m_pending.contents = reserve();
+    m_pending.page = reserve();
+    m_pending.size = sizePt;
+    m_pending.waiting = true;
+    m_compressor.submit(std::move(c.finish()));
+}
+
+void PdfWriter::Private::writePending()
+{
+    if (!m_pending.waiting)
+        return;
+    m_pending.waiting = false;
+    writeStream(m_pending.contents, QByteArray(), m_compressor.take(), true);
     QByteArray body = "<< /Type /Page /Parent " + ref(m_pages) + " /MediaBox [0 0 ";
-    appendNum(body, sizePt.width());
-    appendNum(body, sizePt.height());
-    body += "] /Resources " + ref(m_resources) + " /Contents " + ref(contents) + " >>";
-    object(pageObject, body);
-    m_pageObjects.push_back(pageObject);
+    appendNum(body, m_pending.size.width());
+    appendNum(body, m_pending.size.height());
+    body += "] /Resources " + ref(m_resources) + " /Contents " + ref(m_pending.contents) + " >>";
+    object(m_pending.page, body);
+    m_pageObjects.push_back(m_pending.page);
 }
 
 void PdfWriter::Private::writeFont(PdfFont &font)
@@ -1026,11 +1120,13 @@ void PdfWriter::Private::writeFont(PdfFont &font)
 
 void PdfWriter::Private::finish()
 {
+    writePending();
     if (m_pageObjects.empty()) {
         RenderedPage blank;
         blank.pageSize = QPageSize(QPageSize::A4);
         blank.size = blank.pageSize.size(QPageSize::Millimeter);
         addPage(blank);
+        writePending();
     }
     QByteArray fonts;
     for (const auto &font : m_fonts)
