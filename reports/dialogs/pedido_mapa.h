@@ -35,6 +35,7 @@ struct ContextoMapa;
 // mode) and so must the query file; the query runs with its parameters,
 // then the runner prepares the layout, the dialog's variables follow
 // under " Opções deste mapa" and the preview opens. False when it stopped
-// (the user has been told why). Without a context, the program's.
+// (the user has been told why) or the user cancelled the query. Without a
+// context, the program's.
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto, QWidget *owner = nullptr);
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner = nullptr);
