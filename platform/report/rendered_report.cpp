@@ -236,9 +236,10 @@ struct PageList::Store {
     std::int64_t end = 0;
     std::vector<Look> looks;
     QHash<QByteArray, int> lookIndex;
-    // The last page read, by its offset.
+    // The page kept, by its offset, and the page read last.
     std::int64_t cachedOffset = -1;
     RenderedPage cached;
+    std::int64_t lastRead = -1;
     // The page count written into the texts that wait for it; -1 while
     // it is not known.
     int pageTotal = -1;
@@ -469,6 +470,12 @@ RenderedPage PageList::at(int index) const
     const QByteArray bytes = s.file.read(length);
     if (bytes.size() != length)
         throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
+    // A page read twice running (a preview painting it) is kept; pages
+    // read one after another (an export) are not copied into the cache.
+    if (s.lastRead != offset) {
+        s.lastRead = offset;
+        return s.decode(bytes);
+    }
     s.cached = s.decode(bytes);
     s.cachedOffset = offset;
     return s.cached;
