@@ -64,6 +64,16 @@ QFont dataFont(double size, bool bold = false)
     return Look::resolve(s).font;
 }
 
+// Writes `report` as a PDF file in `dir`; its path.
+QString pdfFile(const QTemporaryDir &dir, const RenderedReport &report)
+{
+    const QString path = dir.filePath(QStringLiteral("m.pdf"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    writePdf(report, f);
+    return path;
+}
+
 std::unique_ptr<Report> writerReport()
 {
     auto r = loaded(QStringLiteral(R"(<report name="Escrita">
@@ -99,12 +109,7 @@ TEST(PdfWriterTest, TextComesBackWhereThePreviewPutsIt)
 {
     QTemporaryDir dir;
     auto r = writerReport();
-    const QString path = dir.filePath(QStringLiteral("e.pdf"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        writePdf(r->prepared(), f);
-    }
+    const QString path = pdfFile(dir, r->prepared());
     const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {path}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Extractos: Depósitos à ordem\\n"))))
@@ -147,26 +152,27 @@ TEST(PdfWriterTest, TextComesBackWhereThePreviewPutsIt)
     EXPECT_LE(cut.xMin, (10 + 80 + kTextPadding) * kPt + 0.05);
 }
 
-TEST(PdfWriterTest, TextTheFontsDoNotDrawSimplyIsLaidOutAndKeptAsText)
+// The text poppler reads back from a report of one text a row.
+QString textOfRows(const QStringList &rows)
 {
-    // A combining accent and a tab take the full layout.
     auto r = loaded(smallPage(QStringLiteral(R"(
     <band type="masterData" dataSet="frxMapas" height="10">
       <text x="0" y="0" w="80" h="10">[frxMapas."Texto"]</text>
     </band>)")));
-    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Texto")});
-    rows->addRow({QStringLiteral("Cafe\u0301 Lisboa")});
-    rows->addRow({QStringLiteral("Conta\t21")});
-    r->setDataSet(QStringLiteral("frxMapas"), rows);
-    ASSERT_TRUE(r->prepare());
+    auto data = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Texto")});
+    for (const QString &row : rows)
+        data->addRow({row});
+    r->setDataSet(QStringLiteral("frxMapas"), data);
+    EXPECT_TRUE(r->prepare());
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("c.pdf"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        writePdf(r->prepared(), f);
-    }
-    const QString text = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    return QString::fromUtf8(
+        runProgram(QStringLiteral("pdftotext"), {pdfFile(dir, r->prepared()), QStringLiteral("-")}));
+}
+
+TEST(PdfWriterTest, TextTheFontsDoNotDrawSimplyIsLaidOutAndKeptAsText)
+{
+    // A combining accent and a tab take the full layout.
+    const QString text = textOfRows({QStringLiteral("Cafe\u0301 Lisboa"), QStringLiteral("Conta\t21")});
     EXPECT_TRUE(text.contains(QStringLiteral("Lisboa"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Café"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("21"))) << text.toStdString();
@@ -181,23 +187,10 @@ TEST(PdfWriterTest, EveryPrintableCharacterComesBack)
     for (char16_t c = 0xa1; c < 0x180; ++c)
         if (c != 0xad)
             all += QChar(c);
-    auto r = loaded(smallPage(QStringLiteral(R"(
-    <band type="masterData" dataSet="frxMapas" height="10">
-      <text x="0" y="0" w="80" h="10">[frxMapas."Texto"]</text>
-    </band>)")));
-    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Texto")});
+    QStringList rows;
     for (qsizetype at = 0; at < all.size(); at += 20)
-        rows->addRow({all.mid(at, 20)});
-    r->setDataSet(QStringLiteral("frxMapas"), rows);
-    ASSERT_TRUE(r->prepare());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.pdf"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        writePdf(r->prepared(), f);
-    }
-    QString text = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        rows << all.mid(at, 20);
+    QString text = textOfRows(rows);
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_EQ(text, all);
 }
@@ -205,13 +198,7 @@ TEST(PdfWriterTest, EveryPrintableCharacterComesBack)
 TEST(PdfWriterTest, AReportWithoutPagesIsStillADocument)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("v.pdf"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        writePdf(RenderedReport(), f);
-    }
-    const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {path}));
+    const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {pdfFile(dir, RenderedReport())}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
 }
 
