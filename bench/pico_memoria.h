@@ -16,15 +16,27 @@ inline void reiniciarPicoMemoria()
         f.write("5");
 }
 
-// Megabytes; 0 where /proc does not tell.
-inline double picoMemoriaMB()
+// A line "<campo>: N kB" of /proc/self/status in megabytes; 0 where /proc
+// does not tell.
+inline double memoriaMB(const char *campo)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
-    const auto m = hwm.match(QString::fromLatin1(f.readAll()));
+    const QRegularExpression linha(QStringLiteral("%1:\\s*(\\d+) kB").arg(QLatin1String(campo)));
+    const auto m = linha.match(QString::fromLatin1(f.readAll()));
     return m.hasMatch() ? m.captured(1).toDouble() / 1024.0 : 0;
+}
+
+inline double picoMemoriaMB()
+{
+    return memoriaMB("VmHWM");
+}
+
+// What the process holds now (before the work: its base).
+inline double memoriaActualMB()
+{
+    return memoriaMB("VmRSS");
 }
 
 } // namespace

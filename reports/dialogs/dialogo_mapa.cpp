@@ -1,5 +1,7 @@
 #include "reports/dialogs/dialogo_mapa.h"
 
+#include "platform/report/report_progress.h"
+
 #include "core/app_module/tapp.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/form_a_calcular.h"
@@ -35,6 +37,11 @@ ContextoMapa ContextoMapaDoPrograma()
     c.editarMapa = ModoEditarMapa();
     c.mostrarResultados = ModoMostrarResultados();
     c.espera = [] { return std::make_shared<EsperaACalcular>(); };
+    c.progressoConsulta = [janela = c.janela](int aposMs) {
+        auto progresso =
+            std::make_shared<report::ReportProgress>(QStringLiteral("A obter os dados do mapa"), janela, aposMs);
+        return ContextoMapa::ProgressoConsulta{progresso, progresso->rowsCallback()};
+    };
     if (DM) {
         c.firmaLigada = DM->DatabaseFirma.Connected();
         c.tbPlaGer = &DM->tbPlaGer;

@@ -13,6 +13,9 @@
 namespace
 {
 
+// How long a query runs before its progress window appears.
+constexpr int kMomentoDaConsultaMs = 500;
+
 QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &nome)
 {
     for (const auto &[n, v] : lista)
@@ -89,15 +92,19 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
     }
     TQueryMapas &q = QueryMapas();
     try {
-        std::shared_ptr<void> espera;
-        if (pedido.esperar && contexto.espera)
-            espera = contexto.espera();
         LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         q.loadFromFile(query);
         q.Prepare();
         for (const auto &[nome, valor] : pedido.parametros)
             q.setParam(nome, valor);
-        q.Open();
+        // The progress window with "Cancelar" comes up when the query takes
+        // more than a moment (at once for the reports that ask to wait);
+        // a cancelled query leaves the dialog as it was, with nothing said.
+        ContextoMapa::ProgressoConsulta progresso;
+        if (contexto.progressoConsulta)
+            progresso = contexto.progressoConsulta(pedido.esperar ? 0 : kMomentoDaConsultaMs);
+        if (!q.Open(progresso.linhas))
+            return false;
     } catch (const ErroQueryMapas &e) {
         q.Close();
         avisarErroDaQuery(e.message(), owner);

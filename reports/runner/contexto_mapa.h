@@ -63,6 +63,16 @@ struct ContextoMapa {
     // The wait popup while a report query runs, shown for the life of what
     // it returns; empty shows none. The program's is "A Calcular".
     std::function<std::shared_ptr<void>()> espera;
+    // The progress window of a report query, with "Cancelar": shown once
+    // the query has run `aposMs` (at once for 0), closed when `janela`
+    // goes; `linhas` is told the rows read and says false when the user
+    // cancels. Empty: no window and no cancel. The program's shows "A
+    // obter os dados do mapa".
+    struct ProgressoConsulta {
+        std::shared_ptr<void> janela;
+        std::function<bool(qint64 linhas)> linhas;
+    };
+    std::function<ProgressoConsulta(int aposMs)> progressoConsulta;
 
     // `relativo` below the program folder; an absolute path unchanged.
     QString ficheiro(const QString &relativo) const;

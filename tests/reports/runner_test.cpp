@@ -10,10 +10,14 @@
 #include "platform/report/report_progress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace
 {
@@ -368,6 +372,65 @@ TEST_F(RunnerTest, NamingTheConnectionDropsADatabaseSetDirectly)
     MapasOnClose(contexto);
     EXPECT_EQ(QueryMapas().DatabaseName(), QStringLiteral("dbFirma"));
     EXPECT_THROW(QueryMapas().database(), db::Error);
+}
+
+// A query that takes a while: a million numbers counted and a hundred
+// thousand of them sorted.
+const char *kQueryDemorada = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                             "SELECT 'C' || i AS Conta, i AS Valor FROM n WHERE i % 10 = 0 ORDER BY Conta DESC";
+
+TEST_F(RunnerTest, TheQueryTellsItsProgressAndStopsWhenAskedLeavingNothingOpen)
+{
+    TQueryMapas &q = QueryMapas();
+    q.setSql(QString::fromLatin1(kQueryDemorada));
+    std::vector<qint64> vistas;
+    ASSERT_TRUE(q.Open([&](qint64 linhas) {
+        vistas.push_back(linhas);
+        return true;
+    }));
+    ASSERT_EQ(q.RecordCount(), 100000);
+    EXPECT_EQ(q.rows()->value(0, QStringLiteral("Conta")).toString(), QStringLiteral("C999990"));
+    EXPECT_FALSE(vistas.empty());
+    EXPECT_TRUE(std::is_sorted(vistas.begin(), vistas.end()));
+
+    // Stopped at its first word: closed, no rows, the connection free.
+    int perguntas = 0;
+    EXPECT_FALSE(q.Open([&](qint64) { return ++perguntas > 1 && false; }));
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(firma.inTransaction());
+    // The file can be written at once: no read lock was left behind.
+    db::Database outra;
+    outra.open(ficheiroFirma);
+    outra.setBusyTimeout(0);
+    EXPECT_NO_THROW(outra.exec(QStringLiteral("UPDATE PLA_GER SET PlaDes = PlaDes WHERE 0")));
+}
+
+TEST_F(RunnerTest, CancellingTheQueryOfAReportShowsNothingAndKeepsTheDialog)
+{
+    escrever(pasta.filePath(QStringLiteral("System/SQL/TesteDemorado.sql")), kQueryDemorada);
+    layout();
+    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Reports/TesteRunner.fr3")),
+                            pasta.filePath(QStringLiteral("System/Reports/TesteDemorado.fr3"))));
+    PedidoMapa pedido;
+    pedido.nomeMapa = QStringLiteral("TesteDemorado");
+    pedido.esperar = true; // the window is up from the start
+    QStringList mostrado;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::ReportProgress *>(w) && w->isVisible())
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    mostrado << l->text();
+        report::ReportProgress::cancelAll();
+    });
+    EXPECT_FALSE(ImprimirMapaConsulta(pedido, contexto()));
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("A obter os dados do mapa..."))) << mostrado.join('|').toStdString();
+    EXPECT_TRUE(respostas->shownDialogs.empty());
+    EXPECT_TRUE(respostas->messages.empty());
+    EXPECT_FALSE(QueryMapas().Active());
+    EXPECT_FALSE(firma.inTransaction());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<report::ReportProgress *>(w) && w->isVisible());
 }
 
 TEST(NomesPeriodosTest, SeventeenNamesFromOpeningToAfterClosing)

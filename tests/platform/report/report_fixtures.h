@@ -3,6 +3,7 @@
 #include "platform/report/data_set.h"
 #include "platform/report/report.h"
 
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,17 @@ inline std::unique_ptr<report::Report> balanceReport(const QString &title, const
     r->setDataSet(QStringLiteral("frxMapas"), data);
     EXPECT_TRUE(r->prepare()) << r->errorText().toStdString();
     return r;
+}
+
+// What a program (a reader of the exported files) writes; empty when it
+// failed.
+inline QByteArray runProgram(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
 }
 
 } // namespace report_fixtures
