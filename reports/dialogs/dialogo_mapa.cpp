@@ -4,7 +4,6 @@
 
 #include "core/app_module/tapp.h"
 #include "core/database/tdm.h"
-#include "core/dialogs/form_a_calcular.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "ledger/banks/frame_bancos.h"
@@ -36,7 +35,6 @@ ContextoMapa ContextoMapaDoPrograma()
     c.margens = MargensDefinidas();
     c.editarMapa = ModoEditarMapa();
     c.mostrarResultados = ModoMostrarResultados();
-    c.espera = [] { return std::make_shared<EsperaACalcular>(); };
     c.progressoConsulta = [janela = c.janela](int aposMs) {
         auto progresso =
             std::make_shared<report::ReportProgress>(QStringLiteral("A obter os dados do mapa"), janela, aposMs);

@@ -60,9 +60,6 @@ struct ContextoMapa {
 
     // The window the preview and the designer belong to.
     QWidget *janela = nullptr;
-    // The wait popup while a report query runs, shown for the life of what
-    // it returns; empty shows none. The program's is "A Calcular".
-    std::function<std::shared_ptr<void>()> espera;
     // The progress window of a report query, with "Cancelar": shown once
     // the query has run `aposMs` (at once for 0), closed when `janela`
     // goes; `linhas` is told the rows read and says false when the user
