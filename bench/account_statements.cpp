@@ -59,6 +59,8 @@ void mapaExportado(benchmark::State &state, const PedidoMapa &p, report::ExportF
         reiniciarPicoMemoria();
         QElapsedTimer relogio;
         relogio.start();
+        // A report that closes leaves the query on no connection.
+        LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         TQueryMapas &q = QueryMapas();
         q.loadFromFile(contexto.ficheiro(FicheiroQueryMapa(p.query())));
         q.Prepare();

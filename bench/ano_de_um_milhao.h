@@ -8,7 +8,9 @@
 // writes both files and ends: the benchmark's own process only opens the
 // finished file, so the peak memory it measures is the work's, not the
 // making of the year's. PELKO_BENCH_LINHAS sets another number of lines
-// (100000 for a smaller year).
+// (100000 for a smaller year). PELKO_BENCH_ANO names a folder where the
+// year is kept between runs: a year of the same number of lines found
+// there is opened instead of being made again.
 #include "core/charts/roll_up.h"
 #include "ledger/balance_engine/rebuild_balances.h"
 #include "platform/db/database.h"
@@ -113,9 +115,24 @@ inline Ano &ano()
 {
     static std::unique_ptr<Ano> a = [] {
         auto out = std::make_unique<Ano>();
-        out->firma = out->dir.filePath(QStringLiteral("SNC_Firma001_2024.abs"));
-        out->diario = out->dir.filePath(QStringLiteral("diario.ledger"));
         const int linhas = linhasDoAno();
+        const QString guardado = qEnvironmentVariable("PELKO_BENCH_ANO");
+        // A kept year lies in a folder named by its number of lines.
+        const QDir pasta(guardado.isEmpty() ? out->dir.path() : guardado + QStringLiteral("/%1").arg(linhas));
+        if (!guardado.isEmpty())
+            pasta.mkpath(QStringLiteral("."));
+        out->firma = pasta.filePath(QStringLiteral("SNC_Firma001_2024.abs"));
+        out->diario = pasta.filePath(QStringLiteral("diario.ledger"));
+        auto abrir = [&out] {
+            out->db.open(out->firma);
+            QueryMapas().setDatabase(&out->db);
+            QDir::setCurrent(QStringLiteral(PELKO_PROGRAM_DIR));
+            return std::move(out);
+        };
+        if (!guardado.isEmpty() && QFile::exists(out->firma) && QFile::exists(out->diario))
+            return abrir();
+        QFile::remove(out->firma);
+        QFile::remove(out->diario);
         std::fflush(nullptr);
         const pid_t filho = fork();
         if (filho == 0) {
@@ -132,12 +149,11 @@ inline Ano &ano()
         int estado = 0;
         if (filho < 0 || waitpid(filho, &estado, 0) != filho || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
             std::fprintf(stderr, "the year of %d lines could not be made\n", linhas);
+            QFile::remove(out->firma);
+            QFile::remove(out->diario);
             std::exit(1);
         }
-        out->db.open(out->firma);
-        QueryMapas().setDatabase(&out->db);
-        QDir::setCurrent(QStringLiteral(PELKO_PROGRAM_DIR));
-        return out;
+        return abrir();
     }();
     return *a;
 }
