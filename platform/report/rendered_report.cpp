@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace report
@@ -108,14 +109,24 @@ Error damaged()
 }
 
 // Plain values into bytes, as the machine holds them: the temporary file
-// is read back only by this program, on this machine.
+// is read back only by this program, on this machine. The bytes are
+// copied straight into room made ahead (a page has thousands of small
+// fields); finish() cuts the bytes to what was written.
 class Writer
 {
 public:
-    explicit Writer(QByteArray &out) : m_out(out) {}
+    // `room`: about how many bytes will be written.
+    Writer(QByteArray &out, qsizetype room) : m_out(out), m_used(out.size()) { m_out.resize(m_used + room); }
 
-    template <typename T> void raw(T v) { m_out.append(reinterpret_cast<const char *>(&v), sizeof v); }
-    void u8(quint8 v) { m_out.append(char(v)); }
+    void bytes(const void *p, qsizetype n)
+    {
+        if (m_used + n > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_used + n + 4096));
+        std::memcpy(m_out.data() + m_used, p, std::size_t(n));
+        m_used += n;
+    }
+    template <typename T> void raw(T v) { bytes(&v, sizeof v); }
+    void u8(quint8 v) { raw(v); }
     void i32(qint32 v) { raw(v); }
     void u32(quint32 v) { raw(v); }
     void i64(qint64 v) { raw(v); }
@@ -123,8 +134,9 @@ public:
     void text(const QString &t)
     {
         i32(qint32(t.size()));
-        m_out.append(reinterpret_cast<const char *>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+        bytes(t.constData(), t.size() * qsizetype(sizeof(QChar)));
     }
+    void finish() { m_out.resize(m_used); }
     void value(const Value &v)
     {
         u8(quint8(v.kind()));
@@ -154,6 +166,7 @@ public:
 
 private:
     QByteArray &m_out;
+    qsizetype m_used;
 };
 
 // Reads what Writer wrote; a read past the end leaves ok() false.
@@ -291,8 +304,7 @@ struct PageList::Store {
     QByteArray encode(const RenderedPage &page)
     {
         QByteArray bytes;
-        bytes.reserve(qsizetype(64 + page.items.size() * 96));
-        Writer out(bytes);
+        Writer out(bytes, qsizetype(64 + page.items.size() * 96));
         const QSizeF paper = page.pageSize.size(QPageSize::Millimeter);
         out.i32(page.pageSize.id());
         out.f64(paper.width());
@@ -316,6 +328,7 @@ struct PageList::Store {
             out.i32(item.band);
             out.value(item.value);
         }
+        out.finish();
         return bytes;
     }
 

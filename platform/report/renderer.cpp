@@ -8,7 +8,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -28,6 +30,8 @@ struct Accumulator {
     Value sum;
     std::int64_t count = 0;
     Value min, max;
+    // Whether MIN or MAX is asked of it: only then are they kept.
+    bool extremes = true;
 
     void add(const Value &v)
     {
@@ -35,6 +39,8 @@ struct Accumulator {
         if (v.isNull())
             return;
         sum = sum + v;
+        if (!extremes)
+            return;
         if (min.isNull() || Value::compare(v, min) < 0)
             min = v;
         if (max.isNull() || Value::compare(v, max) > 0)
@@ -60,6 +66,13 @@ struct Slot {
     const DataBlock *block = nullptr;
     Accumulator report, page;
     std::vector<Accumulator> groups;
+
+    Accumulator blank() const
+    {
+        Accumulator a;
+        a.extremes = call->name == QLatin1String("MIN") || call->name == QLatin1String("MAX");
+        return a;
+    }
 };
 
 struct Placement {
@@ -69,7 +82,7 @@ struct Placement {
 
 struct ActiveData {
     const DataSet *dataSet;
-    QString name; // lower case
+    const int *row; // its current row, in the renderer's cursors
 };
 
 enum class Builtin { None, Page, TotalPages, Date, Time, Line };
@@ -87,6 +100,9 @@ struct RefInfo {
     QString dataSet;
     Builtin builtin = Builtin::None;
     std::vector<std::pair<const DataSet *, int>> columns;
+    // The report variable of that name, looked up once: the variables do
+    // not change while a report is made.
+    std::optional<std::optional<Value>> variable;
 
     int columnIn(const DataSet &ds, const QString &field)
     {
@@ -219,12 +235,16 @@ public:
         for (auto it = m_active.rbegin(); it != m_active.rend(); ++it) {
             const int column = info.columnIn(*it->dataSet, ref.name);
             if (column >= 0) {
-                const int row = m_cursor.value(it->name, 0);
+                const int row = *it->row;
                 return row < it->dataSet->rowCount() ? Value::fromVariant(it->dataSet->value(row, column)) : Value();
             }
         }
-        if (m_in.variables && m_in.variables->contains(ref.name))
-            return m_in.variables->value(ref.name);
+        if (!info.variable)
+            info.variable = m_in.variables && m_in.variables->contains(ref.name)
+                                ? std::optional<Value>(m_in.variables->value(ref.name))
+                                : std::nullopt;
+        if (*info.variable)
+            return **info.variable;
         throw Error(QStringLiteral("Nome desconhecido \"%1\".").arg(ref.name));
     }
 
@@ -341,13 +361,14 @@ private:
         m_tituloCabecalho.clear();
         m_pagesDone = 0;
         m_hasPage = false;
+        m_page.items.clear();
         m_pageNumber = 0;
         m_cursor.clear();
         m_printed.clear();
         m_openHeaders.clear();
         for (Slot &s : m_slots) {
-            s.report = s.page = Accumulator();
-            std::fill(s.groups.begin(), s.groups.end(), Accumulator());
+            s.report = s.page = s.blank();
+            std::fill(s.groups.begin(), s.groups.end(), s.blank());
         }
         for (const PageDef &page : m_layout.pages) {
             m_pageDef = &page;
@@ -372,7 +393,8 @@ private:
             return;
         if (!m_counting)
             m_out.pages.push_back(m_page);
-        m_page = RenderedPage();
+        // The next page keeps the room its items had.
+        m_page.items.clear();
         m_hasPage = false;
         ++m_pagesDone;
     }
@@ -399,7 +421,7 @@ private:
         m_page.size = m_pageDef->sizeMm();
         m_hasPage = true;
         for (Slot &s : m_slots)
-            s.page = Accumulator();
+            s.page = s.blank();
         m_y = m_pageDef->margins.top();
         m_limit = m_pageDef->sizeMm().height() - m_pageDef->margins.bottom() -
                   (m_pageDef->pageFooter ? m_pageDef->pageFooter->height : 0);
@@ -451,23 +473,36 @@ private:
         return it.value();
     }
 
-    // The look of an object, with the style of one of its highlights
-    // (-1: none) over it; resolved once.
-    const Look &lookOf(const ObjectDef &o, int highlight)
+    // A blank item in the look of an object, with the style of one of its
+    // highlights (-1: none) over it; resolved once, copied for each item.
+    const DrawItem &itemOf(const ObjectDef &o, int highlight)
     {
-        auto &looks = m_looks[&o];
-        if (looks.empty())
-            looks.resize(o.highlights.size() + 1);
-        std::optional<Look> &look = looks[std::size_t(highlight + 1)];
-        if (!look) {
+        auto &items = m_looks[&o];
+        if (items.empty())
+            items.resize(o.highlights.size() + 1);
+        std::optional<DrawItem> &item = items[std::size_t(highlight + 1)];
+        if (!item) {
             StyleDef style = styleNamed(o.styleName, o.pos);
             style.overlay(o.own);
             if (highlight >= 0)
                 style.overlay(styleNamed(o.highlights[std::size_t(highlight)].style,
                                          o.highlights[std::size_t(highlight)].pos));
-            look = Look::resolve(style);
+            item = m_blankItem;
+            item->setLook(sharedLook(Look::resolve(style)));
         }
-        return *look;
+        return *item;
+    }
+
+    // The look resolved before that equals `look`, or `look` from now on:
+    // objects of one style then share one font, which the pages and the
+    // exports compare quickly.
+    const Look &sharedLook(const Look &look)
+    {
+        for (const Look &l : m_sharedLooks)
+            if (l.font == look.font && l.color == look.color && l.fill == look.fill && l.frame == look.frame &&
+                l.frameWidth == look.frameWidth && l.frameColor == look.frameColor)
+                return l;
+        return m_sharedLooks.emplace_back(look);
     }
 
     Prepared prepare(const BandDef &band)
@@ -477,25 +512,24 @@ private:
             return p;
         p.visible = true;
         p.height = band.height;
+        p.items.reserve(band.objects.size());
         for (const ObjectDef &o : band.objects) {
             if (o.visible && !evaluateAt(*o.visible, o.pos).truthy())
                 continue;
-            lookOf(o, -1); // an unknown style is told before any highlight is evaluated
+            itemOf(o, -1); // an unknown style is told before any highlight is evaluated
             int highlight = -1;
             for (int h = 0; h < static_cast<int>(o.highlights.size()); ++h)
                 if (evaluateAt(*o.highlights[std::size_t(h)].condition, o.highlights[std::size_t(h)].pos).truthy()) {
                     highlight = h;
                     break;
                 }
-            const Look &look = lookOf(o, highlight);
-            DrawItem item = m_blankItem;
+            DrawItem item = itemOf(o, highlight);
             item.rect = o.rect;
-            item.setLook(look);
             switch (o.kind) {
             case ObjectDef::Kind::Line:
                 item.kind = DrawItem::Kind::Line;
                 item.frameWidth = o.own.frameWidth.value_or(0.2);
-                item.frameColor = o.own.color.value_or(look.color);
+                item.frameColor = o.own.color.value_or(item.color);
                 break;
             case ObjectDef::Kind::Rect:
                 item.kind = DrawItem::Kind::Rect;
@@ -651,13 +685,15 @@ private:
     void setRow(const BandDef &band, int row, int line)
     {
         if (!band.dataSet.isEmpty())
-            m_cursor.insert(lowerDataSet(band), row);
+            m_cursor[lowerDataSet(band)] = row;
         m_line = line;
     }
 
     void placeData(const BandDef &band)
     {
-        const auto bandSlots = m_slotsOfBand.value(&band);
+        static const std::vector<int> none;
+        const auto found = m_slotsOfBand.constFind(&band);
+        const std::vector<int> &bandSlots = found == m_slotsOfBand.constEnd() ? none : found.value();
         m_pending.assign(m_slots.size(), Value());
         const BandDef *saved = m_band;
         m_band = &band;
@@ -686,7 +722,7 @@ private:
         const DataSet *ds = dataSetFor(master);
         const int rows = ds ? ds->rowCount() : 1;
         if (ds)
-            m_active.push_back({ds, lowerDataSet(master)});
+            m_active.push_back({ds, &m_cursor[lowerDataSet(master)]});
         const int levels = static_cast<int>(block.groupHeaders.size());
         std::vector<Value> previous(levels);
         // Each footer closes its group; the group's header stays open (and
@@ -735,7 +771,8 @@ private:
             setRow(master, row, row + 1);
             for (int l = changed; l < levels; ++l) {
                 for (int index : slotsOfBlock(block))
-                    std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(), Accumulator());
+                    std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(),
+                              m_slots[index].blank());
                 place(*block.groupHeaders[l]);
                 m_openHeaders.push_back(block.groupHeaders[l]);
             }
@@ -785,7 +822,7 @@ private:
             const DataSet *masterSet = dataSetFor(master);
             if (!masterSet)
                 throw Error(QStringLiteral("A banda de detalhe precisa de uma banda principal com dados."), detail.pos);
-            const int masterRow = m_cursor.value(lowerDataSet(master), 0);
+            const int masterRow = cursor(lowerDataSet(master));
             QStringList key;
             for (const QString &f : detail.masterFields) {
                 const int column = masterSet->fieldIndex(f);
@@ -796,7 +833,7 @@ private:
             }
             rows = detailIndex(detail, *ds).value(key.join(QChar(0x1f)));
         }
-        m_active.push_back({ds, lowerDataSet(detail)});
+        m_active.push_back({ds, &m_cursor[lowerDataSet(detail)]});
         const int savedLine = m_line;
         for (size_t i = 0; i < rows.size(); ++i) {
             setRow(detail, rows[i], static_cast<int>(i) + 1);
@@ -806,17 +843,23 @@ private:
         m_active.pop_back();
     }
 
+    int cursor(const QString &name) const
+    {
+        const auto it = m_cursor.find(name);
+        return it == m_cursor.end() ? 0 : it->second;
+    }
+
     // The current row of a data set: a linked one stands on its row
     // matching the master's current row (-1 when none matches).
     int rowOf(const QString &name, const DataSet &ds)
     {
         const auto link = m_in.links.constFind(name);
         if (link == m_in.links.constEnd())
-            return m_cursor.value(name, 0);
+            return cursor(name);
         const auto master = m_in.dataSets.constFind(link->master);
         if (master == m_in.dataSets.constEnd())
             throw Error(QStringLiteral("Conjunto de dados desconhecido \"%1\".").arg(link->master));
-        const int masterRow = m_cursor.value(link->master, 0);
+        const int masterRow = cursor(link->master);
         if (masterRow >= master.value()->rowCount())
             return -1;
         QStringList key;
@@ -906,7 +949,8 @@ private:
     // A new item copies this one: a default font costs a look-up of the
     // application's font, a copy does not.
     const DrawItem m_blankItem;
-    std::unordered_map<const ObjectDef *, std::vector<std::optional<Look>>> m_looks;
+    std::unordered_map<const ObjectDef *, std::vector<std::optional<DrawItem>>> m_looks;
+    std::deque<Look> m_sharedLooks;
     QHash<QString, StyleDef> m_styles;
     QHash<const BandDef *, Placement> m_placement;
     std::vector<Slot> m_slots;
@@ -927,7 +971,9 @@ private:
     const BandDef *m_band = nullptr; // the band whose expressions are evaluated
     QSet<const BandDef *> m_printed;
     std::vector<ActiveData> m_active;
-    QHash<QString, int> m_cursor; // data set (lower case) -> current row
+    // Data set (lower case) -> current row; a node stays where it is, so
+    // the active data sets point at their rows.
+    std::map<QString, int> m_cursor;
     std::vector<Value> m_pending; // this row's aggregate values, by slot
     const BandDef *m_pendingBand = nullptr;
     int m_pageNumber = 0;
