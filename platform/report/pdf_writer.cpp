@@ -45,8 +45,8 @@ void appendInt(QByteArray &out, qint64 v)
     } while (u);
     if (negative)
         buf[n++] = '-';
-    while (n)
-        out.append(buf[--n]);
+    std::reverse(buf, buf + n);
+    out.append(buf, n);
 }
 
 // A number with up to `decimals` decimals (no trailing zeros), then a blank.
@@ -515,17 +515,26 @@ public:
         m_tx = tx;
         m_ty = ty;
         m_c += '(';
+        // Two bytes a glyph, each at most two once escaped: written in
+        // place, the bytes cut to what was written.
+        const qsizetype start = m_c.size();
+        m_c.resize(start + qsizetype(count) * 4);
+        char *out = m_c.data() + start;
         for (std::size_t i = 0; i < count; ++i)
             for (const quint8 b : {quint8(glyphs[i] >> 8), quint8(glyphs[i] & 0xff)}) {
                 if (b == '(' || b == ')' || b == '\\')
-                    m_c += '\\';
-                if (b == '\r')
-                    m_c += "\\r";
-                else if (b == '\n')
-                    m_c += "\\n";
-                else
-                    m_c += char(b);
+                    *out++ = '\\';
+                if (b == '\r') {
+                    *out++ = '\\';
+                    *out++ = 'r';
+                } else if (b == '\n') {
+                    *out++ = '\\';
+                    *out++ = 'n';
+                } else {
+                    *out++ = char(b);
+                }
             }
+        m_c.resize(out - m_c.constData());
         m_c += ")Tj\n";
         if (fakeBold)
             m_c += "0 Tr\n";
