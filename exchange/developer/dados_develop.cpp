@@ -2,6 +2,7 @@
 
 #include "core/database/tdm.h"
 #include "reports/runner/query_mapas.h"
+#include "reports/runner/report_runner.h"
 
 #include <algorithm>
 
@@ -84,13 +85,13 @@ bool ControlosDesactivados(const QString &nome)
     return c && c->controlsDisabled();
 }
 
-void AbrirFecharDataSet(const QString &nome, bool abrir)
+void AbrirFecharDataSet(const QString &nome, bool abrir, const ContextoMapa &contexto)
 {
     if (DataSetAberto(nome) == abrir)
         return;
     if (ehQueryMapas(nome)) {
         if (abrir)
-            QueryMapas().Open();
+            AbrirQueryComProgresso(QueryMapas(), contexto);
         else
             QueryMapas().Close();
         return;

@@ -9,6 +9,7 @@ namespace db
 {
 class CursorBase;
 }
+struct ContextoMapa;
 
 // What the developer window knows of the data sets of the program: the
 // ones it lists, whether each is open, and the texts of its buttons.
@@ -31,8 +32,9 @@ const QStringList &OrdemAbrirFechar();
 db::CursorBase *CursorDevelop(const QString &nome);
 bool DataSetAberto(const QString &nome);
 bool ControlosDesactivados(const QString &nome);
-// Opens or closes a listed data set; throws what opening throws.
-void AbrirFecharDataSet(const QString &nome, bool abrir);
+// Opens or closes a listed data set; throws what opening throws. The
+// report query opens under the query progress window of `contexto`.
+void AbrirFecharDataSet(const QString &nome, bool abrir, const ContextoMapa &contexto);
 // Whether tbPlaMov is in an order other than its index ixMovMesNint.
 bool PlaMovForaDoIndice();
 

@@ -5,6 +5,7 @@
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/developer/dados_develop.h"
 #include "platform/ui/interaction.h"
+#include "reports/dialogs/dialogo_mapa.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -203,7 +204,7 @@ void TFormDevelop::AbrirFecharTabelas()
 {
     for (const QString &nome : OrdemAbrirFechar()) {
         try {
-            AbrirFecharDataSet(nome, m_caixas.value(nome)->isChecked());
+            AbrirFecharDataSet(nome, m_caixas.value(nome)->isChecked(), ContextoMapaDoPrograma());
         } catch (const std::exception &e) {
             Acrescentar(nome + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }

@@ -110,7 +110,8 @@ void TFormMapaTeste::BtnImprimirClick()
         if (QFileInfo::exists(query)) {
             QuerySample.loadFromFile(query);
             QuerySample.Prepare();
-            QuerySample.Open();
+            if (!AbrirQueryComProgresso(QuerySample, ContextoMapaDoPrograma()))
+                return;
             frxReport1().setDataSet(QStringLiteral("frxMapaSample"), QuerySample.rows());
         } else {
             frxReport1().removeDataSet(QStringLiteral("frxMapaSample"));

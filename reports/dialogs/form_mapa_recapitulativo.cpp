@@ -153,7 +153,9 @@ void TFormMapaRecapitulativo::Imprimir()
         CriarTabelaRecapitulativo(firma, SeleccionarLinhasRecapitulativo(firma, Intervalos(), filtros));
         q.setSql(QueryRecapitulativo());
         q.Prepare();
-        q.Open();
+        // A cancelled query leaves the dialog as it was, with nothing said.
+        if (!AbrirQueryComProgresso(q, contexto))
+            return;
     } catch (const ErroRecapitulativo &e) {
         q.Close();
         avisar(e.message(), this);

@@ -13,9 +13,6 @@
 namespace
 {
 
-// How long a query runs before its progress window appears.
-constexpr int kMomentoDaConsultaMs = 500;
-
 QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &nome)
 {
     for (const auto &[n, v] : lista)
@@ -100,10 +97,7 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
         // The progress window with "Cancelar" comes up when the query takes
         // more than a moment (at once for the reports that ask to wait);
         // a cancelled query leaves the dialog as it was, with nothing said.
-        ContextoMapa::ProgressoConsulta progresso;
-        if (contexto.progressoConsulta)
-            progresso = contexto.progressoConsulta(pedido.esperar ? 0 : kMomentoDaConsultaMs);
-        if (!q.Open(progresso.linhas))
+        if (!AbrirQueryComProgresso(q, contexto, pedido.esperar ? 0 : kMomentoDaConsultaMs))
             return false;
     } catch (const ErroQueryMapas &e) {
         q.Close();

@@ -206,6 +206,14 @@ void LigarQueryMapas(const ContextoMapa &c, const QString &nome)
         q.setDatabase(&c.ligacao(nome));
 }
 
+bool AbrirQueryComProgresso(TQueryMapas &query, const ContextoMapa &contexto, int aposMs)
+{
+    ContextoMapa::ProgressoConsulta progresso;
+    if (contexto.progressoConsulta)
+        progresso = contexto.progressoConsulta(aposMs);
+    return query.Open(progresso.linhas);
+}
+
 void DropMapasTables(const ContextoMapa &c)
 {
     try {

@@ -49,6 +49,17 @@ bool ShowReport(const ContextoMapa &contexto, bool prepare);
 // the database module's connection of that name.
 void LigarQueryMapas(const ContextoMapa &contexto, const QString &nome);
 
+// How long a report query runs before its progress window appears.
+inline constexpr int kMomentoDaConsultaMs = 500;
+
+class TQueryMapas;
+// Runs `query` (the report query, or another of its kind) with the
+// context's progress window ("A obter os dados do mapa", the rows read,
+// "Cancelar"), shown once the query has run `aposMs` (at once for 0).
+// False when the user cancelled: nothing of the query stays open. Errors
+// reach the caller as from TQueryMapas::Open.
+bool AbrirQueryComProgresso(TQueryMapas &query, const ContextoMapa &contexto, int aposMs = kMomentoDaConsultaMs);
+
 // Closes the report query and drops the in-memory report tables; the
 // query is left on the database module's company connection, holding
 // none of the context's.

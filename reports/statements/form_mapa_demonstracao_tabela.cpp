@@ -71,7 +71,8 @@ bool TFormMapaDemonstracaoTabela::ImprimirTabela(const QString &nomeMapa, const 
         LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         GravarNewTable1(q.database(), *m_definicaoTabela.tabela, linhas);
         q.setSql(ConsultaNewTable1(*m_definicaoTabela.tabela));
-        q.Open();
+        if (!AbrirQueryComProgresso(q, contexto))
+            return false;
     } catch (const db::Error &e) {
         AvisarErro(e.message());
         return false;

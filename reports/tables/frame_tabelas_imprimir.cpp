@@ -58,7 +58,8 @@ void ImprimirListagem(const ListagemTabela &listagem, const ContextoMapa &contex
     LigarQueryMapas(contexto, QStringLiteral("dbComum"));
     TQueryMapas &q = QueryMapas();
     q.setSql(QString::fromLatin1(listagem.sql));
-    q.Open();
+    if (!AbrirQueryComProgresso(q, contexto))
+        return;
     NomeMapa = QString::fromLatin1(listagem.mapa);
     if (PrepareReport(contexto, layout, false, true))
         ShowReport(contexto, false);

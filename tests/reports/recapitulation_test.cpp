@@ -1,3 +1,4 @@
+#include "momentos_progresso.h"
 #include "report_fixture.h"
 
 #include "platform/report/exports.h"
@@ -173,6 +174,7 @@ TEST_F(RecapitulationTest, ThePrintListsEachAccountWithItsTaxNumberAsStoredAndIt
     TFormMapaRecapitulativo dialogo;
     ContextoMapa c = ContextoMapaDoPrograma();
     c.ligacao = [this](const QString &) -> db::Database & { return firma; };
+    const auto momentos = AnotarMomentosDoProgresso(c);
     dialogo.DefinirContexto(c);
     EXPECT_TRUE(OpcaoRegistada(QStringLiteral("TFormMapaRecapitulativo")));
     dialogo.CheckBoxCli->setChecked(false);
@@ -199,6 +201,8 @@ TEST_F(RecapitulationTest, ThePrintListsEachAccountWithItsTaxNumberAsStoredAndIt
         return csv;
     };
     const QString recap = imprimir();
+    // Its query runs under the report query's progress window.
+    EXPECT_EQ(*momentos, std::vector<int>{kMomentoDaConsultaMs});
     EXPECT_TRUE(recap.contains(QStringLiteral("Mapa Recapitulativo de Clientes e Fornecedores - 2024")));
     EXPECT_TRUE(recap.contains(QStringLiteral("2119901;Zeferino Lda;PT;0501234567;20000,05"))) << recap.toStdString();
     EXPECT_TRUE(recap.contains(QStringLiteral("2219901;Fornecedor Beta;PT;509 999 999;40000,00")));

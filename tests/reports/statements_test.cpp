@@ -2,6 +2,7 @@
 // the accounting identities on a year of random documents for the
 // Portuguese and the Angolan charts, the lines of each statement on a
 // small set of known postings, and the print through the report runner.
+#include "momentos_progresso.h"
 #include "statements_fixture.h"
 
 #include "platform/report/exports.h"
@@ -356,6 +357,7 @@ TEST_F(StatementsTest, TheBalanceSheetPrintsWithThePreviousYearBeside)
 
     TFormMapaBalCon dialogo;
     FontesDemonstracao f = fontes();
+    const auto momentos = AnotarMomentosDoProgresso(f.contexto);
     bool comAnterior = false;
     f.planoAnoAnterior = [&]() -> std::optional<PlanoValores> {
         if (!comAnterior)
@@ -383,6 +385,8 @@ TEST_F(StatementsTest, TheBalanceSheetPrintsWithThePreviousYearBeside)
 
     // The company's first year: the previous year's column is empty.
     const QString primeiro = imprimir();
+    // Its query runs under the report query's progress window.
+    EXPECT_EQ(*momentos, std::vector<int>{kMomentoDaConsultaMs});
     EXPECT_TRUE(primeiro.contains(QStringLiteral("Clientes"))) << primeiro.toStdString();
     EXPECT_TRUE(primeiro.contains(QStringLiteral("1.234,56")));
     EXPECT_TRUE(primeiro.contains(QStringLiteral("2023")));

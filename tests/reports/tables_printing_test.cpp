@@ -1,3 +1,4 @@
+#include "momentos_progresso.h"
 #include "tables_fixture.h"
 
 #include "reports/dialogs/dialogo_mapa.h"
@@ -111,5 +112,17 @@ TEST_F(TablesPrinting, AMissingLayoutIsToldAndNothingElseHappens)
     frame->btnTabDiarioImp->click();
     EXPECT_EQ(scripted->lastMessage(), QStringLiteral("O ficheiro \"TabDiarios.fr3\" não foi encontrado"));
     EXPECT_TRUE(scripted->shownDialogs.empty());
+    EXPECT_EQ(QueryMapas().DatabaseName(), QStringLiteral("dbFirma"));
+}
+
+TEST_F(TablesPrinting, AListingsQueryRunsUnderTheQueryProgressWindow)
+{
+    abrir(2002);
+    ContextoMapa contexto = ContextoMapaDoPrograma();
+    const auto momentos = AnotarMomentosDoProgresso(contexto);
+    scripted->dialogs.push_back([](QDialog &) { return 0; });
+    ImprimirListagem(*ListagemDoTag(201), contexto, frame);
+    EXPECT_EQ(*momentos, std::vector<int>{kMomentoDaConsultaMs});
+    EXPECT_EQ(scripted->shownDialogs.size(), 1u);
     EXPECT_EQ(QueryMapas().DatabaseName(), QStringLiteral("dbFirma"));
 }
