@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -149,21 +150,30 @@ Digits digitsOf(const Value &v, int decimals)
     return d;
 }
 
+// The digits laid out by the section, in one text: the whole part padded
+// to its least digits and grouped by thousands, the decimals without the
+// zeros beyond the least ones.
 QString apply(const Section &s, const Digits &d)
 {
-    QString whole = d.whole;
-    if (whole.size() < s.minInt)
-        whole = QString(s.minInt - whole.size(), QLatin1Char('0')) + whole;
-    if (s.thousands)
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char('.'));
-    QString frac = d.frac;
-    while (frac.size() > s.minFrac && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    QString number = whole;
-    if (!frac.isEmpty())
-        number += QLatin1Char(',') + frac;
-    return s.prefix + number + s.suffix;
+    const qsizetype pad = std::max<qsizetype>(0, s.minInt - d.whole.size());
+    const qsizetype wholeSize = pad + d.whole.size();
+    qsizetype fracSize = d.frac.size();
+    while (fracSize > s.minFrac && d.frac.at(fracSize - 1) == QLatin1Char('0'))
+        --fracSize;
+    QString out;
+    out.reserve(s.prefix.size() + wholeSize + wholeSize / 3 + 1 + fracSize + s.suffix.size());
+    out += s.prefix;
+    for (qsizetype i = 0; i < wholeSize; ++i) {
+        if (s.thousands && i > 0 && (wholeSize - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += i < pad ? QLatin1Char('0') : d.whole.at(i - pad);
+    }
+    if (fracSize > 0) {
+        out += QLatin1Char(',');
+        out += QStringView(d.frac).left(fracSize);
+    }
+    out += s.suffix;
+    return out;
 }
 
 // A pattern cut into its sections and each section read, as the reports
