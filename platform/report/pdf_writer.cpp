@@ -673,6 +673,7 @@ public:
     // The fonts of the items met lately, by their QFont (items of one look
     // share it, which makes the comparison quick).
     std::vector<std::pair<QFont, FontUse>> m_recentFonts;
+    std::size_t m_lastFont = 0;
     QString m_title, m_creator;
     bool m_finished = false;
     // The last page drawn, waiting for its compressed drawing.
@@ -756,9 +757,14 @@ public:
 
     FontUse fontUse(const QFont &font)
     {
-        for (const auto &[f, use] : m_recentFonts)
-            if (f == font)
-                return use;
+        // The font met last first: texts of one font come in runs.
+        if (m_lastFont < m_recentFonts.size() && m_recentFonts[m_lastFont].first == font)
+            return m_recentFonts[m_lastFont].second;
+        for (std::size_t i = 0; i < m_recentFonts.size(); ++i)
+            if (m_recentFonts[i].first == font) {
+                m_lastFont = i;
+                return m_recentFonts[i].second;
+            }
         const QRawFont raw = QRawFont::fromFont(withoutHinting(font));
         FontUse use;
         if (raw.isValid()) {
@@ -769,6 +775,7 @@ public:
         if (m_recentFonts.size() >= 16)
             m_recentFonts.erase(m_recentFonts.begin());
         m_recentFonts.emplace_back(font, use);
+        m_lastFont = m_recentFonts.size() - 1;
         return use;
     }
 

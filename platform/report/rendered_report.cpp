@@ -261,6 +261,7 @@ struct PageList::Store {
     // The looks met lately: items of one look mostly come in runs, and
     // comparing with them is cheaper than encoding the look.
     std::vector<std::pair<Look, int>> recentLooks;
+    std::size_t lastLook = 0;
 
     static bool sameLook(const DrawItem &item, const Look &l)
     {
@@ -270,13 +271,19 @@ struct PageList::Store {
 
     int lookOf(const DrawItem &item)
     {
-        for (const auto &[l, index] : recentLooks)
-            if (sameLook(item, l))
-                return index;
+        // The look met last first: the rest of its run.
+        if (lastLook < recentLooks.size() && sameLook(item, recentLooks[lastLook].first))
+            return recentLooks[lastLook].second;
+        for (std::size_t i = 0; i < recentLooks.size(); ++i)
+            if (sameLook(item, recentLooks[i].first)) {
+                lastLook = i;
+                return recentLooks[i].second;
+            }
         const int index = encodedLookOf(item);
         if (recentLooks.size() >= 8)
             recentLooks.erase(recentLooks.begin());
         recentLooks.emplace_back(item.look(), index);
+        lastLook = recentLooks.size() - 1;
         return index;
     }
 

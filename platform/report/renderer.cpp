@@ -477,7 +477,7 @@ private:
     // highlights (-1: none) over it; resolved once, copied for each item.
     const DrawItem &itemOf(const ObjectDef &o, int highlight)
     {
-        auto &items = m_looks[&o];
+        auto &items = m_itemsOfObject[&o];
         if (items.empty())
             items.resize(o.highlights.size() + 1);
         std::optional<DrawItem> &item = items[std::size_t(highlight + 1)];
@@ -949,7 +949,7 @@ private:
     // A new item copies this one: a default font costs a look-up of the
     // application's font, a copy does not.
     const DrawItem m_blankItem;
-    std::unordered_map<const ObjectDef *, std::vector<std::optional<DrawItem>>> m_looks;
+    std::unordered_map<const ObjectDef *, std::vector<std::optional<DrawItem>>> m_itemsOfObject;
     std::deque<Look> m_sharedLooks;
     QHash<QString, StyleDef> m_styles;
     QHash<const BandDef *, Placement> m_placement;
