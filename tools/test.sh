@@ -2,10 +2,11 @@
 # Sets up, builds and runs every test, offscreen. Ends with CTest's summary.
 # The tests build the program as tools/build.sh does (-O2, NDEBUG) but
 # without debug information, which costs about a quarter of the compile
-# time and most of the link time.
+# time and most of the link time. They build into build-tests/, so that
+# the program's own build in build/ is not made again each time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+PELKO_BUILD_DIR=build-tests bash tools/build.sh -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 export QT_QPA_PLATFORM=offscreen
-cd build
+cd build-tests
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900
