@@ -16,15 +16,28 @@ inline void reiniciarPicoMemoria()
         f.write("5");
 }
 
-// Megabytes; 0 where /proc does not tell.
-inline double picoMemoriaMB()
+// Megabytes of a line of /proc/self/status ("VmHWM", "VmRSS"); 0 where
+// /proc does not tell.
+inline double memoriaDoEstadoMB(const QString &campo)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
-    const auto m = hwm.match(QString::fromLatin1(f.readAll()));
+    const QRegularExpression linha(campo + QStringLiteral(":\\s*(\\d+) kB"));
+    const auto m = linha.match(QString::fromLatin1(f.readAll()));
     return m.hasMatch() ? m.captured(1).toDouble() / 1024.0 : 0;
+}
+
+// The peak since the last reset.
+inline double picoMemoriaMB()
+{
+    return memoriaDoEstadoMB(QStringLiteral("VmHWM"));
+}
+
+// What the process holds now.
+inline double memoriaResidenteMB()
+{
+    return memoriaDoEstadoMB(QStringLiteral("VmRSS"));
 }
 
 } // namespace
