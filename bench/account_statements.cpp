@@ -1,10 +1,14 @@
 // The account statements of every account of the general chart, and the
 // journal listing of every journal, for the whole year on a company-year
-// of 1,000,000 journal lines, to a finished PDF file (query, layout with
-// the chart's lookup following each account, pagination, PDF written as
-// the pages come), with the peak memory of the run ("pico_MB"). Beside
-// them, `ledger reg --group-by account` and `ledger reg` on the same
-// postings exported as a ledger journal, when the ledger program is
+// of 1,000,000 journal lines (PELKO_BENCH_LINHAS for another size), to a
+// finished PDF file (query, layout with the chart's lookup following each
+// account, pagination, PDF written as the pages come). Counters: the
+// seconds of the query ("consulta_s"), the pagination ("preparar_s") and
+// the export ("exportar_s"); the process's memory when the report starts
+// ("base_MB": the program and the open company file, the year having been
+// made by another process) and its peak during the report ("pico_MB").
+// Beside them, `ledger reg --group-by account` and `ledger reg` on the
+// same postings exported as a ledger journal, when the ledger program is
 // installed, and a plain writer of the journal's text lines.
 #include "ano_de_um_milhao.h"
 #include "main_com_janelas.h"
@@ -29,8 +33,8 @@
 namespace
 {
 
-// One report of the year to a PDF file, as the preview's export writes it.
-void mapaPdf(benchmark::State &state, const PedidoMapa &p)
+// One report of the year to a file, as the preview's export writes it.
+void mapaExportado(benchmark::State &state, const PedidoMapa &p, report::ExportFormat formato)
 {
     Ano &a = ano();
     db::Cursor consulta(a.db);
@@ -43,17 +47,25 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
     contexto.ligacao = [&a](const QString &) -> db::Database & { return a.db; };
     contexto.tbSelPlaGer = &consulta;
 
-    QTemporaryDir pasta;
+    // PELKO_BENCH_PASTA keeps the documents in that folder, to look at.
+    QTemporaryDir temporaria;
+    const QString pastaPedida = qEnvironmentVariable("PELKO_BENCH_PASTA");
+    const QDir pasta(pastaPedida.isEmpty() ? temporaria.path() : pastaPedida);
     qint64 paginas = 0, bytes = 0;
-    double pico = 0;
+    double pico = 0, base = 0;
+    double tConsulta = 0, tPreparacao = 0, tExportacao = 0;
     for (auto _ : state) {
+        base = memoriaActualMB();
         reiniciarPicoMemoria();
+        QElapsedTimer relogio;
+        relogio.start();
         TQueryMapas &q = QueryMapas();
         q.loadFromFile(contexto.ficheiro(FicheiroQueryMapa(p.query())));
         q.Prepare();
         for (const auto &[nome, valor] : p.parametros)
             q.setParam(nome, valor);
         q.Open();
+        tConsulta = double(relogio.nsecsElapsed()) / 1e9;
         SetMasterDetail(contexto, &consulta, QStringLiteral("frxMapas"), QStringLiteral("Conta"));
         PrepareReport(contexto, FicheiroMapa(p.nomeMapa), false, true);
         DefinirCategoria(QStringLiteral(" Opções deste mapa"));
@@ -67,12 +79,14 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
             state.SkipWithError(frxReport1().errorText().toStdString().c_str());
             break;
         }
-        const QString ficheiro = pasta.filePath(QStringLiteral("mapa.pdf"));
+        tPreparacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta;
+        const QString ficheiro = pasta.filePath(p.nomeMapa + QLatin1Char('.') + report::exportExtension(formato));
         QFile::remove(ficheiro);
-        if (!frxReport1().exportTo(report::ExportFormat::Pdf, ficheiro)) {
+        if (!frxReport1().exportTo(formato, ficheiro)) {
             state.SkipWithError(frxReport1().errorText().toStdString().c_str());
             break;
         }
+        tExportacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta - tPreparacao;
         bytes = QFileInfo(ficheiro).size();
         paginas = qint64(frxReport1().prepared().pages.size());
         SetMasterDetail(contexto, &consulta, QString(), QString());
@@ -81,8 +95,12 @@ void mapaPdf(benchmark::State &state, const PedidoMapa &p)
         pico = picoMemoriaMB();
     }
     state.counters["paginas"] = double(paginas);
-    state.counters["pdf_MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["ficheiro_MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["base_MB"] = base;
     state.counters["pico_MB"] = pico;
+    state.counters["consulta_s"] = tConsulta;
+    state.counters["preparar_s"] = tPreparacao;
+    state.counters["exportar_s"] = tExportacao;
 }
 
 void extractosPdf(benchmark::State &state)
@@ -90,15 +108,27 @@ void extractosPdf(benchmark::State &state)
     OpcoesExtracto o;
     o.itemMes = 0; // the whole year
     o.ano = 2024;
-    mapaPdf(state, PedidoExtracto(o));
+    mapaExportado(state, PedidoExtracto(o), report::ExportFormat::Pdf);
 }
 
-void diarioPdf(benchmark::State &state)
+PedidoMapa pedidoDiario()
 {
     OpcoesDiario o;
     o.ano = 2024;
     o.ordem = 1; // by date of the entry
-    mapaPdf(state, PedidoDiario(o));
+    return PedidoDiario(o);
+}
+
+void diarioPdf(benchmark::State &state)
+{
+    mapaExportado(state, pedidoDiario(), report::ExportFormat::Pdf);
+}
+
+// The journal listing as a spreadsheet, for its memory: the rows go out
+// as they are read.
+void diarioXlsx(benchmark::State &state)
+{
+    mapaExportado(state, pedidoDiario(), report::ExportFormat::Xlsx);
 }
 
 // The journal's lines as plain text, one line per posting, written to a
@@ -150,6 +180,7 @@ BENCHMARK_CAPTURE(ledgerReg, por_conta, true)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(diarioPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(ledgerReg, diario, false)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(diarioTextoSimples)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(diarioXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_runner.h"
 #include "reports/statements/form_mapa_demonstracao.h"
 

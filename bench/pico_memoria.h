@@ -16,28 +16,27 @@ inline void reiniciarPicoMemoria()
         f.write("5");
 }
 
-// Megabytes of a line of /proc/self/status ("VmHWM", "VmRSS"); 0 where
-// /proc does not tell.
-inline double memoriaDoEstadoMB(const QString &campo)
+// A line "<campo>: N kB" of /proc/self/status in megabytes; 0 where /proc
+// does not tell.
+inline double memoriaMB(const char *campo)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    const QRegularExpression linha(campo + QStringLiteral(":\\s*(\\d+) kB"));
+    const QRegularExpression linha(QStringLiteral("%1:\\s*(\\d+) kB").arg(QLatin1String(campo)));
     const auto m = linha.match(QString::fromLatin1(f.readAll()));
     return m.hasMatch() ? m.captured(1).toDouble() / 1024.0 : 0;
 }
 
-// The peak since the last reset.
 inline double picoMemoriaMB()
 {
-    return memoriaDoEstadoMB(QStringLiteral("VmHWM"));
+    return memoriaMB("VmHWM");
 }
 
-// What the process holds now.
-inline double memoriaResidenteMB()
+// What the process holds now (before the work: its base).
+inline double memoriaActualMB()
 {
-    return memoriaDoEstadoMB(QStringLiteral("VmRSS"));
+    return memoriaMB("VmRSS");
 }
 
 } // namespace

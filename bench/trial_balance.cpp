@@ -8,6 +8,7 @@
 #include "main_com_janelas.h"
 
 #include "platform/report/exports.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"

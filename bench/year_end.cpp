@@ -45,7 +45,7 @@ public:
     void antes()
     {
         reiniciarPicoMemoria();
-        m_inicio = memoriaResidenteMB();
+        m_inicio = memoriaActualMB();
     }
     void depois()
     {

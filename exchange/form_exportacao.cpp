@@ -1,5 +1,6 @@
 #include "exchange/form_exportacao.h"
 
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/ligacoes_externas.h"
@@ -35,21 +36,12 @@ TFormExportacao::TFormExportacao(const QString &cabecalho, const QString &topico
     ProgressBar1->setTextVisible(false);
     layout->addWidget(ProgressBar1);
 
-    btnGravar = new QPushButton(QStringLiteral("&Exportar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    for (QPushButton *b : {btnGravar, btnSair, btnAjuda})
-        b->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Exportar"), QStringLiteral("&Sair"), BotaoAjuda::Interrogacao);
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnAjuda = botoes.ajuda;
+    layout->addLayout(botoes.linha);
 
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnSair, &QPushButton::clicked, this, &TFormExportacao::btnSairClick);

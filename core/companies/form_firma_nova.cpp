@@ -172,14 +172,7 @@ TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
     botoes->addWidget(btnSair);
     layout->addLayout(botoes);
 
-    if (!FormFirmaNova)
-        FormFirmaNova = this;
-}
-
-TFormFirmaNova::~TFormFirmaNova()
-{
-    if (FormFirmaNova == this)
-        FormFirmaNova = nullptr;
+    m_instancia.Tomar(FormFirmaNova, this);
 }
 
 ui::ModalResult TFormFirmaNova::Mostrar()

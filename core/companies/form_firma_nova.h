@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/companies/criacao_firma.h"
+#include "core/helpers/instancia_unica.h"
 #include "platform/ui/interaction.h"
 
 #include <QDialog>
@@ -23,7 +24,6 @@ class TFormFirmaNova : public QDialog
 
 public:
     explicit TFormFirmaNova(QWidget *parent = nullptr);
-    ~TFormFirmaNova() override;
 
     QSpinBox *EditFirmaNum = nullptr;
     QSpinBox *EditFirmaAno = nullptr;
@@ -75,6 +75,7 @@ private:
     QList<QPair<QLineEdit *, QString>> m_campos;
     bool m_ratoSobreSair = false;
     bool m_terminado = false;
+    InstanciaUnica<TFormFirmaNova> m_instancia;
 };
 
 extern TFormFirmaNova *FormFirmaNova;

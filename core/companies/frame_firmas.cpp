@@ -166,14 +166,7 @@ TFrameFirmas::TFrameFirmas(QWidget *parent) : QWidget(parent)
         });
     }
     AplicarBloqueiosSupervisor();
-    if (!FrameFirmas)
-        FrameFirmas = this;
-}
-
-TFrameFirmas::~TFrameFirmas()
-{
-    if (FrameFirmas == this)
-        FrameFirmas = nullptr;
+    m_instancia.Tomar(FrameFirmas, this);
 }
 
 QWidget *TFrameFirmas::CriarAbaSeleccao()

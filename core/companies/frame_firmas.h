@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/companies/abertura_firma.h"
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 #include "platform/db/cursor_base.h"
 
@@ -34,7 +35,6 @@ class TFrameFirmas : public QWidget, public IFramePrincipal
 
 public:
     explicit TFrameFirmas(QWidget *parent = nullptr);
-    ~TFrameFirmas() override;
 
     bool PedidoDaJanela(PedidoFrame pedido, int valor) override;
 
@@ -164,6 +164,7 @@ private:
     bool m_aMudarAba = false;
     int m_abaAnterior = 0;
     QString m_colunaContagem = QStringLiteral("Totais");
+    InstanciaUnica<TFrameFirmas> m_instancia;
 };
 
 extern TFrameFirmas *FrameFirmas;

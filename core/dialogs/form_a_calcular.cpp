@@ -61,18 +61,14 @@ TFormACalcular::TFormACalcular(QWidget *parent)
     l->addWidget(RzLabelACalcular);
     l->addWidget(LabelAguarde);
     Repor();
-    if (!FormACalcular) {
-        FormACalcular = this;
+    if (m_instancia.Tomar(FormACalcular, this))
         installWaitPopup(std::make_unique<PopupACalcular>(this));
-    }
 }
 
 TFormACalcular::~TFormACalcular()
 {
-    if (FormACalcular == this) {
-        FormACalcular = nullptr;
+    if (m_instancia.Tomada())
         installWaitPopup(nullptr);
-    }
 }
 
 void TFormACalcular::Mostrar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -32,6 +34,7 @@ protected:
 
 private:
     void Repor();
+    InstanciaUnica<TFormACalcular> m_instancia;
 };
 
 extern TFormACalcular *FormACalcular;

@@ -50,8 +50,7 @@ TFormAProcessar::TFormAProcessar(QWidget *parent)
     l->addWidget(GroupBoxJobs);
     setFixedWidth(360);
     Repor();
-    if (!FormAProcessar) {
-        FormAProcessar = this;
+    if (m_instancia.Tomar(FormAProcessar, this)) {
         installJanelaProgresso([](const QString &job) -> std::unique_ptr<ui::Progress> {
             // The dialog for the life of the progress, its first job moving.
             struct Janela final : ui::Progress {
@@ -70,10 +69,8 @@ TFormAProcessar::TFormAProcessar(QWidget *parent)
 
 TFormAProcessar::~TFormAProcessar()
 {
-    if (FormAProcessar == this) {
-        FormAProcessar = nullptr;
+    if (m_instancia.Tomada())
         installJanelaProgresso({});
-    }
 }
 
 int TFormAProcessar::PassoDoMaximo(int maximo)

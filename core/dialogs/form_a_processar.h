@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -53,6 +55,7 @@ protected:
 
 private:
     void Repor();
+    InstanciaUnica<TFormAProcessar> m_instancia;
 };
 
 extern TFormAProcessar *FormAProcessar;

@@ -48,14 +48,7 @@ TFormAvisoRed::TFormAvisoRed(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt:
     connect(btnAbortar, &QPushButton::clicked, this, [this] { done(CodigoModal(ui::ModalResult::No)); });
 
     Repor();
-    if (!FormAvisoRed)
-        FormAvisoRed = this;
-}
-
-TFormAvisoRed::~TFormAvisoRed()
-{
-    if (FormAvisoRed == this)
-        FormAvisoRed = nullptr;
+    m_instancia.Tomar(FormAvisoRed, this);
 }
 
 void TFormAvisoRed::LimparMemo()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "platform/ui/interaction.h"
 
 #include <QDialog>
@@ -19,7 +20,6 @@ class TFormAvisoRed : public QDialog
 
 public:
     explicit TFormAvisoRed(QWidget *parent = nullptr);
-    ~TFormAvisoRed() override;
 
     QLabel *LabelTitle1 = nullptr;
     QLabel *Imagem = nullptr;
@@ -65,6 +65,7 @@ private:
     QStringList m_linhas;
     int m_topoCorpo = 50;
     QPointer<QWidget> m_foco;
+    InstanciaUnica<TFormAvisoRed> m_instancia;
 };
 
 extern TFormAvisoRed *FormAvisoRed;

@@ -62,14 +62,7 @@ TFormMapasMargensLIB::TFormMapasMargensLIB(QWidget *parent) : QDialog(parent, Qt
     l->addLayout(campos);
     l->addLayout(botoes);
 
-    if (!FormMapasMargensLIB)
-        FormMapasMargensLIB = this;
-}
-
-TFormMapasMargensLIB::~TFormMapasMargensLIB()
-{
-    if (FormMapasMargensLIB == this)
-        FormMapasMargensLIB = nullptr;
+    m_instancia.Tomar(FormMapasMargensLIB, this);
 }
 
 void TFormMapasMargensLIB::showEvent(QShowEvent *event)

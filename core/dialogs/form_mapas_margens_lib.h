@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,7 +17,6 @@ class TFormMapasMargensLIB : public QDialog
 
 public:
     explicit TFormMapasMargensLIB(QWidget *parent = nullptr);
-    ~TFormMapasMargensLIB() override;
 
     QLabel *LabelCabecalho = nullptr;
     QSpinBox *MargemSup = nullptr;
@@ -31,6 +32,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    InstanciaUnica<TFormMapasMargensLIB> m_instancia;
 };
 
 extern TFormMapasMargensLIB *FormMapasMargensLIB;

@@ -156,14 +156,7 @@ TFrameLogin::TFrameLogin(QWidget *parent) : QWidget(parent)
     setTabOrder(RzEditPassword, RzDateDataTrab);
     setTabOrder(RzDateDataTrab, ButtonLogin);
 
-    if (!FrameLogin)
-        FrameLogin = this;
-}
-
-TFrameLogin::~TFrameLogin()
-{
-    if (FrameLogin == this)
-        FrameLogin = nullptr;
+    m_instancia.Tomar(FrameLogin, this);
 }
 
 QAction *TFrameLogin::Item(QWidget *menu, const QString &texto, int tag)

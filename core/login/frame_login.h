@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 
 #include <QWidget>
@@ -26,7 +27,6 @@ class TFrameLogin : public QWidget, public IFramePrincipal
 
 public:
     explicit TFrameLogin(QWidget *parent = nullptr);
-    ~TFrameLogin() override;
 
     QMenuBar *MenuLogin = nullptr;
     QToolBar *ToolBarLogin = nullptr;
@@ -56,6 +56,7 @@ private:
 
     // A supervisor without a key is reminded once per run.
     bool m_supervisorSemChaveLembrado = false;
+    InstanciaUnica<TFrameLogin> m_instancia;
 };
 
 // The one login frame; null outside its lifetime.

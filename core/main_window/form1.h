@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <vector>
@@ -191,9 +192,21 @@ private:
     void AjustarLarguraMenuLateral();
     void CriarPaginas();
     void CriarBarraEstado();
+    // An entry of a menu's table: an item (object name, caption in UTF-8,
+    // Tag, shortcut as a combined key) or, without a name, a separator.
+    struct EntradaMenu {
+        const char *nome = nullptr;
+        const char *texto = nullptr;
+        int tag = 0;
+        int atalho = 0;
+    };
+    static const EntradaMenu Separador;
     QAction *ItemMenu(QMenu *menu, const char *nome, const QString &texto, int tag,
                       const QKeySequence &atalho = QKeySequence());
-    QAction *ItemAjuda(QMenu *menu, const char *nome, const QString &texto, int tag);
+    // The entries of a table in a menu, in order; the items run their
+    // option by Tag or, in the help menus, open their help topic. Returns
+    // the items.
+    QList<QAction *> ItensMenu(QMenu *menu, std::initializer_list<EntradaMenu> entradas, bool ajuda = false);
     void LigarGrupo(TRadioGroup *grupo);
     void aoMudarPagina(int pagina);
     void LerOpcoesLancamentos();

@@ -1,8 +1,8 @@
 // The help menu: the help file, the update check, remote support, web
 // pages, mail to the maker and the about box.
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"

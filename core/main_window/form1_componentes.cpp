@@ -41,6 +41,14 @@ QToolButton *itemEstado(QStatusBar *barra, const char *nome, int tag, const QStr
     return b;
 }
 
+// A menu of the menu bar, or a submenu, under its object name.
+template <class Pai> QMenu *submenu(Pai *pai, const char *nome, const QString &texto)
+{
+    QMenu *m = pai->addMenu(texto);
+    m->setObjectName(QString::fromLatin1(nome));
+    return m;
+}
+
 QFrame *formaDecorativa(QWidget *pai, const char *nome)
 {
     auto *f = new QFrame(pai);
@@ -62,13 +70,28 @@ QAction *TForm1::ItemMenu(QMenu *menu, const char *nome, const QString &texto, i
     return a;
 }
 
-QAction *TForm1::ItemAjuda(QMenu *menu, const char *nome, const QString &texto, int tag)
+const TForm1::EntradaMenu TForm1::Separador{};
+
+QList<QAction *> TForm1::ItensMenu(QMenu *menu, std::initializer_list<EntradaMenu> entradas, bool ajuda)
 {
-    QAction *a = menu->addAction(texto);
-    a->setObjectName(QString::fromLatin1(nome));
-    a->setData(tag);
-    connect(a, &QAction::triggered, this, [this, tag] { MenuAjuda(tag); });
-    return a;
+    QList<QAction *> itens;
+    for (const EntradaMenu &e : entradas) {
+        if (!e.nome) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString texto = QString::fromUtf8(e.texto);
+        if (!ajuda) {
+            itens << ItemMenu(menu, e.nome, texto, e.tag, QKeySequence(e.atalho));
+            continue;
+        }
+        QAction *a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(e.nome));
+        a->setData(e.tag);
+        connect(a, &QAction::triggered, this, [this, tag = e.tag] { MenuAjuda(tag); });
+        itens << a;
+    }
+    return itens;
 }
 
 void TForm1::CriarMenus()
@@ -92,111 +115,112 @@ void TForm1::CriarMenus()
     formas->setFixedSize(formas->sizeHint());
     mb->setCornerWidget(formas, Qt::TopRightCorner);
 
-    SpTBXSubmenuFicheiros = mb->addMenu(QStringLiteral("&Ficheiros"));
-    SpTBXSubmenuFicheiros->setObjectName(QStringLiteral("SpTBXSubmenuFicheiros"));
-    ItemMenu(SpTBXSubmenuFicheiros, "SpTBXItemFirmas", QStringLiteral("Gestão de &Firmas"), 10, Qt::Key_F2);
-    SpTBXSubmenuFicheiros->addSeparator();
-    ItemMenu(SpTBXSubmenuFicheiros, "SpTBXItemPlanoGer", QStringLiteral("Plano &Geral"), 11, Qt::Key_F6);
-    ItemMenu(SpTBXSubmenuFicheiros, "SpTBXItemPlanoAna", QStringLiteral("Plano &Analítico"), 12, Qt::Key_F7);
-    ItemMenu(SpTBXSubmenuFicheiros, "SpTBXItemPlanoCus", QStringLiteral("Plano &C. Custo"), 13, Qt::Key_F8);
-    SpTBXSubmenuFicheiros->addSeparator();
-    ItemMenu(SpTBXSubmenuFicheiros, "SpTBXItemSair", QStringLiteral("&Sair"), 99, QKeySequence(Qt::ALT | Qt::Key_X));
+    SpTBXSubmenuFicheiros = submenu(mb, "SpTBXSubmenuFicheiros", QStringLiteral("&Ficheiros"));
+    ItensMenu(SpTBXSubmenuFicheiros, {
+                                         {"SpTBXItemFirmas", "Gestão de &Firmas", 10, Qt::Key_F2},
+                                         Separador,
+                                         {"SpTBXItemPlanoGer", "Plano &Geral", 11, Qt::Key_F6},
+                                         {"SpTBXItemPlanoAna", "Plano &Analítico", 12, Qt::Key_F7},
+                                         {"SpTBXItemPlanoCus", "Plano &C. Custo", 13, Qt::Key_F8},
+                                         Separador,
+                                         {"SpTBXItemSair", "&Sair", 99, (Qt::ALT | Qt::Key_X).toCombined()},
+                                     });
 
-    SpTBXSubmenuTabelas = mb->addMenu(QStringLiteral("&Tabelas"));
-    SpTBXSubmenuTabelas->setObjectName(QStringLiteral("SpTBXSubmenuTabelas"));
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabMov", QStringLiteral("Tipos de &Movimentos"), 2001, Qt::Key_F4);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabDia", QStringLiteral("Tipos de &Diários"), 2002, Qt::Key_F3);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabAuto", QStringLiteral("Lançamentos Automatizados"), 2003);
-    SpTBXSubmenuTabelas->addSeparator();
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabIvaMes", QStringLiteral("IVA &Periódico"), 2004);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabBalCon", QStringLiteral("Balanço"), 2005);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabFluxos", QStringLiteral("Fluxos de Caixa"), 2006);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabDemFun", QStringLiteral("Demonstração por Funções"), 2007);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabDemNat", QStringLiteral("Demonstração por Naturezas"), 2008);
-    SpTBXSubmenuTabelas->addSeparator();
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabIvaAno", QStringLiteral("IVA &Anual - Anexo L"), 2009);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabBalA04", QStringLiteral("Balanço - Anexo A"), 2010);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabDemA03", QStringLiteral("Demonstração - Anexo A"), 2011);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabDemI05", QStringLiteral("Demonstração - Anexo I"), 2012);
-    ItemMenu(SpTBXSubmenuTabelas, "SpTBXItemTabRecap", QStringLiteral("Recapitulativos - Anexos O e P"), 2013);
+    SpTBXSubmenuTabelas = submenu(mb, "SpTBXSubmenuTabelas", QStringLiteral("&Tabelas"));
+    ItensMenu(SpTBXSubmenuTabelas, {
+                                       {"SpTBXItemTabMov", "Tipos de &Movimentos", 2001, Qt::Key_F4},
+                                       {"SpTBXItemTabDia", "Tipos de &Diários", 2002, Qt::Key_F3},
+                                       {"SpTBXItemTabAuto", "Lançamentos Automatizados", 2003},
+                                       Separador,
+                                       {"SpTBXItemTabIvaMes", "IVA &Periódico", 2004},
+                                       {"SpTBXItemTabBalCon", "Balanço", 2005},
+                                       {"SpTBXItemTabFluxos", "Fluxos de Caixa", 2006},
+                                       {"SpTBXItemTabDemFun", "Demonstração por Funções", 2007},
+                                       {"SpTBXItemTabDemNat", "Demonstração por Naturezas", 2008},
+                                       Separador,
+                                       {"SpTBXItemTabIvaAno", "IVA &Anual - Anexo L", 2009},
+                                       {"SpTBXItemTabBalA04", "Balanço - Anexo A", 2010},
+                                       {"SpTBXItemTabDemA03", "Demonstração - Anexo A", 2011},
+                                       {"SpTBXItemTabDemI05", "Demonstração - Anexo I", 2012},
+                                       {"SpTBXItemTabRecap", "Recapitulativos - Anexos O e P", 2013},
+                                   });
 
-    SpTBXSubmenuLancamentos = mb->addMenu(QStringLiteral("&Lançamentos"));
-    SpTBXSubmenuLancamentos->setObjectName(QStringLiteral("SpTBXSubmenuLancamentos"));
-    ItemMenu(SpTBXSubmenuLancamentos, "SpTBXItemLancaNormais", QStringLiteral("Lançamentos &Normais"), 41, Qt::Key_F5);
-    ItemMenu(SpTBXSubmenuLancamentos, "SpTBXItemLancaAuto", QStringLiteral("Lançamentos &Automatizados"), 42);
+    SpTBXSubmenuLancamentos = submenu(mb, "SpTBXSubmenuLancamentos", QStringLiteral("&Lançamentos"));
+    ItensMenu(SpTBXSubmenuLancamentos, {
+                                           {"SpTBXItemLancaNormais", "Lançamentos &Normais", 41, Qt::Key_F5},
+                                           {"SpTBXItemLancaAuto", "Lançamentos &Automatizados", 42},
+                                       });
 
-    SpTBXSubmenuFimAno = mb->addMenu(QStringLiteral("&Fim de Ano"));
-    SpTBXSubmenuFimAno->setObjectName(QStringLiteral("SpTBXSubmenuFimAno"));
-    ItemMenu(SpTBXSubmenuFimAno, "SpTBXItemAnoNovo", QStringLiteral("Abertura do novo &Ano"), 51);
-    SpTBXSubmenuFimAno->addSeparator();
-    ItemMenu(SpTBXSubmenuFimAno, "SpTBXItemTransf811", QStringLiteral("Transferências da classe 6 e 7 para a 811"), 52);
-    ItemMenu(SpTBXSubmenuFimAno, "SpTBXItemTransf818", QStringLiteral("Transferências das contas 811 a 817 para a 818"),
-             53);
-    SpTBXSubmenuFimAno->addSeparator();
-    ItemMenu(SpTBXSubmenuFimAno, "SpTBXItemSaldos", QStringLiteral("Transferência de &Saldos para o ano seguinte"), 54);
+    SpTBXSubmenuFimAno = submenu(mb, "SpTBXSubmenuFimAno", QStringLiteral("&Fim de Ano"));
+    ItensMenu(SpTBXSubmenuFimAno, {
+                                      {"SpTBXItemAnoNovo", "Abertura do novo &Ano", 51},
+                                      Separador,
+                                      {"SpTBXItemTransf811", "Transferências da classe 6 e 7 para a 811", 52},
+                                      {"SpTBXItemTransf818", "Transferências das contas 811 a 817 para a 818", 53},
+                                      Separador,
+                                      {"SpTBXItemSaldos", "Transferência de &Saldos para o ano seguinte", 54},
+                                  });
 
-    SpTBXSubmenuMapas = mb->addMenu(QStringLiteral("&Mapas"));
-    SpTBXSubmenuMapas->setObjectName(QStringLiteral("SpTBXSubmenuMapas"));
-    const QStringList mapas = {
-        QStringLiteral("Balancetes"),
-        QStringLiteral("Extractos de Contas"),
-        QStringLiteral("Diários de Movimentos"),
-        QStringLiteral("Declaração Periódica de IVA"),
-        QStringLiteral("Balanço"),
-        QStringLiteral("Fluxos de Caixa"),
-        QStringLiteral("Demonstração por Funções"),
-        QStringLiteral("Demonstração por Naturezas"),
-        QStringLiteral("Mapa de Exploração"),
-        QStringLiteral("Declaração Anual de IVA - Anexo L"),
-        QStringLiteral("Balanço - Anexo A"),
-        QStringLiteral("Demonstração - Anexo A"),
-        QStringLiteral("Demonstração - Anexo I"),
-        QStringLiteral("Recapitulativos - Anexos O e P"),
-    };
-    for (int i = 0; i < mapas.size(); ++i) {
-        if (i == 3 || i == 9)
-            SpTBXSubmenuMapas->addSeparator();
-        const QByteArray nome = "SpTBXItemMapa" + QByteArray::number(5001 + i);
-        ItemMenu(SpTBXSubmenuMapas, nome.constData(), mapas.at(i), 5001 + i);
-    }
+    SpTBXSubmenuMapas = submenu(mb, "SpTBXSubmenuMapas", QStringLiteral("&Mapas"));
+    ItensMenu(SpTBXSubmenuMapas, {
+                                     {"SpTBXItemMapa5001", "Balancetes", 5001},
+                                     {"SpTBXItemMapa5002", "Extractos de Contas", 5002},
+                                     {"SpTBXItemMapa5003", "Diários de Movimentos", 5003},
+                                     Separador,
+                                     {"SpTBXItemMapa5004", "Declaração Periódica de IVA", 5004},
+                                     {"SpTBXItemMapa5005", "Balanço", 5005},
+                                     {"SpTBXItemMapa5006", "Fluxos de Caixa", 5006},
+                                     {"SpTBXItemMapa5007", "Demonstração por Funções", 5007},
+                                     {"SpTBXItemMapa5008", "Demonstração por Naturezas", 5008},
+                                     {"SpTBXItemMapa5009", "Mapa de Exploração", 5009},
+                                     Separador,
+                                     {"SpTBXItemMapa5010", "Declaração Anual de IVA - Anexo L", 5010},
+                                     {"SpTBXItemMapa5011", "Balanço - Anexo A", 5011},
+                                     {"SpTBXItemMapa5012", "Demonstração - Anexo A", 5012},
+                                     {"SpTBXItemMapa5013", "Demonstração - Anexo I", 5013},
+                                     {"SpTBXItemMapa5014", "Recapitulativos - Anexos O e P", 5014},
+                                 });
 
-    SpTBXSubmenuBancos = mb->addMenu(QStringLiteral("Bancos"));
-    SpTBXSubmenuBancos->setObjectName(QStringLiteral("SpTBXSubmenuBancos"));
-    ItemMenu(SpTBXSubmenuBancos, "SpTBXItemConciliacao", QStringLiteral("Conciliação bancária"), 61);
-    SpTBXSubmenuImobilizado = mb->addMenu(QStringLiteral("Imobilizado"));
-    SpTBXSubmenuImobilizado->setObjectName(QStringLiteral("SpTBXSubmenuImobilizado"));
+    SpTBXSubmenuBancos = submenu(mb, "SpTBXSubmenuBancos", QStringLiteral("Bancos"));
+    ItensMenu(SpTBXSubmenuBancos, {{"SpTBXItemConciliacao", "Conciliação bancária", 61}});
+    SpTBXSubmenuImobilizado = submenu(mb, "SpTBXSubmenuImobilizado", QStringLiteral("Imobilizado"));
     SpTBXSubmenuImobilizado->menuAction()->setVisible(false);
 
-    SpTBXSubmenuUtil = mb->addMenu(QStringLiteral("&Utilidades"));
-    SpTBXSubmenuUtil->setObjectName(QStringLiteral("SpTBXSubmenuUtil"));
-    ItemMenu(SpTBXSubmenuUtil, "SpTBXItemCopias", QStringLiteral("Cópias de &Segurança"), 91);
-    ItemMenu(SpTBXSubmenuUtil, "SpTBXItemManutencao", QStringLiteral("&Manutenção de ficheiros"), 92);
-    SpTBXSubmenuUtil->addSeparator();
-    SpTBXSubmenuExpImp = SpTBXSubmenuUtil->addMenu(QStringLiteral("Exportar / Importar dados"));
-    SpTBXSubmenuExpImp->setObjectName(QStringLiteral("SpTBXSubmenuExpImp"));
-    ItemMenu(SpTBXSubmenuExpImp, "SpTBXItemSaft", QStringLiteral("Exportar para o SAF-T PT"), 9801);
-    ItemMenu(SpTBXSubmenuExpImp, "SpTBXItemLomvara", QStringLiteral("Importar do PelkoGes / PelkoLite"), 9802);
-    ItemMenu(SpTBXSubmenuExpImp, "SpTBXItemDefir", QStringLiteral("Exportar para o DEFIR"), 9803);
-    ItemMenu(SpTBXSubmenuExpImp, "SpTBXItemATD", QStringLiteral("Exportar para o ATD"), 9804);
-    SpTBXSubmenuExpImp->addSeparator();
-    ItemMenu(SpTBXSubmenuExpImp, "SpTBXItemExpMov", QStringLiteral("Exportar movimentos"), 9805);
-    ItemMenu(SpTBXSubmenuExpImp, "SpTBXItemImpMov", QStringLiteral("Importar movimentos"), 9806);
-    ItemMenu(SpTBXSubmenuExpImp, "SpTBXItemImpMovKV", QStringLiteral("Importar movimentos (KV)"), 9807);
+    SpTBXSubmenuUtil = submenu(mb, "SpTBXSubmenuUtil", QStringLiteral("&Utilidades"));
+    ItensMenu(SpTBXSubmenuUtil, {
+                                    {"SpTBXItemCopias", "Cópias de &Segurança", 91},
+                                    {"SpTBXItemManutencao", "&Manutenção de ficheiros", 92},
+                                    Separador,
+                                });
+    SpTBXSubmenuExpImp = submenu(SpTBXSubmenuUtil, "SpTBXSubmenuExpImp", QStringLiteral("Exportar / Importar dados"));
+    ItensMenu(SpTBXSubmenuExpImp, {
+                                      {"SpTBXItemSaft", "Exportar para o SAF-T PT", 9801},
+                                      {"SpTBXItemLomvara", "Importar do PelkoGes / PelkoLite", 9802},
+                                      {"SpTBXItemDefir", "Exportar para o DEFIR", 9803},
+                                      {"SpTBXItemATD", "Exportar para o ATD", 9804},
+                                      Separador,
+                                      {"SpTBXItemExpMov", "Exportar movimentos", 9805},
+                                      {"SpTBXItemImpMov", "Importar movimentos", 9806},
+                                      {"SpTBXItemImpMovKV", "Importar movimentos (KV)", 9807},
+                                  });
     SpTBXSubmenuUtil->addSeparator();
 
-    SpTBXSubmenuVisualizar = SpTBXSubmenuUtil->addMenu(QStringLiteral("&Visualizar"));
-    SpTBXSubmenuVisualizar->setObjectName(QStringLiteral("SpTBXSubmenuVisualizar"));
-    VerMenuLateral = ItemMenu(SpTBXSubmenuVisualizar, "VerMenuLateral", QStringLiteral("Menu lateral"), 941);
-    VerBarrasFerramentas =
-        ItemMenu(SpTBXSubmenuVisualizar, "VerBarrasFerramentas", QStringLiteral("Barras de ferramentas"), 942);
-    VerAbasSuperiores = ItemMenu(SpTBXSubmenuVisualizar, "VerAbasSuperiores", QStringLiteral("Abas superiores"), 943);
-    for (QAction *a : {VerMenuLateral, VerBarrasFerramentas, VerAbasSuperiores}) {
+    SpTBXSubmenuVisualizar = submenu(SpTBXSubmenuUtil, "SpTBXSubmenuVisualizar", QStringLiteral("&Visualizar"));
+    const QList<QAction *> ver =
+        ItensMenu(SpTBXSubmenuVisualizar, {
+                                              {"VerMenuLateral", "Menu lateral", 941},
+                                              {"VerBarrasFerramentas", "Barras de ferramentas", 942},
+                                              {"VerAbasSuperiores", "Abas superiores", 943},
+                                          });
+    VerMenuLateral = ver.at(0);
+    VerBarrasFerramentas = ver.at(1);
+    VerAbasSuperiores = ver.at(2);
+    for (QAction *a : ver) {
         a->setCheckable(true);
         a->setChecked(true);
     }
 
-    SpTBXSubmenuTemas = SpTBXSubmenuUtil->addMenu(QStringLiteral("&Temas do ecrã"));
-    SpTBXSubmenuTemas->setObjectName(QStringLiteral("SpTBXSubmenuTemas"));
+    SpTBXSubmenuTemas = submenu(SpTBXSubmenuUtil, "SpTBXSubmenuTemas", QStringLiteral("&Temas do ecrã"));
     m_grupoTemas = new QActionGroup(this);
     m_grupoTemas->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     struct ItemTema {
@@ -234,8 +258,7 @@ void TForm1::CriarMenus()
         connect(a, &QAction::triggered, this, [this, a] { MudarTemaManual(a); });
     }
 
-    SpTBXSubmenuTemasMapas = SpTBXSubmenuUtil->addMenu(QStringLiteral("Configurar mapas"));
-    SpTBXSubmenuTemasMapas->setObjectName(QStringLiteral("SpTBXSubmenuTemasMapas"));
+    SpTBXSubmenuTemasMapas = submenu(SpTBXSubmenuUtil, "SpTBXSubmenuTemasMapas", QStringLiteral("Configurar mapas"));
     m_grupoEstilos = new QActionGroup(this);
     struct ItemEstilo {
         const char *nome;
@@ -269,57 +292,69 @@ void TForm1::CriarMenus()
     connect(SpTBXSubmenuTemasMapas, &QMenu::aboutToShow, this, &TForm1::SpTBXSubmenuTemasMapasInitPopup);
     SpTBXSubmenuUtil->addSeparator();
 
-    SpTBXItemConfigurar = ItemMenu(SpTBXSubmenuUtil, "SpTBXItemConfigurar", QStringLiteral("&Configurar programa"), 93);
+    const QList<QAction *> util =
+        ItensMenu(SpTBXSubmenuUtil, {
+                                        {"SpTBXItemConfigurar", "&Configurar programa", 93},
+                                        {"SpTBXItemChaves", "Configurar chaves de acesso", 97},
+                                        {"SpTBXItemMudarUtilizador", "Mudar de utilizador", 198},
+                                    });
+    SpTBXItemConfigurar = util.at(0);
     SpTBXItemConfigurar->setVisible(false);
-    ItemMenu(SpTBXSubmenuUtil, "SpTBXItemChaves", QStringLiteral("Configurar chaves de acesso"), 97);
-    ItemMenu(SpTBXSubmenuUtil, "SpTBXItemMudarUtilizador", QStringLiteral("Mudar de utilizador"), 198);
     SpTBXSeparatorUtilAvan = SpTBXSubmenuUtil->addSeparator();
     SpTBXSeparatorUtilAvan->setObjectName(QStringLiteral("SpTBXSeparatorUtilAvan"));
-    SpTBXSubmenuUtilAvan = SpTBXSubmenuUtil->addMenu(QStringLiteral("Avançado"));
-    SpTBXSubmenuUtilAvan->setObjectName(QStringLiteral("SpTBXSubmenuUtilAvan"));
-    ItemMenu(SpTBXSubmenuUtilAvan, "SpTBXItemImportarFirmas", QStringLiteral("Importar lista de Firmas do PelkoPoc 7"),
-             85);
-    ItemMenu(SpTBXSubmenuUtilAvan, "SpTBXItemConversao", QStringLiteral("Tabela de conversão de contas"), 86);
+    SpTBXSubmenuUtilAvan = submenu(SpTBXSubmenuUtil, "SpTBXSubmenuUtilAvan", QStringLiteral("Avançado"));
+    ItensMenu(SpTBXSubmenuUtilAvan, {
+                                        {"SpTBXItemImportarFirmas", "Importar lista de Firmas do PelkoPoc 7", 85},
+                                        {"SpTBXItemConversao", "Tabela de conversão de contas", 86},
+                                    });
 
-    SpTBXSubmenuAjuda = mb->addMenu(QStringLiteral("&Ajuda"));
-    SpTBXSubmenuAjuda->setObjectName(QStringLiteral("SpTBXSubmenuAjuda"));
-    ItemAjuda(SpTBXSubmenuAjuda, "SpTBXItemInstrucoes", QStringLiteral("&Instruções do programa"), 11);
-    SpTBXSubmenuAjuda->addSeparator();
-    ItemAjuda(SpTBXSubmenuAjuda, "SpTBXItemActualizacao", QStringLiteral("Procurar Actualização"), 51);
-    ItemAjuda(SpTBXSubmenuAjuda, "SpTBXItemSuporteRemoto", QStringLiteral("Suporte remoto on-line"), 52);
-    SpTBXSubmenuAjuda->addSeparator();
-    QMenu *documentos = SpTBXSubmenuAjuda->addMenu(QStringLiteral("Documentos on-line"));
-    documentos->setObjectName(QStringLiteral("SpTBXSubmenuDocumentos"));
-    ItemAjuda(documentos, "SpTBXItemInstrucoesOnLine", QStringLiteral("Instruções ON-LINE"), 55);
-    ItemAjuda(documentos, "SpTBXItemInstrucoesPdf", QStringLiteral("Instruções em formato PDF"), 56);
-    QMenu *internet = SpTBXSubmenuAjuda->addMenu(QStringLiteral("Acesso à Internet"));
-    internet->setObjectName(QStringLiteral("SpTBXSubmenuInternet"));
-    ItemAjuda(internet, "SpTBXItemPortalFinancas", QStringLiteral("Portal das Finanças"), 61);
-    ItemAjuda(internet, "SpTBXItemCTOC", QStringLiteral("C. T. O. C."), 62);
-    ItemAjuda(internet, "SpTBXItemSegSocial", QStringLiteral("Segurança Social"), 63);
-    ItemAjuda(internet, "SpTBXItemDiarioRepublica", QStringLiteral("Diários da Republica"), 64);
-    internet->addSeparator();
-    ItemAjuda(internet, "SpTBXItemTremonvalde", QStringLiteral("Página da Tremonvalde"), 66);
-    ItemAjuda(internet, "SpTBXItemActualizacoes", QStringLiteral("Actualizações do PelkoSNC"), 67);
-    ItemAjuda(internet, "SpTBXItemCentroSuporte", QStringLiteral("Centro de Suporte"), 68);
-    ItemAjuda(internet, "SpTBXItemHiperligacoes", QStringLiteral("Hiperligações Uteis"), 69);
-    QMenu *email = SpTBXSubmenuAjuda->addMenu(QStringLiteral("Enviar E-Mail"));
-    email->setObjectName(QStringLiteral("SpTBXSubmenuEmail"));
-    ItemAjuda(email, "SpTBXItemEmailSuporte", QStringLiteral("Suporte e Erros"), 71);
-    ItemAjuda(email, "SpTBXItemEmailSugestoes", QStringLiteral("Sugestões"), 72);
-    ItemAjuda(email, "SpTBXItemEmailAssinar", QStringLiteral("Assinar lista"), 73);
-    ItemAjuda(email, "SpTBXItemEmailRemover", QStringLiteral("Remover da lista"), 74);
-    SpTBXSubmenuAjuda->addSeparator();
-    ItemAjuda(SpTBXSubmenuAjuda, "SpTBXItemAcerca", QStringLiteral("&Acerca do PelkoSNC ..."), 81);
+    SpTBXSubmenuAjuda = submenu(mb, "SpTBXSubmenuAjuda", QStringLiteral("&Ajuda"));
+    ItensMenu(SpTBXSubmenuAjuda,
+              {
+                  {"SpTBXItemInstrucoes", "&Instruções do programa", 11},
+                  Separador,
+                  {"SpTBXItemActualizacao", "Procurar Actualização", 51},
+                  {"SpTBXItemSuporteRemoto", "Suporte remoto on-line", 52},
+                  Separador,
+              },
+              true);
+    ItensMenu(submenu(SpTBXSubmenuAjuda, "SpTBXSubmenuDocumentos", QStringLiteral("Documentos on-line")),
+              {
+                  {"SpTBXItemInstrucoesOnLine", "Instruções ON-LINE", 55},
+                  {"SpTBXItemInstrucoesPdf", "Instruções em formato PDF", 56},
+              },
+              true);
+    ItensMenu(submenu(SpTBXSubmenuAjuda, "SpTBXSubmenuInternet", QStringLiteral("Acesso à Internet")),
+              {
+                  {"SpTBXItemPortalFinancas", "Portal das Finanças", 61},
+                  {"SpTBXItemCTOC", "C. T. O. C.", 62},
+                  {"SpTBXItemSegSocial", "Segurança Social", 63},
+                  {"SpTBXItemDiarioRepublica", "Diários da Republica", 64},
+                  Separador,
+                  {"SpTBXItemTremonvalde", "Página da Tremonvalde", 66},
+                  {"SpTBXItemActualizacoes", "Actualizações do PelkoSNC", 67},
+                  {"SpTBXItemCentroSuporte", "Centro de Suporte", 68},
+                  {"SpTBXItemHiperligacoes", "Hiperligações Uteis", 69},
+              },
+              true);
+    ItensMenu(submenu(SpTBXSubmenuAjuda, "SpTBXSubmenuEmail", QStringLiteral("Enviar E-Mail")),
+              {
+                  {"SpTBXItemEmailSuporte", "Suporte e Erros", 71},
+                  {"SpTBXItemEmailSugestoes", "Sugestões", 72},
+                  {"SpTBXItemEmailAssinar", "Assinar lista", 73},
+                  {"SpTBXItemEmailRemover", "Remover da lista", 74},
+              },
+              true);
+    ItensMenu(SpTBXSubmenuAjuda, {Separador, {"SpTBXItemAcerca", "&Acerca do PelkoSNC ...", 81}}, true);
 
-    SpTBXSubmenuDEVELOP = mb->addMenu(QStringLiteral("Develop"));
-    SpTBXSubmenuDEVELOP->setObjectName(QStringLiteral("SpTBXSubmenuDEVELOP"));
-    ItemMenu(SpTBXSubmenuDEVELOP, "SpTBXItemFormDevelop", QStringLiteral("Form Develop"), 89);
-    ItemMenu(SpTBXSubmenuDEVELOP, "SpTBXItemMapaDemo", QStringLiteral("Mapa Demo"), 87);
-    ItemMenu(SpTBXSubmenuDEVELOP, "SpTBXItemModelos", QStringLiteral("Modelos"), 88);
+    SpTBXSubmenuDEVELOP = submenu(mb, "SpTBXSubmenuDEVELOP", QStringLiteral("Develop"));
+    ItensMenu(SpTBXSubmenuDEVELOP, {
+                                       {"SpTBXItemFormDevelop", "Form Develop", 89},
+                                       {"SpTBXItemMapaDemo", "Mapa Demo", 87},
+                                       {"SpTBXItemModelos", "Modelos", 88},
+                                   });
     // Every theme, the hidden ones too.
-    QMenu *todos = SpTBXSubmenuDEVELOP->addMenu(QStringLiteral("Temas"));
-    todos->setObjectName(QStringLiteral("SpTBXSubmenuDevelopTemas"));
+    QMenu *todos = submenu(SpTBXSubmenuDEVELOP, "SpTBXSubmenuDevelopTemas", QStringLiteral("Temas"));
     for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 99}) {
         QAction *a = todos->addAction(n == 99 ? QStringLiteral("Default") : QStringLiteral("Tema %1").arg(n));
         a->setData(n);

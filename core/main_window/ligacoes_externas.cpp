@@ -1,9 +1,9 @@
 #include "core/main_window/ligacoes_externas.h"
 
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/file_check.h"
 #include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "platform/ui/interaction.h"
 

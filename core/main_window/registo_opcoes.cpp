@@ -2,10 +2,15 @@
 
 #include <QPointer>
 
-void RegistarDialogoModal(const QString &nome, QDialog *dialogo)
+AccaoOpcao AccaoDialogoModal(QDialog *dialogo)
 {
     QPointer<QDialog> d(dialogo);
-    RegistarOpcao(nome, [d]() { return d ? ui::interaction().showModal(*d) : int(QDialog::Rejected); });
+    return [d]() { return d ? ui::interaction().showModal(*d) : int(QDialog::Rejected); };
+}
+
+void RegistarDialogoModal(const QString &nome, QDialog *dialogo)
+{
+    RegistarOpcao(nome, AccaoDialogoModal(dialogo));
 }
 
 void AvisarOpcaoNaoDisponivel(QWidget *dono, int tag)

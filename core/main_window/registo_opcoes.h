@@ -9,8 +9,12 @@
 #include <functional>
 
 // A long-lived dialog that the main window opens by name, shown modally
-// through the interaction seam. Registering is one line, e.g.
+// through the interaction seam (Rejected once the dialog has gone).
+// Registering is one line, e.g.
 //   RegistarDialogoModal(QStringLiteral("TFormMapaBalancetes"), FormMapaBalancetes);
+// or, for the dialog's own InstanciaUnica,
+//   m_instancia.Tomar(FormMapaBalancetes, this, nome, AccaoDialogoModal(this));
+AccaoOpcao AccaoDialogoModal(QDialog *dialogo);
 void RegistarDialogoModal(const QString &nome, QDialog *dialogo);
 
 // The answer for an option whose window is not there: the system message

@@ -2,9 +2,9 @@
 
 #include "core/database/program_paths.h"
 #include "core/dialogs/form_a_calcular.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
 #include "core/update/estado_descarga.h"
@@ -115,18 +115,7 @@ TAcessoRemoto::TAcessoRemoto(QWidget *parent) : QDialog(parent)
         QThread::msleep(static_cast<unsigned long>(ms));
     };
 
-    if (!AcessoRemoto) {
-        AcessoRemoto = this;
-        RegistarDialogoModal(kClasse, this);
-    }
-}
-
-TAcessoRemoto::~TAcessoRemoto()
-{
-    if (AcessoRemoto == this) {
-        RegistarOpcao(kClasse, {});
-        AcessoRemoto = nullptr;
-    }
+    m_instancia.Tomar(AcessoRemoto, this, kClasse, AccaoDialogoModal(this));
 }
 
 void TAcessoRemoto::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -18,7 +20,6 @@ class TAcessoRemoto : public QDialog
 
 public:
     explicit TAcessoRemoto(QWidget *parent = nullptr);
-    ~TAcessoRemoto() override;
 
     static const QString kPrograma;        // "PelkoTeamViewerQS.exe"
     static const QString kProgramaSistema; // "System/Data/PelkoTeamViewerQS.exe"
@@ -50,6 +51,7 @@ private:
     // folder; empty when there is none.
     QString ProgramaInstalado() const;
     void AbrirPaginaSuporte();
+    InstanciaUnica<TAcessoRemoto> m_instancia;
 };
 
 extern TAcessoRemoto *AcessoRemoto;

@@ -1,8 +1,8 @@
 #include "core/support/form_about.h"
 
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/ui/interaction.h"

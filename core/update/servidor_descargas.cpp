@@ -1,6 +1,6 @@
 #include "core/update/servidor_descargas.h"
 
-#include "core/main_window/enderecos_fabricante.h"
+#include "core/help/enderecos_fabricante.h"
 #include "platform/net/signature.h"
 
 #include <QStandardPaths>

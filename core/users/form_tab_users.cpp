@@ -160,10 +160,7 @@ TFormTabUsers::TFormTabUsers(QWidget *parent) : QDialog(parent)
     m_fimProcura.setInterval(1500);
     connect(&m_fimProcura, &QTimer::timeout, this, [this] { m_procura.clear(); });
 
-    if (!FormTabUsers) {
-        FormTabUsers = this;
-        RegistarDialogoModal(kClasse, this);
-    }
+    m_instancia.Tomar(FormTabUsers, this, kClasse, AccaoDialogoModal(this));
 }
 
 TFormTabUsers::~TFormTabUsers()
@@ -171,10 +168,6 @@ TFormTabUsers::~TFormTabUsers()
     m_subscricao.reset();
     if (m_modelo)
         m_modelo->setCursor(nullptr);
-    if (FormTabUsers == this) {
-        RegistarOpcao(kClasse, {});
-        FormTabUsers = nullptr;
-    }
 }
 
 db::Cursor *TFormTabUsers::Utilizadores() const

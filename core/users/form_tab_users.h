@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "platform/db/cursor_base.h"
 
 #include <QDialog>
@@ -81,6 +82,7 @@ private:
     QTimer m_fimProcura;
     bool m_editando = false;
     bool m_aSincronizar = false;
+    InstanciaUnica<TFormTabUsers> m_instancia;
 };
 
 // The one users dialog; null outside its lifetime.

@@ -144,18 +144,7 @@ TfmBackupsTBX::TfmBackupsTBX(QWidget *parent) : QDialog(parent)
     connect(BtnBackup2, &QPushButton::clicked, this, &TfmBackupsTBX::Sair);
     connect(BtnRestore2, &QPushButton::clicked, this, &TfmBackupsTBX::Sair);
 
-    if (!fmBackupsTBX) {
-        fmBackupsTBX = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TfmBackupsTBX::~TfmBackupsTBX()
-{
-    if (fmBackupsTBX == this) {
-        RegistarOpcao(kClasse, {});
-        fmBackupsTBX = nullptr;
-    }
+    m_instancia.Tomar(fmBackupsTBX, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TfmBackupsTBX::Mostrar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/backups/copias_seguranca.h"
 #include "platform/ui/interaction.h"
 
@@ -24,7 +25,6 @@ class TfmBackupsTBX : public QDialog
 
 public:
     explicit TfmBackupsTBX(QWidget *parent = nullptr);
-    ~TfmBackupsTBX() override;
 
     // The pages offered; both true again after every close.
     bool PodeCopiar = true;
@@ -76,6 +76,7 @@ private:
     int m_ano = 0;
     CaminhosCopia m_caminhos;
     bool m_ocupado = false;
+    InstanciaUnica<TfmBackupsTBX> m_instancia;
 };
 
 extern TfmBackupsTBX *fmBackupsTBX;

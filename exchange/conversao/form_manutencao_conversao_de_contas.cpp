@@ -27,9 +27,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColor>
 #include <QCoreApplication>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,40 +46,6 @@ namespace
 {
 
 const QString kClasse = QStringLiteral("TFormManutencaoConversaoDeContas");
-
-db::Cursor &Converte()
-{
-    return DM->tbConverte;
-}
-
-db::Database &Firma()
-{
-    return DM->DatabaseFirma.database();
-}
-
-const QList<db::CursorColumn> &ColunasConversao()
-{
-    using K = db::CursorColumn::Kind;
-    static const QList<db::CursorColumn> colunas = {
-        {QStringLiteral("PlaTip"), QStringLiteral("  Tipo"), 36, Qt::AlignCenter, K::Text},
-        {QStringLiteral("PlaConV7"), QStringLiteral("Plano Oficial de Contas|Conta POC"), 80},
-        {QStringLiteral("PlaDesV7"), QStringLiteral("Plano Oficial de Contas|Descrição POC"), 180},
-        {QStringLiteral("PlaCon"), QStringLiteral("Sistema de Normalização Contabilística|Conta SNC"), 80},
-        {QStringLiteral("PlaDes"), QStringLiteral("Sistema de Normalização Contabilística|Descrição SNC"), 220},
-        {QStringLiteral("PlaStatus"), QStringLiteral(" Status"), 44, Qt::AlignCenter, K::Integer},
-        {QStringLiteral("PlaImportar"), QStringLiteral("Importar ?"), 60, Qt::AlignCenter, K::Bool},
-    };
-    return colunas;
-}
-
-int ColunaDe(const QString &campo)
-{
-    const QList<db::CursorColumn> &colunas = ColunasConversao();
-    for (int i = 0; i < colunas.size(); ++i)
-        if (colunas.at(i).field == campo)
-            return i;
-    return -1;
-}
 
 // Shows the run log: Delphi's colour names of the entries become HTML's.
 QString ParaHtml(const QStringList &notas)
@@ -130,103 +94,6 @@ QProgressBar *Barra(QWidget *dono, const char *nome)
 
 } // namespace
 
-// --- the conversion grid -----------------------------------------------------
-
-ModeloConversao::ModeloConversao(db::CursorBase &cursor, QObject *parent)
-    : db::CursorModel(cursor, ColunasConversao(), parent)
-{
-}
-
-QVariant ModeloConversao::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || !cursor())
-        return {};
-    const QString campo = ColunasConversao().value(index.column()).field;
-    if (campo == QLatin1String("PlaImportar") && (role == Qt::DisplayRole || role == Qt::CheckStateRole)) {
-        if (role == Qt::DisplayRole)
-            return {};
-        const QList<QVariant> linha = cursor()->readRowAt(recNoOfRow(index.row()));
-        return linha.value(cursor()->fieldIndex(campo)).toBool() ? Qt::Checked : Qt::Unchecked;
-    }
-    if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole)
-        return db::CursorModel::data(index, role);
-
-    const QList<QVariant> linha = cursor()->readRowAt(recNoOfRow(index.row()));
-    const auto valor = [&](const char *f) { return linha.value(cursor()->fieldIndex(QLatin1String(f))); };
-    const QString tipo = valor("PlaTip").toString();
-    const int estado = valor("PlaStatus").toInt();
-    switch (role) {
-    case Qt::BackgroundRole:
-        if (campo == QLatin1String("PlaTip")) {
-            if (estado == EstadoNaoConvertida)
-                return QColor(224, 224, 224);
-            if (estado == EstadoImportadaOutroTipo)
-                return QColor(128, 255, 128);
-            if (estado == EstadoConflito)
-                return QColor(Qt::red);
-        }
-        if (tipo == QLatin1String("C"))
-            return QColor(255, 128, 128);
-        if (tipo == QLatin1String("R"))
-            return QColor(255, 244, 244);
-        if (tipo == QLatin1String("I"))
-            return QColor(244, 255, 244);
-        return {};
-    case Qt::ForegroundRole:
-        if ((campo == QLatin1String("PlaCon") && (estado == EstadoAutomatica || estado == EstadoAutomaticaNova)) ||
-            (campo == QLatin1String("PlaDes") && estado == EstadoAutomaticaNova))
-            return QColor(Qt::red);
-        if (!valor("PlaImportar").toBool())
-            return QColor(192, 192, 192);
-        return {};
-    default: {
-        QFont fonte;
-        const bool descricao = campo == QLatin1String("PlaDesV7") || campo == QLatin1String("PlaDes");
-        if (tipo == QLatin1String("M") || descricao)
-            fonte.setPointSize(7);
-        else
-            fonte.setBold(true);
-        return fonte;
-    }
-    }
-}
-
-Qt::ItemFlags ModeloConversao::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags f = db::CursorModel::flags(index);
-    const QString campo = ColunasConversao().value(index.column()).field;
-    if (campo == QLatin1String("PlaCon"))
-        f |= Qt::ItemIsEditable;
-    else if (campo == QLatin1String("PlaImportar"))
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-bool ModeloConversao::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || !cursor())
-        return false;
-    auto *c = dynamic_cast<db::Cursor *>(cursor());
-    const QString campo = ColunasConversao().value(index.column()).field;
-    if (!c || !c->setRecNo(index.row() + 1))
-        return false;
-    try {
-        if (campo == QLatin1String("PlaCon") && role == Qt::EditRole) {
-            if (MudarContaSncDaLinha(*c, value.toString()))
-                return true;
-            Mensagem(QStringLiteral("Essa conta não existe no Plano SNC"), ui::MessageType::Warning, ui::Button::Ok);
-            return false;
-        }
-        if (campo == QLatin1String("PlaImportar") && role == Qt::CheckStateRole) {
-            GravarLinhaConversao(*c, {{QStringLiteral("PlaImportar"), value.toInt() == Qt::Checked}});
-            return true;
-        }
-    } catch (const db::Error &e) {
-        Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
-    }
-    return false;
-}
-
 // --- the dialog ------------------------------------------------------------------
 
 TFormManutencaoConversaoDeContas::TFormManutencaoConversaoDeContas(QWidget *parent) : QDialog(parent)
@@ -266,15 +133,15 @@ void TFormManutencaoConversaoDeContas::criarPaginaTabela()
     QWidget *p = TabSheetTabela;
     DBGridEhConverte = new QTableView(p);
     DBGridEhConverte->setObjectName(QStringLiteral("DBGridEhConverte"));
-    ModeloConverte = new ModeloConversao(Converte(), this);
+    ModeloConverte = &m_dados.Modelo();
     DBGridEhConverte->setModel(ModeloConverte);
-    PrepararVistaDeLista(DBGridEhConverte, ColunasConversao());
+    PrepararVistaDeLista(DBGridEhConverte, ModeloConversao::Colunas());
     DBGridEhConverte->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                       QAbstractItemView::AnyKeyPressed);
     LabelRodapeConverte = new QLabel(p);
     LabelRodapeConverte->setObjectName(QStringLiteral("LabelRodapeConverte"));
 
-    DBGridEhPlaGer = new GrelhaPlano(DM->tbPlaGer, Chart::Geral,
+    DBGridEhPlaGer = new GrelhaPlano(m_dados.PlanoSnc(), Chart::Geral,
                                      {{QStringLiteral("PlaTip"), QStringLiteral("Tipo"), 36, Qt::AlignCenter},
                                       {QStringLiteral("PlaCon"), QStringLiteral("Conta"), 80},
                                       {QStringLiteral("PlaDes"), QStringLiteral("Descrição"), 240}},
@@ -402,11 +269,11 @@ void TFormManutencaoConversaoDeContas::criarPaginaTabela()
             &TFormManutencaoConversaoDeContas::btnResolverConflitoClick);
     connect(SpTBXSpeedButton13, &QPushButton::clicked, this, &TFormManutencaoConversaoDeContas::CopiarDados);
     connect(DBGridEhConverte, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        Converte().setRecNo(i.row() + 1);
+        m_dados.Tabela().setRecNo(i.row() + 1);
         MostrarContaSnc(false);
     });
     connect(DBGridEhConverte, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
-        Converte().setRecNo(i.row() + 1);
+        m_dados.Tabela().setRecNo(i.row() + 1);
         MostrarContaSnc(true);
     });
     connect(ModeloConverte, &QAbstractItemModel::modelReset, this, &TFormManutencaoConversaoDeContas::actualizarRodape);
@@ -520,16 +387,8 @@ void TFormManutencaoConversaoDeContas::FormShow()
 {
     CentrarJanela(this, ID ? ID->JanelaPrincipal.data() : nullptr, false, 0);
     PageControl->setCurrentWidget(TabSheetTabela);
-    m_aplicadaNaoConcluida = false;
-    m_aFechar = false;
-    if (!OpenFirmaTables(false))
+    if (!m_dados.Abrir())
         return;
-    Converte().clearFilter();
-    Converte().setIndexFields({QStringLiteral("PlaConV7")});
-    if (!Converte().isOpen())
-        Converte().open();
-    else
-        Converte().refresh();
     SpTBXCheckBoxImportarSemMov->setChecked(false);
     SpTBXCheckBoxImportarSemMov->setEnabled(true);
     SpTBXCheckBoxImportar21e22->setChecked(true);
@@ -538,46 +397,29 @@ void TFormManutencaoConversaoDeContas::FormShow()
     m_mostrar->button(0)->setChecked(true);
     btnResolverConflito->setEnabled(false);
     limparNotas();
-    Converte().first();
-    DM->tbPlaGer.first();
+    m_dados.NoInicio();
     DBGridEhPlaGer->sincronizar();
     actualizarRodape();
 }
 
 void TFormManutencaoConversaoDeContas::ReabrirTabelas()
 {
-    DM->DatabaseFirma.Disconnect();
-    if (!OpenFirmaTables(false))
+    if (!m_dados.Reabrir())
         return;
-    Converte().clearFilter();
-    Converte().setIndexFields({QStringLiteral("PlaConV7")});
-    Converte().open();
-    Converte().first();
-    DM->tbPlaGer.refresh();
     DBGridEhPlaGer->sincronizar();
     actualizarRodape();
 }
 
 void TFormManutencaoConversaoDeContas::FormClose()
 {
-    if (!DM)
-        return;
-    // A description changed by the case buttons waits in the chart's edit
-    // buffer.
-    if (DM->tbPlaGer.isOpen() && DM->tbPlaGer.state() != db::CursorState::Browse)
-        DM->Gravar(DM->tbPlaGer);
-    Converte().clearFilter();
-    Converte().setIndexFields({QStringLiteral("PlaConV7")});
-    Converte().close();
-    if (DM->DatabaseFirma.Connected())
-        DM->DatabaseFirma.Disconnect();
-    OpenFirmaTables(false);
+    if (DM)
+        m_dados.Fechar();
 }
 
 void TFormManutencaoConversaoDeContas::reject()
 {
     // Only concluding or cancelling ends an applied conversion.
-    if (m_aplicadaNaoConcluida)
+    if (m_dados.AplicadaNaoConcluida())
         return;
     QDialog::reject();
 }
@@ -587,48 +429,32 @@ int TFormManutencaoConversaoDeContas::EscolhaMostrar() const
     return m_mostrar->checkedId();
 }
 
-QString TFormManutencaoConversaoDeContas::contaPocActual() const
-{
-    const db::Cursor &c = DM->tbConverte;
-    return c.isOpen() && !c.isEmpty() ? c.asString(QStringLiteral("PlaConV7")) : QString();
-}
-
 void TFormManutencaoConversaoDeContas::voltarAConta(const QString &contaPoc)
 {
-    db::Cursor &c = Converte();
-    if (!c.isOpen())
+    if (!m_dados.Tabela().isOpen())
         return;
-    if (!c.findKey({contaPoc})) {
-        c.findNearest({contaPoc});
-        c.prior();
-    }
-    const int linha = db::CursorModel::rowOfRecNo(c.recNo());
+    const int linha = m_dados.IrParaConta(contaPoc);
     if (linha >= 0)
-        DBGridEhConverte->setCurrentIndex(ModeloConverte->index(linha, ColunaDe(QStringLiteral("PlaConV7"))));
+        DBGridEhConverte->setCurrentIndex(
+            ModeloConverte->index(linha, ModeloConversao::Coluna(QStringLiteral("PlaConV7"))));
     DBGridEhConverte->setFocus();
 }
 
 void TFormManutencaoConversaoDeContas::actualizarRodape()
 {
-    const qint64 n = Converte().isOpen() ? ModeloConverte->rowCount() : 0;
-    LabelRodapeConverte->setText(QString::number(n) + QStringLiteral(" Contas"));
+    LabelRodapeConverte->setText(QString::number(m_dados.NumeroDeContas()) + QStringLiteral(" Contas"));
 }
 
-void TFormManutencaoConversaoDeContas::ComandoEmMassa(const std::function<void()> &comando)
+void TFormManutencaoConversaoDeContas::ComandoEmMassa(const std::function<void(db::Database &)> &comando)
 {
-    if (!DM->DatabaseFirma.Connected() || !Converte().isOpen())
+    if (!m_dados.Aberta())
         return;
-    const QString conta = contaPocActual();
-    Converte().clearFilter();
+    const QString conta = m_dados.ContaPocActual();
     m_mostrar->button(0)->setChecked(true);
     btnResolverConflito->setEnabled(false);
     try {
         EsperaACalcular espera;
-        db::ControlsDisabled quietaConverte(Converte());
-        db::ControlsDisabled quietoPlano(DM->tbPlaGer);
-        comando();
-        Converte().refresh();
-        DM->tbPlaGer.refresh();
+        m_dados.EmMassa(comando);
     } catch (const db::Error &e) {
         Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
     }
@@ -639,13 +465,13 @@ void TFormManutencaoConversaoDeContas::ComandoEmMassa(const std::function<void()
 
 void TFormManutencaoConversaoDeContas::btnCalcularEquivAutoClick()
 {
-    ComandoEmMassa([] { CalcularEquivalenciasAutomaticas(Firma()); });
+    ComandoEmMassa([](db::Database &firma) { CalcularEquivalenciasAutomaticas(firma); });
 }
 
 void TFormManutencaoConversaoDeContas::btnVerificarEstruturaClick()
 {
     const bool resolver = CheckBoxConflitosAuto->isChecked();
-    ComandoEmMassa([resolver] { VerificarEstrutura(Firma(), resolver); });
+    ComandoEmMassa([resolver](db::Database &firma) { VerificarEstrutura(firma, resolver); });
 }
 
 void TFormManutencaoConversaoDeContas::SpTBXCheckBoxImportarSemMovClick()
@@ -654,7 +480,7 @@ void TFormManutencaoConversaoDeContas::SpTBXCheckBoxImportarSemMovClick()
     if (importar)
         SpTBXCheckBoxImportar21e22->setChecked(false);
     SpTBXCheckBoxImportar21e22->setEnabled(!importar);
-    ComandoEmMassa([importar] { ImportarContasSemMovimentos(Firma(), importar); });
+    ComandoEmMassa([importar](db::Database &firma) { ImportarContasSemMovimentos(firma, importar); });
 }
 
 void TFormManutencaoConversaoDeContas::SpTBXCheckBoxImportar21e22Click()
@@ -663,20 +489,16 @@ void TFormManutencaoConversaoDeContas::SpTBXCheckBoxImportar21e22Click()
     if (importar)
         SpTBXCheckBoxImportarSemMov->setChecked(false);
     SpTBXCheckBoxImportarSemMov->setEnabled(!importar);
-    ComandoEmMassa([importar] { Importar21e22SemMovimentos(Firma(), importar); });
+    ComandoEmMassa([importar](db::Database &firma) { Importar21e22SemMovimentos(firma, importar); });
 }
 
 void TFormManutencaoConversaoDeContas::MostrarOcultar(int escolha)
 {
     btnResolverConflito->setEnabled(false);
-    if (!Converte().isOpen())
+    if (!m_dados.Tabela().isOpen())
         return;
-    const QString conta = contaPocActual();
-    const QString filtro = FiltroMostrar(escolha);
-    if (filtro.isEmpty())
-        Converte().clearFilter();
-    else
-        Converte().setFilter(filtro);
+    const QString conta = m_dados.ContaPocActual();
+    m_dados.MostrarEscolha(escolha);
     if (m_mostrar->checkedId() != escolha)
         m_mostrar->button(escolha)->setChecked(true);
     btnResolverConflito->setEnabled(escolha == kMostrarConflitos);
@@ -686,38 +508,13 @@ void TFormManutencaoConversaoDeContas::MostrarOcultar(int escolha)
 
 void TFormManutencaoConversaoDeContas::ChangeCase(int tag)
 {
-    db::Cursor &plano = DM->tbPlaGer;
-    if (!plano.isOpen() || plano.isEmpty())
-        return;
-    const QString texto = plano.asString(QStringLiteral("PlaDes"));
-    QString novo;
-    switch (tag) {
-    case 1:
-        novo = TitleCasePT(texto);
-        break;
-    case 2:
-        novo = texto.left(1).toUpper() + texto.mid(1).toLower();
-        break;
-    case 3:
-        novo = texto.toLower();
-        break;
-    default:
-        novo = texto.toUpper();
-        break;
-    }
-    // Left in the edit buffer: the next move, or closing, saves it.
-    if (plano.state() == db::CursorState::Browse && !DM->Editar(plano))
-        return;
-    plano.setString(QStringLiteral("PlaDes"), novo);
+    m_dados.MudarCaixaDaDescricao(tag);
 }
 
 void TFormManutencaoConversaoDeContas::btnNovaContaSncClick()
 {
-    db::Cursor &plano = DM->tbPlaGer;
-    if (!FormPlanoGerInserir || !plano.isOpen())
+    if (!FormPlanoGerInserir || !m_dados.NovaContaSnc())
         return;
-    plano.insert();
-    plano.setString(QStringLiteral("PlaTip"), QStringLiteral("M"));
     FormPlanoGerInserir->setWindowTitle(QStringLiteral(" Nova conta ..."));
     FormPlanoGerInserir->Mostrar();
     DBGridEhPlaGer->sincronizar();
@@ -725,11 +522,10 @@ void TFormManutencaoConversaoDeContas::btnNovaContaSncClick()
 
 void TFormManutencaoConversaoDeContas::btnApagarContaSNCClick()
 {
-    db::Cursor &plano = DM->tbPlaGer;
-    if (!plano.isOpen() || plano.isEmpty())
+    const std::optional<ContaSncAApagar> conta = m_dados.ContaSncAApagarActual();
+    if (!conta)
         return;
-    const QString codigo = plano.asString(QStringLiteral("PlaCon"));
-    const DecisaoApagarConta decisao = AvaliarApagarConta(plano.database(), Chart::Geral, codigo);
+    const DecisaoApagarConta &decisao = conta->decisao;
     if (decisao.resultado == DecisaoApagarConta::Resultado::RecusaClasse) {
         Mensagem(QString::fromUtf8(kTextoNaoPodeApagar), ui::MessageType::Warning, ui::Button::Ok,
                  QStringLiteral("Atenção"));
@@ -750,10 +546,10 @@ void TFormManutencaoConversaoDeContas::btnApagarContaSNCClick()
     if (!FormApagarItem)
         return;
     FormApagarItem->resize(500, FormApagarItem->height());
-    FormApagarItem->LabelItem->setText(QStringLiteral("Conta: ") + codigo);
+    FormApagarItem->LabelItem->setText(QStringLiteral("Conta: ") + conta->codigo);
     FormApagarItem->LabelQuestion->setText(QStringLiteral("Deseja apagar esta conta ?"));
-    FormApagarItem->LabelDesc->setText(plano.asString(QStringLiteral("PlaDes")));
-    if (FormApagarItem->Mostrar() == ui::ModalResult::Yes && DM->Apagar(plano))
+    FormApagarItem->LabelDesc->setText(conta->descricao);
+    if (FormApagarItem->Mostrar() == ui::ModalResult::Yes && m_dados.ApagarContaSnc())
         BeepAviso();
     DBGridEhPlaGer->sincronizar();
 }
@@ -761,8 +557,7 @@ void TFormManutencaoConversaoDeContas::btnApagarContaSNCClick()
 void TFormManutencaoConversaoDeContas::BtnCopiasClick()
 {
     ExecutarOpcaoRegistada(QStringLiteral("TfmBackupsTBX"));
-    if (DM->DatabaseFirma.Connected() && Converte().isOpen())
-        Converte().refresh();
+    m_dados.LerTabelaDeNovo();
     actualizarRodape();
 }
 
@@ -779,24 +574,18 @@ void TFormManutencaoConversaoDeContas::btnImportarMovimentosPOCClick()
 
 void TFormManutencaoConversaoDeContas::btnResolverConflitoClick()
 {
-    db::Cursor &c = Converte();
-    if (!c.isOpen() || c.isEmpty())
+    std::optional<ConflitoDaLinha> conflito = m_dados.ConflitoActual();
+    if (!conflito)
         return;
-    const QString codigo = c.asString(QStringLiteral("PlaCon"));
-    const QString tipoPoc = c.asString(QStringLiteral("PlaTip"));
-    std::optional<ContaSnc> snc = LerContaSnc(Firma(), codigo);
-    if (!snc)
-        return;
-    if (snc->tipo == QLatin1String("M") && tipoPoc != QLatin1String("M") &&
+    if (conflito->tipoSnc == QLatin1String("M") && conflito->tipoPoc != QLatin1String("M") &&
         MensagemBotaoDefeito(QStringLiteral("Deseja converter o TIPO de conta do \r\nPlano SNC para \"Tipo I\" "
                                             "(intermédia) ?"),
                              ui::MessageType::Confirmation, ui::Button::Yes | ui::Button::No, QStringLiteral("Atenção"),
                              ui::Button::No) == ui::ModalResult::Yes) {
-        MudarTipoContaSnc(Firma(), codigo, QStringLiteral("I"));
-        snc->tipo = QStringLiteral("I");
-        DM->tbPlaGer.refresh();
+        m_dados.TornarContaSncIntermedia(conflito->codigoSnc);
+        conflito->tipoSnc = QStringLiteral("I");
     }
-    if (snc->tipo != QLatin1String("M") && tipoPoc == QLatin1String("M"))
+    if (conflito->tipoSnc != QLatin1String("M") && conflito->tipoPoc == QLatin1String("M"))
         Mensagem(QStringLiteral("Não pode converter de forma automatica as\r\n\"Contas Intermédias\" em \"Contas de "
                                 "Movimento\"."),
                  ui::MessageType::Warning, ui::Button::Ok);
@@ -804,56 +593,28 @@ void TFormManutencaoConversaoDeContas::btnResolverConflitoClick()
 
 void TFormManutencaoConversaoDeContas::CopiarDados()
 {
-    db::Cursor &c = Converte();
-    if (!c.isOpen() || c.isEmpty())
+    if (!m_dados.TemLinha())
         return;
-    const QString conta = contaPocActual();
-    if (!CopiarContaEDescricao(Firma(), conta)) {
+    const QString conta = m_dados.ContaPocActual();
+    if (!m_dados.CopiarContaEDescricao()) {
         Mensagem(QStringLiteral("Não pode copiar se a coluna do SNC já estiver preenchida."), ui::MessageType::Warning,
                  ui::Button::Ok);
         return;
     }
-    c.refresh();
     voltarAConta(conta);
 }
 
 void TFormManutencaoConversaoDeContas::MostrarContaSnc(bool maisProxima)
 {
-    db::Cursor &c = Converte();
-    db::Cursor &plano = DM->tbPlaGer;
-    if (!c.isOpen() || c.isEmpty() || !plano.isOpen())
-        return;
-    const QString codigo = c.asString(QStringLiteral("PlaCon"));
-    if (maisProxima)
-        plano.findNearest({codigo});
-    else if (!plano.findKey({codigo}))
-        return;
-    DBGridEhPlaGer->sincronizar();
+    if (m_dados.MostrarContaSnc(maisProxima))
+        DBGridEhPlaGer->sincronizar();
 }
 
 void TFormManutencaoConversaoDeContas::NavegarConverte(int botao)
 {
-    db::Cursor &c = Converte();
-    if (!c.isOpen())
-        return;
-    switch (botao) {
-    case 0:
-        c.first();
-        break;
-    case 1:
-        c.last();
-        break;
-    case 2:
-        if (c.state() != db::CursorState::Browse)
-            DM->Gravar(c);
-        break;
-    default:
-        if (c.state() != db::CursorState::Browse)
-            c.cancel();
-        break;
-    }
-    if (!c.isEmpty())
-        voltarAConta(contaPocActual());
+    m_dados.Navegar(botao);
+    if (m_dados.TemLinha())
+        voltarAConta(m_dados.ContaPocActual());
 }
 
 // --- second page ---------------------------------------------------------
@@ -905,11 +666,8 @@ void TFormManutencaoConversaoDeContas::limparNotas()
 
 void TFormManutencaoConversaoDeContas::btnPrepararClick()
 {
-    if (!DM->DatabaseFirma.Connected())
+    if (!m_dados.FicheiroLigado())
         return;
-    db::ControlsDisabled quietaConverte(Converte());
-    db::ControlsDisabled quietoPlano(DM->tbPlaGer);
-    Converte().clearFilter();
     m_mostrar->button(0)->setChecked(true);
     ProgressBarVerEstrutura->setValue(0);
     CheckBoxVerEstrutura->setChecked(false);
@@ -918,7 +676,7 @@ void TFormManutencaoConversaoDeContas::btnPrepararClick()
     NotasDoDialogo notas([this](const QString &e) { escreverNota(e); });
     ui::WidgetProgress barra(ProgressBarVerEstrutura);
     try {
-        const ResultadoVerificacaoConversao r = VerificarTabelaConversao(Firma(), notas, &barra);
+        const ResultadoVerificacaoConversao r = m_dados.Verificar(notas, &barra);
         if (r.ok()) {
             CheckBoxVerEstrutura->setChecked(true);
             btnImportar->setEnabled(true);
@@ -930,12 +688,12 @@ void TFormManutencaoConversaoDeContas::btnPrepararClick()
 
 void TFormManutencaoConversaoDeContas::btnImportarClick()
 {
-    if (!OpenFirmaDatabase(true))
+    if (!m_dados.AbrirExclusivo())
         return;
-    if (Form1 && DM->DatabaseComum.Connected()) {
+    if (Form1) {
         try {
             const std::optional<QString> pergunta =
-                PerguntaSegundaConversao(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual, Firma());
+                m_dados.PerguntaAntesDeAplicar(Form1->FirmaActual, Form1->AnoActual);
             if (pergunta && MensagemBotaoDefeito(*pergunta, ui::MessageType::Warning, ui::Button::Yes | ui::Button::No,
                                                  QString(), ui::Button::No) != ui::ModalResult::Yes)
                 return;
@@ -944,14 +702,12 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
             return;
         }
     }
-    const QString ficheiro = DM->DatabaseFirma.resolvedFileName();
     OpcoesConversao opcoes;
     opcoes.importarMovAna = CheckBoxImportarMovAna->isChecked();
     opcoes.importarMovCus = CheckBoxImportarMovCus->isChecked();
-    if (Form1 && DM->DatabaseComum.Connected()) {
-        opcoes.ano = Form1->AnoActual;
-        opcoes.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
-    }
+    std::optional<ManutencaoConversao::AnoDaConversao> anoDaConversao;
+    if (Form1)
+        anoDaConversao = ManutencaoConversao::AnoDaConversao{Form1->FirmaActual, Form1->AnoActual};
     for (QPushButton *b : {btnPreparar, btnCancelar2, btnBack, btnImportar})
         b->setEnabled(false);
 
@@ -966,10 +722,8 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
     const int limite = Form1 ? Form1->TamanhoMaximoIntermedias : 10;
     ResultadoConversao r;
     bool correu = false;
-    // The run takes the file for itself.
-    DM->DatabaseFirma.Disconnect();
     try {
-        r = AplicarConversao(ficheiro, opcoes, limite, notas, p);
+        r = m_dados.Aplicar(opcoes, anoDaConversao, limite, notas, p);
         correu = true;
     } catch (const db::Error &e) {
         Mensagem(e.kind() == db::Error::Kind::ExclusiveRefused ? QString::fromUtf8(kTextoAcessoExclusivo) : e.message(),
@@ -989,7 +743,6 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
     if (correu && r.aplicada) {
         btnConcluir->setEnabled(true);
         btnCancelar2->setEnabled(true);
-        m_aplicadaNaoConcluida = true;
     } else {
         // Back to the state after the check, which must be run again.
         if (correu) {
@@ -1006,43 +759,35 @@ void TFormManutencaoConversaoDeContas::btnImportarClick()
 
 void TFormManutencaoConversaoDeContas::btnConcluirClick()
 {
-    db::Cursor &anos = DM->tbFirCtr;
     const int firma = Form1 ? Form1->FirmaActual : -1;
     const int ano = Form1 ? Form1->AnoActual : -1;
     bool feito = false;
-    if (m_aplicadaNaoConcluida && anos.isOpen() && !anos.isEmpty() &&
-        anos.asInteger(QStringLiteral("FNumero")) == firma && anos.asInteger(QStringLiteral("FAno")) == ano) {
-        try {
-            feito = ConcluirConversao(anos.database(), firma, ano);
-            anos.refresh();
-        } catch (const db::Error &e) {
-            Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
-            return;
-        }
+    try {
+        feito = m_dados.Concluir(firma, ano);
+    } catch (const db::Error &e) {
+        Mensagem(e.message(), ui::MessageType::Error, ui::Button::Ok);
+        return;
     }
     if (!feito) {
         Mensagem(QStringLiteral("Erro na conclusão da importação"), ui::MessageType::Error, ui::Button::Ok);
         return;
     }
-    m_aplicadaNaoConcluida = false;
     accept();
 }
 
 void TFormManutencaoConversaoDeContas::BtnSairClick()
 {
-    if (m_aplicadaNaoConcluida) {
+    if (m_dados.AplicadaNaoConcluida()) {
         Mensagem(QStringLiteral("A importação foi anulada pelo utilizador.\r\n\r\nIrão ser repostos os valores "
                                 "anteriores."),
                  ui::MessageType::Warning, ui::Button::Ok);
         reporPassos(false);
         CheckBoxVerEstrutura->setChecked(false);
         ProgressBarVerEstrutura->setValue(0);
-        const QString ficheiro = DM->DatabaseFirma.resolvedFileName();
-        DM->DatabaseFirma.Disconnect();
         QCoreApplication::processEvents();
         ui::WidgetProgress copia(ProgressBarCopia);
         try {
-            AnularConversao(ficheiro, &copia);
+            m_dados.Anular(&copia);
         } catch (const std::exception &e) {
             // The applied conversion stays, and with it the way back.
             const auto *erro = dynamic_cast<const db::Error *>(&e);
@@ -1056,7 +801,6 @@ void TFormManutencaoConversaoDeContas::BtnSairClick()
         btnImportar->setEnabled(false);
         for (QPushButton *b : {btnPreparar, btnBack, btnCancelar2})
             b->setEnabled(true);
-        m_aplicadaNaoConcluida = false;
         QCoreApplication::processEvents();
     }
     QDialog::reject();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/cursor_model.h"
+#include "exchange/conversao/manutencao_conversao.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -18,25 +18,10 @@ class QStackedWidget;
 class QTableView;
 class QTextBrowser;
 
-// The conversion table's rows with the look of the conversion grid: the
-// colour of the POC type, the status in the type column, proposed SNC
-// codes in red, rows not to be converted in silver. The SNC code and the
-// "Importa" box are edited here: a code must exist in the SNC chart.
-class ModeloConversao : public db::CursorModel
-{
-    Q_OBJECT
-
-public:
-    ModeloConversao(db::CursorBase &cursor, QObject *parent = nullptr);
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-};
-
 // "Manutenção e conversão de contas do POC para o SNC": the conversion
 // table beside the SNC chart on the first page, applying it on the second.
 // Created when needed, shown modally with Mostrar() and freed afterwards.
+// What it reads and writes is done by ManutencaoConversao.
 class TFormManutencaoConversaoDeContas : public QDialog
 {
     Q_OBJECT
@@ -101,7 +86,7 @@ public:
 
     int Mostrar();
     // Applied to the file and neither concluded nor cancelled yet.
-    bool AplicadaNaoConcluida() const { return m_aplicadaNaoConcluida; }
+    bool AplicadaNaoConcluida() const { return m_dados.AplicadaNaoConcluida(); }
     // The run log as written (HTML entries).
     const QStringList &Notas() const { return m_notas; }
     int EscolhaMostrar() const;
@@ -141,8 +126,7 @@ private:
     void criarPaginaImportar();
     // The frame of the four bulk commands: all rows shown, the wait
     // popup, the grids quiet, then back to the row the user was on.
-    void ComandoEmMassa(const std::function<void()> &comando);
-    QString contaPocActual() const;
+    void ComandoEmMassa(const std::function<void(db::Database &)> &comando);
     void voltarAConta(const QString &contaPoc);
     void actualizarRodape();
     void escreverNota(const QString &entrada);
@@ -151,10 +135,9 @@ private:
     void estadoAposVerificacao();
     void FormClose();
 
+    ManutencaoConversao m_dados;
     QButtonGroup *m_mostrar = nullptr;
     QStringList m_notas;
-    bool m_aplicadaNaoConcluida = false;
-    bool m_aFechar = false;
 };
 
 extern TFormManutencaoConversaoDeContas *FormManutencaoConversaoDeContas;

@@ -134,18 +134,7 @@ TFormExportarDefir::TFormExportarDefir(QWidget *parent)
 
     connect(CheckBoxSNC, &QCheckBox::clicked, this, &TFormExportarDefir::CheckBoxSNCClick);
 
-    if (!FormExportarDefir) {
-        FormExportarDefir = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormExportarDefir::~TFormExportarDefir()
-{
-    if (FormExportarDefir == this) {
-        RegistarOpcao(kClasse, {});
-        FormExportarDefir = nullptr;
-    }
+    m_instancia.Tomar(FormExportarDefir, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormExportarDefir::FormShow()

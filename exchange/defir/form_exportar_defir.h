@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/defir/exportacao_defir.h"
 #include "exchange/form_exportacao.h"
 
@@ -31,7 +32,6 @@ class TFormExportarDefir : public TFormExportacao
 
 public:
     explicit TFormExportarDefir(QWidget *parent = nullptr);
-    ~TFormExportarDefir() override;
 
     QLineEdit *EditPasta = nullptr;
     QCheckBox *CheckBoxSNC = nullptr;
@@ -55,6 +55,7 @@ public:
 
 private:
     QString m_pastaGuardada; // the folder of the settings, while the temporary one is shown
+    InstanciaUnica<TFormExportarDefir> m_instancia;
 };
 
 extern TFormExportarDefir *FormExportarDefir;

@@ -136,28 +136,23 @@ TFormDevelop::TFormDevelop(QWidget *parent) : QWidget(parent, Qt::Tool)
     CheckBoxControlClick();
     FormCreate();
 
-    if (!FormDevelop) {
-        FormDevelop = this;
+    const bool tomada = m_instancia.Tomar(FormDevelop, this, QStringLiteral("TFormDevelop"), [this] {
+        show();
+        raise();
+        return 0;
+    });
+    if (tomada)
         m_anterior = SetDebugTraceSink([this](const QString &texto) {
             ActualizarEstado();
             if (!texto.isEmpty())
                 Acrescentar(texto);
         });
-        RegistarOpcao(QStringLiteral("TFormDevelop"), [this] {
-            show();
-            raise();
-            return 0;
-        });
-    }
 }
 
 TFormDevelop::~TFormDevelop()
 {
-    if (FormDevelop == this) {
+    if (m_instancia.Tomada())
         SetDebugTraceSink(std::move(m_anterior));
-        RegistarOpcao(QStringLiteral("TFormDevelop"), {});
-        FormDevelop = nullptr;
-    }
 }
 
 void TFormDevelop::FormCreate()

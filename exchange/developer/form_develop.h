@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/helpers/debug_trace.h"
+#include "core/helpers/instancia_unica.h"
 
 #include <QHash>
 #include <QWidget>
@@ -61,6 +62,7 @@ private:
 
     QHash<QString, QCheckBox *> m_caixas;
     DebugTraceSink m_anterior;
+    InstanciaUnica<TFormDevelop> m_instancia;
 };
 
 extern TFormDevelop *FormDevelop;

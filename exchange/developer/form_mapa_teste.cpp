@@ -6,6 +6,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_files.h"
 #include "reports/runner/report_runner.h"
 
@@ -85,18 +86,7 @@ TFormMapaTeste::TFormMapaTeste(QWidget *parent) : QDialog(parent)
     layout->addWidget(painel);
     layout->addLayout(botoes);
 
-    if (!FormMapaTeste) {
-        FormMapaTeste = this;
-        RegistarDialogoModal(kClasse, this);
-    }
-}
-
-TFormMapaTeste::~TFormMapaTeste()
-{
-    if (FormMapaTeste == this) {
-        RegistarOpcao(kClasse, {});
-        FormMapaTeste = nullptr;
-    }
+    m_instancia.Tomar(FormMapaTeste, this, kClasse, AccaoDialogoModal(this));
 }
 
 void TFormMapaTeste::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/runner/query_mapas.h"
 
 #include <QDialog>
@@ -18,7 +19,6 @@ class TFormMapaTeste : public QDialog
 
 public:
     explicit TFormMapaTeste(QWidget *parent = nullptr);
-    ~TFormMapaTeste() override;
 
     QDateEdit *DataIniEdit = nullptr;
     QDateEdit *DataFimEdit = nullptr;
@@ -42,6 +42,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    InstanciaUnica<TFormMapaTeste> m_instancia;
 };
 
 extern TFormMapaTeste *FormMapaTeste;

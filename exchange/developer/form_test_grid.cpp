@@ -76,8 +76,7 @@ TFormTestGrid::TFormTestGrid(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(btnSair2, &QPushButton::clicked, this, &TFormTestGrid::Sair);
 
     FormCreate();
-    if (!FormTestGrid) {
-        FormTestGrid = this;
+    if (m_instancia.Tomar(FormTestGrid, this)) {
         SetDebugShowQuerySink(
             [this](const QString &caption, const QString &texto, std::shared_ptr<const report::DataSet> linhas) {
                 MostrarQuery(caption, texto, std::move(linhas));
@@ -89,10 +88,8 @@ TFormTestGrid::~TFormTestGrid()
 {
     DBGridEh1->setModel(nullptr);
     m_modeloVarios->setCursor(nullptr);
-    if (FormTestGrid == this) {
+    if (m_instancia.Tomada())
         SetDebugShowQuerySink({});
-        FormTestGrid = nullptr;
-    }
 }
 
 void TFormTestGrid::FormCreate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "platform/db/cursor_query.h"
 #include "platform/report/data_set.h"
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<db::QueryCursor> tbVarios;
     db::CursorModel *m_modeloVarios = nullptr;
     ModeloDataSet *m_modeloMapas = nullptr;
+    InstanciaUnica<TFormTestGrid> m_instancia;
 };
 
 extern TFormTestGrid *FormTestGrid;

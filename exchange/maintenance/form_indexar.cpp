@@ -4,16 +4,17 @@
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/acesso_supervisor.h"
+#include "core/dialogs/linha_botoes.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/file_check.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/opcoes_registadas.h"
 #include "core/helpers/text.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
-#include "exchange/maintenance/imprimir_notas.h"
+#include "exchange/maintenance/dialogo_imprimir_notas.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
@@ -135,23 +136,13 @@ TFormIndexar::TFormIndexar(QWidget *parent) : QDialog(parent)
     notas->addWidget(new QLabel(QStringLiteral("NOTAS"), this));
     notas->addWidget(AdvMemo1, 1);
 
-    btnGravar = new QPushButton(QStringLiteral("&Executar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir Notas"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    for (QPushButton *b : {btnGravar, btnSair, btnImprimir, btnAjuda})
-        b->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addWidget(btnImprimir);
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Executar"), QStringLiteral("&Sair"), BotaoAjuda::Interrogacao,
+                         {{"btnImprimir", QStringLiteral("&Imprimir Notas")}});
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnImprimir = botoes.extras.at(0);
+    btnAjuda = botoes.ajuda;
 
     auto *colunas = new QHBoxLayout;
     colunas->addLayout(grelha);
@@ -159,7 +150,7 @@ TFormIndexar::TFormIndexar(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(NxGroupHeader1);
     layout->addLayout(colunas, 1);
-    layout->addLayout(botoes);
+    layout->addLayout(botoes.linha);
 
     connect(CheckBoxIndexar, &QCheckBox::clicked, this, &TFormIndexar::CheckBoxIndexarClick);
     connect(CheckBoxPack, &QCheckBox::clicked, this, &TFormIndexar::CheckBoxPackClick);
@@ -170,18 +161,7 @@ TFormIndexar::TFormIndexar(QWidget *parent) : QDialog(parent)
     connect(btnImprimir, &QPushButton::clicked, this, &TFormIndexar::btnImprimirClick);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormIndexar::btnAjudaClick);
 
-    if (!FormIndexar) {
-        FormIndexar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormIndexar::~TFormIndexar()
-{
-    if (FormIndexar == this) {
-        RegistarOpcao(kClasse, {});
-        FormIndexar = nullptr;
-    }
+    m_instancia.Tomar(FormIndexar, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormIndexar::Mostrar()

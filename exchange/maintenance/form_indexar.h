@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/maintenance/manutencao_ficheiros.h"
 #include "exchange/maintenance/pedido_cancelamento.h"
 
@@ -22,7 +23,6 @@ class TFormIndexar : public QDialog
 
 public:
     explicit TFormIndexar(QWidget *parent = nullptr);
-    ~TFormIndexar() override;
 
     QLabel *NxGroupHeader1 = nullptr;
     QCheckBox *CheckBoxIndexar = nullptr;
@@ -70,6 +70,7 @@ private:
     PedidoCancelamento m_pedido;
     ResultadoManutencao m_resultado;
     bool m_aExecutar = false;
+    InstanciaUnica<TFormIndexar> m_instancia;
 };
 
 extern TFormIndexar *FormIndexar;

@@ -18,18 +18,7 @@ TFormManuApagarMov::TFormManuApagarMov(QWidget *parent) : TFormManutencao(QStrin
     setObjectName(QStringLiteral("FormManuApagarMov"));
     CamposIntervalo(SpinEditMes, SpinEditNumIni, SpinEditNumFim);
 
-    if (!FormManuApagarMov) {
-        FormManuApagarMov = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormManuApagarMov::~TFormManuApagarMov()
-{
-    if (FormManuApagarMov == this) {
-        RegistarOpcao(kClasse, {});
-        FormManuApagarMov = nullptr;
-    }
+    m_instancia.Tomar(FormManuApagarMov, this, kClasse, [this] { return Mostrar(); });
 }
 
 PedidoApagarDocumentos TFormManuApagarMov::Pedido() const

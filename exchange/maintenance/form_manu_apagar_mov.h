@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/maintenance/documentos_manutencao.h"
 #include "exchange/maintenance/form_manutencao.h"
 
@@ -13,7 +14,6 @@ class TFormManuApagarMov : public TFormManutencao
 
 public:
     explicit TFormManuApagarMov(QWidget *parent = nullptr);
-    ~TFormManuApagarMov() override;
 
     QSpinBox *SpinEditMes = nullptr;
     QSpinBox *SpinEditNumIni = nullptr;
@@ -27,6 +27,7 @@ protected:
 
 private:
     ResultadoDocumentos m_resultado;
+    InstanciaUnica<TFormManuApagarMov> m_instancia;
 };
 
 extern TFormManuApagarMov *FormManuApagarMov;

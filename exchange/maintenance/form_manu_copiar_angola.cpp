@@ -2,6 +2,7 @@
 
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -61,25 +62,16 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
         caixa("CheckBoxConfirmar", QStringLiteral("&Marque esta caixa para confirmar a operação"), this);
     layout->addWidget(CheckBoxConfirmar);
 
-    btnGravar = new QPushButton(QStringLiteral("&Executar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    for (QPushButton *b : {btnGravar, btnSair})
-        b->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes = CriarLinhaBotoes(this, QStringLiteral("&Executar"), QStringLiteral("&Cancelar"));
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    layout->addLayout(botoes.linha);
 
     connect(CheckBoxConfirmar, &QCheckBox::clicked, this, &TFormManuCopiarAngola::CheckBoxConfirmarClick);
     connect(btnGravar, &QPushButton::clicked, this, &TFormManuCopiarAngola::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (!FormManuCopiarAngola) {
-        FormManuCopiarAngola = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
+    if (m_instancia.Tomar(FormManuCopiarAngola, this, kClasse, [this] { return Mostrar(); })) {
         // Offered where the Angola tables are needed: the tables found
         // Portuguese come ticked.
         RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, [this](const QVariantList &tabelas) {
@@ -92,11 +84,8 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
 
 TFormManuCopiarAngola::~TFormManuCopiarAngola()
 {
-    if (FormManuCopiarAngola == this) {
-        RegistarOpcao(kClasse, {});
+    if (m_instancia.Tomada())
         RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, {});
-        FormManuCopiarAngola = nullptr;
-    }
 }
 
 void TFormManuCopiarAngola::DefinirFicheiros(db::Database *comum, const QString &modelo)

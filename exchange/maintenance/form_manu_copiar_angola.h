@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -48,6 +50,7 @@ private:
     bool m_feito = false;
     db::Database *m_comum = nullptr;
     QString m_modelo;
+    InstanciaUnica<TFormManuCopiarAngola> m_instancia;
 };
 
 extern TFormManuCopiarAngola *FormManuCopiarAngola;

@@ -54,18 +54,7 @@ TFormManuMoverRenumerar::TFormManuMoverRenumerar(QWidget *parent)
     connect(CheckBoxMover, &QCheckBox::clicked, this, &TFormManuMoverRenumerar::CheckBoxMoverClick);
     connect(CheckBoxRenumerar, &QCheckBox::clicked, this, &TFormManuMoverRenumerar::CheckBoxRenumerarClick);
 
-    if (!FormManuMoverRenumerar) {
-        FormManuMoverRenumerar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormManuMoverRenumerar::~TFormManuMoverRenumerar()
-{
-    if (FormManuMoverRenumerar == this) {
-        RegistarOpcao(kClasse, {});
-        FormManuMoverRenumerar = nullptr;
-    }
+    m_instancia.Tomar(FormManuMoverRenumerar, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormManuMoverRenumerar::FormShow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/maintenance/documentos_manutencao.h"
 #include "exchange/maintenance/form_manutencao.h"
 
@@ -16,7 +17,6 @@ class TFormManuMoverRenumerar : public TFormManutencao
 
 public:
     explicit TFormManuMoverRenumerar(QWidget *parent = nullptr);
-    ~TFormManuMoverRenumerar() override;
 
     QSpinBox *SpinEditMes = nullptr;
     QSpinBox *SpinEditNumIni = nullptr;
@@ -41,6 +41,7 @@ protected:
 
 private:
     ResultadoDocumentos m_resultado;
+    InstanciaUnica<TFormManuMoverRenumerar> m_instancia;
 };
 
 extern TFormManuMoverRenumerar *FormManuMoverRenumerar;

@@ -3,14 +3,15 @@
 #include "core/companies/periodos_firma.h"
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/file_check.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
+#include "exchange/maintenance/dialogo_imprimir_notas.h"
 #include "exchange/maintenance/documentos_manutencao.h"
-#include "exchange/maintenance/imprimir_notas.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
@@ -55,17 +56,13 @@ TFormManutencao::TFormManutencao(const QString &cabecalho, QWidget *parent) : QD
     AdvMemo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     AdvMemo1->setMinimumWidth(AdvMemo1->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('_'))));
 
-    btnGravar = new QPushButton(QStringLiteral("&Executar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnImprimirNotas = new QPushButton(QStringLiteral("Imprimir &Notas"), this);
-    btnImprimirNotas->setObjectName(QStringLiteral("btnImprimirNotas"));
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    for (QPushButton *b : {btnGravar, btnSair, btnImprimirNotas, btnAjuda})
-        b->setAutoDefault(false);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Executar"), QStringLiteral("&Cancelar"), BotaoAjuda::Interrogacao,
+                         {{"btnImprimirNotas", QStringLiteral("Imprimir &Notas")}});
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnImprimirNotas = botoes.extras.at(0);
+    btnAjuda = botoes.ajuda;
 
     auto *esquerda = new QVBoxLayout;
     esquerda->addLayout(m_corpo);
@@ -77,17 +74,11 @@ TFormManutencao::TFormManutencao(const QString &cabecalho, QWidget *parent) : QD
     auto *colunas = new QHBoxLayout;
     colunas->addLayout(esquerda);
     colunas->addLayout(notas, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addWidget(btnImprimirNotas);
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LabelCabecalho);
     layout->addLayout(colunas, 1);
     layout->addWidget(ProgressBar1);
-    layout->addLayout(botoes);
+    layout->addLayout(botoes.linha);
 
     connect(CheckBoxConfirmar, &QCheckBox::clicked, this, &TFormManutencao::CheckBoxConfirmarClick);
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });

@@ -3,18 +3,17 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 
-#include <QComboBox>
-
-void PreencherDiariosImportacao(QComboBox &combo, db::Database &comum)
+DiariosImportacao LerDiariosImportacao(db::Database &comum)
 {
-    combo.clear();
+    DiariosImportacao d;
     int vendas = -1;
     db::Statement q(comum, QStringLiteral("SELECT DiaCod, DiaDes FROM Tab_Diarios ORDER BY DiaCod"));
     while (q.step()) {
-        const QString descricao = q.asString(1).trimmed();
-        if (q.asInteger(0) == 5 && descricao == QStringLiteral("Vendas"))
-            vendas = combo.count();
-        combo.addItem(descricao, q.asInteger(0));
+        const DiarioImportacao diario{q.asInteger(0), q.asString(1).trimmed()};
+        if (diario.codigo == 5 && diario.descricao == QStringLiteral("Vendas"))
+            vendas = int(d.diarios.size());
+        d.diarios << diario;
     }
-    combo.setCurrentIndex(vendas >= 0 ? vendas : (combo.count() > 0 ? 0 : -1));
+    d.proposto = vendas >= 0 ? vendas : (d.diarios.isEmpty() ? -1 : 0);
+    return d;
 }

@@ -1,12 +1,22 @@
 #pragma once
 
-class QComboBox;
+#include <QList>
+#include <QString>
+
 namespace db
 {
 class Database;
 }
 
-// Fills the journal choice of the imports with the descriptions of
-// Tab_Diarios (their codes as the items' data) and selects the journal of
-// code 5 described "Vendas", else the first.
-void PreencherDiariosImportacao(QComboBox &combo, db::Database &comum);
+// The journal choice of the imports: the journals of Tab_Diarios in the
+// order of their codes, and the one proposed, the journal of code 5
+// described "Vendas", else the first.
+struct DiarioImportacao {
+    qint64 codigo = 0;
+    QString descricao;
+};
+struct DiariosImportacao {
+    QList<DiarioImportacao> diarios;
+    int proposto = -1; // index in `diarios`; -1 when there is none
+};
+DiariosImportacao LerDiariosImportacao(db::Database &comum);

@@ -85,18 +85,7 @@ TFormExportarMov::TFormExportarMov(QWidget *parent)
 
     connect(CheckBoxSNC, &QCheckBox::clicked, this, &TFormExportarMov::CheckBoxSNCClick);
 
-    if (!FormExportarMov) {
-        FormExportarMov = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormExportarMov::~TFormExportarMov()
-{
-    if (FormExportarMov == this) {
-        RegistarOpcao(kClasse, {});
-        FormExportarMov = nullptr;
-    }
+    m_instancia.Tomar(FormExportarMov, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormExportarMov::FormShow()

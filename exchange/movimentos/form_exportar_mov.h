@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/form_exportacao.h"
 #include "exchange/movimentos/movimentos_mov.h"
 
@@ -14,7 +15,6 @@ class TFormExportarMov : public TFormExportacao
 
 public:
     explicit TFormExportarMov(QWidget *parent = nullptr);
-    ~TFormExportarMov() override;
 
     QLineEdit *EditPasta = nullptr;
     QCheckBox *CheckBoxSNC = nullptr;
@@ -34,6 +34,9 @@ public:
     // file cannot be written.
     bool ExportarMovimentos();
     IntervaloMov Intervalo() const;
+
+private:
+    InstanciaUnica<TFormExportarMov> m_instancia;
 };
 
 extern TFormExportarMov *FormExportarMov;

@@ -1,11 +1,13 @@
 #include "exchange/movimentos/form_importacao.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "exchange/form_exportacao.h"
+#include "exchange/movimentos/diarios_importacao.h"
 #include "exchange/movimentos/erro_importacao.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "platform/db/cursor_base.h"
@@ -13,6 +15,7 @@
 #include "platform/dbf/dbf_error.h"
 #include "platform/ui/interaction.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +65,15 @@ void ImprimirNotas(QWidget *dono, const QPlainTextEdit &notas)
     documento.print(&impressora);
 }
 
+void PreencherDiariosImportacao(QComboBox &combo, db::Database &comum)
+{
+    const DiariosImportacao d = LerDiariosImportacao(comum);
+    combo.clear();
+    for (const DiarioImportacao &diario : d.diarios)
+        combo.addItem(diario.descricao, diario.codigo);
+    combo.setCurrentIndex(d.proposto);
+}
+
 TFormImportacao::TFormImportacao(const QString &cabecalho, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral(" Importação de ficheiros ..."));
@@ -87,24 +99,14 @@ TFormImportacao::TFormImportacao(const QString &cabecalho, QWidget *parent) : QD
     ProgressBar1->setTextVisible(false);
     layout->addWidget(ProgressBar1);
 
-    btnGravar = new QPushButton(QStringLiteral("&Importar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnImprimirNotas = new QPushButton(QStringLiteral("Imprimir &Notas"), this);
-    btnImprimirNotas->setObjectName(QStringLiteral("btnImprimirNotas"));
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    for (QPushButton *b : {btnGravar, btnSair, btnImprimirNotas, btnAjuda})
-        b->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addWidget(btnImprimirNotas);
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Importar"), QStringLiteral("&Sair"), BotaoAjuda::Interrogacao,
+                         {{"btnImprimirNotas", QStringLiteral("Imprimir &Notas")}});
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnImprimirNotas = botoes.extras.at(0);
+    btnAjuda = botoes.ajuda;
+    layout->addLayout(botoes.linha);
 
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnSair, &QPushButton::clicked, this, &TFormImportacao::btnSairClick);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,6 +14,10 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+namespace db
+{
+class Database;
+}
 
 // The print title of the notes of every movement import.
 inline const QString TituloNotasImportacao = QStringLiteral("Notas sobre a importação de movimentos");
@@ -28,6 +33,10 @@ bool ExecutarImportacao(const std::function<void()> &trabalho);
 
 // The print dialog, then the notes on the printer under their title.
 void ImprimirNotas(QWidget *dono, const QPlainTextEdit &notas);
+
+// Fills the journal choice of an import with the journals of the common
+// file `comum`, on the one proposed (LerDiariosImportacao).
+void PreencherDiariosImportacao(QComboBox &combo, db::Database &comum);
 
 // What the movement import dialogs share: the caption " Importação de
 // ficheiros ...", a header, their own controls, the notes memo under

@@ -59,18 +59,7 @@ TFormImportarMov::TFormImportarMov(QWidget *parent)
 
     connect(CheckBoxSNC, &QCheckBox::clicked, this, &TFormImportarMov::CheckBoxSNCClick);
 
-    if (!FormImportarMov) {
-        FormImportarMov = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormImportarMov::~TFormImportarMov()
-{
-    if (FormImportarMov == this) {
-        RegistarOpcao(kClasse, {});
-        FormImportarMov = nullptr;
-    }
+    m_instancia.Tomar(FormImportarMov, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormImportarMov::FormShow()

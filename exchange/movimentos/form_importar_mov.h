@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/movimentos/form_importacao.h"
 #include "exchange/movimentos/movimentos_mov.h"
 
@@ -13,7 +14,6 @@ class TFormImportarMov : public TFormImportacao
 
 public:
     explicit TFormImportarMov(QWidget *parent = nullptr);
-    ~TFormImportarMov() override;
 
     QLineEdit *EditPasta = nullptr;
     QCheckBox *CheckBoxSNC = nullptr;
@@ -27,6 +27,9 @@ public:
     // The checks and the import; false when refused. Throws on failure
     // (the transaction has then rolled back).
     bool ImportarMovimentos();
+
+private:
+    InstanciaUnica<TFormImportarMov> m_instancia;
 };
 
 extern TFormImportarMov *FormImportarMov;

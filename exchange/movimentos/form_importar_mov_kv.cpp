@@ -8,7 +8,6 @@
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/form_exportacao.h"
 #include "exchange/movimentos/definicoes_mov.h"
-#include "exchange/movimentos/diarios_importacao.h"
 #include "platform/text/ini_file.h"
 #include "platform/ui/progress.h"
 
@@ -69,18 +68,7 @@ TFormImportarMovKV::TFormImportarMovKV(QWidget *parent)
     Corpo()->addWidget(grupoFicheiro);
     Corpo()->addWidget(grupoOpcoes);
 
-    if (!FormImportarMovKV) {
-        FormImportarMovKV = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormImportarMovKV::~TFormImportarMovKV()
-{
-    if (FormImportarMovKV == this) {
-        RegistarOpcao(kClasse, {});
-        FormImportarMovKV = nullptr;
-    }
+    m_instancia.Tomar(FormImportarMovKV, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormImportarMovKV::FormShow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/movimentos/form_importacao.h"
 #include "exchange/movimentos/listagem_kv.h"
 
@@ -14,7 +15,6 @@ class TFormImportarMovKV : public TFormImportacao
 
 public:
     explicit TFormImportarMovKV(QWidget *parent = nullptr);
-    ~TFormImportarMovKV() override;
 
     QLineEdit *EditFileName = nullptr;
     QComboBox *ComboBoxDiario = nullptr;
@@ -27,6 +27,9 @@ public:
     // The checks and the import; false when refused. Throws on failure
     // (the transaction has then rolled back).
     bool ImportarMovimentos();
+
+private:
+    InstanciaUnica<TFormImportarMovKV> m_instancia;
 };
 
 extern TFormImportarMovKV *FormImportarMovKV;

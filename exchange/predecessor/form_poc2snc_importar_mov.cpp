@@ -68,18 +68,7 @@ TFormPoc2sncImportarMov::TFormPoc2sncImportarMov(QWidget *parent) : QDialog(pare
     connect(btnGravar, &QPushButton::clicked, this, &TFormPoc2sncImportarMov::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &TFormPoc2sncImportarMov::btnSairClick);
 
-    if (!FormPoc2sncImportarMov) {
-        FormPoc2sncImportarMov = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormPoc2sncImportarMov::~TFormPoc2sncImportarMov()
-{
-    if (FormPoc2sncImportarMov == this) {
-        RegistarOpcao(kClasse, {});
-        FormPoc2sncImportarMov = nullptr;
-    }
+    m_instancia.Tomar(FormPoc2sncImportarMov, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormPoc2sncImportarMov::Mostrar()

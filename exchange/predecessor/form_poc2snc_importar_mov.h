@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +19,6 @@ class TFormPoc2sncImportarMov : public QDialog
 
 public:
     explicit TFormPoc2sncImportarMov(QWidget *parent = nullptr);
-    ~TFormPoc2sncImportarMov() override;
 
     QLabel *LabelCabecalho = nullptr;
     QCheckBox *CheckBoxConfirmar = nullptr;
@@ -37,6 +38,7 @@ protected:
 
 private:
     bool m_aImportar = false;
+    InstanciaUnica<TFormPoc2sncImportarMov> m_instancia;
 };
 
 extern TFormPoc2sncImportarMov *FormPoc2sncImportarMov;

@@ -72,18 +72,7 @@ TFormPoc2sncImportarPlano::TFormPoc2sncImportarPlano(QWidget *parent) : QDialog(
     connect(btnGravar, &QPushButton::clicked, this, &TFormPoc2sncImportarPlano::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &TFormPoc2sncImportarPlano::btnSairClick);
 
-    if (!FormPoc2sncImportarPlano) {
-        FormPoc2sncImportarPlano = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormPoc2sncImportarPlano::~TFormPoc2sncImportarPlano()
-{
-    if (FormPoc2sncImportarPlano == this) {
-        RegistarOpcao(kClasse, {});
-        FormPoc2sncImportarPlano = nullptr;
-    }
+    m_instancia.Tomar(FormPoc2sncImportarPlano, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormPoc2sncImportarPlano::Mostrar()

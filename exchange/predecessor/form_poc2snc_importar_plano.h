@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +19,6 @@ class TFormPoc2sncImportarPlano : public QDialog
 
 public:
     explicit TFormPoc2sncImportarPlano(QWidget *parent = nullptr);
-    ~TFormPoc2sncImportarPlano() override;
 
     QLabel *LabelCabecalho = nullptr;
     QSpinBox *EditCopiaFirma = nullptr;
@@ -37,6 +38,7 @@ protected:
 
 private:
     bool m_aCopiar = false;
+    InstanciaUnica<TFormPoc2sncImportarPlano> m_instancia;
 };
 
 extern TFormPoc2sncImportarPlano *FormPoc2sncImportarPlano;

@@ -1,7 +1,7 @@
 #include "exchange/saft/definicoes_saft.h"
 
+#include "core/help/enderecos_fabricante.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "platform/text/ini_file.h"
 
 const QString kSeccaoSaft = QStringLiteral("SAF-T PT");

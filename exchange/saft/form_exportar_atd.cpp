@@ -1,5 +1,6 @@
 #include "exchange/saft/form_exportar_atd.h"
 
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/registo_opcoes.h"
@@ -39,32 +40,15 @@ TFormExportarATD::TFormExportarATD(QWidget *parent) : QDialog(parent)
                        "específica para este fim.</p>"));
     layout->addWidget(LabelAviso, 1);
 
-    btnGravar = new QPushButton(QStringLiteral("&Exportar através do SAFT-PT"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    for (QPushButton *b : {btnGravar, btnSair})
-        b->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Exportar através do SAFT-PT"), QStringLiteral("&Sair"));
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    layout->addLayout(botoes.linha);
     connect(btnGravar, &QPushButton::clicked, this, &TFormExportarATD::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &TFormExportarATD::btnSairClick);
 
-    if (!FormExportarATD) {
-        FormExportarATD = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormExportarATD::~TFormExportarATD()
-{
-    if (FormExportarATD == this) {
-        RegistarOpcao(kClasse, {});
-        FormExportarATD = nullptr;
-    }
+    m_instancia.Tomar(FormExportarATD, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormExportarATD::Mostrar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +15,6 @@ class TFormExportarATD : public QDialog
 
 public:
     explicit TFormExportarATD(QWidget *parent = nullptr);
-    ~TFormExportarATD() override;
 
     QLabel *LabelCabecalho = nullptr;
     QLabel *LabelAviso = nullptr;
@@ -29,6 +30,7 @@ public:
 
 private:
     bool m_exportarSaft = false;
+    InstanciaUnica<TFormExportarATD> m_instancia;
 };
 
 extern TFormExportarATD *FormExportarATD;

@@ -99,18 +99,7 @@ TFormExportarSaft::TFormExportarSaft(QWidget *parent)
     Corpo()->addWidget(grupoFicheiro);
     Corpo()->addLayout(colunas);
 
-    if (!FormExportarSaft) {
-        FormExportarSaft = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormExportarSaft::~TFormExportarSaft()
-{
-    if (FormExportarSaft == this) {
-        RegistarOpcao(kClasse, {});
-        FormExportarSaft = nullptr;
-    }
+    m_instancia.Tomar(FormExportarSaft, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormExportarSaft::FormShow()

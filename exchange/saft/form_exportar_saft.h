@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/form_exportacao.h"
 #include "exchange/saft/escritor_saft.h"
 
@@ -17,7 +18,6 @@ class TFormExportarSaft : public TFormExportacao
 
 public:
     explicit TFormExportarSaft(QWidget *parent = nullptr);
-    ~TFormExportarSaft() override;
 
     QLineEdit *EditFileName = nullptr;
     QCheckBox *RzCheckBox1 = nullptr;
@@ -46,6 +46,7 @@ public:
 private:
     QString m_pastaInicial; // where the save dialog starts
     QString m_ficheiroInicial;
+    InstanciaUnica<TFormExportarSaft> m_instancia;
 };
 
 extern TFormExportarSaft *FormExportarSaft;

@@ -1,16 +1,15 @@
 #include "exchange/vendas/form_importar_lomvara.h"
 
 #include "core/database/tdm.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/mensagens.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/form_exportacao.h"
 #include "exchange/movimentos/definicoes_mov.h"
-#include "exchange/movimentos/diarios_importacao.h"
 #include "exchange/movimentos/form_importacao.h"
 #include "exchange/vendas/importacao_vendas.h"
 #include "ledger/charts/pedidos_de_conta.h"
@@ -314,18 +313,7 @@ TFormImportarLomvara::TFormImportarLomvara(QWidget *parent) : QDialog(parent)
     connect(CheckBoxDataIncluida, &QCheckBox::clicked, this, &TFormImportarLomvara::CheckBoxDataIncluidaClick);
     connect(CheckBoxSNC, &QCheckBox::clicked, this, &TFormImportarLomvara::CheckBoxSNCClick);
 
-    if (!FormImportarLomvara) {
-        FormImportarLomvara = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormImportarLomvara::~TFormImportarLomvara()
-{
-    if (FormImportarLomvara == this) {
-        RegistarOpcao(kClasse, {});
-        FormImportarLomvara = nullptr;
-    }
+    m_instancia.Tomar(FormImportarLomvara, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormImportarLomvara::Mostrar()

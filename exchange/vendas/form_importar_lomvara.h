@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/vendas/definicoes_vendas.h"
 
 #include <QDialog>
@@ -22,7 +23,6 @@ class TFormImportarLomvara : public QDialog
 
 public:
     explicit TFormImportarLomvara(QWidget *parent = nullptr);
-    ~TFormImportarLomvara() override;
 
     QTabWidget *SpTBXTabControl1 = nullptr;
     // Tab 0: the accounts, by their Tags (111 EditIvaRed ... 203 EditGenRec).
@@ -76,6 +76,7 @@ private:
     void mostrarOpcoes(const DefinicoesVendas &d);
 
     bool m_aImportar = false;
+    InstanciaUnica<TFormImportarLomvara> m_instancia;
 };
 
 extern TFormImportarLomvara *FormImportarLomvara;

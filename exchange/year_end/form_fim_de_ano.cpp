@@ -1,9 +1,10 @@
 #include "exchange/year_end/form_fim_de_ano.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
-#include "core/main_window/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "platform/db/database.h"
@@ -60,15 +61,11 @@ TFormFimDeAno::TFormFimDeAno(const QString &cabecalho, const QString &pergunta, 
     layout->addWidget(RzLabel1);
     layout->addWidget(CheckBoxConfirmar);
 
-    btnGravar = new QPushButton(textoGravar, this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, textoGravar, QStringLiteral("&Cancelar"), BotaoAjuda::Interrogacao);
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnAjuda = botoes.ajuda;
     if (comNotas) {
         auto *titulo = new QLabel(QStringLiteral("Notas"), this);
         AdvMemo1 = new QPlainTextEdit(this);
@@ -83,13 +80,10 @@ TFormFimDeAno::TFormFimDeAno(const QString &cabecalho, const QString &pergunta, 
         layout->addWidget(ProgressBar1);
         btnImprimirNotas = new QPushButton(QStringLiteral("Imprimir &Notas"), this);
         btnImprimirNotas->setObjectName(QStringLiteral("btnImprimirNotas"));
-        botoes->addWidget(btnImprimirNotas);
+        botoes.linha->insertWidget(1, btnImprimirNotas); // beside help
         connect(btnImprimirNotas, &QPushButton::clicked, this, &TFormFimDeAno::btnImprimirNotasClick);
     }
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
+    layout->addLayout(botoes.linha);
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 

@@ -52,18 +52,7 @@ TFormFimDeAnoNovo::TFormFimDeAnoNovo(QWidget *parent)
     passos->addWidget(ProgressBar2, 1, 1);
     Corpo()->addLayout(passos);
 
-    if (!FormFimDeAnoNovo) {
-        FormFimDeAnoNovo = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormFimDeAnoNovo::~TFormFimDeAnoNovo()
-{
-    if (FormFimDeAnoNovo == this) {
-        RegistarOpcao(kClasse, {});
-        FormFimDeAnoNovo = nullptr;
-    }
+    m_instancia.Tomar(FormFimDeAnoNovo, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormFimDeAnoNovo::FormShow()

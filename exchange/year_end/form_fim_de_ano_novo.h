@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/year_end/form_fim_de_ano.h"
 
 class QCheckBox;
@@ -14,7 +15,6 @@ class TFormFimDeAnoNovo : public TFormFimDeAno
 
 public:
     explicit TFormFimDeAnoNovo(QWidget *parent = nullptr);
-    ~TFormFimDeAnoNovo() override;
 
     // Step markers, ticked as the steps finish; not for the user.
     QCheckBox *CheckBox1 = nullptr;
@@ -28,6 +28,9 @@ public:
     // Computed when the dialog is shown, relative to the program folder.
     QString FicheiroActual;
     QString FicheiroNovo;
+
+private:
+    InstanciaUnica<TFormFimDeAnoNovo> m_instancia;
 };
 
 extern TFormFimDeAnoNovo *FormFimDeAnoNovo;

@@ -69,18 +69,7 @@ TFormFimDeAnoSaldos::TFormFimDeAnoSaldos(QWidget *parent)
     for (QCheckBox *c : {CheckBoxGer, CheckBoxAna, CheckBoxCus})
         connect(c, &QCheckBox::toggled, this, [this, c] { CheckBoxClick(c); });
 
-    if (!FormFimDeAnoSaldos) {
-        FormFimDeAnoSaldos = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormFimDeAnoSaldos::~TFormFimDeAnoSaldos()
-{
-    if (FormFimDeAnoSaldos == this) {
-        RegistarOpcao(kClasse, {});
-        FormFimDeAnoSaldos = nullptr;
-    }
+    m_instancia.Tomar(FormFimDeAnoSaldos, this, kClasse, [this] { return Mostrar(); });
 }
 
 void TFormFimDeAnoSaldos::FormShow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/year_end/form_fim_de_ano.h"
 #include "exchange/year_end/saldos_ano_seguinte.h"
 
@@ -18,7 +19,6 @@ class TFormFimDeAnoSaldos : public TFormFimDeAno
 
 public:
     explicit TFormFimDeAnoSaldos(QWidget *parent = nullptr);
-    ~TFormFimDeAnoSaldos() override;
 
     QCheckBox *CheckBoxGer = nullptr; // Tag 1
     QCheckBox *CheckBoxAna = nullptr; // Tag 2
@@ -39,6 +39,9 @@ public:
     // Computed when the dialog is shown, relative to the program folder.
     QString FicheiroActual;
     QString FicheiroNovo;
+
+private:
+    InstanciaUnica<TFormFimDeAnoSaldos> m_instancia;
 };
 
 extern TFormFimDeAnoSaldos *FormFimDeAnoSaldos;

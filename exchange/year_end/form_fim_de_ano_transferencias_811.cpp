@@ -30,16 +30,5 @@ TFormFimDeAnoTransferencias811::TFormFimDeAnoTransferencias811(QWidget *parent)
     EditConta69e79 = g69.conta;
     MostrarOperacoes(PaisPlano::Portugal);
 
-    if (!FormFimDeAnoTransferencias811) {
-        FormFimDeAnoTransferencias811 = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormFimDeAnoTransferencias811::~TFormFimDeAnoTransferencias811()
-{
-    if (FormFimDeAnoTransferencias811 == this) {
-        RegistarOpcao(kClasse, {});
-        FormFimDeAnoTransferencias811 = nullptr;
-    }
+    m_instancia.Tomar(FormFimDeAnoTransferencias811, this, kClasse, [this] { return Mostrar(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias.h"
 
 // Clears the movement accounts of classes 6 and 7 into the result
@@ -11,7 +12,6 @@ class TFormFimDeAnoTransferencias811 : public TFormFimDeAnoTransferencias
 
 public:
     explicit TFormFimDeAnoTransferencias811(QWidget *parent = nullptr);
-    ~TFormFimDeAnoTransferencias811() override;
 
     QCheckBox *CheckBox66e76 = nullptr; // on the Angolan chart only
     QLineEdit *EditConta66e76 = nullptr; // Tag 114
@@ -21,6 +21,9 @@ public:
     QLineEdit *EditConta68e78 = nullptr; // Tag 112
     QCheckBox *CheckBox69e79 = nullptr;
     QLineEdit *EditConta69e79 = nullptr; // Tag 113
+
+private:
+    InstanciaUnica<TFormFimDeAnoTransferencias811> m_instancia;
 };
 
 extern TFormFimDeAnoTransferencias811 *FormFimDeAnoTransferencias811;

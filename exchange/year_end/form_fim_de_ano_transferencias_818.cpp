@@ -23,16 +23,5 @@ TFormFimDeAnoTransferencias818::TFormFimDeAnoTransferencias818(QWidget *parent)
     CheckBox61e71->setEnabled(false);
     MostrarOperacoes(PaisPlano::Portugal);
 
-    if (!FormFimDeAnoTransferencias818) {
-        FormFimDeAnoTransferencias818 = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormFimDeAnoTransferencias818::~TFormFimDeAnoTransferencias818()
-{
-    if (FormFimDeAnoTransferencias818 == this) {
-        RegistarOpcao(kClasse, {});
-        FormFimDeAnoTransferencias818 = nullptr;
-    }
+    m_instancia.Tomar(FormFimDeAnoTransferencias818, this, kClasse, [this] { return Mostrar(); });
 }

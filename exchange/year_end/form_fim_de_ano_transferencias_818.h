@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias.h"
 
 // Carries the results into the year's net result at the year's end: the
@@ -11,7 +12,9 @@ class TFormFimDeAnoTransferencias818 : public TFormFimDeAnoTransferencias
 
 public:
     explicit TFormFimDeAnoTransferencias818(QWidget *parent = nullptr);
-    ~TFormFimDeAnoTransferencias818() override;
+
+private:
+    InstanciaUnica<TFormFimDeAnoTransferencias818> m_instancia;
 };
 
 extern TFormFimDeAnoTransferencias818 *FormFimDeAnoTransferencias818;

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+class QWidget;
 namespace db
 {
 class Database;
@@ -19,6 +20,16 @@ struct TotaisBanco {
     Money sumConciliado;
 
     bool operator==(const TotaisBanco &) const = default;
+};
+
+// What printing the reconciliation of an account hands to the report.
+struct ImpressaoBanco {
+    db::Cursor *linhas = nullptr; // the lines as the grid shows them
+    QString conta;
+    QString descricao;
+    QString valorLancado; // the totals as the frame shows them
+    QString valorConciliado;
+    QWidget *janela = nullptr;
 };
 
 // The bank reconciliation of the open company-year: the list of bank

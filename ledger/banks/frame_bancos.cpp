@@ -121,8 +121,7 @@ TFrameBancos::TFrameBancos(QWidget *parent)
     // they held.
     for (db::CursorBase *cursor : cursoresDaFirma())
         DM->DatabaseFirma.attach(*cursor);
-    if (!FrameBancos)
-        FrameBancos = this;
+    m_instancia.Tomar(FrameBancos, this);
 }
 
 TFrameBancos::~TFrameBancos()
@@ -130,8 +129,6 @@ TFrameBancos::~TFrameBancos()
     if (DM)
         for (db::CursorBase *cursor : cursoresDaFirma())
             DM->DatabaseFirma.detach(*cursor);
-    if (FrameBancos == this)
-        FrameBancos = nullptr;
 }
 
 std::array<db::CursorBase *, 3> TFrameBancos::cursoresDaFirma()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 #include "ledger/banks/conciliacao_bancaria.h"
 
@@ -16,16 +17,6 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class GrelhaPlano;
-
-// What printing the reconciliation of an account hands to the report.
-struct ImpressaoBanco {
-    db::Cursor *linhas = nullptr; // the lines as the grid shows them
-    QString conta;
-    QString descricao;
-    QString valorLancado; // the totals as the frame shows them
-    QString valorConciliado;
-    QWidget *janela = nullptr;
-};
 
 // The bank page of the main window: the list of bank accounts and, on the
 // second tab, the reconciliation of the chosen one with the bank
@@ -83,6 +74,7 @@ private:
     std::unique_ptr<ConciliacaoBancaria> m_conciliacao;
     db::CursorBase::Subscription m_listaMudou;
     bool m_aSincronizar = false;
+    InstanciaUnica<TFrameBancos> m_instancia;
 };
 
 extern TFrameBancos *FrameBancos;

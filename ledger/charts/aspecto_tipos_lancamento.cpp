@@ -2,8 +2,8 @@
 
 #include "core/id/tid.h"
 
-#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QPalette>
 
 QVariant AspectoTipoLancamento(const QString &campo, int role, bool automatico, qint64 taxaIva, bool iva50)
@@ -15,11 +15,11 @@ QVariant AspectoTipoLancamento(const QString &campo, int role, bool automatico, 
     if (role == Qt::ForegroundRole) {
         if (campo == QLatin1String("LanPerIva1") && iva50)
             return QColor(Qt::red);
-        return automatico ? QApplication::palette().color(QPalette::WindowText) : QColor(Qt::gray);
+        return automatico ? QGuiApplication::palette().color(QPalette::WindowText) : QColor(Qt::gray);
     }
     if (role != Qt::BackgroundRole || (!conta && !iva))
         return {};
     const QColor fixa = ID && ID->CorGrelhaFixa.isValid() ? ID->CorGrelhaFixa : QColor(0xF0, 0xF0, 0xF0);
     const bool aplica = conta ? automatico : taxaIva != 0;
-    return aplica ? QApplication::palette().color(QPalette::Base) : fixa;
+    return aplica ? QGuiApplication::palette().color(QPalette::Base) : fixa;
 }

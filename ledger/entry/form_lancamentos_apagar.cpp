@@ -4,8 +4,8 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/registo_opcoes.h"
-#include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/frame_lancamentos.h"
+#include "ledger/entry/frame_lancamentos_contexto.h"
 #include "ledger/journal/alterar_lancamentos.h"
 #include "platform/db/cursor.h"
 
@@ -81,18 +81,7 @@ TFormLancamentosApagar::TFormLancamentosApagar(QWidget *parent) : QDialog(parent
     connect(btnApagar, &QPushButton::clicked, this, [this] { Protegido([this] { btnApagarClick(); }); });
     connect(btnSair, &QPushButton::clicked, this, [this] { done(int(ui::ModalResult::No)); });
 
-    if (!FormLancamentosApagar) {
-        FormLancamentosApagar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormLancamentosApagar::~TFormLancamentosApagar()
-{
-    if (FormLancamentosApagar == this) {
-        RegistarOpcao(kClasse, {});
-        FormLancamentosApagar = nullptr;
-    }
+    m_instancia.Tomar(FormLancamentosApagar, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormLancamentosApagar::Mostrar()

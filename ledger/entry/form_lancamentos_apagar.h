@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -15,7 +17,6 @@ class TFormLancamentosApagar : public QDialog
 
 public:
     explicit TFormLancamentosApagar(QWidget *parent = nullptr);
-    ~TFormLancamentosApagar() override;
 
     QLabel *LabelQuestion = nullptr;
     QLabel *LabelItem = nullptr;
@@ -34,6 +35,7 @@ public:
 
 private:
     qint64 m_idLinha = 0;
+    InstanciaUnica<TFormLancamentosApagar> m_instancia;
 };
 
 extern TFormLancamentosApagar *FormLancamentosApagar;

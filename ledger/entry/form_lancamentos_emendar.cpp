@@ -2,6 +2,7 @@
 
 #include "core/charts/chart.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
@@ -10,9 +11,9 @@
 #include "core/main_window/tecla_ajuda.h"
 #include "ledger/entry/campo_dia.h"
 #include "ledger/entry/campo_recusado.h"
-#include "ledger/entry/contexto_lancamentos.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "ledger/entry/frame_lancamentos.h"
+#include "ledger/entry/frame_lancamentos_contexto.h"
 #include "ledger/journal/alterar_lancamentos.h"
 #include "ledger/journal/dias_periodo.h"
 #include "ledger/journal/valor_digitado.h"
@@ -101,20 +102,12 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
         new QLabel(QStringLiteral("Na edição de documentos não pode usar as teclas de atalho normais."), painel));
     layout->addWidget(painel);
 
-    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
-    for (QPushButton *b : {btnGravar, btnSair, btnAjuda})
-        b->setAutoDefault(false);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Gravar"), QStringLiteral("&Sair"), BotaoAjuda::Texto);
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnAjuda = botoes.ajuda;
+    layout->addLayout(botoes.linha);
     for (QWidget *w : std::initializer_list<QWidget *>{EditDat, EditInt, EditDia, EditGer, EditVal, EditDes, EditAna,
                                                        EditCus, EditDC})
         w->installEventFilter(this);
@@ -123,18 +116,7 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormLancamentosEmendar::btnAjudaClick);
 
-    if (!FormLancamentosEmendar) {
-        FormLancamentosEmendar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormLancamentosEmendar::~TFormLancamentosEmendar()
-{
-    if (FormLancamentosEmendar == this) {
-        RegistarOpcao(kClasse, {});
-        FormLancamentosEmendar = nullptr;
-    }
+    m_instancia.Tomar(FormLancamentosEmendar, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormLancamentosEmendar::Mostrar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "ledger/journal/linha_lancamento.h"
 #include "ledger/journal/validar_linha.h"
 
@@ -21,7 +22,6 @@ class TFormLancamentosEmendar : public QDialog
 
 public:
     explicit TFormLancamentosEmendar(QWidget *parent = nullptr);
-    ~TFormLancamentosEmendar() override;
 
     QLabel *LabelDataLanca = nullptr;
     CampoDia *EditDat = nullptr;
@@ -58,6 +58,7 @@ private:
     bool resolverConta(QLineEdit *campo, int aba);
     bool resolverDescricao();
     qint64 m_idLinha = 0;
+    InstanciaUnica<TFormLancamentosEmendar> m_instancia;
 };
 
 extern TFormLancamentosEmendar *FormLancamentosEmendar;

@@ -88,18 +88,7 @@ TFormLancamentosFiltrar::TFormLancamentosFiltrar(QWidget *parent) : QDialog(pare
     connect(BtnFiltrarDes, &QPushButton::clicked, this, &TFormLancamentosFiltrar::BtnFiltrarDesClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (!FormLancamentosFiltrar) {
-        FormLancamentosFiltrar = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormLancamentosFiltrar::~TFormLancamentosFiltrar()
-{
-    if (FormLancamentosFiltrar == this) {
-        RegistarOpcao(kClasse, {});
-        FormLancamentosFiltrar = nullptr;
-    }
+    m_instancia.Tomar(FormLancamentosFiltrar, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormLancamentosFiltrar::Mostrar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -14,7 +16,6 @@ class TFormLancamentosFiltrar : public QDialog
 
 public:
     explicit TFormLancamentosFiltrar(QWidget *parent = nullptr);
-    ~TFormLancamentosFiltrar() override;
 
     QLineEdit *EditFiltraValDe = nullptr;
     QLineEdit *EditFiltraValAte = nullptr;
@@ -32,6 +33,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    InstanciaUnica<TFormLancamentosFiltrar> m_instancia;
 };
 
 extern TFormLancamentosFiltrar *FormLancamentosFiltrar;

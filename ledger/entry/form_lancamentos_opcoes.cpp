@@ -1,5 +1,6 @@
 #include "ledger/entry/form_lancamentos_opcoes.h"
 
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
@@ -46,37 +47,18 @@ TFormLancamentosOpcoes::TFormLancamentosOpcoes(QWidget *parent) : QDialog(parent
         caixa("CheckBoxUsarRefAuto", QStringLiteral("Usar Analítica e C. Custo nos códigos com reflexões automáticas"));
     CheckBoxAceitaZero = caixa("CheckBoxAceitaZero", QStringLiteral("Aceitar lançamentos com o valor a zero"));
 
-    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
-    btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
-    for (QPushButton *b : {btnGravar, btnSair, btnAjuda})
-        b->setAutoDefault(false);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Gravar"), QStringLiteral("&Sair"), BotaoAjuda::Texto);
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnAjuda = botoes.ajuda;
+    layout->addLayout(botoes.linha);
 
     connect(btnGravar, &QPushButton::clicked, this, &TFormLancamentosOpcoes::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAjuda, &QPushButton::clicked, this, &TFormLancamentosOpcoes::btnAjudaClick);
 
-    if (!FormLancamentosOpcoes) {
-        FormLancamentosOpcoes = this;
-        RegistarOpcao(kClasse, [this] { return Mostrar(); });
-    }
-}
-
-TFormLancamentosOpcoes::~TFormLancamentosOpcoes()
-{
-    if (FormLancamentosOpcoes == this) {
-        RegistarOpcao(kClasse, {});
-        FormLancamentosOpcoes = nullptr;
-    }
+    m_instancia.Tomar(FormLancamentosOpcoes, this, kClasse, [this] { return Mostrar(); });
 }
 
 int TFormLancamentosOpcoes::Mostrar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -12,7 +14,6 @@ class TFormLancamentosOpcoes : public QDialog
 
 public:
     explicit TFormLancamentosOpcoes(QWidget *parent = nullptr);
-    ~TFormLancamentosOpcoes() override;
 
     QCheckBox *CheckBoxLimpaGeral = nullptr;
     QCheckBox *CheckBoxLimpaValor = nullptr;
@@ -28,6 +29,9 @@ public:
     void FormShow();
     void btnGravarClick();
     void btnAjudaClick();
+
+private:
+    InstanciaUnica<TFormLancamentosOpcoes> m_instancia;
 };
 
 extern TFormLancamentosOpcoes *FormLancamentosOpcoes;

@@ -10,7 +10,7 @@
 #include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
-#include "ledger/entry/contexto_lancamentos.h"
+#include "ledger/entry/frame_lancamentos_contexto.h"
 #include "ledger/entry/modelo_lancamentos.h"
 #include "ledger/journal/verificar_documento.h"
 #include "platform/db/cursor.h"

@@ -1,6 +1,6 @@
 #include "ledger/journal/mensagem_lancamento.h"
 
-#include "core/helpers/ui_helpers.h"
+#include "core/helpers/mensagens.h"
 
 void MostrarMensagens(const QList<MensagemLancamento> &mensagens)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -50,6 +52,63 @@ private:
     QStringList m_fields;
     QHash<QString, int> m_index; // lower-case name -> column
     std::vector<QVariantList> m_rows;
+};
+
+// Rows written once, in order, then read back: they are kept encoded in
+// a temporary file, in blocks of rows, and only the last blocks read are
+// decoded in memory, so memory does not grow with the number of rows. A
+// report reads its rows nearly in order (a row, the one before, the one
+// after), which the blocks kept serve without going to the file.
+//
+// Values: null, integers (qint64), reals (double), texts (QString),
+// bytes (QByteArray) and Money, as a database or a dialog gives them;
+// other QVariants (bool and the smaller integers become qint64) are kept
+// as their text. Reading finishes the writing: rows appended after
+// the first read go on after the rows already there.
+class SpooledDataSet : public DataSet
+{
+public:
+    explicit SpooledDataSet(QStringList fields);
+    ~SpooledDataSet() override;
+    SpooledDataSet(const SpooledDataSet &) = delete;
+    SpooledDataSet &operator=(const SpooledDataSet &) = delete;
+
+    // The values of one row, in the order of the fields, then endRow();
+    // missing trailing values are null, values beyond the fields dropped.
+    void appendNull();
+    void appendInt(qint64 value);
+    void appendFloat(double value);
+    void appendText(QByteArrayView utf8);
+    void appendText(const QString &text) { appendText(QByteArrayView(text.toUtf8())); }
+    void appendBytes(QByteArrayView bytes);
+    void append(const QVariant &value);
+    // Throws report::Error when the temporary file cannot be written.
+    void endRow();
+    // A whole row: append() of each value, then endRow().
+    void addRow(const QVariantList &values);
+
+    QStringList fields() const override { return m_fields; }
+    int rowCount() const override { return m_rowCount; }
+    // Throws report::Error when the temporary file cannot be read.
+    QVariant value(int row, int column) const override;
+    using DataSet::value;
+    int fieldIndex(const QString &field) const override;
+
+    struct Store;
+
+private:
+    enum class Tag : quint8;
+    void put(Tag tag, QByteArrayView payload = {});
+    void putInteger(Tag tag, qint64 value);
+    void writeBlock() const;
+    const std::vector<QVariant> &block(int index) const;
+
+    QStringList m_fields;
+    QHash<QString, int> m_index; // lower-case name -> column
+    int m_columns = 0;
+    int m_rowCount = 0;
+    int m_valuesInRow = 0;
+    std::unique_ptr<Store> m_store;
 };
 
 // Another data set seen under display names: each alias stands for a field

@@ -1,12 +1,27 @@
 #include "platform/report/exports.h"
 
+#include "platform/report/error.h"
+#include "platform/report/image_export.h"
+#include "platform/report/office_export.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/rtf_export.h"
 #include "platform/report/safe_file.h"
+#include "platform/report/xml_spreadsheet_export.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 namespace report
 {
+
+const std::vector<ExportFormat> &exportFormats()
+{
+    static const std::vector<ExportFormat> formats{
+        ExportFormat::Pdf,  ExportFormat::Xlsx, ExportFormat::Ods, ExportFormat::XmlSpreadsheet,
+        ExportFormat::Csv,  ExportFormat::Odt,  ExportFormat::Rtf, ExportFormat::Html,
+        ExportFormat::Text, ExportFormat::Png,  ExportFormat::Jpeg};
+    return formats;
+}
 
 QString exportExtension(ExportFormat format)
 {
@@ -21,6 +36,18 @@ QString exportExtension(ExportFormat format)
         return QStringLiteral("html");
     case ExportFormat::Text:
         return QStringLiteral("txt");
+    case ExportFormat::Ods:
+        return QStringLiteral("ods");
+    case ExportFormat::Odt:
+        return QStringLiteral("odt");
+    case ExportFormat::Rtf:
+        return QStringLiteral("rtf");
+    case ExportFormat::XmlSpreadsheet:
+        return QStringLiteral("xml");
+    case ExportFormat::Png:
+        return QStringLiteral("png");
+    case ExportFormat::Jpeg:
+        return QStringLiteral("jpg");
     }
     return QString();
 }
@@ -38,8 +65,25 @@ QString exportCaption(ExportFormat format)
         return QStringLiteral("Página HTML");
     case ExportFormat::Text:
         return QStringLiteral("Texto simples");
+    case ExportFormat::Ods:
+        return QStringLiteral("Folha de cálculo OpenDocument");
+    case ExportFormat::Odt:
+        return QStringLiteral("Documento de texto OpenDocument");
+    case ExportFormat::Rtf:
+        return QStringLiteral("Documento RTF");
+    case ExportFormat::XmlSpreadsheet:
+        return QStringLiteral("Folha de cálculo XML");
+    case ExportFormat::Png:
+        return QStringLiteral("Imagens PNG (uma por página)");
+    case ExportFormat::Jpeg:
+        return QStringLiteral("Imagens JPEG (uma por página)");
     }
     return QString();
+}
+
+bool isPageImages(ExportFormat format)
+{
+    return format == ExportFormat::Png || format == ExportFormat::Jpeg;
 }
 
 QString exportFilter(ExportFormat format)
@@ -70,8 +114,35 @@ void writeExport(const RenderedReport &report, ExportFormat format, ExportRows r
     case ExportFormat::Text:
         writer = textWriter(device);
         break;
+    case ExportFormat::Ods:
+        writer = odsWriter(device, report.title, paperOf(report));
+        break;
+    case ExportFormat::Odt:
+        writer = odtWriter(device, report.title, paperOf(report));
+        break;
+    case ExportFormat::Rtf:
+        writer = rtfWriter(device, report.title, paperOf(report));
+        break;
+    case ExportFormat::XmlSpreadsheet:
+        writer = xmlSpreadsheetWriter(device, report.title);
+        break;
+    case ExportFormat::Png:
+    case ExportFormat::Jpeg:
+        throw Error(QStringLiteral("As imagens das páginas gravam-se em ficheiros, um por página."));
     }
     writeRows(report, rows, *writer, progress);
+}
+
+// Asks once, about the first of the page images that exists.
+bool confirmImagesOverwrite(const RenderedReport &report, const QString &path, QWidget *owner)
+{
+    const int count = report.pages.size();
+    for (int i = 0; i < count; ++i) {
+        const QString target = pageImagePath(path, i, count);
+        if (QFileInfo::exists(target))
+            return confirmOverwrite(target, owner);
+    }
+    return true;
 }
 
 } // namespace
@@ -89,6 +160,12 @@ bool exportReport(const RenderedReport &report, ExportFormat format, const QStri
                   QWidget *owner, const PageProgress &progress)
 {
     // Ask first: nothing is computed for a file the user keeps.
+    if (isPageImages(format)) {
+        if (!confirmImagesOverwrite(report, path, owner))
+            return false;
+        writePageImages(report, format == ExportFormat::Png ? ImageFormat::Png : ImageFormat::Jpeg, path, progress);
+        return true;
+    }
     if (!confirmOverwrite(path, owner))
         return false;
     writeFileStreaming(path, [&](QIODevice &file) { writeExport(report, format, rows, file, progress); });

@@ -7,27 +7,37 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 namespace report
 {
 
-enum class ExportFormat { Pdf, Xlsx, Csv, Html, Text };
+enum class ExportFormat { Pdf, Xlsx, Csv, Html, Text, Ods, Odt, Rtf, XmlSpreadsheet, Png, Jpeg };
+
+// Every format, in the order the preview offers them.
+const std::vector<ExportFormat> &exportFormats();
 
 // "PDF (*.pdf)" and the like, for the file chooser.
 QString exportFilter(ExportFormat format);
 QString exportExtension(ExportFormat format); // "pdf"
 QString exportCaption(ExportFormat format);   // "Documento PDF"
+// PNG and JPEG: one file a page (pageImagePath).
+bool isPageImages(ExportFormat format);
 
-// The export's bytes. PDF draws the pages; the others are tables of the
-// printed bands (`rows`). Throws report::Error.
+// The export's bytes. PDF draws the pages; the others but the page images
+// are tables of the printed bands (`rows`). Throws report::Error (for the
+// page images too: they are files, one a page).
 QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows = ExportRows::Report,
                           const PageProgress &progress = {});
 
 // Writes the export to `path` as it is produced, asking before replacing
 // a file and never leaving a truncated one. False when the user keeps the
 // old file; throws report::Error when it cannot be written and Cancelled
-// when `progress` asks to stop (nothing is left behind either way).
+// when `progress` asks to stop (nothing is left behind either way). The
+// page images go to the files pageImagePath names after `path`; the user
+// is asked once when any of them exists.
 bool exportReport(const RenderedReport &report, ExportFormat format, const QString &path,
                   ExportRows rows = ExportRows::Report, QWidget *owner = nullptr, const PageProgress &progress = {});
 

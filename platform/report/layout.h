@@ -102,7 +102,11 @@ struct BandDef {
     // A group footer that never starts a page: the last row of its group
     // goes to the next page with it.
     bool keepWithData = false;
-    QString dataSet;   // data bands; empty: printed once
+    // What the band puts in the report's outline: a group header its own
+    // printed text unless this says otherwise; a data band, when given, a
+    // new entry whenever the text changes from the row before.
+    std::optional<TextTemplate> outline;
+    QString dataSet; // data bands; empty: printed once
     QStringList masterFields, detailFields;
     std::vector<ObjectDef> objects;
 };

@@ -95,6 +95,19 @@ public:
         }
     }
 
+    std::optional<TextTemplate> textTemplate(const char *name) const
+    {
+        if (!has(name))
+            return std::nullopt;
+        try {
+            return parseTemplate(text(name).trimmed());
+        } catch (const Error &e) {
+            fail(QStringLiteral("Expressão inválida no atributo \"%1\": %2 (posição %3).")
+                     .arg(QLatin1String(name), e.message())
+                     .arg(e.column()));
+        }
+    }
+
     StyleDef style() const
     {
         StyleDef s;
@@ -331,7 +344,8 @@ private:
                            {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("height"),
                             QStringLiteral("visible"), QStringLiteral("startNewPage"), QStringLiteral("condition"),
                             QStringLiteral("dataSet"), QStringLiteral("masterFields"), QStringLiteral("detailFields"),
-                            QStringLiteral("reprintOnNewPage"), QStringLiteral("keepWithData")});
+                            QStringLiteral("reprintOnNewPage"), QStringLiteral("keepWithData"),
+                            QStringLiteral("outline")});
         static const QList<BandType> types{BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader,
                                            BandType::GroupHeader, BandType::MasterData, BandType::DetailData,
                                            BandType::GroupFooter, BandType::Summary,    BandType::PageFooter};
@@ -360,10 +374,14 @@ private:
         band->detailFields = list(a.text("detailFields"));
         band->reprintOnNewPage = a.flag("reprintOnNewPage").value_or(false);
         band->keepWithData = a.flag("keepWithData").value_or(false);
+        band->outline = a.textTemplate("outline");
         if (band->reprintOnNewPage && band->type != BandType::GroupHeader)
             a.fail(QStringLiteral("Só o cabeçalho de grupo tem o atributo \"reprintOnNewPage\"."));
         if (band->keepWithData && band->type != BandType::GroupFooter)
             a.fail(QStringLiteral("Só o rodapé de grupo tem o atributo \"keepWithData\"."));
+        if (band->outline && band->type != BandType::GroupHeader && band->type != BandType::MasterData &&
+            band->type != BandType::DetailData)
+            a.fail(QStringLiteral("Só os cabeçalhos de grupo e as bandas de dados têm o atributo \"outline\"."));
         if (band->type == BandType::GroupHeader && !band->condition)
             a.fail(QStringLiteral("O cabeçalho de grupo precisa do atributo \"condition\"."));
         if (band->type != BandType::GroupHeader && band->condition)

@@ -1,9 +1,12 @@
 #include "platform/report/number_format.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace report
 {
@@ -116,13 +119,25 @@ Digits digitsOf(const Value &v, int decimals)
         d.negative = x < 0;
         plain = QString::number(std::fabs(x), 'f', decimals);
     } else {
-        // Int and Money exactly, through the ten-thousandths.
+        // Int and Money exactly, through the ten-thousandths, rounded half
+        // away from zero as Money rounds.
         const Money m = v.asMoney();
         d.negative = m.isNegative();
         const int exact = decimals < 4 ? decimals : 4;
-        plain = m.abs().toString(exact, false).replace(QLatin1Char(','), QLatin1Char('.'));
+        static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000};
+        const auto raw = static_cast<std::uint64_t>(m.abs().raw());
+        const std::uint64_t step = powers[4 - exact];
+        const std::uint64_t scaled = raw / step + (2 * (raw % step) >= step ? 1 : 0);
+        const std::uint64_t whole = scaled / powers[exact];
+        if (whole > 0)
+            d.whole = QString::number(whole);
+        if (exact > 0)
+            d.frac = QString::number(scaled % powers[exact]).rightJustified(exact, QLatin1Char('0'));
         if (decimals > 4)
-            plain += QString(decimals - 4, QLatin1Char('0'));
+            d.frac += QString(decimals - 4, QLatin1Char('0'));
+        if (d.isZero())
+            d.negative = false;
+        return d;
     }
     const int dot = plain.indexOf(QLatin1Char('.'));
     d.whole = dot < 0 ? plain : plain.left(dot);
@@ -151,31 +166,54 @@ QString apply(const Section &s, const Digits &d)
     return s.prefix + number + s.suffix;
 }
 
+// A pattern cut into its sections and each section read, as the reports
+// use a few patterns over and over.
+struct Pattern {
+    QStringList parts;
+    std::vector<Section> sections;
+};
+
+const Pattern &parsed(const QString &pattern)
+{
+    thread_local QHash<QString, Pattern> cache;
+    auto it = cache.constFind(pattern);
+    if (it != cache.constEnd())
+        return it.value();
+    if (cache.size() > 256)
+        cache.clear();
+    Pattern p;
+    p.parts = sections(pattern);
+    for (const QString &part : p.parts)
+        p.sections.push_back(parseSection(part));
+    return cache.insert(pattern, std::move(p)).value();
+}
+
 } // namespace
 
 int patternDecimals(const QString &pattern)
 {
-    return parseSection(sections(pattern).first()).maxFrac;
+    return parsed(pattern).sections.front().maxFrac;
 }
 
 QString formatNumber(const Value &value, const QString &pattern)
 {
     if (!value.isNumber())
         return value.toDisplay(); // a missing value prints nothing, not a zero
-    const QStringList parts = sections(pattern);
-    const Section positive = parseSection(parts.first());
+    const Pattern &p = parsed(pattern);
+    const QStringList &parts = p.parts;
+    const Section &positive = p.sections.front();
     if (!positive.hasDigits)
         return positive.prefix + positive.suffix;
     const Digits digits = digitsOf(value, positive.maxFrac);
     if (digits.isZero() && parts.size() >= 3) {
         if (parts[2].isEmpty())
             return QString();
-        const Section zero = parseSection(parts[2]);
+        const Section &zero = p.sections[2];
         return zero.hasDigits ? apply(zero, digitsOf(value, zero.maxFrac)) : zero.prefix + zero.suffix;
     }
     if (digits.negative) {
         if (parts.size() >= 2 && !parts[1].isEmpty()) {
-            const Section negative = parseSection(parts[1]);
+            const Section &negative = p.sections[1];
             Digits abs = digitsOf(value, negative.maxFrac);
             abs.negative = false;
             return negative.hasDigits ? apply(negative, abs) : negative.prefix + negative.suffix;

@@ -1,13 +1,13 @@
 #include "platform/report/page_painter.h"
 
 #include "platform/report/error.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/renderer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 namespace report
@@ -125,30 +125,13 @@ void printReport(const RenderedReport &report, QPrinter &printer, const PageProg
 
 void writePdf(const RenderedReport &report, QIODevice &device, const PageProgress &progress)
 {
-    QPdfWriter writer(&device);
-    writer.setResolution(600);
-    writer.setTitle(report.title);
-    writer.setCreator(QCoreApplication::applicationName());
-    if (!report.pages.empty())
-        writer.setPageLayout(paperOf(report.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error(QStringLiteral("Não foi possível criar o documento PDF."));
+    PdfWriter writer(device, report.title, QCoreApplication::applicationName());
     const int count = static_cast<int>(report.pages.size());
-    try {
-        for (int i = 0; i < count; ++i) {
-            checkProgress(progress, i + 1, count);
-            if (i > 0) {
-                writer.setPageLayout(paperOf(report.pages[i]));
-                writer.newPage();
-            }
-            paintPage(painter, report.pages[i], writer.resolution() / 25.4);
-        }
-    } catch (...) {
-        painter.end();
-        throw;
+    for (int i = 0; i < count; ++i) {
+        checkProgress(progress, i + 1, count);
+        writer.addPage(report.pages[i]);
     }
-    painter.end();
+    writer.finish();
 }
 
 QByteArray pdfDocument(const RenderedReport &report)

@@ -22,7 +22,8 @@ void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPoi
 // A stop asked by `progress` aborts the print job and throws Cancelled.
 void printReport(const RenderedReport &report, QPrinter &printer, const PageProgress &progress = {});
 
-// Writes the report as a PDF document to `device`, page after page.
+// Writes the report as a PDF document to `device`, page after page
+// (PdfWriter).
 void writePdf(const RenderedReport &report, QIODevice &device, const PageProgress &progress = {});
 // The report as a PDF document.
 QByteArray pdfDocument(const RenderedReport &report);

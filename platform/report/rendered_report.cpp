@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <cstring>
+
 namespace report
 {
 
@@ -105,6 +107,128 @@ Error damaged()
     return Error(QStringLiteral("As páginas do mapa estão danificadas."));
 }
 
+// Plain values into bytes, as the machine holds them: the temporary file
+// is read back only by this program, on this machine.
+class Writer
+{
+public:
+    explicit Writer(QByteArray &out) : m_out(out) {}
+
+    template <typename T> void raw(T v) { m_out.append(reinterpret_cast<const char *>(&v), sizeof v); }
+    void u8(quint8 v) { m_out.append(char(v)); }
+    void i32(qint32 v) { raw(v); }
+    void u32(quint32 v) { raw(v); }
+    void i64(qint64 v) { raw(v); }
+    void f64(double v) { raw(v); }
+    void text(const QString &t)
+    {
+        i32(qint32(t.size()));
+        m_out.append(reinterpret_cast<const char *>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+    }
+    void value(const Value &v)
+    {
+        u8(quint8(v.kind()));
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            break;
+        case Value::Kind::Bool:
+            u8(v.asBool() ? 1 : 0);
+            break;
+        case Value::Kind::Int:
+            i64(v.asInt());
+            break;
+        case Value::Kind::Money:
+            i64(v.asMoney().raw());
+            break;
+        case Value::Kind::Float:
+            f64(v.asFloat());
+            break;
+        case Value::Kind::Text:
+            text(v.asText());
+            break;
+        case Value::Kind::Date:
+            i64(v.asDate().toJulianDay());
+            break;
+        }
+    }
+
+private:
+    QByteArray &m_out;
+};
+
+// Reads what Writer wrote; a read past the end leaves ok() false.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &in) : m_p(in.constData()), m_end(in.constData() + in.size()) {}
+
+    bool ok() const { return m_ok; }
+
+    template <typename T> T raw()
+    {
+        T v{};
+        if (m_end - m_p < qsizetype(sizeof v)) {
+            m_ok = false;
+            return v;
+        }
+        std::memcpy(&v, m_p, sizeof v);
+        m_p += sizeof v;
+        return v;
+    }
+    quint8 u8() { return raw<quint8>(); }
+    qint32 i32() { return raw<qint32>(); }
+    quint32 u32() { return raw<quint32>(); }
+    qint64 i64() { return raw<qint64>(); }
+    double f64() { return raw<double>(); }
+    QString text()
+    {
+        const qint32 n = i32();
+        if (n < 0 || (m_end - m_p) / qsizetype(sizeof(QChar)) < n) {
+            m_ok = false;
+            return QString();
+        }
+        QString t(reinterpret_cast<const QChar *>(m_p), n);
+        m_p += n * qsizetype(sizeof(QChar));
+        return t;
+    }
+    Value value()
+    {
+        switch (static_cast<Value::Kind>(u8())) {
+        case Value::Kind::Null:
+            return Value();
+        case Value::Kind::Bool:
+            return Value::fromBool(u8() != 0);
+        case Value::Kind::Int:
+            return Value::fromInt(i64());
+        case Value::Kind::Money:
+            return Value::fromMoney(Money::fromRaw(i64()));
+        case Value::Kind::Float:
+            return Value::fromFloat(f64());
+        case Value::Kind::Text:
+            return Value::fromText(text());
+        case Value::Kind::Date:
+            return Value::fromDate(QDate::fromJulianDay(i64()));
+        }
+        m_ok = false;
+        return Value();
+    }
+
+private:
+    const char *m_p;
+    const char *m_end;
+    bool m_ok = true;
+};
+
+// A look as bytes, to find it in the table of looks.
+QByteArray lookKey(const Look &look)
+{
+    QByteArray key;
+    QDataStream s(&key, QIODevice::WriteOnly);
+    s.setVersion(kStreamVersion);
+    s << look;
+    return key;
+}
+
 } // namespace
 
 struct PageList::Store {
@@ -112,19 +236,41 @@ struct PageList::Store {
     std::int64_t end = 0;
     std::vector<Look> looks;
     QHash<QByteArray, int> lookIndex;
-    // The last page read, by its offset.
+    // The page kept, by its offset, and the page read last.
     std::int64_t cachedOffset = -1;
     RenderedPage cached;
+    std::int64_t lastRead = -1;
+    // The page count written into the texts that wait for it; -1 while
+    // it is not known.
+    int pageTotal = -1;
+    QString pageTotalText;
+
+    // The looks met lately: items of one look mostly come in runs, and
+    // comparing with them is cheaper than encoding the look.
+    std::vector<std::pair<Look, int>> recentLooks;
+
+    static bool sameLook(const DrawItem &item, const Look &l)
+    {
+        return item.font == l.font && item.color == l.color && item.fill == l.fill && item.frame == l.frame &&
+               item.frameWidth == l.frameWidth && item.frameColor == l.frameColor;
+    }
 
     int lookOf(const DrawItem &item)
     {
+        for (const auto &[l, index] : recentLooks)
+            if (sameLook(item, l))
+                return index;
+        const int index = encodedLookOf(item);
+        if (recentLooks.size() >= 8)
+            recentLooks.erase(recentLooks.begin());
+        recentLooks.emplace_back(item.look(), index);
+        return index;
+    }
+
+    int encodedLookOf(const DrawItem &item)
+    {
         const Look look = item.look();
-        QByteArray key;
-        {
-            QDataStream s(&key, QIODevice::WriteOnly);
-            s.setVersion(kStreamVersion);
-            s << look;
-        }
+        const QByteArray key = lookKey(look);
         const auto it = lookIndex.constFind(key);
         if (it != lookIndex.constEnd())
             return it.value();
@@ -140,7 +286,90 @@ struct PageList::Store {
                             .arg(file.errorString()));
     }
 
+    // The form of a page in the temporary file: the fields one after
+    // another as they are in memory, texts as UTF-16.
     QByteArray encode(const RenderedPage &page)
+    {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(64 + page.items.size() * 96));
+        Writer out(bytes);
+        const QSizeF paper = page.pageSize.size(QPageSize::Millimeter);
+        out.i32(page.pageSize.id());
+        out.f64(paper.width());
+        out.f64(paper.height());
+        out.i32(page.orientation);
+        out.f64(page.size.width());
+        out.f64(page.size.height());
+        out.u32(quint32(page.items.size()));
+        for (const DrawItem &item : page.items) {
+            // The high bit of the kind: a text waiting for the page count.
+            out.u8(quint8(quint8(item.kind) | (item.pageTotal ? 0x80 : 0)));
+            out.f64(item.rect.x());
+            out.f64(item.rect.y());
+            out.f64(item.rect.width());
+            out.f64(item.rect.height());
+            out.i32(lookOf(item));
+            out.text(item.text);
+            out.u32(quint32(item.align));
+            out.u8(item.wordWrap ? 1 : 0);
+            out.u8(quint8(qint8(item.decimals)));
+            out.i32(item.band);
+            out.value(item.value);
+        }
+        return bytes;
+    }
+
+    RenderedPage decode(const QByteArray &bytes) const
+    {
+        Reader in(bytes);
+        RenderedPage page;
+        const qint32 id = in.i32();
+        const double paperW = in.f64(), paperH = in.f64();
+        const qint32 orientation = in.i32();
+        const double w = in.f64(), h = in.f64();
+        page.size = QSizeF(w, h);
+        const quint32 count = in.u32();
+        if (!in.ok() || count > quint32(bytes.size()))
+            throw damaged();
+        const auto pageId = static_cast<QPageSize::PageSizeId>(id);
+        page.pageSize =
+            pageId == QPageSize::Custom ? QPageSize(QSizeF(paperW, paperH), QPageSize::Millimeter) : QPageSize(pageId);
+        page.orientation = static_cast<QPageLayout::Orientation>(orientation);
+        // Copies of one item: a default font costs a look-up of the
+        // application's font, a copy does not.
+        page.items.resize(count, DrawItem());
+        for (DrawItem &item : page.items) {
+            quint8 kind = in.u8();
+            const double x = in.f64(), y = in.f64(), rw = in.f64(), rh = in.f64();
+            item.rect = QRectF(x, y, rw, rh);
+            const qint32 look = in.i32();
+            item.text = in.text();
+            item.align = Qt::Alignment(in.u32());
+            item.wordWrap = in.u8() != 0;
+            item.decimals = qint8(in.u8());
+            item.band = in.i32();
+            item.value = in.value();
+            const bool waitsForTotal = kind & 0x80;
+            kind &= 0x7f;
+            if (!in.ok() || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
+                look >= static_cast<qint32>(looks.size()))
+                throw damaged();
+            item.kind = static_cast<DrawItem::Kind>(kind);
+            if (waitsForTotal && pageTotal >= 0) {
+                if (item.text == kPageTotalMark)
+                    item.value = Value::fromInt(pageTotal);
+                item.text.replace(kPageTotalMark, pageTotalText);
+            } else {
+                item.pageTotal = waitsForTotal;
+            }
+            item.setLook(looks[std::size_t(look)]);
+        }
+        return page;
+    }
+
+    // The saved form of a page (QDataStream), as the prepared reports are
+    // saved.
+    QByteArray encodeSaved(const RenderedPage &page)
     {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -155,7 +384,7 @@ struct PageList::Store {
         return bytes;
     }
 
-    RenderedPage decode(const QByteArray &bytes) const
+    RenderedPage decodeSaved(const QByteArray &bytes) const
     {
         QDataStream in(bytes);
         in.setVersion(kStreamVersion);
@@ -213,6 +442,21 @@ void PageList::push_back(const RenderedPage &page)
     s.end += bytes.size();
 }
 
+void PageList::setPageTotal(int total, const QString &text)
+{
+    if (!m_store)
+        m_store = std::make_shared<Store>();
+    m_store->pageTotal = total;
+    m_store->pageTotalText = text;
+    m_store->cachedOffset = -1;
+}
+
+const QString &PageList::pageTotalText() const
+{
+    static const QString none;
+    return m_store ? m_store->pageTotalText : none;
+}
+
 RenderedPage PageList::at(int index) const
 {
     if (index < 0 || index >= size())
@@ -226,6 +470,12 @@ RenderedPage PageList::at(int index) const
     const QByteArray bytes = s.file.read(length);
     if (bytes.size() != length)
         throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
+    // A page read twice running (a preview painting it) is kept; pages
+    // read one after another (an export) are not copied into the cache.
+    if (s.lastRead != offset) {
+        s.lastRead = offset;
+        return s.decode(bytes);
+    }
     s.cached = s.decode(bytes);
     s.cachedOffset = offset;
     return s.cached;
@@ -265,11 +515,9 @@ void PageList::write(QDataStream &out) const
     writeBlock(out, looks);
     out << quint32(size());
     for (int i = 0; i < size(); ++i) {
-        // The page's own bytes, as the store keeps them.
-        Store &s = *m_store;
-        if (!s.file.flush() || !s.file.seek(m_offsets[i].first))
-            throw Error(QStringLiteral("Não foi possível ler as páginas do mapa: %1").arg(s.file.errorString()));
-        writeBlock(out, s.file.read(m_offsets[i].second));
+        // Read back (with the page count written in, when its texts wait
+        // for it) and written in the saved form.
+        writeBlock(out, m_store->encodeSaved(at(i)));
         if (out.status() != QDataStream::Ok)
             throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(out.device()->errorString()));
     }
@@ -291,6 +539,8 @@ void PageList::read(QDataStream &in)
             l >> look;
         if (l.status() != QDataStream::Ok)
             throw damaged();
+        for (std::size_t i = 0; i < store->looks.size(); ++i)
+            store->lookIndex.insert(lookKey(store->looks[i]), static_cast<int>(i));
     }
     quint32 pages = 0;
     in >> pages;
@@ -298,8 +548,8 @@ void PageList::read(QDataStream &in)
         throw damaged();
     store->open();
     for (quint32 i = 0; i < pages; ++i) {
-        const QByteArray bytes = readBlock(in);
-        store->decode(bytes); // refuses a damaged page now, not when it is shown
+        // A damaged page is refused now, not when it is shown.
+        const QByteArray bytes = store->encode(store->decodeSaved(readBlock(in)));
         if (!store->file.seek(store->end) || store->file.write(bytes) != bytes.size())
             throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
                             .arg(store->file.errorString()));

@@ -40,6 +40,10 @@ struct DrawItem {
     Value value;
     int decimals = 2;
     int band = -1; // index into RenderedReport::bands
+    // The text holds kPageTotalMark where the report's page count goes;
+    // the page list writes it in when the page is read (a text that is
+    // only the count gets it as its value too).
+    bool pageTotal = false;
 
     Look look() const { return {font, color, fill, frame, frameWidth, frameColor}; }
     void setLook(const Look &look)
@@ -52,6 +56,9 @@ struct DrawItem {
         frameColor = look.frameColor;
     }
 };
+
+// Stands for the page count in a text made before the last page was.
+inline constexpr QChar kPageTotalMark{0xFDD0};
 
 struct RenderedPage {
     QPageSize pageSize;
@@ -81,6 +88,11 @@ public:
     // Throws report::Error when the temporary file cannot be written.
     void push_back(const RenderedPage &page);
     void clear();
+
+    // The page count, and its text, for the texts that wait for it
+    // (DrawItem::pageTotal): pages read from now on have it written in.
+    void setPageTotal(int total, const QString &text);
+    const QString &pageTotalText() const;
 
     // Pages one after another, by value.
     class const_iterator
@@ -130,12 +142,23 @@ struct RenderedBand {
     bool repeated = false;
 };
 
+// An entry of the report's outline, for the preview: a group as its
+// header printed it, or what a data band's rows name (a document, a day);
+// the page it starts on (0-based) and how deep it lies (0 for the
+// outermost groups).
+struct OutlineEntry {
+    QString text;
+    int page = 0;
+    int level = 0;
+};
+
 // The report paginated once; preview, printer, PDF and exports all draw
 // these same pages.
 struct RenderedReport {
     PageList pages;
     std::vector<RenderedBand> bands;
     QString title;
+    std::vector<OutlineEntry> outline; // in the order the groups were printed
 };
 
 } // namespace report

@@ -10,26 +10,14 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 namespace report
 {
 
 namespace
 {
-
-// The device text is measured on: 720 dpi, so that heights are precise.
-constexpr double kMeasureDpi = 720.0;
-
-QImage &measureDevice()
-{
-    static QImage image = [] {
-        QImage i(1, 1, QImage::Format_ARGB32);
-        i.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
-        i.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
-        return i;
-    }();
-    return image;
-}
 
 QString keyString(const Value &v)
 {
@@ -84,6 +72,33 @@ struct ActiveData {
     QString name; // lower case
 };
 
+enum class Builtin { None, Page, TotalPages, Date, Time, Line };
+
+bool isTotalPages(const Expr &e)
+{
+    return e.type == Expr::Type::Reference && e.dataSet.isEmpty() &&
+           e.name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0;
+}
+
+// What a reference names, worked out once: its data set's name in lower
+// case, the built-in it is, and its column in each data set it was looked
+// up in (data sets do not change while a report is made).
+struct RefInfo {
+    QString dataSet;
+    Builtin builtin = Builtin::None;
+    std::vector<std::pair<const DataSet *, int>> columns;
+
+    int columnIn(const DataSet &ds, const QString &field)
+    {
+        for (const auto &[set, column] : columns)
+            if (set == &ds)
+                return column;
+        const int column = ds.fieldIndex(field);
+        columns.emplace_back(&ds, column);
+        return column;
+    }
+};
+
 class Renderer final : public Scope
 {
 public:
@@ -116,50 +131,93 @@ public:
     {
         bool usesTotalPages = false;
         forEachExpression([&](const Expr &e, SourcePos) {
-            visit(e, [&](const Expr &x) {
-                usesTotalPages |= x.type == Expr::Type::Reference && x.dataSet.isEmpty() &&
-                                  x.name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0;
-            });
+            visit(e, [&](const Expr &x) { usesTotalPages |= isTotalPages(x); });
         });
-        if (usesTotalPages) {
-            // The first pass only counts the pages.
-            m_counting = true;
+        if (usesTotalPages && totalPagesOnlyShown()) {
+            // One pass: the count is written into the pages when it is known.
+            m_deferTotal = true;
             pass();
-            m_totalPages = m_pagesDone;
-            m_counting = false;
+            m_out.pages.setPageTotal(m_pagesDone, formatValue(Value::fromInt(m_pagesDone), QString(), QString()));
+            m_title.replace(kPageTotalMark, m_out.pages.pageTotalText());
+            m_tituloCabecalho.replace(kPageTotalMark, m_out.pages.pageTotalText());
+        } else {
+            if (usesTotalPages) {
+                // The first pass only counts the pages.
+                m_counting = true;
+                pass();
+                m_totalPages = m_pagesDone;
+                m_counting = false;
+            }
+            pass();
         }
-        pass();
         m_out.title = !m_title.isEmpty() ? m_title : !m_tituloCabecalho.isEmpty() ? m_tituloCabecalho : m_layout.name;
         return std::move(m_out);
     }
 
+    // True when the page count is only shown: every [TotalPages] is a part
+    // of its own in the text of an object that neither grows with its text
+    // nor formats it, and nothing else reads it (no condition, no
+    // arithmetic). Then the pages do not depend on it, and it can be
+    // written in once the last page is known.
+    bool totalPagesOnlyShown() const
+    {
+        bool only = true;
+        auto reads = [&](const ExprPtr &e) {
+            if (e)
+                visit(*e, [&](const Expr &x) { only = only && !isTotalPages(x); });
+        };
+        for (const auto &page : m_layout.pages) {
+            reads(page.visible);
+            for (const auto &band : page.bands) {
+                for (const ExprPtr &e : {band->visible, band->startNewPage, band->condition})
+                    reads(e);
+                for (const ObjectDef &o : band->objects) {
+                    reads(o.visible);
+                    for (const auto &h : o.highlights)
+                        reads(h.condition);
+                    for (const auto &part : o.text.parts) {
+                        if (part.expr && isTotalPages(*part.expr))
+                            only = only && !o.canGrow && o.format.isEmpty() && o.dateFormat.isEmpty();
+                        else
+                            reads(part.expr);
+                    }
+                }
+            }
+        }
+        return only;
+    }
+
     Value reference(const Expr &ref) override
     {
+        RefInfo &info = refInfo(ref);
         if (!ref.dataSet.isEmpty()) {
-            const auto ds = m_in.dataSets.constFind(ref.dataSet.toLower());
+            const auto ds = m_in.dataSets.constFind(info.dataSet);
             if (ds == m_in.dataSets.constEnd())
                 throw Error(QStringLiteral("Conjunto de dados desconhecido \"%1\".").arg(ref.dataSet));
-            const int column = ds.value()->fieldIndex(ref.name);
+            const int column = info.columnIn(*ds.value(), ref.name);
             if (column < 0)
                 throw Error(QStringLiteral("Campo desconhecido \"%1\" em \"%2\".").arg(ref.name, ref.dataSet));
-            const int row = rowOf(ref.dataSet.toLower(), *ds.value());
+            const int row = rowOf(info.dataSet, *ds.value());
             if (row < 0 || row >= ds.value()->rowCount())
                 return Value();
             return Value::fromVariant(ds.value()->value(row, column));
         }
-        const QString lower = ref.name.toLower();
-        if (lower == QLatin1String("page"))
+        switch (info.builtin) {
+        case Builtin::Page:
             return Value::fromInt(m_pageNumber);
-        if (lower == QLatin1String("totalpages"))
+        case Builtin::TotalPages:
             return Value::fromInt(m_totalPages);
-        if (lower == QLatin1String("date"))
+        case Builtin::Date:
             return Value::fromDate(m_in.today);
-        if (lower == QLatin1String("time"))
+        case Builtin::Time:
             return Value::fromText(m_in.now.toString(QStringLiteral("HH:mm")));
-        if (lower == QLatin1String("line"))
+        case Builtin::Line:
             return Value::fromInt(m_line);
+        case Builtin::None:
+            break;
+        }
         for (auto it = m_active.rbegin(); it != m_active.rend(); ++it) {
-            const int column = it->dataSet->fieldIndex(ref.name);
+            const int column = info.columnIn(*it->dataSet, ref.name);
             if (column >= 0) {
                 const int row = m_cursor.value(it->name, 0);
                 return row < it->dataSet->rowCount() ? Value::fromVariant(it->dataSet->value(row, column)) : Value();
@@ -204,6 +262,10 @@ private:
         for (const ExprPtr &e : {band.visible, band.startNewPage, band.condition})
             if (e)
                 f(*e, band.pos);
+        if (band.outline)
+            for (const auto &part : band.outline->parts)
+                if (part.expr)
+                    f(*part.expr, band.pos);
         for (const ObjectDef &o : band.objects) {
             if (o.visible)
                 f(*o.visible, o.pos);
@@ -376,6 +438,7 @@ private:
         bool visible = false;
         double height = 0;
         std::vector<DrawItem> items; // rects relative to the band's top-left corner
+        QString outline;             // the band's outline text, when it has one
     };
 
     StyleDef styleNamed(const QString &name, SourcePos pos) const
@@ -388,6 +451,25 @@ private:
         return it.value();
     }
 
+    // The look of an object, with the style of one of its highlights
+    // (-1: none) over it; resolved once.
+    const Look &lookOf(const ObjectDef &o, int highlight)
+    {
+        auto &looks = m_looks[&o];
+        if (looks.empty())
+            looks.resize(o.highlights.size() + 1);
+        std::optional<Look> &look = looks[std::size_t(highlight + 1)];
+        if (!look) {
+            StyleDef style = styleNamed(o.styleName, o.pos);
+            style.overlay(o.own);
+            if (highlight >= 0)
+                style.overlay(styleNamed(o.highlights[std::size_t(highlight)].style,
+                                         o.highlights[std::size_t(highlight)].pos));
+            look = Look::resolve(style);
+        }
+        return *look;
+    }
+
     Prepared prepare(const BandDef &band)
     {
         Prepared p;
@@ -398,15 +480,15 @@ private:
         for (const ObjectDef &o : band.objects) {
             if (o.visible && !evaluateAt(*o.visible, o.pos).truthy())
                 continue;
-            StyleDef style = styleNamed(o.styleName, o.pos);
-            style.overlay(o.own);
-            for (const Highlight &h : o.highlights)
-                if (evaluateAt(*h.condition, h.pos).truthy()) {
-                    style.overlay(styleNamed(h.style, h.pos));
+            lookOf(o, -1); // an unknown style is told before any highlight is evaluated
+            int highlight = -1;
+            for (int h = 0; h < static_cast<int>(o.highlights.size()); ++h)
+                if (evaluateAt(*o.highlights[std::size_t(h)].condition, o.highlights[std::size_t(h)].pos).truthy()) {
+                    highlight = h;
                     break;
                 }
-            const Look look = Look::resolve(style);
-            DrawItem item;
+            const Look &look = lookOf(o, highlight);
+            DrawItem item = m_blankItem;
             item.rect = o.rect;
             item.setLook(look);
             switch (o.kind) {
@@ -434,7 +516,33 @@ private:
             }
             p.items.push_back(std::move(item));
         }
+        if (band.outline) {
+            for (const auto &part : band.outline->parts)
+                p.outline += part.expr ? formatValue(evaluateAt(*part.expr, band.pos), {}, {}) : part.literal;
+        } else if (band.type == BandType::GroupHeader) {
+            QStringList printed;
+            for (const DrawItem &item : p.items)
+                if (item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty())
+                    printed << item.text.simplified();
+            p.outline = printed.join(QLatin1Char(' '));
+        }
+        p.outline = p.outline.simplified();
         return p;
+    }
+
+    // A group header starts an entry of the outline (not when it is
+    // printed again on a later page); a data band with an outline text
+    // starts one when its text differs from the entry before.
+    void addOutline(const Prepared &p)
+    {
+        if (m_repeating || m_counting || p.outline.isEmpty())
+            return;
+        const int level = static_cast<int>(m_openHeaders.size());
+        auto &outline = m_out.outline;
+        if (m_band->type != BandType::GroupHeader && !outline.empty() && outline.back().level == level &&
+            outline.back().text == p.outline)
+            return;
+        outline.push_back({p.outline, m_pagesDone, level});
     }
 
     void fillText(DrawItem &item, const ObjectDef &o)
@@ -443,6 +551,15 @@ private:
         for (const auto &part : o.text.parts) {
             if (!part.expr) {
                 text += part.literal;
+                continue;
+            }
+            if (m_deferTotal && isTotalPages(*part.expr)) {
+                text += kPageTotalMark;
+                item.pageTotal = true;
+                if (o.text.isSingleExpression()) {
+                    item.value = Value::fromInt(0); // the count, when it is known
+                    item.decimals = 0;
+                }
                 continue;
             }
             const Value v = evaluateAt(*part.expr, o.pos);
@@ -460,7 +577,8 @@ private:
         item.text = text;
     }
 
-    void emitBand(const BandDef &band, const Prepared &p, double top)
+    // The band's items go to the page (moved out of `p`).
+    void emitBand(const BandDef &band, Prepared &p, double top)
     {
         const bool pageBand = band.type == BandType::PageHeader || band.type == BandType::ColumnHeader ||
                               band.type == BandType::PageFooter;
@@ -472,13 +590,15 @@ private:
         const int index = static_cast<int>(m_out.bands.size());
         m_out.bands.push_back(rb);
         const QPointF origin(m_pageDef->margins.left(), top);
-        for (DrawItem item : p.items) {
+        for (DrawItem &item : p.items) {
             item.rect.translate(origin);
             item.band = index;
             // What the report calls itself: the first text its title band
             // prints, else the first its page header prints (the title of
             // most layouts), else the layout's name.
-            if (item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty()) {
+            const bool titleBand = (m_title.isEmpty() && band.type == BandType::ReportTitle) ||
+                                   (m_tituloCabecalho.isEmpty() && band.type == BandType::PageHeader);
+            if (titleBand && item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty()) {
                 if (m_title.isEmpty() && band.type == BandType::ReportTitle)
                     m_title = item.text.trimmed();
                 else if (m_tituloCabecalho.isEmpty() && band.type == BandType::PageHeader)
@@ -486,6 +606,7 @@ private:
             }
             m_page.items.push_back(std::move(item));
         }
+        p.items.clear();
     }
 
     // Places a band at the current position, on a new page when it does
@@ -506,6 +627,7 @@ private:
             }
         }
         if (p.visible) {
+            addOutline(p);
             emitBand(band, p, m_y);
             m_y += p.height;
             if (!pageTop)
@@ -519,7 +641,7 @@ private:
     {
         if (band.dataSet.isEmpty())
             return nullptr;
-        const auto it = m_in.dataSets.constFind(band.dataSet.toLower());
+        const auto it = m_in.dataSets.constFind(lowerDataSet(band));
         if (it == m_in.dataSets.constEnd())
             throw Error(QStringLiteral("O conjunto de dados \"%1\" não foi fornecido ao mapa.").arg(band.dataSet),
                         band.pos);
@@ -529,7 +651,7 @@ private:
     void setRow(const BandDef &band, int row, int line)
     {
         if (!band.dataSet.isEmpty())
-            m_cursor.insert(band.dataSet.toLower(), row);
+            m_cursor.insert(lowerDataSet(band), row);
         m_line = line;
     }
 
@@ -564,7 +686,7 @@ private:
         const DataSet *ds = dataSetFor(master);
         const int rows = ds ? ds->rowCount() : 1;
         if (ds)
-            m_active.push_back({ds, master.dataSet.toLower()});
+            m_active.push_back({ds, lowerDataSet(master)});
         const int levels = static_cast<int>(block.groupHeaders.size());
         std::vector<Value> previous(levels);
         // Each footer closes its group; the group's header stays open (and
@@ -663,7 +785,7 @@ private:
             const DataSet *masterSet = dataSetFor(master);
             if (!masterSet)
                 throw Error(QStringLiteral("A banda de detalhe precisa de uma banda principal com dados."), detail.pos);
-            const int masterRow = m_cursor.value(master.dataSet.toLower(), 0);
+            const int masterRow = m_cursor.value(lowerDataSet(master), 0);
             QStringList key;
             for (const QString &f : detail.masterFields) {
                 const int column = masterSet->fieldIndex(f);
@@ -674,7 +796,7 @@ private:
             }
             rows = detailIndex(detail, *ds).value(key.join(QChar(0x1f)));
         }
-        m_active.push_back({ds, detail.dataSet.toLower()});
+        m_active.push_back({ds, lowerDataSet(detail)});
         const int savedLine = m_line;
         for (size_t i = 0; i < rows.size(); ++i) {
             setRow(detail, rows[i], static_cast<int>(i) + 1);
@@ -749,8 +871,42 @@ private:
         return m_detailIndex.insert(&detail, std::move(index)).value();
     }
 
+    // A band's data set by its name in lower case, worked out once.
+    const QString &lowerDataSet(const BandDef &band)
+    {
+        auto it = m_lowerDataSet.find(&band);
+        if (it == m_lowerDataSet.end())
+            it = m_lowerDataSet.emplace(&band, band.dataSet.toLower()).first;
+        return it->second;
+    }
+
+    RefInfo &refInfo(const Expr &ref)
+    {
+        auto it = m_refInfo.find(&ref);
+        if (it != m_refInfo.end())
+            return it->second;
+        RefInfo info;
+        info.dataSet = ref.dataSet.toLower();
+        if (ref.dataSet.isEmpty()) {
+            const QString lower = ref.name.toLower();
+            info.builtin = lower == QLatin1String("page")         ? Builtin::Page
+                           : lower == QLatin1String("totalpages") ? Builtin::TotalPages
+                           : lower == QLatin1String("date")       ? Builtin::Date
+                           : lower == QLatin1String("time")       ? Builtin::Time
+                           : lower == QLatin1String("line")       ? Builtin::Line
+                                                                  : Builtin::None;
+        }
+        return m_refInfo.emplace(&ref, std::move(info)).first->second;
+    }
+
     const RenderInput &m_in;
     const Layout &m_layout;
+    std::unordered_map<const Expr *, RefInfo> m_refInfo;
+    std::unordered_map<const BandDef *, QString> m_lowerDataSet;
+    // A new item copies this one: a default font costs a look-up of the
+    // application's font, a copy does not.
+    const DrawItem m_blankItem;
+    std::unordered_map<const ObjectDef *, std::vector<std::optional<Look>>> m_looks;
     QHash<QString, StyleDef> m_styles;
     QHash<const BandDef *, Placement> m_placement;
     std::vector<Slot> m_slots;
@@ -763,6 +919,7 @@ private:
     RenderedPage m_page; // the page being filled
     bool m_hasPage = false;
     bool m_counting = false;
+    bool m_deferTotal = false; // the page count is written in at the end
     int m_pagesDone = 0; // pages finished in this pass
     QString m_title;
     QString m_tituloCabecalho;
@@ -788,6 +945,17 @@ private:
 };
 
 } // namespace
+
+QPaintDevice &measureDevice()
+{
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
+        return i;
+    }();
+    return image;
+}
 
 double measureTextHeight(const QFont &font, double widthMm, const QString &text, Qt::Alignment align, bool wordWrap)
 {

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QTime>
 
+class QPaintDevice;
+
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,11 @@ struct RenderInput {
 // expression cannot be evaluated or a data set is missing, Cancelled when
 // the input's progress asks to stop.
 RenderedReport render(const RenderInput &input);
+
+// The device text is measured and laid out on: kMeasureDpi, so that
+// heights and widths are precise.
+constexpr double kMeasureDpi = 720.0;
+QPaintDevice &measureDevice();
 
 // Height in mm a text needs in a box `widthMm` wide, as the pages draw it.
 double measureTextHeight(const QFont &font, double widthMm, const QString &text, Qt::Alignment align, bool wordWrap);

@@ -236,11 +236,11 @@ namespace
 {
 
 // The saved prepared report: a mark, the format's version, then blocks
-// (title and bands, the looks, each page) each followed by its MD5, so
-// that a damaged or cut file is refused rather than shown wrong. Pages
-// are written and read one at a time.
+// (title, bands and outline, the looks, each page) each followed by its
+// MD5, so that a damaged or cut file is refused rather than shown wrong.
+// Pages are written and read one at a time. Version 1 had no outline.
 constexpr char kPreparedMark[] = "Mapa preparado Pelko";
-constexpr quint32 kPreparedVersion = 1;
+constexpr quint32 kPreparedVersion = 2;
 
 } // namespace
 
@@ -262,6 +262,9 @@ bool Report::savePrepared(const QString &path)
                 h << m_prepared->title << quint32(m_prepared->bands.size());
                 for (const RenderedBand &b : m_prepared->bands)
                     h << qint32(b.type) << qint32(b.page) << b.repeated;
+                h << quint32(m_prepared->outline.size());
+                for (const OutlineEntry &e : m_prepared->outline)
+                    h << e.text << qint32(e.page) << qint32(e.level);
             }
             out << head << QCryptographicHash::hash(head, QCryptographicHash::Md5);
             m_prepared->pages.write(out);
@@ -318,11 +321,27 @@ bool Report::loadPrepared(const QString &path)
             b.type = static_cast<BandType>(type);
             b.page = page;
         }
+        if (version >= 2) {
+            quint32 entries = 0;
+            h >> entries;
+            if (h.status() != QDataStream::Ok || entries > quint32(head.size()))
+                return refuse(damaged);
+            loaded->outline.resize(entries);
+            for (OutlineEntry &e : loaded->outline) {
+                qint32 page = 0, level = 0;
+                h >> e.text >> page >> level;
+                e.page = page;
+                e.level = level;
+            }
+        }
         if (h.status() != QDataStream::Ok)
             return refuse(damaged);
         loaded->pages.read(in);
         if (!in.atEnd())
             return refuse(damaged);
+        for (const OutlineEntry &e : loaded->outline)
+            if (e.page < 0 || e.page >= loaded->pages.size() || e.level < 0)
+                return refuse(damaged);
     } catch (const Error &) {
         return refuse(damaged);
     }

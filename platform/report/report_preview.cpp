@@ -1,8 +1,10 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/report/outline_panel.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/page_view.h"
 #include "platform/report/report.h"
+#include "platform/report/report_mail.h"
 #include "platform/report/report_progress.h"
 #include "platform/report/safe_file.h"
 #include "platform/ui/interaction.h"
@@ -21,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,12 +76,18 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     exportButton->setText(QStringLiteral("&Exportar"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto *exportMenu = new QMenu(exportButton);
-    for (ExportFormat f :
-         {ExportFormat::Pdf, ExportFormat::Xlsx, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text})
+    for (ExportFormat f : exportFormats())
         exportMenu->addAction(exportCaption(f), this, [this, f] { exportAs(f); });
+    exportMenu->addSeparator();
+    exportMenu->addAction(QStringLiteral("E-mail"), this, &ReportPreview::sendByMail)
+        ->setToolTip(QStringLiteral("Enviar o mapa em PDF pelo programa de correio electrónico"));
     exportButton->setMenu(exportMenu);
     bar->addWidget(exportButton);
     bar->addSeparator();
+    m_outlineAction = bar->addAction(QStringLiteral("Í&ndice"));
+    m_outlineAction->setCheckable(true);
+    m_outlineAction->setToolTip(QStringLiteral("Mostrar o índice dos grupos do mapa"));
+    connect(m_outlineAction, &QAction::toggled, this, &ReportPreview::setOutlineVisible);
     bar->addAction(QStringLiteral("|<"), this, [this] { showPage(0); })->setToolTip(QStringLiteral("Primeira página"));
     bar->addAction(QStringLiteral("<"), this, [this] { showPage(currentPage() - 1); })
         ->setToolTip(QStringLiteral("Página anterior"));
@@ -120,11 +129,19 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
 
+    m_outline = new OutlinePanel;
+    m_outline->hide();
+    auto *split = new QSplitter(this);
+    split->addWidget(m_outline);
+    split->addWidget(m_scroll);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 680});
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(split, 1);
 
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) {
         if (value - 1 != currentPage())
@@ -138,6 +155,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
             fitWidth();
     });
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findNext(m_findEdit->text()); });
+    connect(m_outline, &OutlinePanel::pageChosen, this, &ReportPreview::showPage);
     refresh();
 }
 
@@ -179,6 +197,32 @@ void ReportPreview::refresh()
     m_pageBox->setValue(1);
     m_pageCount->setText(QStringLiteral(" de %1 ").arg(pageCount()));
     m_foundPage = m_foundItem = -1;
+    m_outlineStale = true;
+    const bool hasOutline = !m_report.prepared().outline.empty();
+    m_outlineAction->setEnabled(hasOutline);
+    if (!hasOutline)
+        m_outlineAction->setChecked(false);
+    else if (outlineVisible())
+        setOutlineVisible(true);
+}
+
+void ReportPreview::setOutlineVisible(bool visible)
+{
+    visible = visible && !m_report.prepared().outline.empty();
+    if (visible && m_outlineStale) {
+        // Made when first shown: a report of many groups costs nothing
+        // until then.
+        m_outline->setOutline(m_report.prepared().outline);
+        m_outlineStale = false;
+    }
+    m_outline->setVisible(visible);
+    const QSignalBlocker block(m_outlineAction);
+    m_outlineAction->setChecked(visible);
+}
+
+bool ReportPreview::outlineVisible() const
+{
+    return !m_outline->isHidden();
 }
 
 void ReportPreview::fitWidth()
@@ -238,6 +282,20 @@ void ReportPreview::exportAs(ExportFormat format)
         showError(this, e.text());
     } catch (const Cancelled &) {
         // Nothing was written; back to the preview.
+    }
+}
+
+void ReportPreview::sendByMail()
+{
+    if (pageCount() == 0)
+        return;
+    try {
+        ReportProgress progress(QStringLiteral("A preparar o mapa para o e-mail"), this);
+        mailReport(m_report.prepared(), this, progress.callback());
+    } catch (const Error &e) {
+        showError(this, e.text());
+    } catch (const Cancelled &) {
+        // Nothing was written nor sent; back to the preview.
     }
 }
 

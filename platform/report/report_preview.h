@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,11 +15,13 @@ class QSpinBox;
 namespace report
 {
 
+class OutlinePanel;
 class PageView;
 class Report;
 
 // The modal preview of a prepared report: pages with zoom and
-// navigation, find, print with page set-up, exports.
+// navigation, the outline of its groups, find, print with page set-up,
+// exports and mail.
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -37,6 +40,12 @@ public:
 
     // Asks for a file name and writes the export there.
     void exportAs(ExportFormat format);
+    // Hands the report, as a PDF, to the desktop's mail program.
+    void sendByMail();
+    // The outline panel beside the pages (hidden at first; the toolbar
+    // shows it when the report has groups).
+    void setOutlineVisible(bool visible);
+    bool outlineVisible() const;
     void print();
     void pageSetup();
     // Saves the prepared pages to a file of the program's own format, and
@@ -50,6 +59,9 @@ private:
 
     Report &m_report;
     PageView *m_view = nullptr;
+    OutlinePanel *m_outline = nullptr;
+    QAction *m_outlineAction = nullptr;
+    bool m_outlineStale = true;
     QScrollArea *m_scroll = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;

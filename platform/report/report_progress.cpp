@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,7 +30,7 @@ QElapsedTimer &clock()
 
 } // namespace
 
-ReportProgress::ReportProgress(const QString &what, QWidget *parent) : QDialog(parent)
+ReportProgress::ReportProgress(const QString &what, QWidget *parent, int showAfterMs) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Mapa"));
     setWindowModality(Qt::ApplicationModal);
@@ -47,6 +48,10 @@ ReportProgress::ReportProgress(const QString &what, QWidget *parent) : QDialog(p
     layout->addWidget(m_pages);
     layout->addWidget(m_bar);
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
+    if (showAfterMs > 0) {
+        m_showAt = clock().elapsed() + showAfterMs;
+        return;
+    }
     show();
     QCoreApplication::processEvents();
 }
@@ -56,6 +61,11 @@ ReportProgress::~ReportProgress() = default;
 PageProgress ReportProgress::callback()
 {
     return [this](int done, int total) { return step(done, total); };
+}
+
+std::function<bool(qint64)> ReportProgress::rowsCallback()
+{
+    return [this](qint64 rows) { return stepRows(rows); };
 }
 
 void ReportProgress::cancel()
@@ -87,8 +97,25 @@ bool ReportProgress::step(int done, int total)
         if (total > 0)
             m_bar->setValue(done);
     }
+    return keepUp();
+}
+
+bool ReportProgress::stepRows(qint64 rows)
+{
+    if (!m_cancelled)
+        m_pages->setText(QStringLiteral("%1 linhas lidas").arg(QLocale(QLocale::Portuguese).toString(rows)));
+    return keepUp();
+}
+
+bool ReportProgress::keepUp()
+{
     const qint64 now = clock().elapsed();
-    if (m_lastEvents < 0 || now - m_lastEvents >= kEventsEvery) {
+    if (m_showAt >= 0 && now >= m_showAt) {
+        m_showAt = -1;
+        show();
+        m_lastEvents = -1;
+    }
+    if (isVisible() && (m_lastEvents < 0 || now - m_lastEvents >= kEventsEvery)) {
         m_lastEvents = now;
         QCoreApplication::processEvents();
     }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -19,11 +21,15 @@ class ReportProgress : public QDialog
 {
     Q_OBJECT
 public:
-    // `what`: "A preparar o mapa", "A exportar o mapa"...
-    explicit ReportProgress(const QString &what, QWidget *parent = nullptr);
+    // `what`: "A preparar o mapa", "A exportar o mapa"... A window given
+    // `showAfterMs` appears only when the task still runs after that many
+    // milliseconds (a task done in a moment shows nothing).
+    explicit ReportProgress(const QString &what, QWidget *parent = nullptr, int showAfterMs = 0);
     ~ReportProgress() override;
 
     PageProgress callback();
+    // For a task that counts rows read ("12.345 linhas lidas").
+    std::function<bool(qint64 rows)> rowsCallback();
     bool isCancelled() const { return m_cancelled; }
     void cancel();
 
@@ -36,6 +42,10 @@ protected:
 
 private:
     bool step(int done, int total);
+    bool stepRows(qint64 rows);
+    // Lets window events through now and then; shows a delayed window when
+    // its time has come. False once cancelled.
+    bool keepUp();
 
     QLabel *m_what = nullptr;
     QLabel *m_pages = nullptr;
@@ -43,6 +53,8 @@ private:
     QPushButton *m_cancel = nullptr;
     bool m_cancelled = false;
     qint64 m_lastEvents = -1;
+    qint64 m_showAt = -1; // when a delayed window appears, on clock()
+
 };
 
 } // namespace report

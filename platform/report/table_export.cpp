@@ -256,9 +256,11 @@ void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgres
     // A column no row fills is only room between boxes: it is dropped.
     std::vector<bool> used(columns, false);
     std::vector<int> widths(columns, 0);
+    qint64 rowCount = 0;
     passes.pages([&](const RenderedPage &page) {
         for (const auto &[band, items] : bandsOf(report, page, rows))
             for (const auto &line : linesOfBand(items)) {
+                ++rowCount;
                 const std::vector<TableCell> row = rowOf(line, edges);
                 for (int c = 0; c < columns; ++c) {
                     used[c] = used[c] || !isEmpty(row[c]);
@@ -274,6 +276,7 @@ void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgres
             out.textWidths.push_back(widths[c]);
         }
     out.columns = static_cast<int>(kept.size());
+    out.rows = rowCount;
     if (shape)
         shape(out);
 
@@ -397,7 +400,9 @@ private:
 };
 
 // One sheet, numbers as numbers. The workbook is made in a temporary
-// folder and copied to the device when it is closed.
+// folder and copied to the device when it is closed. A big table is
+// written in the library's constant-memory mode: each row goes to the
+// temporary folder when the next one starts, its texts in the cells.
 class XlsxWriter final : public TableWriter
 {
 public:
@@ -405,11 +410,20 @@ public:
     {
         if (!m_dir.isValid())
             throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para o ficheiro XLSX."));
+    }
+    ~XlsxWriter() override
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
+
+    void begin(const TableShape &shape) override
+    {
         m_path = m_dir.filePath(QStringLiteral("mapa.xlsx"));
         const QByteArray nativePath = QFile::encodeName(m_path);
         m_tmpdir = QFile::encodeName(m_dir.path());
         lxw_workbook_options options{};
-        options.constant_memory = LXW_FALSE;
+        options.constant_memory = shape.rows > kXlsxSharedStringsUpTo ? LXW_TRUE : LXW_FALSE;
         options.tmpdir = const_cast<char *>(m_tmpdir.constData());
         m_book = workbook_new_opt(nativePath.constData(), &options);
         if (!m_book)
@@ -425,14 +439,8 @@ public:
         m_boldRightText = workbook_add_format(m_book);
         format_set_bold(m_boldRightText);
         format_set_align(m_boldRightText, LXW_ALIGN_RIGHT);
+        m_widths.assign(shape.columns, 8);
     }
-    ~XlsxWriter() override
-    {
-        if (m_book)
-            workbook_close(m_book);
-    }
-
-    void begin(const TableShape &shape) override { m_widths.assign(shape.columns, 8); }
 
     void row(const std::vector<TableCell> &cells, bool) override
     {
@@ -511,6 +519,7 @@ QByteArray writeTable(const Table &table, TableWriter &writer, QBuffer &buffer)
 {
     TableShape shape;
     shape.columns = table.columns;
+    shape.rows = qint64(table.rows.size());
     shape.textWidths.assign(table.columns, 0);
     for (const auto &row : table.rows)
         for (int c = 0; c < table.columns; ++c)

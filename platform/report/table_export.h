@@ -41,10 +41,11 @@ struct Table {
 Table buildTable(const RenderedReport &report, ExportRows rows, const PageProgress &progress = {});
 
 // What a writer needs before the first row: the columns and, per column,
-// the widest text.
+// the widest text; and how many rows follow.
 struct TableShape {
     int columns = 0;
     std::vector<int> textWidths;
+    qint64 rows = 0;
 };
 using RowSink = std::function<void(const std::vector<TableCell> &row, bool header)>;
 
@@ -65,8 +66,13 @@ QByteArray csvDocument(const Table &table);
 QByteArray htmlDocument(const Table &table, const QString &title);
 // Columns aligned with blanks; numbers to the right.
 QByteArray textDocument(const Table &table);
-// One sheet; numbers as numbers. Throws report::Error.
+// One sheet; numbers as numbers. Throws report::Error. A table of more
+// than kXlsxSharedStringsUpTo rows is written row by row with its texts
+// in the cells ("inline strings", which Excel and LibreOffice read; a few
+// simple viewers do not), so that memory does not grow with it; a smaller
+// one keeps its texts in the shared table every reader knows.
 QByteArray xlsxDocument(const Table &table, const QString &title);
+constexpr qint64 kXlsxSharedStringsUpTo = 10000;
 
 // Writes a table to a device row after row, as the documents above are
 // written. Throws report::Error when the device refuses a write.

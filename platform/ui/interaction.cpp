@@ -165,4 +165,10 @@ QWidget *activeWindow()
     return QApplication::activeWindow();
 }
 
+void activateWindow(QWidget *window)
+{
+    if (window)
+        window->activateWindow();
+}
+
 } // namespace ui

@@ -104,6 +104,8 @@ QString standardCaption(MessageType type);
 // The window that has the focus, as the owner of a message; null when
 // none has it. Declared here so that code without widgets can name it.
 QWidget *activeWindow();
+// Brings `window` to the front with the focus; nothing for null.
+void activateWindow(QWidget *window);
 
 } // namespace ui
 

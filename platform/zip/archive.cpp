@@ -148,6 +148,42 @@ bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFil
     return true;
 }
 
+void writeArchive(const QString &archivePath, const QList<NewEntry> &entries)
+{
+    const QString shown = QDir::toNativeSeparators(archivePath);
+    const QByteArray nativePath = QFile::encodeName(archivePath);
+    int code = 0;
+    ::zip *archive = zip_open(nativePath.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        throw Error(QStringLiteral("Não foi possível criar o ficheiro %1: %2").arg(shown, libzipMessage(code)));
+    const auto fail = [&](const QString &reason) {
+        zip_discard(archive);
+        QFile::remove(archivePath);
+        throw Error(QStringLiteral("Não foi possível criar o ficheiro %1: %2").arg(shown, reason));
+    };
+    for (const NewEntry &entry : entries) {
+        // libzip reads a buffer's bytes when the archive is closed: they
+        // stay in `entries` until then.
+        zip_source_t *data =
+            entry.sourceFile.isEmpty()
+                ? zip_source_buffer(archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0)
+                : zip_source_file(archive, QFile::encodeName(entry.sourceFile).constData(), 0, 0);
+        if (!data)
+            fail(archiveMessage(archive));
+        const QByteArray name = entry.name.toUtf8();
+        const zip_int64_t index = zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            fail(archiveMessage(archive));
+        }
+        if (zip_set_file_compression(archive, zip_uint64_t(index), entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) !=
+            0)
+            fail(archiveMessage(archive));
+    }
+    if (zip_close(archive) != 0)
+        fail(archiveMessage(archive));
+}
+
 Reader::Reader(const QString &path) : m_path(path)
 {
     if (!QFileInfo(path).isFile())

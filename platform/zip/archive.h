@@ -36,6 +36,20 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFile, const QString &entryName,
                             const Progress &progress = {});
 
+// An entry of a new archive: the bytes given, or the file `sourceFile`
+// when it is not empty; stored as is, or deflated.
+struct NewEntry {
+    QString name; // may hold folders ("META-INF/manifest.xml")
+    QByteArray bytes;
+    QString sourceFile;
+    bool stored = false;
+};
+
+// Writes a new archive at `archivePath` (replacing a file there) holding
+// `entries` in their order, names in UTF-8. Throws Error on failure, and
+// then leaves nothing at `archivePath`.
+void writeArchive(const QString &archivePath, const QList<NewEntry> &entries);
+
 // One entry of an archive as its directory declares it.
 struct Entry {
     QString name;    // as stored: DOS code page, or UTF-8 when flagged so

@@ -49,13 +49,3 @@ void AbrirAjudaMapa(const QString &topico)
 {
     AbrirTopicoAjuda(topico, ui::activeWindow());
 }
-
-void AvisarErroMapa(QWidget *owner, const QString &inicio, const QString &detalhe)
-{
-    ui::MessageRequest pedido;
-    pedido.owner = owner;
-    pedido.type = ui::MessageType::Error;
-    pedido.buttons = ui::Button::Ok;
-    pedido.text = inicio + QStringLiteral("\r\n\r\n") + detalhe;
-    ui::interaction().message(pedido);
-}

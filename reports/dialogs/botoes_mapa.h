@@ -8,8 +8,9 @@ class QPushButton;
 class QWidget;
 
 // What every report dialog shares, whatever it prints: its buttons, the
-// theme's panel colour on its option groups when it shows, the help topic
-// and the message of a print that could not be made.
+// theme's panel colour on its option groups when it shows and the help
+// topic. The message of a print that could not be made is the runner's
+// (AvisarErroMapa).
 
 struct BotoesMapa {
     QPushButton *imprimir = nullptr; // "&Imprimir", the default button
@@ -27,7 +28,3 @@ void MostrarDialogoMapa(QDialog *dialogo, const QList<QWidget *> &grupos);
 
 // Opens the help at a topic; nothing without a help file.
 void AbrirAjudaMapa(const QString &topico);
-
-// An error message: `inicio` ("Não foi possível imprimir o mapa."), an
-// empty line and the detail.
-void AvisarErroMapa(QWidget *owner, const QString &inicio, const QString &detalhe);

@@ -117,17 +117,7 @@ TFormMapaBalancetes::TFormMapaBalancetes(QWidget *parent)
     l->addLayout(direita);
     m_grupos = {RadioGroupPlano, RadioGroupNivel, RadioGroupSaldos, grupoContas, grupoMes};
 
-    if (!FormMapaBalancetes)
-        FormMapaBalancetes = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaBalancetes"), this);
-}
-
-TFormMapaBalancetes::~TFormMapaBalancetes()
-{
-    if (FormMapaBalancetes == this) {
-        FormMapaBalancetes = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaBalancetes"), {});
-    }
+    m_instancia.Tomar(FormMapaBalancetes, this, QStringLiteral("TFormMapaBalancetes"), AccaoDialogoModal(this));
 }
 
 OpcoesBalancete TFormMapaBalancetes::Opcoes() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/dialogs/form_mapa_consulta.h"
 
 class QCheckBox;
@@ -35,7 +36,6 @@ class TFormMapaBalancetes : public TFormMapaConsulta
 
 public:
     explicit TFormMapaBalancetes(QWidget *parent = nullptr);
-    ~TFormMapaBalancetes() override;
 
     TRadioGroup *RadioGroupPlano = nullptr;
     TRadioGroup *RadioGroupNivel = nullptr;
@@ -53,6 +53,9 @@ protected:
     void DefinirValoresPorDefeito() override;
     QWidget *CampoInicial() const override;
     void RepoeOpcoes() override;
+
+private:
+    InstanciaUnica<TFormMapaBalancetes> m_instancia;
 };
 
 extern TFormMapaBalancetes *FormMapaBalancetes;

@@ -5,6 +5,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/tecla_ajuda.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_runner.h"
 
 #include <QAction>

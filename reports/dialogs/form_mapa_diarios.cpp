@@ -175,21 +175,16 @@ TFormMapaDiarios::TFormMapaDiarios(QWidget *parent)
     l->addLayout(direita);
     m_grupos = {RadioGroupPlano, grupoDiario, grupoContas, RadioGroupSeleccao, RadioGroupOrdem};
 
-    if (!FormMapaDiarios)
-        FormMapaDiarios = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaDiarios"), this);
-    RegistarOpcaoComValores(QStringLiteral("TFormMapaDiarios.Conta"), [this](const QVariantList &v) {
-        return QVariant(MostrarConta(v.value(0).toInt(), v.value(1).toString()));
-    });
+    if (m_instancia.Tomar(FormMapaDiarios, this, QStringLiteral("TFormMapaDiarios"), AccaoDialogoModal(this)))
+        RegistarOpcaoComValores(QStringLiteral("TFormMapaDiarios.Conta"), [this](const QVariantList &v) {
+            return QVariant(MostrarConta(v.value(0).toInt(), v.value(1).toString()));
+        });
 }
 
 TFormMapaDiarios::~TFormMapaDiarios()
 {
-    if (FormMapaDiarios == this) {
-        FormMapaDiarios = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaDiarios"), {});
+    if (m_instancia.Tomada())
         RegistarOpcaoComValores(QStringLiteral("TFormMapaDiarios.Conta"), {});
-    }
 }
 
 QList<QPair<int, QString>> TFormMapaDiarios::Diarios() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/dialogs/form_mapa_consulta.h"
 
 #include <QList>
@@ -70,6 +71,9 @@ protected:
     void DefinirValoresPorDefeito() override;
     QWidget *CampoInicial() const override;
     void RepoeOpcoes() override;
+
+private:
+    InstanciaUnica<TFormMapaDiarios> m_instancia;
 };
 
 extern TFormMapaDiarios *FormMapaDiarios;

@@ -73,17 +73,7 @@ TFormMapaExploracao::TFormMapaExploracao(QWidget *parent)
     l->addWidget(HTMLabel1);
     m_grupos = {grupoMes};
 
-    if (!FormMapaExploracao)
-        FormMapaExploracao = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaExploracao"), this);
-}
-
-TFormMapaExploracao::~TFormMapaExploracao()
-{
-    if (FormMapaExploracao == this) {
-        FormMapaExploracao = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaExploracao"), {});
-    }
+    m_instancia.Tomar(FormMapaExploracao, this, QStringLiteral("TFormMapaExploracao"), AccaoDialogoModal(this));
 }
 
 OpcoesExploracao TFormMapaExploracao::Opcoes() const

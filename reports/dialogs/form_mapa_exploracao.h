@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/dialogs/form_mapa_consulta.h"
 
 class QCheckBox;
@@ -25,7 +26,6 @@ class TFormMapaExploracao : public TFormMapaConsulta
 
 public:
     explicit TFormMapaExploracao(QWidget *parent = nullptr);
-    ~TFormMapaExploracao() override;
 
     QComboBox *ComboBoxMes = nullptr;
     QCheckBox *CheckBoxInverter = nullptr;
@@ -39,6 +39,9 @@ protected:
     void DefinirValoresPorDefeito() override;
     QWidget *CampoInicial() const override;
     QWidget *CampoAposImprimir() const override;
+
+private:
+    InstanciaUnica<TFormMapaExploracao> m_instancia;
 };
 
 extern TFormMapaExploracao *FormMapaExploracao;

@@ -106,17 +106,7 @@ TFormMapaExtractos::TFormMapaExtractos(QWidget *parent)
     l->addWidget(grupoContas);
     m_grupos = {RadioGroupPlano, grupoContas, grupoMes};
 
-    if (!FormMapaExtractos)
-        FormMapaExtractos = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaExtractos"), this);
-}
-
-TFormMapaExtractos::~TFormMapaExtractos()
-{
-    if (FormMapaExtractos == this) {
-        FormMapaExtractos = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaExtractos"), {});
-    }
+    m_instancia.Tomar(FormMapaExtractos, this, QStringLiteral("TFormMapaExtractos"), AccaoDialogoModal(this));
 }
 
 OpcoesExtracto TFormMapaExtractos::Opcoes() const

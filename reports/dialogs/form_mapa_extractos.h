@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/dialogs/form_mapa_consulta.h"
 
 class QCheckBox;
@@ -34,7 +35,6 @@ class TFormMapaExtractos : public TFormMapaConsulta
 
 public:
     explicit TFormMapaExtractos(QWidget *parent = nullptr);
-    ~TFormMapaExtractos() override;
 
     TRadioGroup *RadioGroupPlano = nullptr;
     QLineEdit *EditIni = nullptr;
@@ -53,6 +53,9 @@ protected:
     void DefinirValoresPorDefeito() override;
     QWidget *CampoInicial() const override;
     void RepoeOpcoes() override;
+
+private:
+    InstanciaUnica<TFormMapaExtractos> m_instancia;
 };
 
 extern TFormMapaExtractos *FormMapaExtractos;

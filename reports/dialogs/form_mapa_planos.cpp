@@ -60,8 +60,7 @@ TFormMapaPlanos::TFormMapaPlanos(QWidget *parent)
     l->addWidget(grupoContas);
     m_grupos = {RadioGroupPlano, RadioGroupNivel, grupoContas};
 
-    if (!FormMapaPlanos) {
-        FormMapaPlanos = this;
+    if (m_instancia.Tomar(FormMapaPlanos, this)) {
         TFramePlanos::AbrirMapaPlanos = [](int plano) {
             if (!FormMapaPlanos)
                 return;
@@ -73,10 +72,8 @@ TFormMapaPlanos::TFormMapaPlanos(QWidget *parent)
 
 TFormMapaPlanos::~TFormMapaPlanos()
 {
-    if (FormMapaPlanos == this) {
-        FormMapaPlanos = nullptr;
+    if (m_instancia.Tomada())
         TFramePlanos::AbrirMapaPlanos = nullptr;
-    }
 }
 
 OpcoesPlanos TFormMapaPlanos::Opcoes() const

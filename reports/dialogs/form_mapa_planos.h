@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/dialogs/form_mapa_consulta.h"
 
 class QCheckBox;
@@ -41,6 +42,9 @@ protected:
     void DefinirValoresPorDefeito() override;
     QWidget *CampoInicial() const override;
     void RepoeOpcoes() override;
+
+private:
+    InstanciaUnica<TFormMapaPlanos> m_instancia;
 };
 
 extern TFormMapaPlanos *FormMapaPlanos;

@@ -106,17 +106,7 @@ TFormMapaRecapitulativo::TFormMapaRecapitulativo(QWidget *parent)
     l->addWidget(btnConfigurar, 0, Qt::AlignLeft);
     m_grupos = {GroupBoxCli, GroupBoxFor, RadioGroupTipo, grupoValor};
 
-    if (!FormMapaRecapitulativo)
-        FormMapaRecapitulativo = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaRecapitulativo"), this);
-}
-
-TFormMapaRecapitulativo::~TFormMapaRecapitulativo()
-{
-    if (FormMapaRecapitulativo == this) {
-        FormMapaRecapitulativo = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaRecapitulativo"), {});
-    }
+    m_instancia.Tomar(FormMapaRecapitulativo, this, QStringLiteral("TFormMapaRecapitulativo"), AccaoDialogoModal(this));
 }
 
 IntervalosRecapitulativo TFormMapaRecapitulativo::Intervalos() const
@@ -153,10 +143,7 @@ void TFormMapaRecapitulativo::Imprimir()
 
     TQueryMapas &q = QueryMapas();
     try {
-        q.Close();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (contexto.ligacao)
-            q.setDatabase(&contexto.ligacao(QStringLiteral("dbFirma")));
+        LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         db::Database &firma = q.database();
         // The any-journal flags as the table holds them now.
         FiltrosRecapitulativo filtros = m_filtros;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/dialogs/form_mapa_consulta.h"
 #include "reports/dialogs/recapitulativo.h"
 
@@ -19,7 +20,6 @@ class TFormMapaRecapitulativo : public TFormMapaConsulta
 
 public:
     explicit TFormMapaRecapitulativo(QWidget *parent = nullptr);
-    ~TFormMapaRecapitulativo() override;
 
     QCheckBox *CheckBoxCli = nullptr;
     QGroupBox *GroupBoxCli = nullptr;
@@ -48,6 +48,7 @@ protected:
 
 private:
     FiltrosRecapitulativo m_filtros;
+    InstanciaUnica<TFormMapaRecapitulativo> m_instancia;
 };
 
 extern TFormMapaRecapitulativo *FormMapaRecapitulativo;

@@ -9,6 +9,7 @@
 #include "ledger/charts/frame_planos.h"
 #include "platform/db/cursor.h"
 #include "platform/ui/interaction.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_runner.h"
 
 #include <QHBoxLayout>
@@ -101,8 +102,7 @@ TFormPlanosSaldosEvo::TFormPlanosSaldosEvo(QWidget *parent) : QDialog(parent)
     l->addWidget(DBGridEh_SalEvo, 1);
     l->addLayout(navegador);
 
-    if (!FormPlanosSaldosEvo) {
-        FormPlanosSaldosEvo = this;
+    if (m_instancia.Tomar(FormPlanosSaldosEvo, this)) {
         TFramePlanos::AbrirSaldosEvolutivos = [](int plano) {
             if (!FormPlanosSaldosEvo)
                 return;
@@ -114,10 +114,8 @@ TFormPlanosSaldosEvo::TFormPlanosSaldosEvo(QWidget *parent) : QDialog(parent)
 
 TFormPlanosSaldosEvo::~TFormPlanosSaldosEvo()
 {
-    if (FormPlanosSaldosEvo == this) {
-        FormPlanosSaldosEvo = nullptr;
+    if (m_instancia.Tomada())
         TFramePlanos::AbrirSaldosEvolutivos = nullptr;
-    }
 }
 
 db::Cursor *TFormPlanosSaldosEvo::CursorDoPlano() const

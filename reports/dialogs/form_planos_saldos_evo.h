@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/dialogs/saldos_evolutivos.h"
 #include "reports/runner/contexto_mapa.h"
 
@@ -62,6 +63,7 @@ private:
     std::vector<LinhaSaldoEvolutivo> m_linhas;
     db::Cursor *m_cursor = nullptr;
     std::optional<ContextoMapa> m_contexto;
+    InstanciaUnica<TFormPlanosSaldosEvo> m_instancia;
 };
 
 extern TFormPlanosSaldosEvo *FormPlanosSaldosEvo;

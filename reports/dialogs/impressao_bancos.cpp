@@ -45,13 +45,3 @@ void ImprimirBancosDetalhe(const ContextoMapa &contexto, const ImpressaoBanco &i
     DefinirVariavelTexto(QStringLiteral("Valor Conciliado"), impressao.valorConciliado);
     ShowReport(contexto, false);
 }
-
-void RegistarImpressaoBancos()
-{
-    TFrameBancos::ImprimirConciliacao = [](const ImpressaoBanco &impressao) {
-        ContextoMapa contexto = ContextoMapaDoPrograma();
-        if (impressao.janela)
-            contexto.janela = impressao.janela;
-        ImprimirBancosDetalhe(contexto, impressao);
-    };
-}

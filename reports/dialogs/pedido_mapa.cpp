@@ -1,21 +1,20 @@
 #include "reports/dialogs/pedido_mapa.h"
 
-#include "reports/dialogs/botoes_mapa.h"
-
-#include "platform/db/cursor.h"
-
-#include "core/dialogs/form_a_calcular.h"
 #include "core/helpers/file_check.h"
+#include "platform/db/cursor.h"
 #include "platform/db/error.h"
 #include "platform/ui/interaction.h"
 #include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 
-#include <optional>
+#include <memory>
 
 namespace
 {
+
+// How long a query runs before its progress window appears.
+constexpr int kMomentoDaConsultaMs = 500;
 
 QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &nome)
 {
@@ -78,11 +77,6 @@ QVariant PedidoMapa::variavel(const QString &nome) const
     return procurar(variaveis, nome);
 }
 
-bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner)
-{
-    return ImprimirMapaConsulta(pedido, ContextoMapaDoPrograma(), owner);
-}
-
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto, QWidget *owner)
 {
     const QString mapa = FicheiroMapa(pedido.nomeMapa);
@@ -98,18 +92,19 @@ bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto
     }
     TQueryMapas &q = QueryMapas();
     try {
-        std::optional<EsperaACalcular> espera;
-        if (pedido.esperar)
-            espera.emplace();
-        q.Close();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (contexto.ligacao)
-            q.setDatabase(&contexto.ligacao(QStringLiteral("dbFirma")));
+        LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         q.loadFromFile(query);
         q.Prepare();
         for (const auto &[nome, valor] : pedido.parametros)
             q.setParam(nome, valor);
-        q.Open();
+        // The progress window with "Cancelar" comes up when the query takes
+        // more than a moment (at once for the reports that ask to wait);
+        // a cancelled query leaves the dialog as it was, with nothing said.
+        ContextoMapa::ProgressoConsulta progresso;
+        if (contexto.progressoConsulta)
+            progresso = contexto.progressoConsulta(pedido.esperar ? 0 : kMomentoDaConsultaMs);
+        if (!q.Open(progresso.linhas))
+            return false;
     } catch (const ErroQueryMapas &e) {
         q.Close();
         avisarErroDaQuery(e.message(), owner);

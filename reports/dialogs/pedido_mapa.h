@@ -14,7 +14,8 @@ struct PedidoMapa {
     QString nomeMapa;
     QString nomeQuery; // empty: the report's name
     bool doublePass = false;
-    // The wait popup is up while the query runs.
+    // The progress window of the query is up from its start, not only
+    // when it takes more than a moment.
     bool esperar = false;
     // The chart (0 general, 1 analytic, 2 cost centres) whose lookup data
     // set follows the query's "Conta" while the report is shown; -1 none.
@@ -34,6 +35,5 @@ struct ContextoMapa;
 // mode) and so must the query file; the query runs with its parameters,
 // then the runner prepares the layout, the dialog's variables follow
 // under " Opções deste mapa" and the preview opens. False when it stopped
-// (the user has been told why). Without a context, the program's.
+// (the user has been told why) or the user cancelled the query.
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto, QWidget *owner = nullptr);
-bool ImprimirMapaConsulta(const PedidoMapa &pedido, QWidget *owner = nullptr);

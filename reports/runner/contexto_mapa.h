@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 namespace db
@@ -18,8 +19,8 @@ class Database;
 // user, the settings the report runner reads and the connections the
 // report query runs on. The program builds it from the main window, the
 // identity object, the application module and the database module, in
-// ContextoMapaDoPrograma only; tests and report dialogs built without a
-// main window fill one themselves.
+// ContextoMapaDoPrograma (reports/dialogs/dialogo_mapa.h) only; tests and
+// report dialogs built without a main window fill one themselves.
 struct ContextoMapa {
     // The open company-year and period; no company below 0.
     int firma = -1;
@@ -59,12 +60,17 @@ struct ContextoMapa {
 
     // The window the preview and the designer belong to.
     QWidget *janela = nullptr;
+    // The progress window of a report query, with "Cancelar": shown once
+    // the query has run `aposMs` (at once for 0), closed when `janela`
+    // goes; `linhas` is told the rows read and says false when the user
+    // cancels. Empty: no window and no cancel. The program's shows "A
+    // obter os dados do mapa".
+    struct ProgressoConsulta {
+        std::shared_ptr<void> janela;
+        std::function<bool(qint64 linhas)> linhas;
+    };
+    std::function<ProgressoConsulta(int aposMs)> progressoConsulta;
 
     // `relativo` below the program folder; an absolute path unchanged.
     QString ficheiro(const QString &relativo) const;
 };
-
-// The program's context: the main window's company-year and period, the
-// identity object's settings and user, the application module's developer
-// toggles and the database module's connections and chart cursors.
-ContextoMapa ContextoMapaDoPrograma();

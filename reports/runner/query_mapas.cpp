@@ -5,8 +5,10 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/db/write_fence.h"
+#include "platform/report/error.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -98,6 +100,77 @@ QStringList moneyDirective(const QString &sql)
     return out;
 }
 
+// While it lives, the connection asks `progress` now and then whether the
+// statement it runs goes on; a stop interrupts the statement, which then
+// fails, and is remembered.
+class QueryWatch
+{
+public:
+    QueryWatch(db::Database &database, const TQueryMapas::Progress &progress, const qint64 &rows)
+        : m_db(database), m_progress(progress), m_rows(rows)
+    {
+        if (!m_progress)
+            return;
+        m_clock.start();
+        // About a millisecond of the engine's work between two looks at the clock.
+        sqlite3_progress_handler(m_db.handle(), 20000, &QueryWatch::tick, this);
+    }
+    ~QueryWatch()
+    {
+        if (m_progress)
+            sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+    }
+    QueryWatch(const QueryWatch &) = delete;
+    QueryWatch &operator=(const QueryWatch &) = delete;
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    static int tick(void *self)
+    {
+        auto *w = static_cast<QueryWatch *>(self);
+        if (w->m_clock.elapsed() - w->m_told < 100)
+            return 0;
+        w->m_told = w->m_clock.elapsed();
+        w->m_stopped = w->m_stopped || !w->m_progress(w->m_rows);
+        return w->m_stopped ? 1 : 0;
+    }
+
+    db::Database &m_db;
+    const TQueryMapas::Progress &m_progress;
+    const qint64 &m_rows;
+    QElapsedTimer m_clock;
+    qint64 m_told = 0;
+    bool m_stopped = false;
+};
+
+// The current row of `st` appended to `rows` as SQLite gives it.
+void appendRow(const db::Statement &st, int columns, QueryDataSet &rows)
+{
+    sqlite3_stmt *h = st.handle();
+    for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(h, c)) {
+        case SQLITE_INTEGER:
+            rows.appendInt(sqlite3_column_int64(h, c));
+            break;
+        case SQLITE_FLOAT:
+            rows.appendFloat(sqlite3_column_double(h, c));
+            break;
+        case SQLITE_TEXT:
+            rows.appendText(st.asUtf8(c));
+            break;
+        case SQLITE_BLOB:
+            rows.appendBytes(QByteArrayView(static_cast<const char *>(sqlite3_column_blob(h, c)),
+                                            sqlite3_column_bytes(h, c)));
+            break;
+        default:
+            rows.appendNull();
+            break;
+        }
+    }
+    rows.endRow();
+}
+
 } // namespace
 
 TQueryMapas::TQueryMapas() = default;
@@ -105,9 +178,10 @@ TQueryMapas::~TQueryMapas() = default;
 
 void TQueryMapas::setDatabaseName(const QString &name)
 {
-    if (name != m_databaseName)
+    if (name != m_databaseName || m_database)
         Close();
     m_databaseName = name;
+    m_database = nullptr;
 }
 
 db::Database &TQueryMapas::database() const
@@ -161,14 +235,14 @@ void TQueryMapas::setParam(const QString &name, const QVariant &value)
     throw ErroQueryMapas(QStringLiteral("A consulta do mapa não tem o parâmetro \"%1\".").arg(name));
 }
 
-void TQueryMapas::Open()
+bool TQueryMapas::Open(const Progress &progress)
 {
-    run(true);
+    return run(true, progress);
 }
 
 void TQueryMapas::ExecSQL()
 {
-    run(false);
+    run(false, {});
 }
 
 void TQueryMapas::Close()
@@ -176,7 +250,7 @@ void TQueryMapas::Close()
     m_rows.reset();
 }
 
-void TQueryMapas::run(bool keepRows)
+bool TQueryMapas::run(bool keepRows, const Progress &progress)
 {
     Close();
     if (!m_prepared)
@@ -184,6 +258,24 @@ void TQueryMapas::run(bool keepRows)
     db::Database &db = database();
     ensureMemorySchema(db);
     db::WriteFence fence(db, QStringLiteral("MEMORY"), &TQueryMapas::isReportTable);
+    qint64 read = 0;
+    QueryWatch watch(db, progress, read);
+    try {
+        runStatements(db, fence, keepRows, read);
+    } catch (const db::Error &) {
+        Close();
+        if (watch.stopped())
+            return false;
+        throw;
+    } catch (const report::Error &e) {
+        Close();
+        throw ErroQueryMapas(e.message());
+    }
+    return true;
+}
+
+void TQueryMapas::runStatements(db::Database &db, const db::WriteFence &fence, bool keepRows, qint64 &read)
+{
     for (int s = 0; s < m_statements.size(); ++s) {
         std::optional<db::Statement> prepared;
         try {
@@ -223,12 +315,10 @@ void TQueryMapas::run(bool keepRows)
         for (int c = 0; c < st.columnCount(); ++c)
             fields << st.columnName(c);
         auto rows = std::make_shared<QueryDataSet>(fields, m_moneyFields);
+        const int columns = int(fields.size());
         while (st.step()) {
-            std::vector<QVariant> values;
-            values.reserve(std::size_t(fields.size()));
-            for (int c = 0; c < fields.size(); ++c)
-                values.push_back(st.asVariant(c));
-            rows->addRow(std::move(values));
+            appendRow(st, columns, *rows);
+            ++read;
         }
         m_rows = std::move(rows);
     }

@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 namespace db
 {
 class Database;
-}
+class WriteFence;
+} // namespace db
 
 // A report query that the query file cannot run: a parameter it does not
 // declare, or a text without a statement. Its message is for the user.
@@ -49,7 +51,8 @@ public:
     ~TQueryMapas();
 
     // The connection by its name in the database module ("dbFirma",
-    // "dbComum", "DbNovoAno"). A database set directly wins over the name.
+    // "dbComum", "DbNovoAno"). Naming it drops a database set before with
+    // setDatabase, which wins over the name until the name is set again.
     void setDatabaseName(const QString &name);
     const QString &DatabaseName() const { return m_databaseName; }
     void setDatabase(db::Database *database) { m_database = database; }
@@ -76,9 +79,18 @@ public:
     void setParam(const QString &name, const QVariant &value);
     const QVariantMap &params() const { return m_params; }
 
-    // Runs every statement; the rows of the last one become the result.
-    // Database errors reach the caller as db::Error.
-    void Open();
+    // Told now and then while the query runs (at least every tenth of a
+    // second of its work): the rows of the result read so far. Returning
+    // false stops the query.
+    using Progress = std::function<bool(qint64 rowsRead)>;
+
+    // Runs every statement; the rows of the last one become the result,
+    // kept in a temporary file and read from there (memory does not grow
+    // with them). Database errors reach the caller as db::Error, a
+    // temporary file that cannot be written as ErroQueryMapas. False when
+    // `progress` stopped it: the query is closed and nothing of it stays
+    // open on the connection.
+    bool Open(const Progress &progress = {});
     // Runs every statement and keeps no rows.
     void ExecSQL();
     void Close();
@@ -96,7 +108,8 @@ public:
     static bool isReportTable(const QString &table);
 
 private:
-    void run(bool keepRows);
+    bool run(bool keepRows, const Progress &progress);
+    void runStatements(db::Database &db, const db::WriteFence &fence, bool keepRows, qint64 &read);
 
     QString m_databaseName = QStringLiteral("dbFirma");
     db::Database *m_database = nullptr;

@@ -1,6 +1,5 @@
 #include "reports/runner/report_runner.h"
 
-#include "core/app_module/tapp.h"
 #include "core/helpers/debug_trace.h"
 #include "core/id/tid.h"
 #include "platform/db/cursor.h"
@@ -9,9 +8,7 @@
 #include "reports/runner/cursor_data_set.h"
 #include "reports/runner/query_mapas.h"
 
-#include <QAction>
 #include <QDir>
-#include <QWidget>
 
 #include <exception>
 
@@ -90,31 +87,12 @@ void registarMapas(report::Report &r)
         r.removeDataSet(QStringLiteral("frxMapas"));
 }
 
-void avisarErroDoMapa(const report::Report &r)
-{
-    ui::MessageRequest pedido;
-    pedido.type = ui::MessageType::Error;
-    pedido.buttons = ui::Button::Ok;
-    pedido.text = QStringLiteral("Não foi possível abrir o mapa.\r\n\r\n") + r.errorText();
-    ui::interaction().message(pedido);
-}
-
 } // namespace
 
 report::Report &frxReport1()
 {
     static report::Report report;
     return report;
-}
-
-bool ModoEditarMapa()
-{
-    return APP && APP->PopupEditarMapa1 && APP->PopupEditarMapa1->isChecked();
-}
-
-bool ModoMostrarResultados()
-{
-    return APP && APP->PopupMostarResultados1 && APP->PopupMostarResultados1->isChecked();
 }
 
 MargensMapa MargensDefinidas()
@@ -160,7 +138,7 @@ bool PrepareReport(const ContextoMapa &c, const QString &templateFile, bool doub
     report::Report &r = frxReport1();
     const bool editar = c.editarMapa;
     if (!r.loadFromFile(c.ficheiro(templateFile)) && !editar) {
-        avisarErroDoMapa(r);
+        AvisarErroMapa(nullptr, QStringLiteral("Não foi possível abrir o mapa."), r.errorText());
         return false;
     }
 
@@ -199,11 +177,6 @@ bool PrepareReport(const ContextoMapa &c, const QString &templateFile, bool doub
     return true;
 }
 
-bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargins)
-{
-    return PrepareReport(ContextoMapaDoPrograma(), templateFile, doublePass, applyMargins);
-}
-
 bool ShowReport(const ContextoMapa &c, bool prepare)
 {
     report::Report &r = frxReport1();
@@ -220,23 +193,24 @@ bool ShowReport(const ContextoMapa &c, bool prepare)
     }
     if (!c.pastaPrograma.isEmpty())
         QDir::setCurrent(c.pastaPrograma);
-    if (c.janela)
-        c.janela->activateWindow();
+    ui::activateWindow(c.janela);
     return true;
 }
 
-bool ShowReport(bool prepare)
+void LigarQueryMapas(const ContextoMapa &c, const QString &nome)
 {
-    return ShowReport(ContextoMapaDoPrograma(), prepare);
+    TQueryMapas &q = QueryMapas();
+    q.Close();
+    q.setDatabaseName(nome);
+    if (c.ligacao)
+        q.setDatabase(&c.ligacao(nome));
 }
 
 void DropMapasTables(const ContextoMapa &c)
 {
     try {
+        LigarQueryMapas(c, QStringLiteral("dbFirma"));
         TQueryMapas &q = QueryMapas();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (c.ligacao)
-            q.setDatabase(&c.ligacao(QStringLiteral("dbFirma")));
         QString script;
         for (int i = 1; i <= 9; ++i)
             script += QStringLiteral("drop table if exists memory.NewTable%1;\n").arg(i);
@@ -248,11 +222,7 @@ void DropMapasTables(const ContextoMapa &c)
         DebugTrace(QStringLiteral("ERRO -> MapasOnClose"));
     }
     QueryMapas().Close();
-}
-
-void DropMapasTables()
-{
-    DropMapasTables(ContextoMapaDoPrograma());
+    QueryMapas().setDatabaseName(QStringLiteral("dbFirma"));
 }
 
 void MapasOnClose(const ContextoMapa &c)
@@ -260,11 +230,6 @@ void MapasOnClose(const ContextoMapa &c)
     QueryMapas().Close();
     DropMapasTables(c);
     DebugTrace(QStringLiteral("MapasOnClose"));
-}
-
-void MapasOnClose()
-{
-    MapasOnClose(ContextoMapaDoPrograma());
 }
 
 DebugShowQuerySink SetDebugShowQuerySink(DebugShowQuerySink sink)
@@ -279,4 +244,14 @@ void DebugShowQuery(const ContextoMapa &c, const QString &caption)
     if (!c.modoDevelop || !showQuerySink())
         return;
     showQuerySink()(caption, QueryMapas().sql(), QueryMapas().rows());
+}
+
+void AvisarErroMapa(QWidget *owner, const QString &inicio, const QString &detalhe)
+{
+    ui::MessageRequest pedido;
+    pedido.owner = owner;
+    pedido.type = ui::MessageType::Error;
+    pedido.buttons = ui::Button::Ok;
+    pedido.text = inicio + QStringLiteral("\r\n\r\n") + detalhe;
+    ui::interaction().message(pedido);
 }

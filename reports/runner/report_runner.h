@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QWidget;
 namespace db
 {
 class Cursor;
@@ -21,8 +22,8 @@ class Cursor;
 // QueryMapas, an in-memory table, or values), calls PrepareReport, adds
 // its own variables under " Opções deste mapa" and calls ShowReport; its
 // close handler calls MapasOnClose. Each routine takes the context the
-// report is printed in; the forms without it use the program's context
-// (ContextoMapaDoPrograma).
+// report is printed in; the windows without one use the program's
+// (reports/dialogs/dialogo_mapa.h).
 
 // The one report object of the program.
 report::Report &frxReport1();
@@ -38,20 +39,23 @@ extern QString NomeMapa;
 // loaded (the user is told why, with its line and column) outside
 // report-editing mode.
 bool PrepareReport(const ContextoMapa &contexto, const QString &templateFile, bool doublePass, bool applyMargins);
-bool PrepareReport(const QString &templateFile, bool doublePass, bool applyMargins);
 
 // The modal preview, or the designer in report-editing mode; back to the
 // program folder afterwards. Always true.
 bool ShowReport(const ContextoMapa &contexto, bool prepare);
-bool ShowReport(bool prepare);
 
-// Closes the report query and drops the in-memory report tables.
+// Puts the report query, closed, on the connection `nome` ("dbFirma",
+// "dbComum") of the context: the database the context gives for it, else
+// the database module's connection of that name.
+void LigarQueryMapas(const ContextoMapa &contexto, const QString &nome);
+
+// Closes the report query and drops the in-memory report tables; the
+// query is left on the database module's company connection, holding
+// none of the context's.
 void MapasOnClose(const ContextoMapa &contexto);
-void MapasOnClose();
 // Drops NewTable1 to NewTable9 of the in-memory schema; errors are only
 // traced.
 void DropMapasTables(const ContextoMapa &contexto);
-void DropMapasTables();
 
 // Links a chart cursor's report data set (frxSelPlaGer for tbSelPlaGer,
 // ...) to a master data set of the report ("frxMapas"): wherever a layout
@@ -66,11 +70,6 @@ void DefinirVariavelTexto(const QString &nome, const QString &texto);
 // Opens a category (a name that begins with a blank).
 void DefinirCategoria(const QString &nome);
 
-// Developer toggles of the report-style menu, as the program's context
-// reads them.
-bool ModoEditarMapa();
-bool ModoMostrarResultados();
-
 // The developer grid of the report query's rows and text. Nothing outside
 // developer mode or while no grid window listens.
 using DebugShowQuerySink =
@@ -81,3 +80,7 @@ void DebugShowQuery(const ContextoMapa &contexto, const QString &caption);
 // The four margin settings of the identity object (all 10 without one),
 // as the program's context reads them.
 MargensMapa MargensDefinidas();
+
+// An error message over `owner`: `inicio` ("Não foi possível imprimir o
+// mapa."), an empty line and the detail.
+void AvisarErroMapa(QWidget *owner, const QString &inicio, const QString &detalhe);

@@ -63,17 +63,7 @@ TFormMapaBalA04::TFormMapaBalA04(QWidget *parent) : TFormMapaDemonstracaoTabela(
     for (QCheckBox *c : {CheckBoxResTraNegativos, CheckBoxResCorNegativos})
         connect(c, &QCheckBox::clicked, this, &TFormMapaBalA04::CheckBoxResTraNegativosClick);
 
-    if (!FormMapaBalA04)
-        FormMapaBalA04 = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaBalA04"), this);
-}
-
-TFormMapaBalA04::~TFormMapaBalA04()
-{
-    if (FormMapaBalA04 == this) {
-        FormMapaBalA04 = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaBalA04"), {});
-    }
+    m_instancia.Tomar(FormMapaBalA04, this, QStringLiteral("TFormMapaBalA04"), AccaoDialogoModal(this));
 }
 
 void TFormMapaBalA04::CheckBoxResTraNegativosClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/demonstracoes_tabela.h"
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
@@ -15,7 +16,6 @@ class TFormMapaBalA04 : public TFormMapaDemonstracaoTabela
 
 public:
     explicit TFormMapaBalA04(QWidget *parent = nullptr);
-    ~TFormMapaBalA04() override;
 
     // Kept between showings.
     QCheckBox *CheckBoxResTraNegativos = nullptr;
@@ -26,6 +26,9 @@ public:
     OpcoesBalA04 Opcoes() const;
     void CheckBoxResTraNegativosClick();
     void BtnImprimirClick() override;
+
+private:
+    InstanciaUnica<TFormMapaBalA04> m_instancia;
 };
 
 extern TFormMapaBalA04 *FormMapaBalA04;

@@ -36,17 +36,7 @@ TFormMapaDemonstracaoTabela::Configuracao opcoes()
 TFormMapaBalCon::TFormMapaBalCon(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
 {
     setObjectName(QStringLiteral("FormMapaBalCon"));
-    if (!FormMapaBalCon)
-        FormMapaBalCon = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaBalCon"), this);
-}
-
-TFormMapaBalCon::~TFormMapaBalCon()
-{
-    if (FormMapaBalCon == this) {
-        FormMapaBalCon = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaBalCon"), {});
-    }
+    m_instancia.Tomar(FormMapaBalCon, this, QStringLiteral("TFormMapaBalCon"), AccaoDialogoModal(this));
 }
 
 void TFormMapaBalCon::BtnImprimirClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
 // The balance sheet of the open company-year, individual or consolidated,
@@ -10,9 +11,11 @@ class TFormMapaBalCon : public TFormMapaDemonstracaoTabela
 
 public:
     explicit TFormMapaBalCon(QWidget *parent = nullptr);
-    ~TFormMapaBalCon() override;
 
     void BtnImprimirClick() override;
+
+private:
+    InstanciaUnica<TFormMapaBalCon> m_instancia;
 };
 
 extern TFormMapaBalCon *FormMapaBalCon;

@@ -32,17 +32,7 @@ TFormMapaDemonstracaoTabela::Configuracao opcoes()
 TFormMapaDemA03::TFormMapaDemA03(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
 {
     setObjectName(QStringLiteral("FormMapaDemA03"));
-    if (!FormMapaDemA03)
-        FormMapaDemA03 = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaDemA03"), this);
-}
-
-TFormMapaDemA03::~TFormMapaDemA03()
-{
-    if (FormMapaDemA03 == this) {
-        FormMapaDemA03 = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaDemA03"), {});
-    }
+    m_instancia.Tomar(FormMapaDemA03, this, QStringLiteral("TFormMapaDemA03"), AccaoDialogoModal(this));
 }
 
 std::vector<LinhaDefinicao> TFormMapaDemA03::LinhasDaTabela()

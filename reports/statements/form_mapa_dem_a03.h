@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
 // Annex A's income statement of the annual declaration (TabDemA03): cells
@@ -11,13 +12,15 @@ class TFormMapaDemA03 : public TFormMapaDemonstracaoTabela
 
 public:
     explicit TFormMapaDemA03(QWidget *parent = nullptr);
-    ~TFormMapaDemA03() override;
 
     void BtnImprimirClick() override;
 
 protected:
     std::vector<LinhaDefinicao> LinhasDaTabela() override;
     QStringList NotasDaTabela() override;
+
+private:
+    InstanciaUnica<TFormMapaDemA03> m_instancia;
 };
 
 extern TFormMapaDemA03 *FormMapaDemA03;

@@ -35,17 +35,7 @@ TFormMapaDemonstracaoTabela::Configuracao opcoes()
 TFormMapaDemFun::TFormMapaDemFun(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
 {
     setObjectName(QStringLiteral("FormMapaDemFun"));
-    if (!FormMapaDemFun)
-        FormMapaDemFun = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaDemFun"), this);
-}
-
-TFormMapaDemFun::~TFormMapaDemFun()
-{
-    if (FormMapaDemFun == this) {
-        FormMapaDemFun = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaDemFun"), {});
-    }
+    m_instancia.Tomar(FormMapaDemFun, this, QStringLiteral("TFormMapaDemFun"), AccaoDialogoModal(this));
 }
 
 void TFormMapaDemFun::BtnImprimirClick()

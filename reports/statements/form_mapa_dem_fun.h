@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
 // The income statement by function of the open company-year, individual
@@ -10,9 +11,11 @@ class TFormMapaDemFun : public TFormMapaDemonstracaoTabela
 
 public:
     explicit TFormMapaDemFun(QWidget *parent = nullptr);
-    ~TFormMapaDemFun() override;
 
     void BtnImprimirClick() override;
+
+private:
+    InstanciaUnica<TFormMapaDemFun> m_instancia;
 };
 
 extern TFormMapaDemFun *FormMapaDemFun;

@@ -32,17 +32,7 @@ TFormMapaDemonstracaoTabela::Configuracao opcoes()
 TFormMapaDemI05::TFormMapaDemI05(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
 {
     setObjectName(QStringLiteral("FormMapaDemI05"));
-    if (!FormMapaDemI05)
-        FormMapaDemI05 = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaDemI05"), this);
-}
-
-TFormMapaDemI05::~TFormMapaDemI05()
-{
-    if (FormMapaDemI05 == this) {
-        FormMapaDemI05 = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaDemI05"), {});
-    }
+    m_instancia.Tomar(FormMapaDemI05, this, QStringLiteral("TFormMapaDemI05"), AccaoDialogoModal(this));
 }
 
 std::vector<LinhaDefinicao> TFormMapaDemI05::LinhasDaTabela()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
 // Table 05 of annex I of the annual declaration (TabDemI05): cells of
@@ -11,13 +12,15 @@ class TFormMapaDemI05 : public TFormMapaDemonstracaoTabela
 
 public:
     explicit TFormMapaDemI05(QWidget *parent = nullptr);
-    ~TFormMapaDemI05() override;
 
     void BtnImprimirClick() override;
 
 protected:
     std::vector<LinhaDefinicao> LinhasDaTabela() override;
     QStringList NotasDaTabela() override;
+
+private:
+    InstanciaUnica<TFormMapaDemI05> m_instancia;
 };
 
 extern TFormMapaDemI05 *FormMapaDemI05;

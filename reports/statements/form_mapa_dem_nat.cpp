@@ -36,17 +36,7 @@ TFormMapaDemonstracaoTabela::Configuracao opcoes()
 TFormMapaDemNat::TFormMapaDemNat(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
 {
     setObjectName(QStringLiteral("FormMapaDemNat"));
-    if (!FormMapaDemNat)
-        FormMapaDemNat = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaDemNat"), this);
-}
-
-TFormMapaDemNat::~TFormMapaDemNat()
-{
-    if (FormMapaDemNat == this) {
-        FormMapaDemNat = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaDemNat"), {});
-    }
+    m_instancia.Tomar(FormMapaDemNat, this, QStringLiteral("TFormMapaDemNat"), AccaoDialogoModal(this));
 }
 
 void TFormMapaDemNat::BtnImprimirClick()

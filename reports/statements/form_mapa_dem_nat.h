@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
 // The income statement by nature of the open company-year, individual or
@@ -11,9 +12,11 @@ class TFormMapaDemNat : public TFormMapaDemonstracaoTabela
 
 public:
     explicit TFormMapaDemNat(QWidget *parent = nullptr);
-    ~TFormMapaDemNat() override;
 
     void BtnImprimirClick() override;
+
+private:
+    InstanciaUnica<TFormMapaDemNat> m_instancia;
 };
 
 extern TFormMapaDemNat *FormMapaDemNat;

@@ -11,6 +11,7 @@
 #include "core/main_window/radio_group.h"
 #include "platform/db/error.h"
 #include "platform/ui/interaction.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_files.h"
 #include "reports/runner/report_runner.h"
 

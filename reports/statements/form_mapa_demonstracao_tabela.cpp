@@ -4,6 +4,7 @@
 #include "core/main_window/radio_group.h"
 #include "platform/db/error.h"
 #include "reports/runner/query_mapas.h"
+#include "reports/runner/report_runner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,10 +68,7 @@ bool TFormMapaDemonstracaoTabela::ImprimirTabela(const QString &nomeMapa, const 
     try {
         const ContextoMapa contexto = Fontes().contexto;
         TQueryMapas &q = QueryMapas();
-        q.Close();
-        q.setDatabaseName(QStringLiteral("dbFirma"));
-        if (contexto.ligacao)
-            q.setDatabase(&contexto.ligacao(QStringLiteral("dbFirma")));
+        LigarQueryMapas(contexto, QStringLiteral("dbFirma"));
         GravarNewTable1(q.database(), *m_definicaoTabela.tabela, linhas);
         q.setSql(ConsultaNewTable1(*m_definicaoTabela.tabela));
         q.Open();

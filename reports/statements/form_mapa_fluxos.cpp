@@ -38,21 +38,11 @@ TFormMapaDemonstracaoTabela::Configuracao opcoes()
 TFormMapaFluxos::TFormMapaFluxos(QWidget *parent) : TFormMapaDemonstracaoTabela(opcoes(), parent)
 {
     setObjectName(QStringLiteral("FormMapaFluxos"));
-    if (!FormMapaFluxos)
-        FormMapaFluxos = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaFluxos"), this);
+    m_instancia.Tomar(FormMapaFluxos, this, QStringLiteral("TFormMapaFluxos"), AccaoDialogoModal(this));
     connect(SpinEditMesFim1, &QSpinBox::valueChanged, this, [this] {
         if (isVisible())
             FormActivate();
     });
-}
-
-TFormMapaFluxos::~TFormMapaFluxos()
-{
-    if (FormMapaFluxos == this) {
-        FormMapaFluxos = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaFluxos"), {});
-    }
 }
 
 void TFormMapaFluxos::BtnImprimirClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao_tabela.h"
 
 // The cash-flow statement of the open company-year with the previous year
@@ -11,7 +12,6 @@ class TFormMapaFluxos : public TFormMapaDemonstracaoTabela
 
 public:
     explicit TFormMapaFluxos(QWidget *parent = nullptr);
-    ~TFormMapaFluxos() override;
 
     void BtnImprimirClick() override;
 
@@ -20,6 +20,9 @@ protected:
     // and the three activity totals of the year, up to the reference
     // period, when the account lists leave one.
     QStringList NotasDaTabela() override;
+
+private:
+    InstanciaUnica<TFormMapaFluxos> m_instancia;
 };
 
 extern TFormMapaFluxos *FormMapaFluxos;

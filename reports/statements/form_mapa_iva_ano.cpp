@@ -62,17 +62,7 @@ TFormMapaIvaAno::TFormMapaIvaAno(QWidget *parent) : TFormMapaDemonstracao(defini
         ++linha;
     }
 
-    if (!FormMapaIvaAno)
-        FormMapaIvaAno = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaIvaAno"), this);
-}
-
-TFormMapaIvaAno::~TFormMapaIvaAno()
-{
-    if (FormMapaIvaAno == this) {
-        FormMapaIvaAno = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaIvaAno"), {});
-    }
+    m_instancia.Tomar(FormMapaIvaAno, this, QStringLiteral("TFormMapaIvaAno"), AccaoDialogoModal(this));
 }
 
 void TFormMapaIvaAno::DefinirValoresPorDefeito()

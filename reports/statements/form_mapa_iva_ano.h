@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao.h"
 #include "reports/statements/iva_periodico.h"
 
@@ -13,7 +14,6 @@ class TFormMapaIvaAno : public TFormMapaDemonstracao
 
 public:
     explicit TFormMapaIvaAno(QWidget *parent = nullptr);
-    ~TFormMapaIvaAno() override;
 
     QSpinBox *SpinEditMesIni1 = nullptr;
     QSpinBox *SpinEditMesFim1 = nullptr;
@@ -29,6 +29,9 @@ protected:
     std::vector<LinhaDefinicao> LinhasDaTabela() override;
     QStringList NotasDaTabela() override;
     void DefinirValoresPorDefeito() override;
+
+private:
+    InstanciaUnica<TFormMapaIvaAno> m_instancia;
 };
 
 extern TFormMapaIvaAno *FormMapaIvaAno;

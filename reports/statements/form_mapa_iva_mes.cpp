@@ -52,17 +52,7 @@ TFormMapaIvaMes::TFormMapaIvaMes(QWidget *parent) : TFormMapaDemonstracao(defini
     qobject_cast<QVBoxLayout *>(layout())->insertWidget(layout()->indexOf(GroupBoxPeriodo) + 1, opcoes);
     grupos() << opcoes;
 
-    if (!FormMapaIvaMes)
-        FormMapaIvaMes = this;
-    RegistarDialogoModal(QStringLiteral("TFormMapaIvaMes"), this);
-}
-
-TFormMapaIvaMes::~TFormMapaIvaMes()
-{
-    if (FormMapaIvaMes == this) {
-        FormMapaIvaMes = nullptr;
-        RegistarOpcao(QStringLiteral("TFormMapaIvaMes"), {});
-    }
+    m_instancia.Tomar(FormMapaIvaMes, this, QStringLiteral("TFormMapaIvaMes"), AccaoDialogoModal(this));
 }
 
 void TFormMapaIvaMes::DefinirValoresPorDefeito()

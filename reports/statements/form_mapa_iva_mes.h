@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/statements/form_mapa_demonstracao.h"
 #include "reports/statements/iva_periodico.h"
 
@@ -14,7 +15,6 @@ class TFormMapaIvaMes : public TFormMapaDemonstracao
 
 public:
     explicit TFormMapaIvaMes(QWidget *parent = nullptr);
-    ~TFormMapaIvaMes() override;
 
     QComboBox *ComboBoxMes = nullptr;
     QCheckBox *CheckBoxQuadro06A = nullptr;
@@ -26,6 +26,9 @@ protected:
     QStringList NotasDaTabela() override;
     void DefinirValoresPorDefeito() override;
     QWidget *CampoInicial() const override;
+
+private:
+    InstanciaUnica<TFormMapaIvaMes> m_instancia;
 };
 
 extern TFormMapaIvaMes *FormMapaIvaMes;

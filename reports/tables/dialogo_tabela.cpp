@@ -3,8 +3,8 @@
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
+#include "core/main_window/ligacoes_externas.h"
 #include "ledger/charts/pedidos_de_conta.h"
-#include "reports/tables/regras_tabelas.h"
 
 #include <QFont>
 #include <QFormLayout>
@@ -67,7 +67,7 @@ int DialogoTabela::Mostrar()
 
 void DialogoTabela::btnAjudaClick()
 {
-    AbrirAjudaTabelas(this, QStringLiteral("Tabelas"));
+    AbrirTopicoAjuda(QStringLiteral("Tabelas"), this);
 }
 
 void DialogoTabela::FormClose()

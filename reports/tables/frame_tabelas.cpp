@@ -6,6 +6,7 @@
 #include "core/helpers/debug_trace.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
+#include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
 #include "core/main_window/tecla_ajuda.h"
@@ -13,7 +14,6 @@
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
 #include "reports/tables/pagina_recapitulativos.h"
-#include "reports/tables/regras_tabelas.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -315,7 +315,7 @@ void TFrameTabelas::Ajuda(int tag)
                                                "Tabelas_IVA",    "Tabelas_IVA",          "Tabelas_Balancos",
                                                "Tabelas_Fluxos", "Tabelas_Demonstracao", "Tabelas_Recapitulativos"};
     if (tag >= 1 && tag <= 8)
-        AbrirAjudaTabelas(this, QLatin1String(topicosAjuda[tag]));
+        AbrirTopicoAjuda(QLatin1String(topicosAjuda[tag]), this);
 }
 
 bool TFrameTabelas::ResolverEdicoesPendentes(bool permitirVoltar)

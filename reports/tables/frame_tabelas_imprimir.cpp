@@ -1,5 +1,6 @@
 // Printing the reference tables of the tables frame as plain listings.
 #include "core/helpers/file_check.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/contexto_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
@@ -30,7 +31,6 @@ struct QueryDeVoltaAFirma {
     {
         QueryMapas().Close();
         QueryMapas().setDatabaseName(QStringLiteral("dbFirma"));
-        QueryMapas().setDatabase(nullptr);
     }
 };
 
@@ -55,12 +55,8 @@ void ImprimirListagem(const ListagemTabela &listagem, const ContextoMapa &contex
     if (!contexto.modoDevelop && !FicheiroExisteOuAvisa(contexto.ficheiro(layout), owner))
         return;
     QueryDeVoltaAFirma repor;
+    LigarQueryMapas(contexto, QStringLiteral("dbComum"));
     TQueryMapas &q = QueryMapas();
-    q.Close();
-    q.setDatabaseName(QStringLiteral("dbComum"));
-    // A database left by an earlier print in another context must not win
-    // over the common one.
-    q.setDatabase(contexto.ligacao ? &contexto.ligacao(QStringLiteral("dbComum")) : nullptr);
     q.setSql(QString::fromLatin1(listagem.sql));
     q.Open();
     NomeMapa = QString::fromLatin1(listagem.mapa);

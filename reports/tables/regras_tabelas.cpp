@@ -3,7 +3,6 @@
 #include "core/database/data_set_editing.h"
 #include "core/database/tdm.h"
 #include "core/id/tid.h"
-#include "core/main_window/ligacoes_externas.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 
@@ -99,9 +98,4 @@ bool ApagarGrupoAutomatico(TDM &dm)
         dm.tbTabAutoDet.refresh();
     dm.MEM_tbAfterChanges(dm.Tag(grupos));
     return true;
-}
-
-void AbrirAjudaTabelas(QWidget *dono, const QString &topico)
-{
-    AbrirTopicoAjuda(topico, dono);
 }

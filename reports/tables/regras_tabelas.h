@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QWidget;
 class TDM;
 
 namespace db
@@ -36,6 +35,3 @@ EtiquetasApagar EtiquetasParaApagar(int tag, const db::CursorBase &tabela);
 // stands together with every line of that group, all or nothing; the
 // lists follow. False when nothing was deleted (the user was told why).
 bool ApagarGrupoAutomatico(TDM &dm);
-
-// Opens a topic of the help file.
-void AbrirAjudaTabelas(QWidget *dono, const QString &topico);

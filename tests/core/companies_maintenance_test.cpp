@@ -12,6 +12,7 @@
 #include "ledger/balance_engine/balance_engine.h"
 #include "main_window_support.h"
 #include "support/other_program.h"
+#include "support/scope_exit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -302,9 +303,8 @@ TEST_F(CompanyMaintenance, EveryTabCarriesItsButtonsAndHelpOpensTheTabsTopic)
     EXPECT_EQ(scripted->shownDialogs[0].className, QStringLiteral("TFormFirmaNova"));
 
     // Help: each tab and the new-company dialog open their own topic.
-    auto gravadas = std::make_unique<LigacoesGravadas>();
-    LigacoesGravadas *ligacoes = gravadas.get();
-    auto anteriores = instalarLigacoesExternas(std::move(gravadas));
+    const LigacoesGravadasGuard desktop;
+    const LigacoesGravadas *ligacoes = desktop.gravadas;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ID->FicheiroAjuda).path()));
     QFile ajuda(ID->FicheiroAjuda);
     ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
@@ -316,7 +316,6 @@ TEST_F(CompanyMaintenance, EveryTabCarriesItsButtonsAndHelpOpensTheTabsTopic)
     QStringList topicos;
     for (const QUrl &url : ligacoes->urls)
         topicos << url.fragment();
-    instalarLigacoesExternas(std::move(anteriores));
     EXPECT_EQ(topicos, (QStringList{QStringLiteral("Firmas_Seleccao"), QStringLiteral("Firmas_Dados"),
                                     QStringLiteral("Firmas_Manutencao"), QStringLiteral("Firmas_Seleccao")}));
 }
@@ -333,6 +332,7 @@ TEST_F(CompanyMaintenance, ANewAngolanCompanyIsOfferedTheAngolaReportTables)
         pedidas = tabelas;
         return QVariant(resultadoDaCopia);
     });
+    const ScopeExit retirar([] { RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, {}); });
     LigacoesGravadasGuard ligacoes;
     struct Caso {
         int numero;
@@ -382,7 +382,6 @@ TEST_F(CompanyMaintenance, ANewAngolanCompanyIsOfferedTheAngolaReportTables)
                       QStringLiteral("O programa necessita de ser reiniciado para as alterações terem efeito."),
                   c.reiniciada);
     }
-    RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, {});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/text/ini_file.h"
 
 #include "support/other_program.h"
+#include "support/scope_exit.h"
 #include "support/scoped_global.h"
 
 #include <QDir>
@@ -165,10 +166,10 @@ TEST_F(CompanyOpening, AYearKeptByTheOldProgramIsOfferedWhateverTheCaseOfItsFile
             oferecida = pasta;
             return false;
         });
+        const ScopeExit retirar([] { RegistarImportacaoAnoAntigo({}); });
         escolher(1, 2023);
         ContextoFirma c;
         EXPECT_EQ(AbrirFirmaAno(1, 0, c), 0);
-        RegistarImportacaoAnoAntigo({});
         EXPECT_EQ(oferecida, pastaAno);
     }
 }

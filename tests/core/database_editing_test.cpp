@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 
 #include "database_test_fixture.h"
+#include "support/scoped_install.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST_F(DatabaseEditing, LockedFileOnPostAsksAndRetriesOnlyOnYes)
         SCOPED_TRACE(codigo);
         auto own = std::make_unique<InteractionWithHook>();
         InteractionWithHook &respostas = *own;
-        auto anterior = ui::installInteraction(std::move(own));
+        const ScopedInstall<std::unique_ptr<ui::Interaction>> instalada(ui::installInteraction, std::move(own));
         respostas.answers.assign(c.respostas.begin(), c.respostas.end());
 
         auto segurando = std::make_unique<db::Transaction>(outro);
@@ -213,7 +214,6 @@ TEST_F(DatabaseEditing, LockedFileOnPostAsksAndRetriesOnlyOnYes)
         EXPECT_EQ(t.state(), c.gravado ? db::CursorState::Browse : db::CursorState::Insert);
         EXPECT_EQ(guardado(codigo), c.gravado ? QStringLiteral("Compras") : QString());
         t.cancel();
-        ui::installInteraction(std::move(anterior));
         ++codigo;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "database_test_fixture.h"
 #include "support/other_program.h"
+#include "support/scoped_install.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,7 +207,7 @@ TEST_F(DatabaseOpening, WaitPopupIsClosedOnEveryWayOut)
         void close() override { *events << QStringLiteral("close"); }
     };
     QStringList events;
-    auto previous = installWaitPopup(std::make_unique<RecordingPopup>(&events));
+    const ScopedInstall<std::unique_ptr<WaitPopup>> popup(installWaitPopup, std::make_unique<RecordingPopup>(&events));
 
     // An old company file whose upgrade cannot take the file for itself.
     const QString company = QStringLiteral("UserDB/999/SNC_Firma999_2010.abs");
@@ -220,8 +221,6 @@ TEST_F(DatabaseOpening, WaitPopupIsClosedOnEveryWayOut)
     }
     EXPECT_EQ(scripted->lastMessage(), QString::fromUtf8(kTextoAcessoExclusivo));
     EXPECT_EQ(events, (QStringList{QStringLiteral("400 A actualizar os ficheiros da firma"), QStringLiteral("close")}));
-
-    installWaitPopup(std::move(previous));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/database/seed_files.h"
 #include "core/database/tdm.h"
 #include "platform/db/database.h"
+#include "support/scoped_current_folder.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 class DatabaseModuleTest : public ::testing::Test
 {
@@ -24,19 +26,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(program.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(program.path());
+        currentFolder.emplace(program.path());
         ASSERT_TRUE(SemearFicheirosIniciais(program.path()).ok());
         module = std::make_unique<TDM>();
         module->DatabaseComum.setDatabaseFileName(QLatin1String(kFicheiroComum));
         module->DatabaseFirma.setDatabaseFileName(QLatin1String(kFicheiroFirmaVazia));
     }
 
-    void TearDown() override
-    {
-        module.reset();
-        QDir::setCurrent(previousFolder);
-    }
+    void TearDown() override { module.reset(); }
 
     QString path(const QString &relative) const { return program.filePath(relative); }
     QString path(const char *relative) const { return program.filePath(QLatin1String(relative)); }
@@ -56,7 +53,7 @@ protected:
     }
 
     TempProgramFolder program;
+    std::optional<ScopedCurrentFolder> currentFolder;
     ScriptedInteractionGuard scripted;
     std::unique_ptr<TDM> module;
-    QString previousFolder;
 };

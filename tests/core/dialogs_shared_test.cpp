@@ -5,6 +5,7 @@
 #include "core/dialogs/form_apagar_item_seguro.h"
 #include "core/dialogs/form_aviso_red.h"
 #include "core/dialogs/form_mapas_margens_lib.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/dialogs/resultado_modal.h"
 #include "main_window_fixture.h"
 #include "platform/text/ini_file.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -203,6 +206,41 @@ TEST_F(DialogosTest, SafeDeleteNeedsTheTickAndComesBackToItsDefaults)
         EXPECT_TRUE(seguro.LabelDesc->text().isEmpty());
         EXPECT_EQ(seguro.Tag, 0);
     }
+}
+
+TEST(LinhaBotoes, HelpAndExtrasLeftTheActionAndTheExitRightNoneDefault)
+{
+    QDialog dialogo;
+    auto *layout = new QVBoxLayout(&dialogo);
+    const LinhaBotoes b =
+        CriarLinhaBotoes(&dialogo, QStringLiteral("&Exportar"), QStringLiteral("&Cancelar"), BotaoAjuda::Interrogacao,
+                         {{"btnImprimirNotas", QStringLiteral("Imprimir &Notas")}});
+    layout->addLayout(b.linha);
+    ASSERT_EQ(b.extras.size(), 1);
+    EXPECT_EQ(b.ajuda->toolTip(), QStringLiteral("Ajuda"));
+    QStringList linha; // name: caption, in the row's order; "|" the stretch
+    for (int i = 0; i < b.linha->count(); ++i) {
+        QWidget *w = b.linha->itemAt(i)->widget();
+        linha << (w ? w->objectName() + QStringLiteral(": ") + static_cast<QPushButton *>(w)->text()
+                    : QStringLiteral("|"));
+    }
+    EXPECT_EQ(linha, QStringList({QStringLiteral("btnAjuda: ?"), QStringLiteral("btnImprimirNotas: Imprimir &Notas"),
+                                  QStringLiteral("|"), QStringLiteral("btnGravar: &Exportar"),
+                                  QStringLiteral("btnSair: &Cancelar")}));
+    // Tab visits them in the order they were made: action, exit, extras, help.
+    EXPECT_EQ(dialogo.findChildren<QPushButton *>(), (QList<QPushButton *>{b.gravar, b.sair, b.extras.at(0), b.ajuda}));
+    for (QPushButton *p : dialogo.findChildren<QPushButton *>())
+        EXPECT_FALSE(p->autoDefault()) << p->objectName().toStdString();
+
+    const LinhaBotoes texto =
+        CriarLinhaBotoes(&dialogo, QStringLiteral("&Gravar"), QStringLiteral("&Sair"), BotaoAjuda::Texto);
+    layout->addLayout(texto.linha);
+    EXPECT_EQ(texto.ajuda->text(), QStringLiteral("Ajuda"));
+    EXPECT_TRUE(texto.ajuda->toolTip().isEmpty());
+    const LinhaBotoes semAjuda = CriarLinhaBotoes(&dialogo, QStringLiteral("&Gravar"), QStringLiteral("&Sair"));
+    layout->addLayout(semAjuda.linha);
+    EXPECT_FALSE(semAjuda.ajuda);
+    EXPECT_EQ(semAjuda.linha->count(), 3);
 }
 
 TEST(AProcessar, StepIsAHundredthOfTheMaximumAtLeastOne)

@@ -13,6 +13,7 @@
 
 #include "login_test_support.h"
 #include "main_window_support.h"
+#include "support/scoped_install.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -301,9 +302,10 @@ TEST_F(LoginFrameTest, ContinuarIsOffWhileTheCommonFilesAreUpgraded)
     auto popup = std::make_unique<Popup>();
     Popup *visto = popup.get();
     visto->botao = frame->ButtonLogin;
-    std::unique_ptr<WaitPopup> anterior = installWaitPopup(std::move(popup));
-    entrar(QString(), QString());
-    installWaitPopup(std::move(anterior));
+    {
+        const ScopedInstall<std::unique_ptr<WaitPopup>> instalado(installWaitPopup, std::move(popup));
+        entrar(QString(), QString());
+    }
 
     EXPECT_EQ(visto->activo, QList<bool>{false});
     EXPECT_TRUE(frame->ButtonLogin->isEnabled());

@@ -3,6 +3,7 @@
 #include "core/main_window/radio_group.h"
 #include "main_window_support.h"
 #include "platform/text/ini_file.h"
+#include "support/scoped_env.h"
 
 #include <QAction>
 #include <QDir>
@@ -451,8 +452,7 @@ TEST(LigacoesDesktopTest, TheDesktopOpenerSaysWhetherAProgramTookTheLink)
     // A desktop opener that finds no program ends with an error code.
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
-    const QByteArray caminho = qgetenv("PATH");
-    qputenv("PATH", pasta.path().toLocal8Bit());
+    const ScopedEnv caminho("PATH", pasta.path().toLocal8Bit());
     for (const int codigo : {3, 0}) {
         SCOPED_TRACE(codigo);
         QFile abridor(pasta.filePath(QStringLiteral("xdg-open")));
@@ -464,5 +464,4 @@ TEST(LigacoesDesktopTest, TheDesktopOpenerSaysWhetherAProgramTookTheLink)
         LigacoesDesktop desktop;
         EXPECT_EQ(desktop.AbrirUrl(QUrl(QStringLiteral("mailto:suporte@exemplo.test"))), codigo == 0);
     }
-    qputenv("PATH", caminho);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/id/tid.h"
+#include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 
 // A program folder in a temporary folder with its identity object and the
 // scripted responder: what the main window, the shared dialogs and the
@@ -23,19 +25,11 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         ASSERT_TRUE(dadosUtilizador.isValid());
-        anteriorDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
+        dataHome.emplace("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
         id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), pasta.path());
         ASSERT_EQ(ID, id.get());
     }
-    void TearDown() override
-    {
-        id.reset();
-        if (anteriorDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", anteriorDataHome);
-    }
+    void TearDown() override { id.reset(); }
 
     QString ficheiroIni() const { return pasta.filePath(QStringLiteral("PelkoSNC.ini")); }
     QByteArray bytesIni() const
@@ -54,7 +48,7 @@ protected:
 
     TempProgramFolder pasta;
     QTemporaryDir dadosUtilizador;
-    QByteArray anteriorDataHome;
+    std::optional<ScopedEnv> dataHome;
     std::unique_ptr<TID> id;
     ScriptedInteractionGuard respostas;
 };

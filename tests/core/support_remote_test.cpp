@@ -1,4 +1,4 @@
-#include "core/main_window/enderecos_fabricante.h"
+#include "core/help/enderecos_fabricante.h"
 #include "core/support/acesso_remoto.h"
 #include "core/support/form_about.h"
 #include "core/update/estado_descarga.h"

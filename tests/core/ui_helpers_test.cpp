@@ -1,6 +1,8 @@
 #include "core/helpers/debug_trace.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
+#include "support/scoped_env.h"
+#include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
 #include <QApplication>
@@ -196,23 +198,17 @@ TEST(DesenhoBloqueado, LockAndUnlock)
 TEST(DebugTrace, ReachesTheSinkOnlyInDeveloperMode)
 {
     QStringList lines;
-    const auto previous = SetDebugTraceSink([&](const QString &text) { lines << text; });
-    DebugTrace(QStringLiteral("sem identidade"));
     {
+        const ScopedInstall<DebugTraceSink> sink(SetDebugTraceSink, [&](const QString &text) { lines << text; });
+        DebugTrace(QStringLiteral("sem identidade"));
         QTemporaryDir program;
         QTemporaryDir userData;
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
+        const ScopedEnv dataHome("XDG_DATA_HOME", userData.path().toLocal8Bit());
         auto id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
         DebugTrace(QStringLiteral("fora do modo"));
         id->ModoDevelop = true;
         DebugTrace(QStringLiteral("MAIN_OutlookSelect"));
         DebugTrace(QString());
-        if (dataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", dataHome);
     }
-    SetDebugTraceSink(previous);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("MAIN_OutlookSelect"), QString()}));
 }

@@ -2,6 +2,7 @@
 #include "core/update/janela_descarga.h"
 #include "core/update/programa_assinado.h"
 #include "core/update/web_update.h"
+#include "support/scoped_install.h"
 #include "update_fixture.h"
 
 #include <QProgressBar>
@@ -218,13 +219,11 @@ TEST_F(Actualizacao, AnInstallerChangedBeforeItsStartIsRefused)
     troca->instalador = pasta.filePath(QStringLiteral("System/Update/iPelkoSNC.exe"));
     troca->answers = {ui::ModalResult::Yes, ui::ModalResult::Ok};
     TrocaInstalador *registo = troca.get();
-    auto anterior = ui::installInteraction(std::move(troca));
+    const ScopedInstall<std::unique_ptr<ui::Interaction>> instalada(ui::installInteraction, std::move(troca));
     publicarNovaVersao();
     publicarPrograma(kExe, kInstalador, chave);
 
     const int estado = verificar();
-    // The responder given back is the one the checks below read.
-    const std::unique_ptr<ui::Interaction> usada = ui::installInteraction(std::move(anterior));
 
     EXPECT_EQ(estado, VerificacaoFalhou);
     EXPECT_EQ(registo->lastMessage(), MensagemDoEstado(VerificacaoFalhou, servidor.servidor)->texto);

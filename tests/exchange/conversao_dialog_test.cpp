@@ -2,6 +2,9 @@
 
 #include "exchange/conversao/aplicar_conversao.h"
 #include "exchange/conversao/form_manutencao_conversao_de_contas.h"
+#include "exchange/conversao/manutencao_conversao.h"
+#include "platform/db/cursor.h"
+#include "platform/ui/progress.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -12,7 +15,7 @@
 namespace
 {
 
-class ConversaoDialogTest : public MaintenanceTest
+class ManutencaoConversaoTest : public MaintenanceTest
 {
 protected:
     void SetUp() override
@@ -47,6 +50,8 @@ protected:
         return {};
     }
 
+    QString campo(const char *sql) { return firma().scalar(QString::fromUtf8(sql)).toString(); }
+
     QString contaDaLinha(const QString &descricao)
     {
         return firma()
@@ -56,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(ConversaoDialogTest, CheckEditApplyAndCancelRestoreTheFileExactly)
+TEST_F(ManutencaoConversaoTest, CheckEditApplyAndCancelRestoreTheFileExactly)
 {
     QByteArray antes;
     respostas->dialogs.push_back([&](QDialog &dialogo) {
@@ -108,7 +113,7 @@ TEST_F(ConversaoDialogTest, CheckEditApplyAndCancelRestoreTheFileExactly)
     EXPECT_TRUE(QFile::exists(FicheiroCopiaConversao(ficheiroFirma())));
 }
 
-TEST_F(ConversaoDialogTest, ConcludingNeedsTheCompanyYearOfTheMainWindow)
+TEST_F(ManutencaoConversaoTest, ConcludingNeedsTheCompanyYearOfTheMainWindow)
 {
     firma().exec(QStringLiteral("UPDATE POC_Converte SET PlaCon = '6241' WHERE PlaConV7 = '6221'"));
     respostas->dialogs.push_back([&](QDialog &dialogo) {
@@ -136,7 +141,7 @@ TEST_F(ConversaoDialogTest, ConcludingNeedsTheCompanyYearOfTheMainWindow)
     EXPECT_EQ(contaDaLinha(QStringLiteral("Luz")), QStringLiteral("6241"));
 }
 
-TEST_F(ConversaoDialogTest, NavigatorFiltersAndOptionsOfTheTable)
+TEST_F(ManutencaoConversaoTest, NavigatorFiltersAndOptionsOfTheTable)
 {
     respostas->dialogs.push_back([&](QDialog &dialogo) {
         auto &d = static_cast<TFormManutencaoConversaoDeContas &>(dialogo);
@@ -163,6 +168,125 @@ TEST_F(ConversaoDialogTest, NavigatorFiltersAndOptionsOfTheTable)
     });
     TFormManutencaoConversaoDeContas dialogo;
     dialogo.Mostrar();
+}
+
+// The conversion's work below the dialog.
+
+TEST_F(ManutencaoConversaoTest, TheTableFindsFiltersAndMovesOverItsRows)
+{
+    ManutencaoConversao dados;
+    ASSERT_TRUE(dados.Abrir());
+    EXPECT_EQ(dados.NumeroDeContas(), 2);
+    // A code the table lacks stands on the row before its place.
+    const struct {
+        const char *procura;
+        int linha;
+        const char *conta;
+    } casos[] = {{"6221", 1, "6221"}, {"2611", 0, "2611"}, {"62", 0, "2611"}};
+    for (const auto &c : casos) {
+        EXPECT_EQ(dados.IrParaConta(QString::fromLatin1(c.procura)), c.linha) << c.procura;
+        EXPECT_EQ(dados.ContaPocActual(), QString::fromLatin1(c.conta)) << c.procura;
+    }
+    dados.Navegar(1);
+    EXPECT_EQ(dados.ContaPocActual(), QStringLiteral("6221"));
+    dados.Navegar(0);
+    EXPECT_EQ(dados.ContaPocActual(), QStringLiteral("2611"));
+
+    // Without an SNC code, to be converted.
+    dados.MostrarEscolha(6);
+    EXPECT_EQ(dados.NumeroDeContas(), 1);
+    EXPECT_EQ(dados.ContaPocActual(), QStringLiteral("6221"));
+    // A bulk command shows every row and reads what it wrote.
+    dados.EmMassa([](db::Database &f) {
+        f.exec(QStringLiteral("UPDATE POC_Converte SET PlaCon = '6241' WHERE PlaConV7 = '6221'"));
+    });
+    EXPECT_EQ(dados.NumeroDeContas(), 2);
+    dados.IrParaConta(QStringLiteral("6221"));
+    EXPECT_EQ(dados.Tabela().asString(QStringLiteral("PlaCon")), QStringLiteral("6241"));
+}
+
+TEST_F(ManutencaoConversaoTest, RowCommandsCopyTheCodeAndTurnTheSncAccountIntermediate)
+{
+    ManutencaoConversao dados;
+    ASSERT_TRUE(dados.Abrir());
+    // No SNC account: nothing to resolve.
+    dados.IrParaConta(QStringLiteral("6221"));
+    EXPECT_FALSE(dados.ConflitoActual());
+    EXPECT_TRUE(dados.CopiarContaEDescricao());
+    EXPECT_EQ(campo("SELECT PlaCon FROM POC_Converte WHERE PlaConV7 = '6221'"), QStringLiteral("6221"));
+    dados.IrParaConta(QStringLiteral("6221"));
+    EXPECT_FALSE(dados.CopiarContaEDescricao());
+
+    dados.IrParaConta(QStringLiteral("2611"));
+    const std::optional<ConflitoDaLinha> antes = dados.ConflitoActual();
+    ASSERT_TRUE(antes);
+    EXPECT_EQ(antes->codigoSnc, QStringLiteral("2711"));
+    EXPECT_EQ(antes->tipoPoc, QStringLiteral("M"));
+    EXPECT_EQ(antes->tipoSnc, campo("SELECT PlaTip FROM PLA_GER WHERE PlaCon = '2711'"));
+    dados.TornarContaSncIntermedia(antes->codigoSnc);
+    EXPECT_EQ(campo("SELECT PlaTip FROM PLA_GER WHERE PlaCon = '2711'"), QStringLiteral("I"));
+    EXPECT_EQ(dados.ConflitoActual()->tipoSnc, QStringLiteral("I"));
+}
+
+TEST_F(ManutencaoConversaoTest, CaseButtonsChangeTheDescriptionThatClosingSaves)
+{
+    const struct {
+        const char *texto;
+        int tag;
+        const char *esperado;
+    } casos[] = {
+        {"CONTAS A PAGAR DE CLIENTES", 1, "Contas a Pagar de Clientes"},
+        {"CONTAS A PAGAR", 2, "Contas a pagar"},
+        {"Contas a Pagar", 3, "contas a pagar"},
+        {"Contas a pagar", 4, "CONTAS A PAGAR"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TextoNaCaixa(QString::fromUtf8(c.texto), c.tag), QString::fromUtf8(c.esperado)) << c.tag;
+
+    ManutencaoConversao dados;
+    ASSERT_TRUE(dados.Abrir());
+    ASSERT_TRUE(dados.PlanoSnc().findKey({QStringLiteral("6241")}));
+    dados.MudarCaixaDaDescricao(4);
+    EXPECT_EQ(campo("SELECT PlaDes FROM PLA_GER WHERE PlaCon = '6241'"), QStringLiteral("Electricidade"));
+    dados.Fechar();
+    EXPECT_EQ(campo("SELECT PlaDes FROM PLA_GER WHERE PlaCon = '6241'"), QStringLiteral("ELECTRICIDADE"));
+}
+
+TEST_F(ManutencaoConversaoTest, ARunWaitsForItsYearToConcludeOrIsCancelled)
+{
+    firma().exec(QStringLiteral("UPDATE POC_Converte SET PlaCon = '6241' WHERE PlaConV7 = '6221'"));
+    ManutencaoConversao dados;
+    ASSERT_TRUE(dados.Abrir());
+    EXPECT_FALSE(dados.Concluir(1, 2024)); // nothing applied
+    const ManutencaoConversao::AnoDaConversao ano{1, 2024};
+
+    // A locked year refuses the run before it writes.
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FBLANO = 1 WHERE FNumero = 1 AND FAno = 2024"));
+    ui::RecordedProgress notas;
+    EXPECT_THROW(dados.Aplicar({}, ano, 10, notas, {}), ErroPeriodoBloqueado);
+    EXPECT_FALSE(dados.AplicadaNaoConcluida());
+    comum().exec(QStringLiteral("UPDATE FirmasControl SET FBLANO = 0 WHERE FNumero = 1 AND FAno = 2024"));
+    ASSERT_TRUE(dados.Reabrir());
+
+    for (const bool concluir : {false, true}) {
+        ASSERT_TRUE(dados.Aplicar({}, ano, 10, notas, {}).aplicada);
+        EXPECT_TRUE(dados.AplicadaNaoConcluida());
+        ASSERT_TRUE(dados.Reabrir());
+        EXPECT_EQ(contaDaLinha(QStringLiteral("Luz")), QStringLiteral("6241"));
+        if (concluir) {
+            EXPECT_FALSE(dados.Concluir(1, 2023)); // the list stands on 2024
+            EXPECT_TRUE(dados.Concluir(1, 2024));
+        } else {
+            dados.Anular(nullptr);
+            ASSERT_TRUE(dados.Reabrir());
+            EXPECT_EQ(contaDaLinha(QStringLiteral("Luz")), QStringLiteral("6221"));
+        }
+        EXPECT_FALSE(dados.AplicadaNaoConcluida());
+    }
+    EXPECT_EQ(comum()
+                  .scalar(QStringLiteral("SELECT FConvertida FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024"))
+                  .toInt(),
+              1);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "exchange/maintenance/form_manu_copiar_angola.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/statements/form_mapa_bal_con.h"
+#include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
 #include <QCheckBox>
@@ -240,7 +242,7 @@ protected:
         id->Supervisor = true;
         auto gravados = std::make_unique<ProgramasGravados>();
         programas = gravados.get();
-        anteriores = instalarLigacoesExternas(std::move(gravados));
+        desktop.emplace(instalarLigacoesExternas, std::move(gravados));
         FontesDemonstracao f;
         f.comum = &comum();
         f.firma = &firma();
@@ -254,7 +256,6 @@ protected:
     {
         balanco.reset();
         copia.reset();
-        instalarLigacoesExternas(std::move(anteriores));
         ExchangeTest::TearDown();
     }
 
@@ -269,7 +270,7 @@ protected:
     std::unique_ptr<TFormManuCopiarAngola> copia;
     std::unique_ptr<TFormMapaBalCon> balanco;
     ProgramasGravados *programas = nullptr;
-    std::unique_ptr<LigacoesExternas> anteriores;
+    std::optional<ScopedInstall<std::unique_ptr<LigacoesExternas>>> desktop;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "exchange/developer/form_mapa_teste.h"
 #include "exchange/developer/form_test_grid.h"
 #include "platform/db/database.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 
@@ -46,6 +47,13 @@ protected:
         base.close();
         ProgramaTemporario::TearDown();
     }
+    // The program's context, its report query on the test's file.
+    ContextoMapa contexto()
+    {
+        ContextoMapa c = ContextoMapaDoPrograma();
+        c.ligacao = [this](const QString &) -> db::Database & { return base; };
+        return c;
+    }
     void abrirQuery(const QString &sql)
     {
         QueryMapas().setSql(sql);
@@ -63,7 +71,7 @@ TEST_F(Develop, TheTraceWindowReceivesTheTracesOfTheProgram)
     TFormDevelop janela;
     DebugTrace(QStringLiteral("MAIN_OutlookSelect"));
     DebugTrace(QStringLiteral("- MAIN_PAGE_TAB_Show 2"));
-    MapasOnClose();
+    MapasOnClose(contexto());
     EXPECT_EQ(linhas(janela.AdvMemo1),
               (QStringList{QStringLiteral("MAIN_OutlookSelect"), QStringLiteral("- MAIN_PAGE_TAB_Show 2"),
                            QStringLiteral("MapasOnClose")}));

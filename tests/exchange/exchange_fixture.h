@@ -17,6 +17,8 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "support/scoped_current_folder.h"
+#include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString &texto, std::ostream *out)
@@ -43,9 +46,8 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         ASSERT_TRUE(dadosUtilizador.isValid());
-        anteriorDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
-        anteriorPasta = QDir::currentPath();
+        dataHome.emplace("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
+        pastaActual.emplace();
         id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), pasta.path());
         id->DataTrabalho = QDateTime(QDate(2024, 3, 31), QTime(9, 0));
         app = std::make_unique<TAPP>();
@@ -81,11 +83,6 @@ protected:
         modulo.reset();
         app.reset();
         id.reset();
-        QDir::setCurrent(anteriorPasta);
-        if (anteriorDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", anteriorDataHome);
     }
 
     db::Database &firma() { return modulo->DatabaseFirma.database(); }
@@ -145,8 +142,8 @@ protected:
 
     TempProgramFolder pasta;
     QTemporaryDir dadosUtilizador;
-    QByteArray anteriorDataHome;
-    QString anteriorPasta;
+    std::optional<ScopedEnv> dataHome;
+    std::optional<ScopedCurrentFolder> pastaActual;
     ScriptedInteractionGuard respostas;
     std::unique_ptr<TID> id;
     std::unique_ptr<TAPP> app;

@@ -8,6 +8,7 @@
 #include "exchange_fixture.h"
 #include "platform/text/ini_file.h"
 #include "predecessor_fixture.h"
+#include "support/scope_exit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -83,8 +84,8 @@ TEST_F(PredecessorDialogsTest, CompanyYearDialogImportsShowsTheCountsAndLeadsToT
         anoConvertido = form->AnoActual;
         return 0;
     });
+    const ScopeExit retirar([] { RegistarOpcao(QStringLiteral("TFormManutencaoConversaoDeContas"), {}); });
     d.BtnContinuar->click();
-    RegistarOpcao(QStringLiteral("TFormManutencaoConversaoDeContas"), {});
     EXPECT_EQ(convertido, novo);
     EXPECT_EQ(firmaConvertida, 2);
     EXPECT_EQ(anoConvertido, 2009);

@@ -14,6 +14,7 @@
 #include "ledger/entry/frame_lancamentos.h"
 #include "platform/ui/progress.h"
 #include "predecessor_fixture.h"
+#include "support/scope_exit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,21 +204,23 @@ TEST_F(MigracaoTest, AYearOfThePredecessorIsImportedConvertedAndWorkedOnWithTheS
     ASSERT_EQ(modulo->tbFirCtr.asInteger(QStringLiteral("FAno")), 2009);
 
     // Opening the year offers its import; the dialog is walked through.
-    RegistarImportarFirmaCorrV7();
     bool mostrado = false;
-    respostas->dialogs.push_back([&](QDialog &d) {
-        auto &f = dynamic_cast<TFormImportarFirmaCorrV7 &>(d);
-        f.BtnImportar1->click();
-        f.BtnImportar2->click();
-        EXPECT_EQ(f.CheckBoxPlaMov->text(), QStringLiteral("%1 Movimentos").arg(linhas.size()));
-        f.BtnSair2->click();
-        EXPECT_EQ(f.Paginas->currentIndex(), 2);
-        mostrado = true;
-        return int(QDialog::Rejected);
-    });
     ContextoFirma contexto;
-    EXPECT_EQ(AbrirFirmaAno(12, 0, contexto), 0);
-    RegistarImportacaoAnoAntigo({});
+    {
+        RegistarImportarFirmaCorrV7();
+        const ScopeExit retirar([] { RegistarImportacaoAnoAntigo({}); });
+        respostas->dialogs.push_back([&](QDialog &d) {
+            auto &f = dynamic_cast<TFormImportarFirmaCorrV7 &>(d);
+            f.BtnImportar1->click();
+            f.BtnImportar2->click();
+            EXPECT_EQ(f.CheckBoxPlaMov->text(), QStringLiteral("%1 Movimentos").arg(linhas.size()));
+            f.BtnSair2->click();
+            EXPECT_EQ(f.Paginas->currentIndex(), 2);
+            mostrado = true;
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(AbrirFirmaAno(12, 0, contexto), 0);
+    }
     ASSERT_TRUE(mostrado);
     respostas->answers.push_back(ui::ModalResult::Cancel);
     ASSERT_EQ(AbrirFirmaAno(12, 0, contexto), 1);

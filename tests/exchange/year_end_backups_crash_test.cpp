@@ -169,8 +169,10 @@ TEST_F(CrashTest, AKilledNewYearLeavesNoYearOrACompleteOneThatTheListOffers)
     // what each one left is checked above.
     EXPECT_GT(mortos, 0);
 
-    // A run after the kills clears what they left.
-    db::deleteDatabaseFile(caminho(k2025));
+    // A run after the kills clears what they left (the last one may have
+    // been killed before the year's file took its name).
+    if (QFileInfo::exists(caminho(k2025)))
+        db::deleteDatabaseFile(caminho(k2025));
     {
         db::Database c;
         c.open(ficheiroComum);

@@ -14,6 +14,7 @@
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "platform/db/database.h"
+#include "support/scoped_current_folder.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 class ChartsTest : public ::testing::Test
 {
@@ -30,8 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(program.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(program.path());
+        currentFolder.emplace(program.path());
         ASSERT_TRUE(SemearFicheirosIniciais(program.path()).ok());
         ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("UserDB/001")));
         const QString firma = QStringLiteral("UserDB/001/SNC_Firma001_2024.abs");
@@ -59,7 +60,6 @@ protected:
         ana.reset();
         ger.reset();
         module.reset();
-        QDir::setCurrent(previousFolder);
     }
 
     db::Database &firma() { return module->DatabaseFirma.database(); }
@@ -100,6 +100,7 @@ protected:
     }
 
     TempProgramFolder program;
+    std::optional<ScopedCurrentFolder> currentFolder;
     ScriptedInteractionGuard scripted;
     std::unique_ptr<TDM> module;
     std::unique_ptr<TFormPlanoGerInserir> ger;
@@ -108,5 +109,4 @@ protected:
     std::unique_ptr<TFormLancamentosSelConta> picker;
     std::unique_ptr<TFormAvisoRed> aviso;
     std::unique_ptr<TFormApagarItem> apagar;
-    QString previousFolder;
 };

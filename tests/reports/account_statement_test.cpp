@@ -379,4 +379,41 @@ TEST_F(AccountStatementDialogTest, EachPageOpensWithTheAccountWhoseLinesItCarrie
     dialogo->reject();
 }
 
+TEST_F(AccountStatementDialogTest, TheOutlineNamesEachAccountAtThePageItsStatementStarts)
+{
+    dialogo->show();
+    dialogo->ComboBoxMes->setCurrentIndex(0); // ANUAL
+    report::RenderedReport paginas;
+    respostas->dialogs.push_back([&](QDialog &) {
+        paginas = frxReport1().prepared();
+        return 0;
+    });
+    dialogo->btnImprimir->click();
+    ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+
+    // From the books: the accounts the journal moves, with their names.
+    QStringList esperado;
+    db::Statement q(firma, QStringLiteral("SELECT DISTINCT m.MovCon, p.PlaDes FROM PLA_MOV m "
+                                          "JOIN PLA_GER p ON p.PlaCon = m.MovCon ORDER BY m.MovCon"));
+    while (q.step())
+        esperado << QStringLiteral("Conta ") + q.asString(0) + QStringLiteral(" - ") + q.asString(1);
+    ASSERT_GT(esperado.size(), 3);
+
+    QStringList lido;
+    for (const report::OutlineEntry &e : paginas.outline) {
+        SCOPED_TRACE(e.text.toStdString());
+        lido << e.text;
+        EXPECT_EQ(e.level, 0);
+        // The first page that prints the account's heading.
+        int primeira = -1;
+        for (int p = 0; p < paginas.pages.size() && primeira < 0; ++p)
+            for (const report::DrawItem &item : paginas.pages[p].items)
+                if (item.text == e.text)
+                    primeira = p;
+        EXPECT_EQ(e.page, primeira);
+    }
+    EXPECT_EQ(lido, esperado);
+    dialogo->reject();
+}
+
 } // namespace

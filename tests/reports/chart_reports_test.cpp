@@ -6,6 +6,7 @@
 #include "reports/dialogs/form_mapa_planos.h"
 #include "reports/dialogs/form_planos_saldos_evo.h"
 #include "reports/runner/report_files.h"
+#include "support/scope_exit.h"
 
 #include "core/helpers/opcoes_registadas.h"
 #include "core/main_window/radio_group.h"
@@ -162,8 +163,8 @@ TEST_F(ChartReportsTest, TheBalanceEvolutionPrintsItsTableAndOpensTheAccountsJou
         pedido = v;
         return QVariant(0);
     });
+    const ScopeExit retirar([] { RegistarOpcaoComValores(QStringLiteral("TFormMapaDiarios.Conta"), {}); });
     evo.btnDiario->click();
-    RegistarOpcaoComValores(QStringLiteral("TFormMapaDiarios.Conta"), {});
     EXPECT_EQ(pedido, (QVariantList{0, l.conta[0]}));
     evo.hide();
 }

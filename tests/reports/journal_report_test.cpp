@@ -283,4 +283,65 @@ TEST_F(JournalReportDialogTest, PrintsEveryJournalWithItsTotalsAndTheGrandTotal)
     dialogo->reject();
 }
 
+TEST_F(JournalReportDialogTest, TheOutlineListsEachJournalAndUnderItWhatItsLinesAreOrderedBy)
+{
+    dialogo->show();
+    dialogo->RadioGroupSeleccao->SetItemIndex(1); // the whole year
+    auto milhares = [](qint64 n) {
+        QString digitos = QString::number(n);
+        for (qsizetype i = digitos.size() - 3; i > 0; i -= 3)
+            digitos.insert(i, QLatin1Char('.'));
+        return digitos;
+    };
+    const struct {
+        int ordem;
+        const char *chave; // what the lines are ordered by inside a journal
+    } casos[] = {{0, "MovCon"}, {1, "MovMes * 100 + MovDia"}, {2, "MovNint"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ordem);
+        // From the books: the journals and, inside each, the keys in order.
+        QStringList esperado;
+        db::Statement q(firma,
+                        QStringLiteral("SELECT MovDiario, %1 AS Chave FROM PLA_MOV WHERE IFNULL(MovCon, '') <> '' "
+                                       "GROUP BY MovDiario, Chave ORDER BY MovDiario, Chave")
+                            .arg(QLatin1String(c.chave)));
+        int diario = -1;
+        while (q.step()) {
+            if (q.asInteger(0) != diario) {
+                diario = static_cast<int>(q.asInteger(0));
+                esperado << QStringLiteral("Diário %1").arg(diario);
+            }
+            const QString chave = q.asString(1);
+            esperado << QStringLiteral("  ") + (c.ordem == 0 ? QStringLiteral("Conta ") + chave
+                                                : c.ordem == 1
+                                                    ? QStringLiteral("Dia %1/%2")
+                                                          .arg(chave.toInt() % 100, 2, 10, QLatin1Char('0'))
+                                                          .arg(chave.toInt() / 100, 2, 10, QLatin1Char('0'))
+                                                    : QStringLiteral("Documento ") + milhares(chave.toLongLong()));
+        }
+        ASSERT_GT(esperado.size(), 6);
+
+        dialogo->RadioGroupOrdem->SetItemIndex(c.ordem);
+        std::vector<report::OutlineEntry> indice;
+        int paginas = 0;
+        respostas->dialogs.push_back([&](QDialog &) {
+            indice = frxReport1().prepared().outline;
+            paginas = frxReport1().prepared().pages.size();
+            return 0;
+        });
+        dialogo->btnImprimir->click();
+        ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+        QStringList lido;
+        int pagina = 0;
+        for (const report::OutlineEntry &e : indice) {
+            lido << QString(e.level * 2, QLatin1Char(' ')) + e.text;
+            EXPECT_GE(e.page, pagina) << e.text.toStdString(); // in the order of the pages
+            pagina = e.page;
+        }
+        EXPECT_LT(pagina, paginas);
+        EXPECT_EQ(lido, esperado);
+    }
+    dialogo->reject();
+}
+
 } // namespace

@@ -108,6 +108,7 @@ TEST_F(OperatingStatementTest, TheDialogOpensOnTheCurrentMonthAndPrintsTheResult
     }
 
     form->MesActual = 12;
+    dialogo.DefinirContexto(contexto());
     qint64 resultado = 0;
     for (const Linha &l : linhas)
         if ((l.conta[0].startsWith(u'6') || l.conta[0].startsWith(u'7')) && l.mes >= 1 && l.mes <= 12)

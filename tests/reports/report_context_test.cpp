@@ -3,6 +3,7 @@
 #include "core/main_window/form1.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "platform/db/database.h"
+#include "platform/db/error.h"
 #include "platform/db/statement.h"
 #include "platform/report/exports.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
@@ -79,8 +80,9 @@ TEST(ReportContext, ATrialBalancePrintsInAContextBuiltWithoutAMainWindow)
           QStringLiteral("Março / 2024"), QStringLiteral("Totais (contas de movimento);1234,56;1234,56")})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
     EXPECT_EQ(frxReport1().variables().value(QStringLiteral("FirmaNumero")).toVariant(), QStringLiteral("42"));
+    // Closed, the dialog leaves the report query on no database of its context.
+    EXPECT_THROW(QueryMapas().database(), db::Error);
 
-    QueryMapas().setDatabase(nullptr);
     frxReport1().clear();
     frxReport1().variables().clear();
 }

@@ -11,8 +11,10 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
+#include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 class ReportFixture : public ::testing::Test
 {
@@ -31,8 +34,7 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         ASSERT_TRUE(dadosUtilizador.isValid());
-        anteriorDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
+        dataHome.emplace("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
         id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), pasta.path());
         app = std::make_unique<TAPP>();
         form = std::make_unique<TForm1>();
@@ -52,7 +54,7 @@ protected:
 
     void TearDown() override
     {
-        MapasOnClose();
+        MapasOnClose(contexto());
         QueryMapas().setSql(QString());
         QueryMapas().setDatabase(nullptr);
         frxReport1().clear();
@@ -61,10 +63,15 @@ protected:
         form.reset();
         app.reset();
         id.reset();
-        if (anteriorDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", anteriorDataHome);
+    }
+
+    // The program's context, its report query on this company-year
+    // whatever connection it names.
+    ContextoMapa contexto()
+    {
+        ContextoMapa c = ContextoMapaDoPrograma();
+        c.ligacao = [this](const QString &) -> db::Database & { return firma; };
+        return c;
     }
 
     void addAccount(Chart chart, const QString &code, const QString &type, const QString &description)
@@ -93,7 +100,7 @@ protected:
 
     TempProgramFolder pasta;
     QTemporaryDir dadosUtilizador;
-    QByteArray anteriorDataHome;
+    std::optional<ScopedEnv> dataHome;
     std::unique_ptr<TID> id;
     std::unique_ptr<TAPP> app;
     std::unique_ptr<TForm1> form;

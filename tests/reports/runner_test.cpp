@@ -1,16 +1,23 @@
 #include "report_fixture.h"
 
 #include "core/database/program_paths.h"
+#include "core/database/tdm.h"
+#include "platform/db/error.h"
 #include "platform/report/variables.h"
 #include "reports/dialogs/pedido_mapa.h"
 #include "reports/runner/nomes_periodos.h"
+#include "support/scoped_install.h"
 #include "platform/report/report_progress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace
 {
@@ -149,10 +156,11 @@ TEST_F(RunnerTest, ShowingResultsHandsTheQueryToTheDeveloperGridInsteadOfTheRepo
     ID->ModoDevelop = true;
     QStringList vistos;
     int linhas = -1;
-    SetDebugShowQuerySink([&](const QString &caption, const QString &sql, auto rows) {
-        vistos << caption << sql;
-        linhas = rows ? rows->rowCount() : -1;
-    });
+    const ScopedInstall<DebugShowQuerySink> grelha(SetDebugShowQuerySink,
+                                                   [&](const QString &caption, const QString &sql, auto rows) {
+                                                       vistos << caption << sql;
+                                                       linhas = rows ? rows->rowCount() : -1;
+                                                   });
     QueryMapas().setSql(QStringLiteral("SELECT 1 AS a UNION ALL SELECT 2"));
     QueryMapas().Open();
     APP->PopupMostarResultados1->setChecked(true);
@@ -167,7 +175,6 @@ TEST_F(RunnerTest, ShowingResultsHandsTheQueryToTheDeveloperGridInsteadOfTheRepo
     EXPECT_FALSE(PrepareReport(layout(), false, true));
     EXPECT_TRUE(vistos.isEmpty());
     APP->PopupMostarResultados1->setChecked(false);
-    SetDebugShowQuerySink({});
 }
 
 TEST_F(RunnerTest, TheTwoDeveloperTogglesExcludeEachOther)
@@ -229,7 +236,7 @@ TEST_F(RunnerTest, QueryScriptsFillTheMemoryTablesWithBoundValuesAndCloseDropsTh
     EXPECT_TRUE(firma.tableExists(QStringLiteral("PLA_GER")));
 
     firma.exec(QStringLiteral("CREATE TABLE MEMORY.NewTable9 (x)"));
-    MapasOnClose();
+    MapasOnClose(contexto());
     EXPECT_FALSE(q.Active());
     for (int i : {1, 9})
         EXPECT_EQ(firma
@@ -238,7 +245,7 @@ TEST_F(RunnerTest, QueryScriptsFillTheMemoryTablesWithBoundValuesAndCloseDropsTh
                       .toInt(),
                   0);
     // A dialog closed without printing: nine drops of nothing, no error.
-    MapasOnClose();
+    MapasOnClose(contexto());
     EXPECT_TRUE(respostas->messages.empty());
 }
 
@@ -277,21 +284,22 @@ TEST_F(RunnerTest, AQueryFileThatWouldWriteTheBooksIsRefusedNamingTheFile)
         respostas->clear();
         PedidoMapa pedido;
         pedido.nomeMapa = QStringLiteral("TesteIntruso");
-        EXPECT_FALSE(ImprimirMapaConsulta(pedido));
+        EXPECT_FALSE(ImprimirMapaConsulta(pedido, contexto()));
         ASSERT_EQ(respostas->messages.size(), 1u);
         EXPECT_TRUE(respostas->lastMessage().contains(QDir::toNativeSeparators(query)))
             << respostas->lastMessage().toStdString();
         EXPECT_TRUE(respostas->lastMessage().contains(QStringLiteral("tentou alterar os dados")));
         EXPECT_FALSE(QueryMapas().Active());
-        MapasOnClose();
+        MapasOnClose(contexto());
     }
     // The report's own tables stay writable, and the file is as it was.
     escrever(query, "CREATE TABLE MEMORY.NewTable3 (x);\nINSERT INTO MEMORY.NewTable3 SELECT PlaCon FROM PLA_GER;\n"
                     "UPDATE MEMORY.NewTable3 SET x = x || '!';\nSELECT x FROM MEMORY.NewTable3;");
+    LigarQueryMapas(contexto(), QStringLiteral("dbFirma"));
     QueryMapas().loadFromFile(query);
     QueryMapas().Open();
     EXPECT_EQ(QueryMapas().RecordCount(), firma.scalar(QStringLiteral("SELECT count(*) FROM PLA_GER")).toInt());
-    MapasOnClose();
+    MapasOnClose(contexto());
     firma.close();
     QFile f(ficheiroFirma);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -305,7 +313,7 @@ TEST_F(RunnerTest, ALayoutReadingTheQueryAfterItClosedIsRefusedNotFedOldRows)
     QueryMapas().Open();
     ASSERT_TRUE(PrepareReport(layout(), false, true));
     EXPECT_TRUE(frxReport1().prepare());
-    MapasOnClose();
+    MapasOnClose(contexto());
     ASSERT_TRUE(PrepareReport(layout(), false, true));
     EXPECT_FALSE(frxReport1().prepare());
     EXPECT_TRUE(frxReport1().errorText().contains(QStringLiteral("frxMapas")))
@@ -332,6 +340,97 @@ TEST_F(RunnerTest, CancellingThePreparationShowsNoPreviewAndLeavesNoTransactionO
     EXPECT_TRUE(ShowReport(true));
     EXPECT_EQ(respostas->shownDialogs.size(), 1u);
     EXPECT_TRUE(frxReport1().isPrepared());
+}
+
+// Naming the report query's connection drops a database set directly
+// before, whatever the name: the query never runs on a database an
+// earlier report left behind. The runner sets the context's database
+// after the name, and takes it back when the report closes.
+TEST_F(RunnerTest, NamingTheConnectionDropsADatabaseSetDirectly)
+{
+    ASSERT_EQ(DM, nullptr); // no connection is found by its name
+    TQueryMapas q;
+    q.setSql(QStringLiteral("SELECT 7 AS n"));
+    for (const QString &nome : {QStringLiteral("dbFirma"), QStringLiteral("dbComum")}) {
+        SCOPED_TRACE(nome.toStdString());
+        q.setDatabase(&firma);
+        q.Open();
+        ASSERT_TRUE(q.Active());
+        EXPECT_EQ(&q.database(), &firma);
+        q.setDatabaseName(nome);
+        EXPECT_FALSE(q.Active());
+        EXPECT_EQ(q.DatabaseName(), nome);
+        EXPECT_THROW(q.database(), db::Error);
+        EXPECT_THROW(q.Open(), db::Error);
+    }
+
+    ContextoMapa contexto;
+    contexto.ligacao = [this](const QString &) -> db::Database & { return firma; };
+    LigarQueryMapas(contexto, QStringLiteral("dbComum"));
+    EXPECT_EQ(QueryMapas().DatabaseName(), QStringLiteral("dbComum"));
+    EXPECT_EQ(&QueryMapas().database(), &firma);
+    MapasOnClose(contexto);
+    EXPECT_EQ(QueryMapas().DatabaseName(), QStringLiteral("dbFirma"));
+    EXPECT_THROW(QueryMapas().database(), db::Error);
+}
+
+// A query that takes a while: a million numbers counted and a hundred
+// thousand of them sorted.
+const char *kQueryDemorada = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                             "SELECT 'C' || i AS Conta, i AS Valor FROM n WHERE i % 10 = 0 ORDER BY Conta DESC";
+
+TEST_F(RunnerTest, TheQueryTellsItsProgressAndStopsWhenAskedLeavingNothingOpen)
+{
+    TQueryMapas &q = QueryMapas();
+    q.setSql(QString::fromLatin1(kQueryDemorada));
+    std::vector<qint64> vistas;
+    ASSERT_TRUE(q.Open([&](qint64 linhas) {
+        vistas.push_back(linhas);
+        return true;
+    }));
+    ASSERT_EQ(q.RecordCount(), 100000);
+    EXPECT_EQ(q.rows()->value(0, QStringLiteral("Conta")).toString(), QStringLiteral("C999990"));
+    EXPECT_FALSE(vistas.empty());
+    EXPECT_TRUE(std::is_sorted(vistas.begin(), vistas.end()));
+
+    // Stopped at its first word: closed, no rows, the connection free.
+    int perguntas = 0;
+    EXPECT_FALSE(q.Open([&](qint64) { return ++perguntas > 1 && false; }));
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(firma.inTransaction());
+    // The file can be written at once: no read lock was left behind.
+    db::Database outra;
+    outra.open(ficheiroFirma);
+    outra.setBusyTimeout(0);
+    EXPECT_NO_THROW(outra.exec(QStringLiteral("UPDATE PLA_GER SET PlaDes = PlaDes WHERE 0")));
+}
+
+TEST_F(RunnerTest, CancellingTheQueryOfAReportShowsNothingAndKeepsTheDialog)
+{
+    escrever(pasta.filePath(QStringLiteral("System/SQL/TesteDemorado.sql")), kQueryDemorada);
+    layout();
+    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Reports/TesteRunner.fr3")),
+                            pasta.filePath(QStringLiteral("System/Reports/TesteDemorado.fr3"))));
+    PedidoMapa pedido;
+    pedido.nomeMapa = QStringLiteral("TesteDemorado");
+    pedido.esperar = true; // the window is up from the start
+    QStringList mostrado;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<report::ReportProgress *>(w) && w->isVisible())
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    mostrado << l->text();
+        report::ReportProgress::cancelAll();
+    });
+    EXPECT_FALSE(ImprimirMapaConsulta(pedido, contexto()));
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("A obter os dados do mapa..."))) << mostrado.join('|').toStdString();
+    EXPECT_TRUE(respostas->shownDialogs.empty());
+    EXPECT_TRUE(respostas->messages.empty());
+    EXPECT_FALSE(QueryMapas().Active());
+    EXPECT_FALSE(firma.inTransaction());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<report::ReportProgress *>(w) && w->isVisible());
 }
 
 TEST(NomesPeriodosTest, SeventeenNamesFromOpeningToAfterClosing)

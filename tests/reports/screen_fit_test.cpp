@@ -39,6 +39,7 @@
 #include "reports/tables/frame_tabelas.h"
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
+#include "support/scope_exit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -324,6 +325,11 @@ TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
     RegistarFrameLancamentos();
     RegistarFrameTabelas();
     RegistarFrameBancos();
+    const ScopeExit retirar([] {
+        for (const int pagina :
+             {TForm1::TAB_FIRMAS, TForm1::TAB_PLANOS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_TABELAS, TForm1::TAB_BANCOS})
+            RegistarFrame(pagina, {});
+    });
     form = std::make_unique<TForm1>();
     ASSERT_TRUE(OpenFirmaTables(false));
     form->MAIN_DockPanel->setVisible(true);
@@ -382,9 +388,6 @@ TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
         esperarSemCortes(*form);
     }
     form.reset();
-    for (const int pagina :
-         {TForm1::TAB_FIRMAS, TForm1::TAB_PLANOS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_TABELAS, TForm1::TAB_BANCOS})
-        RegistarFrame(pagina, {});
 }
 
 } // namespace
@@ -401,6 +404,10 @@ TEST_F(ScreenFit, TheFramesTabIconsFollowTheSkin)
     RegistarFramePlanos();
     RegistarFrameLancamentos();
     RegistarFrameTabelas();
+    const ScopeExit retirar([] {
+        for (const int pagina : {TForm1::TAB_FIRMAS, TForm1::TAB_PLANOS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_TABELAS})
+            RegistarFrame(pagina, {});
+    });
     form = std::make_unique<TForm1>();
     const QStringList icones = {
         QStringLiteral("SpLabelFrameFirmasTabIcon"), QStringLiteral("SpLabelFrameLancamentosTabIcon"),
@@ -420,8 +427,6 @@ TEST_F(ScreenFit, TheFramesTabIconsFollowTheSkin)
     EXPECT_TRUE(temas.contains(QStringLiteral("Default"))) << temas.join(QLatin1Char(',')).toStdString();
     EXPECT_LT(temas.count(QStringLiteral("Default")), temas.size());
     form.reset();
-    for (const int pagina : {TForm1::TAB_FIRMAS, TForm1::TAB_PLANOS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_TABELAS})
-        RegistarFrame(pagina, {});
 }
 
 } // namespace

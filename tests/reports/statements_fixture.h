@@ -148,7 +148,7 @@ protected:
         FontesDemonstracao f;
         f.comum = &comum;
         f.firma = &firma;
-        f.contexto = ContextoMapaDoPrograma();
+        f.contexto = contexto();
         return f;
     }
 

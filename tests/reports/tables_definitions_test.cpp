@@ -4,6 +4,7 @@
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
 #include "reports/tables/pagina_recapitulativos.h"
+#include "support/scope_exit.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -142,12 +143,12 @@ TEST_F(TablesDefinitions, PendingChangesAreSavedOrDroppedBeforeAnythingElseReads
     // back to the change opens nothing.
     int abertos = 0;
     RegistarOpcao(QStringLiteral("TFormMapaBalCon"), [&abertos] { return ++abertos; });
+    const ScopeExit retirar([] { RegistarOpcao(QStringLiteral("TFormMapaBalCon"), {}); });
     pagina->Memo[1]->setPlainText(QStringLiteral("33"));
     for (const ui::ModalResult resposta : {ui::ModalResult::Cancel, ui::ModalResult::Yes}) {
         scripted->answers.push_back(resposta);
         form->ExecutarOpcao(5005);
     }
-    RegistarOpcao(QStringLiteral("TFormMapaBalCon"), {});
     EXPECT_EQ(abertos, 1);
     EXPECT_FALSE(pagina->EmEdicao());
     EXPECT_EQ(valor(QStringLiteral("SELECT BC_ContasSD FROM TabBalCon WHERE BC_Ordem = 30")).toString(),

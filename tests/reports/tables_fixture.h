@@ -19,6 +19,7 @@
 #include "reports/tables/form_tab_lan_auto_linha.h"
 #include "reports/tables/form_tab_mov_inserir.h"
 #include "reports/tables/frame_tabelas.h"
+#include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -34,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TablesTest : public ::testing::Test
 {
@@ -42,8 +44,7 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         ASSERT_TRUE(dadosUtilizador.isValid());
-        anteriorDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
+        dataHome.emplace("XDG_DATA_HOME", dadosUtilizador.path().toLocal8Bit());
         id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), pasta.path());
         app = std::make_unique<TAPP>();
         module = std::make_unique<TDM>();
@@ -87,10 +88,6 @@ protected:
         module.reset();
         app.reset();
         id.reset();
-        if (anteriorDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", anteriorDataHome);
     }
 
     db::Database &comum() { return module->DatabaseComum.database(); }
@@ -119,7 +116,7 @@ protected:
 
     TempProgramFolder pasta;
     QTemporaryDir dadosUtilizador;
-    QByteArray anteriorDataHome;
+    std::optional<ScopedEnv> dataHome;
     ScriptedInteractionGuard scripted;
     std::unique_ptr<TID> id;
     std::unique_ptr<TAPP> app;

@@ -1,5 +1,6 @@
 #include "tables_fixture.h"
 
+#include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 #include "reports/tables/impressao_tabelas.h"

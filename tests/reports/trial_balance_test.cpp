@@ -227,6 +227,7 @@ protected:
     {
         TrialBalanceTest::SetUp();
         dialogo = std::make_unique<TFormMapaBalancetes>();
+        dialogo->DefinirContexto(contexto());
     }
     void TearDown() override
     {
@@ -272,6 +273,7 @@ TEST_F(TrialBalanceDialogTest, OpensOnTheCurrentPeriodAndClosingResetsChartAndLe
     EXPECT_EQ(dialogo->RadioGroupNivel->ItemIndex(), 0);
 
     form->MesActual = 14;
+    dialogo->DefinirContexto(contexto());
     dialogo->show();
     EXPECT_EQ(dialogo->ComboBoxMes->currentIndex(), 14);
     EXPECT_FALSE(dialogo->CheckBoxSoma->isChecked());

@@ -23,25 +23,11 @@ namespace
 // Two data rows under a column header, a title and a page footer.
 std::unique_ptr<Report> smallReport(int rows = 2)
 {
-    auto r = loaded(smallPage(QStringLiteral(R"(
-    <band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10" style="Titulo">Balancete; "Geral"</text></band>
-    <band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">Empresa</text></band>
-    <band type="columnHeader" height="10">
-      <text x="0" y="0" w="30" h="10">Conta</text>
-      <text x="30" y="0" w="50" h="10" align="right">Saldo</text>
-    </band>
-    <band type="masterData" dataSet="frxMapas" height="10">
-      <text x="0" y="0" w="30" h="10">[frxMapas."Conta"]</text>
-      <text x="30" y="0" w="50" h="10" align="right" format="#.##0,00;-#.##0,00;">[frxMapas."Saldo"]</text>
-    </band>
-    <band type="pageFooter" height="10"><text x="0" y="0" w="80" h="10">Página [Page]</text></band>)")));
-    auto data = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Saldo")});
+    std::vector<std::pair<QString, Money>> balances;
     const char *values[] = {"1234.5", "-0.05", "0"};
     for (int i = 0; i < rows; ++i)
-        data->addRow({QStringLiteral("6%1").arg(i + 1), QVariant::fromValue(money(values[i % 3]))});
-    r->setDataSet(QStringLiteral("frxMapas"), data);
-    EXPECT_TRUE(r->prepare()) << r->errorText().toStdString();
-    return r;
+        balances.emplace_back(QStringLiteral("6%1").arg(i + 1), money(values[i % 3]));
+    return balanceReport(QStringLiteral("Balancete; \"Geral\""), QStringLiteral("Empresa"), balances);
 }
 
 QByteArray readAll(const QString &path)

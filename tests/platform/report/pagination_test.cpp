@@ -108,6 +108,71 @@ INSTANTIATE_TEST_SUITE_P(Rows, ListingPagination,
                                            ListingCase{5, 2, 2},   // one full page
                                            ListingCase{0, 1, 1})); // no rows: headers and a zero total
 
+// The page count in every way a layout may read it: shown as it is (the
+// pages are made once and the count written in at the end), formatted, or
+// read by a condition (the pages are counted first). Each way gives the
+// same texts; a text that is only the count carries it as its value.
+struct PageCountCase {
+    const char *footer;
+    // The footer's texts on the last of three pages and on the others;
+    // "#P" stands for the page's number, "#R" for the pages after it.
+    QStringList lastPage;
+    QStringList otherPage;
+};
+
+class PageCount : public ::testing::TestWithParam<PageCountCase>
+{
+};
+
+TEST_P(PageCount, EveryPageKnowsHowManyThereAre)
+{
+    const PageCountCase c = GetParam();
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="40" h="10">[frxMapas."Conta"]</text>
+    </band>
+    <band type="pageFooter" height="10">%1</band>)")
+                                  .arg(QString::fromUtf8(c.footer))));
+    r->setDataSet(QStringLiteral("frxMapas"), listingRows(21)); // seven rows a page
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    const PageList &pages = r->prepared().pages;
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const QStringList t = texts(pages[p]).mid(7); // after the rows
+        QStringList expected = p < 2 ? c.otherPage : c.lastPage;
+        expected.replaceInStrings(QStringLiteral("#P"), QString::number(p + 1));
+        expected.replaceInStrings(QStringLiteral("#R"), QString::number(2 - p));
+        EXPECT_EQ(t, expected) << "page " << p + 1;
+        for (const DrawItem &item : pages[p].items)
+            if (item.text == QStringLiteral("3")) {
+                EXPECT_EQ(item.value.kind(), Value::Kind::Int);
+                EXPECT_EQ(item.value.asInt(), 3);
+            }
+    }
+    // Saved and opened again, the pages keep the count.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.mapa"));
+    ASSERT_TRUE(r->savePrepared(path)) << r->errorText().toStdString();
+    Report opened;
+    ASSERT_TRUE(opened.loadPrepared(path)) << opened.errorText().toStdString();
+    EXPECT_EQ(allTexts(opened.prepared()), allTexts(r->prepared()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PageCount,
+    ::testing::Values(
+        PageCountCase{R"(<text x="0" y="0" w="40" h="5">Página [Page] de [TotalPages]</text>
+                         <text x="40" y="0" w="10" h="5">[TotalPages]</text>)",
+                      {QStringLiteral("Página 3 de 3"), QStringLiteral("3")},
+                      {QStringLiteral("Página #P de 3"), QStringLiteral("3")}},
+        PageCountCase{R"(<text x="0" y="0" w="40" h="5" format="000">[TotalPages]</text>)",
+                      {QStringLiteral("003")},
+                      {QStringLiteral("003")}},
+        PageCountCase{R"(<text x="0" y="0" w="40" h="5" visible="Page = TotalPages">Última de [TotalPages]</text>
+                         <text x="40" y="0" w="40" h="5">[TotalPages - Page] a seguir</text>)",
+                      {QStringLiteral("Última de 3"), QStringLiteral("0 a seguir")},
+                      {QStringLiteral("#R a seguir")}}));
+
 TEST(GroupPagination, GroupFootersCloseEachGroupWithItsOwnSums)
 {
     auto r = loaded(smallPage(QStringLiteral(R"(

@@ -134,8 +134,11 @@ TEST_P(ExportCancel, LeavesNoFileAndKeepsTheOldOne)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportCancel,
                          ::testing::Values(CancelCase{ExportFormat::Pdf, false}, CancelCase{ExportFormat::Pdf, true},
-                                           CancelCase{ExportFormat::Csv, false},
-                                           CancelCase{ExportFormat::Xlsx, true}));
+                                           CancelCase{ExportFormat::Csv, false}, CancelCase{ExportFormat::Xlsx, true},
+                                           CancelCase{ExportFormat::Ods, false}, CancelCase{ExportFormat::Odt, true},
+                                           CancelCase{ExportFormat::Rtf, false},
+                                           CancelCase{ExportFormat::XmlSpreadsheet, true},
+                                           CancelCase{ExportFormat::Jpeg, false}));
 
 TEST(ReportProgressWindow, CancelInThePreviewsExportWritesNothingAndSaysNothing)
 {

@@ -3,11 +3,14 @@
 #include "platform/report/data_set.h"
 #include "platform/report/report.h"
 
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // Small helpers shared by the report layer's tests.
 namespace report_fixtures
@@ -56,6 +59,44 @@ inline QString smallPage(const QString &bands)
   <page name="Page1" width="100" height="100" left="10" top="10" right="10" bottom="10">
 )") + bands +
            QStringLiteral("\n  </page>\n</report>\n");
+}
+
+// A listing of balances on the small page: a title, a page heading, the
+// column header "Conta" and "Saldo", a row per account (a zero balance
+// prints blank) and a page footer; prepared.
+inline std::unique_ptr<report::Report> balanceReport(const QString &title, const QString &heading,
+                                                     const std::vector<std::pair<QString, Money>> &balances)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10" style="Titulo">%1</text></band>
+    <band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">%2</text></band>
+    <band type="columnHeader" height="10">
+      <text x="0" y="0" w="30" h="10">Conta</text>
+      <text x="30" y="0" w="50" h="10" align="right">Saldo</text>
+    </band>
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="30" h="10">[frxMapas."Conta"]</text>
+      <text x="30" y="0" w="50" h="10" align="right" format="#.##0,00;-#.##0,00;">[frxMapas."Saldo"]</text>
+    </band>
+    <band type="pageFooter" height="10"><text x="0" y="0" w="80" h="10">Página [Page]</text></band>)")
+                                  .arg(title.toHtmlEscaped(), heading.toHtmlEscaped())));
+    auto data = std::make_shared<report::MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Saldo")});
+    for (const auto &[account, balance] : balances)
+        data->addRow({account, QVariant::fromValue(balance)});
+    r->setDataSet(QStringLiteral("frxMapas"), data);
+    EXPECT_TRUE(r->prepare()) << r->errorText().toStdString();
+    return r;
+}
+
+// What a program (a reader of the exported files) writes; empty when it
+// failed.
+inline QByteArray runProgram(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
 }
 
 } // namespace report_fixtures

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"OtherFile", [](QByteArray) { return QByteArray("%PDF-1.4\n"); }, "não é um mapa preparado"},
         Damage{"Newer",
                [](QByteArray b) {
-                   b[kVersionAt + 3] = 2;
+                   b[kVersionAt + 3] = 99;
                    return b;
                },
                "versão mais recente"}),

@@ -84,4 +84,38 @@ TEST_F(ZipArchiveTest, CancelledOrFailedWriteKeepsTheOldArchive)
     EXPECT_THROW(zipfile::Reader(caminho("copia.zip")), zipfile::Error);
 }
 
+TEST_F(ZipArchiveTest, SeveralEntriesInTheirOrderStoredOrDeflated)
+{
+    QByteArray grande;
+    for (int i = 0; i < 20000; ++i)
+        grande += "<linha n=\"" + QByteArray::number(i) + "\"/>";
+    escrever(caminho("conteudo.xml"), grande);
+    const QList<zipfile::NewEntry> entradas{
+        {QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet", {}, true},
+        {QStringLiteral("content.xml"), {}, caminho("conteudo.xml"), false},
+        {QStringLiteral("META-INF/manifest.xml"), "<manifest/>", {}, false},
+    };
+    zipfile::writeArchive(caminho("folha.ods"), entradas);
+
+    // The first entry, stored, can be read at its fixed place in the file.
+    const QByteArray bytes = ler(caminho("folha.ods"));
+    EXPECT_EQ(bytes.mid(30, 8), QByteArray("mimetype"));
+    EXPECT_EQ(bytes.mid(38, 46), QByteArray("application/vnd.oasis.opendocument.spreadsheet"));
+
+    zipfile::Reader leitor(caminho("folha.ods"));
+    ASSERT_EQ(leitor.entries().size(), 3);
+    EXPECT_EQ(leitor.entries()[0].method, ZIP_CM_STORE);
+    EXPECT_EQ(leitor.entries()[1].name, QStringLiteral("content.xml"));
+    EXPECT_EQ(leitor.entries()[1].method, ZIP_CM_DEFLATE);
+    EXPECT_EQ(leitor.entries()[2].name, QStringLiteral("META-INF/manifest.xml"));
+    ASSERT_TRUE(leitor.extract(1, caminho("lido.xml"), grande.size()));
+    EXPECT_EQ(ler(caminho("lido.xml")), grande);
+
+    // A source that cannot be read leaves no archive behind.
+    EXPECT_THROW(zipfile::writeArchive(caminho("falhada.ods"),
+                                       {{QStringLiteral("content.xml"), {}, caminho("nao-existe.xml"), false}}),
+                 zipfile::Error);
+    EXPECT_FALSE(QFile::exists(caminho("falhada.ods")));
+}
+
 } // namespace

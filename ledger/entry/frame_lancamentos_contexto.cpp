@@ -1,4 +1,4 @@
-#include "ledger/entry/contexto_lancamentos.h"
+#include "ledger/entry/frame_lancamentos_contexto.h"
 
 #include "core/charts/chart_lookups.h"
 #include "core/charts/roll_up.h"

@@ -1,4 +1,4 @@
-#include "core/main_window/enderecos_fabricante.h"
+#include "core/help/enderecos_fabricante.h"
 
 #include "core/id/tid.h"
 #include "platform/text/ini_file.h"

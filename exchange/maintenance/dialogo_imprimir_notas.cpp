@@ -1,4 +1,4 @@
-#include "exchange/maintenance/imprimir_notas.h"
+#include "exchange/maintenance/dialogo_imprimir_notas.h"
 
 #include "platform/ui/interaction.h"
 

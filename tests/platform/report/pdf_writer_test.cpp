@@ -1,0 +1,205 @@
+#include "report_fixtures.h"
+
+#include "platform/report/page_painter.h"
+#include "platform/report/renderer.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report_fixtures;
+
+namespace
+{
+
+// A word of a page as poppler reads it back: its text and box in points.
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<Word> words(const QString &pdf, int page)
+{
+    const QString html = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"),
+                                               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<Word> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                       m.captured(4).toDouble()});
+    }
+    return out;
+}
+
+const Word *find(const std::vector<Word> &all, const QString &text)
+{
+    for (const Word &w : all)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+constexpr double kPt = 72.0 / 25.4;
+
+// Width in points of a text as the preview lays it out.
+double widthPt(const QFont &font, const QString &text)
+{
+    return measureTextWidth(font, text) * kPt;
+}
+
+QFont dataFont(double size, bool bold = false)
+{
+    StyleDef s;
+    s.size = size;
+    s.bold = bold;
+    return Look::resolve(s).font;
+}
+
+// Writes `report` as a PDF file in `dir`; its path.
+QString pdfFile(const QTemporaryDir &dir, const RenderedReport &report)
+{
+    const QString path = dir.filePath(QStringLiteral("m.pdf"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    writePdf(report, f);
+    return path;
+}
+
+std::unique_ptr<Report> writerReport()
+{
+    auto r = loaded(QStringLiteral(R"(<report name="Escrita">
+  <style name="Titulo" size="12" bold="true" color="#203864"/>
+  <style name="Dados" size="8" frame="bottom" fill="#EEEEEE"/>
+  <page name="Page1" width="100" height="150" orientation="landscape" left="10" top="10" right="10" bottom="10">
+    <band type="reportTitle" height="12">
+      <text x="0" y="0" w="130" h="8" style="Titulo" align="center">Extractos: Depósitos à ordem</text>
+    </band>
+    <band type="masterData" dataSet="frxMapas" height="6">
+      <text x="0" y="0" w="30" h="6" style="Dados">[frxMapas."Conta"]</text>
+      <text x="30" y="0" w="60" h="6" style="Dados" valign="center">[frxMapas."Nome"]</text>
+      <text x="90" y="0" w="40" h="6" style="Dados" align="right" format="#.##0,00">[frxMapas."Valor"]</text>
+    </band>
+    <band type="summary" height="20">
+      <line x="0" y="1" w="130" h="0"/>
+      <text x="0" y="2" w="20" h="16" wordWrap="true">Nota longa que dobra a linha</text>
+      <text x="30" y="2" w="40" h="6">Café José</text>
+      <text x="80" y="2" w="10" h="6">Transbordante</text>
+    </band>
+  </page>
+</report>)"));
+    auto rows = std::make_shared<MemoryDataSet>(
+        QStringList{QStringLiteral("Conta"), QStringLiteral("Nome"), QStringLiteral("Valor")});
+    rows->addRow({QStringLiteral("12"), QStringLiteral("Depósitos à ordem"), QVariant::fromValue(money("1234.5"))});
+    rows->addRow({QStringLiteral("2111"), QStringLiteral("Clientes gerais"), QVariant::fromValue(money("-7"))});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    EXPECT_TRUE(r->prepare()) << r->errorText().toStdString();
+    return r;
+}
+
+TEST(PdfWriterTest, TextComesBackWhereThePreviewPutsIt)
+{
+    QTemporaryDir dir;
+    auto r = writerReport();
+    const QString path = pdfFile(dir, r->prepared());
+    const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {path}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Extractos: Depósitos à ordem\\n"))))
+        << info.toStdString();
+    // Landscape: 150 mm wide, 100 mm high.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+425.2 x 283.46 pts"))))
+        << info.toStdString();
+
+    // Embedded subsets, with the map back to the text.
+    const QString fonts = QString::fromUtf8(runProgram(QStringLiteral("pdffonts"), {path}));
+    EXPECT_EQ(fonts.count(QStringLiteral("CID TrueType      Identity-H       yes yes yes")), 2) << fonts.toStdString();
+
+    const std::vector<Word> all = words(path, 1);
+    const auto at = [&](const QString &text) {
+        const Word *w = find(all, text);
+        EXPECT_NE(w, nullptr) << text.toStdString();
+        return w ? *w : Word{};
+    };
+    // Left: the box's edge and its inner margin.
+    EXPECT_NEAR(at(QStringLiteral("2111")).xMin, (10 + kTextPadding) * kPt, 0.05);
+    // Right: the last glyph ends at the inner margin of the right edge.
+    const QFont dados = dataFont(8);
+    for (const QString &amount : {QStringLiteral("1.234,50"), QStringLiteral("-7,00")}) {
+        const Word w = at(amount);
+        EXPECT_NEAR(w.xMax, (10 + 130 - kTextPadding) * kPt, 0.05) << amount.toStdString();
+        EXPECT_NEAR(w.xMax - w.xMin, widthPt(dados, amount), 0.05) << amount.toStdString();
+    }
+    // Centred, in the title's bold font.
+    const QString title = QStringLiteral("Extractos: Depósitos à ordem");
+    const double titleWidth = widthPt(dataFont(12, true), title);
+    EXPECT_NEAR(at(QStringLiteral("Extractos:")).xMin, (10 + 65) * kPt - titleWidth / 2, 0.05);
+    EXPECT_TRUE(find(all, QStringLiteral("Depósitos")));
+    EXPECT_TRUE(find(all, QStringLiteral("Café")));
+    EXPECT_TRUE(find(all, QStringLiteral("José")));
+    // A wrapped text keeps its words, on lines one below the other.
+    const Word nota = at(QStringLiteral("Nota")), dobra = at(QStringLiteral("dobra"));
+    EXPECT_GT(dobra.yMin, nota.yMin);
+    // A text wider than its box is cut at the box's edge.
+    const Word cut = at(QStringLiteral("Transbordante"));
+    EXPECT_LE(cut.xMin, (10 + 80 + kTextPadding) * kPt + 0.05);
+}
+
+// The text poppler reads back from a report of one text a row.
+QString textOfRows(const QStringList &rows)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="80" h="10">[frxMapas."Texto"]</text>
+    </band>)")));
+    auto data = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Texto")});
+    for (const QString &row : rows)
+        data->addRow({row});
+    r->setDataSet(QStringLiteral("frxMapas"), data);
+    EXPECT_TRUE(r->prepare());
+    QTemporaryDir dir;
+    return QString::fromUtf8(
+        runProgram(QStringLiteral("pdftotext"), {pdfFile(dir, r->prepared()), QStringLiteral("-")}));
+}
+
+TEST(PdfWriterTest, TextTheFontsDoNotDrawSimplyIsLaidOutAndKeptAsText)
+{
+    // A combining accent and a tab take the full layout.
+    const QString text = textOfRows({QStringLiteral("Cafe\u0301 Lisboa"), QStringLiteral("Conta\t21")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Lisboa"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Café"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("21"))) << text.toStdString();
+}
+
+TEST(PdfWriterTest, EveryPrintableCharacterComesBack)
+{
+    // Their glyphs' codes take in the bytes a PDF string must escape.
+    QString all;
+    for (char16_t c = 0x21; c < 0x7f; ++c)
+        all += QChar(c);
+    for (char16_t c = 0xa1; c < 0x180; ++c)
+        if (c != 0xad)
+            all += QChar(c);
+    QStringList rows;
+    for (qsizetype at = 0; at < all.size(); at += 20)
+        rows << all.mid(at, 20);
+    QString text = textOfRows(rows);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(text, all);
+}
+
+TEST(PdfWriterTest, AReportWithoutPagesIsStillADocument)
+{
+    QTemporaryDir dir;
+    const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {pdfFile(dir, RenderedReport())}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+}
+
+} // namespace
