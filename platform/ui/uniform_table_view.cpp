@@ -98,10 +98,40 @@ UniformTableView::UniformTableView(QWidget *parent) : QTableView(parent)
             m_rowsBarNeeded = needed;
             QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
         });
-    // Pixels: the scroll bar's value is the top of the view in the rows.
+    // Pixels: the scroll bar's value is the top of the view in the rows,
+    // always the top of a row, so that the view moves a whole row at a
+    // time and shows a whole row at the top, as a table scrolled by rows.
     setVerticalScrollMode(ScrollPerPixel);
-    setHorizontalScrollMode(ScrollPerPixel);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setSingleStep(uniformRowHeight());
+    connect(rows, &QScrollBar::actionTriggered, this, [this, rows] {
+        const int h = uniformRowHeight();
+        rows->setSliderPosition(std::min(rows->maximum(), (rows->sliderPosition() + h / 2) / h * h));
+    });
+}
+
+int UniformTableView::rowsInView() const
+{
+    return std::max(1, viewport()->height() / uniformRowHeight());
+}
+
+void UniformTableView::setRowsRange()
+{
+    const int h = uniformRowHeight();
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setSingleStep(h);
+    bar->setPageStep(rowsInView() * h);
+    // The last row whole at the bottom, the top one whole at the top.
+    bar->setRange(0, std::max(0, rows - rowsInView()) * h);
+}
+
+void UniformTableView::updateGeometries()
+{
+    const int value = verticalScrollBar()->value();
+    QTableView::updateGeometries();
+    setRowsRange();
+    verticalScrollBar()->setValue(value);
 }
 
 int UniformTableView::uniformRowHeight() const
@@ -161,34 +191,62 @@ void UniformTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
         isColumnHidden(index.column()))
         return;
 
-    const int width = viewport()->width();
-    const int left = horizontalHeader()->sectionPosition(index.column());
-    const int cellWidth = columnWidth(index.column());
-    QScrollBar *across = horizontalScrollBar();
-    if (hint == PositionAtCenter)
-        across->setValue(left - (width - cellWidth) / 2);
-    else if (left < horizontalOffset() || cellWidth > width)
-        across->setValue(left);
-    else if (left - horizontalOffset() + cellWidth > width)
-        across->setValue(left - width + cellWidth);
+    scrollToColumn(index.column(), hint);
 
-    const int height = viewport()->height();
-    const int rowHeight = uniformRowHeight();
-    const int top = index.row() * rowHeight;
-    QScrollBar *down = verticalScrollBar();
+    // As a table scrolled by rows: the row at the top is a whole one.
+    const int h = uniformRowHeight();
+    const int row = index.row();
+    const int top = verticalScrollBar()->value() / h;
     if (hint == EnsureVisible) {
-        if (top < verticalOffset() || rowHeight > height)
+        if (row < top)
             hint = PositionAtTop;
-        else if (top - verticalOffset() + rowHeight > height)
+        else if (row >= top + rowsInView())
             hint = PositionAtBottom;
     }
     if (hint == PositionAtTop)
-        down->setValue(top);
+        verticalScrollBar()->setValue(row * h);
     else if (hint == PositionAtBottom)
-        down->setValue(top - height + rowHeight);
+        verticalScrollBar()->setValue(std::max(0, row - rowsInView() + 1) * h);
     else if (hint == PositionAtCenter)
-        down->setValue(top - (height - rowHeight) / 2);
+        verticalScrollBar()->setValue(std::max(0, row - std::max(0, viewport()->height() / 2 / h - 1)) * h);
     update(index);
+}
+
+void UniformTableView::scrollToColumn(int column, ScrollHint hint)
+{
+    const QHeaderView *columns = horizontalHeader();
+    QScrollBar *across = horizontalScrollBar();
+    const int width = viewport()->width();
+    const int position = columns->sectionPosition(column);
+    const int cellWidth = columnWidth(column);
+    const bool atLeft = position - horizontalOffset() < 0;
+    const bool atRight = position - horizontalOffset() + cellWidth > width;
+    if (horizontalScrollMode() == ScrollPerPixel) {
+        if (hint == PositionAtCenter)
+            across->setValue(position - (width - cellWidth) / 2);
+        else if (atLeft || cellWidth > width)
+            across->setValue(position);
+        else if (atRight)
+            across->setValue(position - width + cellWidth);
+        return;
+    }
+    // By columns: the scroll bar's value is the first visible column shown.
+    if (hint != PositionAtCenter && !atLeft && !atRight)
+        return;
+    int first = columns->visualIndex(column);
+    if (hint == PositionAtCenter || atRight) {
+        const int room = hint == PositionAtCenter ? width / 2 : width;
+        for (int x = cellWidth; first > 0; --first) {
+            x += columnWidth(columns->logicalIndex(first - 1));
+            if (x > room)
+                break;
+        }
+    }
+    int hidden = 0;
+    for (int visual = first - 1; visual >= 0; --visual)
+        if (columns->isSectionHidden(columns->logicalIndex(visual)))
+            ++hidden;
+    across->setValue(first - hidden);
 }
 
 void UniformTableView::rowsInserted(const QModelIndex &parent, int start, int end)
@@ -220,9 +278,7 @@ void UniformTableView::doItemsLayout()
     // Only rows were inserted: the scroll bar takes the new length (the
     // headers and the other scroll bar are as they were), and the rows
     // above the first new one stay as they are painted.
-    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, rows * uniformRowHeight() - viewport()->height()));
+    setRowsRange();
     const int top = std::max(0, rowTop(from));
     if (top < viewport()->height())
         viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
@@ -233,9 +289,17 @@ QModelIndex UniformTableView::moveCursor(CursorAction action, Qt::KeyboardModifi
     const QModelIndex current = currentIndex();
     if ((action != MovePageUp && action != MovePageDown) || !current.isValid() || !model())
         return QTableView::moveCursor(action, modifiers);
-    const int page = std::max(1, viewport()->height() / uniformRowHeight());
-    const int last = model()->rowCount(rootIndex()) - 1;
-    const int row = std::clamp(current.row() + (action == MovePageDown ? page : -page), 0, last);
+    // As QTableView does: the row a viewport's height away from the
+    // current one, or the first or last row when that is beyond them.
+    const QRect place = visualRect(current);
+    int row = 0;
+    if (action == MovePageUp) {
+        row = std::max(0, rowAtY(place.bottom() - viewport()->height()));
+    } else {
+        row = rowAtY(place.top() + viewport()->height());
+        if (row < 0)
+            row = model()->rowCount(rootIndex()) - 1;
+    }
     return model()->index(row, current.column(), rootIndex());
 }
 

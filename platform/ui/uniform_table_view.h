@@ -11,7 +11,9 @@ namespace ui
 // up the heights of every row above after each row inserted: on a grid
 // of a million rows that costs more than the work that inserted the row.
 // This view takes a row's place from its number instead, and when rows
-// are inserted it paints again only from the first of them down.
+// are inserted it paints again only from the first of them down. It
+// scrolls by whole rows, as QTableView does by default: the scroll bar
+// counts pixels, but always stops at the top of a row.
 //
 // Spans, hidden rows and the vertical header's own painting are not
 // supported; columns behave as in QTableView.
@@ -37,7 +39,14 @@ protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
+    void updateGeometries() override;
+
 private:
+    // Rows shown whole in the viewport, at least one.
+    int rowsInView() const;
+    // The rows' scroll bar for the rows there are: steps of whole rows.
+    void setRowsRange();
+    void scrollToColumn(int column, ScrollHint hint);
     // The row at a height of the viewport; -1 outside the rows.
     int rowAtY(int y) const;
     // The top of a row in the viewport.

@@ -68,7 +68,7 @@ TEST_F(UniformTableViewTest, TheCurrentRowIsScrolledIntoViewAlsoWhenJustAdded)
     EXPECT_TRUE(shown(1000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown(1000));
-    EXPECT_EQ(view.verticalScrollBar()->maximum(), 1001 * 19 - view.viewport()->height());
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), (1001 - view.viewport()->height() / 19) * 19);
 
     // Rows added above the shown ones push them down.
     view.scrollTo(model.index(10, 0), QAbstractItemView::PositionAtTop);
@@ -94,4 +94,94 @@ TEST_F(UniformTableViewTest, PageKeysMoveByTheRowsShown)
     const QModelIndexList selected = view.selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().row(), 0);
+}
+
+// As a table scrolled by rows: whatever moves it, the view stops with a
+// whole row at its top, steps a row at a time, and at its end shows the
+// last row whole.
+TEST_F(UniformTableViewTest, TheViewScrollsByWholeRows)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    const int h = view.uniformRowHeight();
+    const int shownRows = view.viewport()->height() / h;
+    ASSERT_NE(view.viewport()->height() % h, 0) << "the fixture should show part of a row at the bottom";
+    EXPECT_EQ(bar->singleStep(), h);
+    EXPECT_EQ(bar->pageStep(), shownRows * h);
+    EXPECT_EQ(bar->maximum(), (1000 - shownRows) * h);
+
+    view.setFocus();
+    view.setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.currentIndex().row(), 999);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(shown(999));
+
+    // Down past the bottom row moves the view by one row.
+    view.setCurrentIndex(model.index(10, 0));
+    view.scrollTo(model.index(0, 0), QAbstractItemView::PositionAtTop);
+    view.setCurrentIndex(model.index(shownRows - 1, 0));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), h);
+    EXPECT_EQ(view.indexAt(QPoint(5, 0)).row(), 1);
+
+    // A drag stops at the nearest row.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(5 * h + h / 2 + 1);
+    bar->setSliderDown(false);
+    EXPECT_EQ(bar->value(), 6 * h);
+}
+
+// The keyboard user sees what a plain table shows: after every key, the
+// same current row, the same selection and the same row at the top.
+TEST_F(UniformTableViewTest, KeysMoveAndScrollAsInAPlainTable)
+{
+    QTableView plain;
+    plain.verticalHeader()->setDefaultSectionSize(19);
+    plain.verticalHeader()->hide();
+    plain.setSelectionBehavior(QAbstractItemView::SelectRows);
+    plain.setSelectionMode(QAbstractItemView::SingleSelection);
+    plain.setModel(&model);
+    plain.resize(view.size());
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_EQ(plain.viewport()->size(), view.viewport()->size());
+
+    struct Tecla {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    std::vector<Tecla> keys(14, {Qt::Key_Down});
+    keys.insert(keys.end(), {{Qt::Key_PageDown},
+                             {Qt::Key_PageDown},
+                             {Qt::Key_Up},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_End, Qt::ControlModifier},
+                             {Qt::Key_Up},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_PageDown},
+                             {Qt::Key_Down},
+                             {Qt::Key_Home, Qt::ControlModifier},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_Down}});
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
+        v->setFocus();
+        v->setCurrentIndex(model.index(0, 1));
+    }
+    const auto top = [](QTableView &v) { return v.indexAt(QPoint(5, 1)).row(); };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(&view, keys[i].key, keys[i].modifiers);
+        QTest::keyClick(&plain, keys[i].key, keys[i].modifiers);
+        ASSERT_EQ(view.currentIndex(), plain.currentIndex()) << "key " << i;
+        EXPECT_EQ(view.selectionModel()->selectedRows(), plain.selectionModel()->selectedRows()) << "key " << i;
+        EXPECT_EQ(top(view), top(plain)) << "key " << i;
+    }
+
+    // A row added at the end and made current, as a typed line is.
+    model.appendRow({new QStandardItem(QStringLiteral("1000")), new QStandardItem(QStringLiteral("y"))});
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain})
+        v->setCurrentIndex(model.index(1000, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top(view), top(plain));
+    EXPECT_EQ(view.verticalScrollBar()->maximum() / view.uniformRowHeight(), plain.verticalScrollBar()->maximum());
 }
