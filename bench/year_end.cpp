@@ -1,11 +1,12 @@
-// The year-end of a generated year of a million journal lines on the
-// Angolan chart of the installation (about 780 accounts): opening the next
-// year (a consistent copy, the journal emptied, balances zeroed, the file
-// compacted) beside SQLite's plain copy of the same file, and carrying the
-// balances over into it. Each reports the peak memory of its own work:
-// `pico_MB` is the process's peak while it ran (the peak is reset before
-// every run), `acima_MB` how far that peak rose above what the process
-// held when the run began (the generated year's memory among it).
+// The year-end of a generated year of a million journal lines (or as many
+// as PELKO_BENCH_LINHAS says) on the Angolan chart of the installation
+// (about 780 accounts): opening the next year (a consistent copy, the
+// journal emptied, balances zeroed, the file compacted) beside SQLite's
+// plain copy of the same file, and carrying the balances over into it.
+// Each reports the peak memory of its own work: `pico_MB` is the process's
+// peak while it ran (the peak is reset before every run), `acima_MB` how
+// far that peak rose above what the process held when the run began (the
+// generated year's memory among it).
 #include "core/charts/chart.h"
 #include "core/charts/roll_up.h"
 #include "exchange/year_end/abertura_novo_ano.h"
@@ -90,12 +91,15 @@ AnoGerado &ano()
     db::Statement linha(db, QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovNint, MovDia, "
                                            "MovDiario, MovDes, MovDeb, MovValor, MovTipo) "
                                            "VALUES (?, '', '', ?, ?, ?, 1, 'Documento', ?, ?, ?)"));
+    bool pedido = false;
+    const int pedidas = qEnvironmentVariableIntValue("PELKO_BENCH_LINHAS", &pedido);
+    const qint64 linhas = pedido && pedidas >= 2 ? pedidas : 1'000'000;
     // Documents of two lines that balance.
-    for (qint64 i = 0; i < 1'000'000; i += 2) {
+    for (qint64 i = 0; i < linhas; i += 2) {
         const Money valor = Money::fromCents(qint64(1 + abaixo(10'000'000)));
         for (int lado = 0; lado < 2; ++lado)
             linha.bind(1, contas[abaixo(contas.size())])
-                .bind(2, 1 + int(i * 12 / 1'000'000))
+                .bind(2, 1 + int(i * 12 / linhas))
                 .bind(3, i / 2)
                 .bind(4, 1 + int(abaixo(28)))
                 .bind(5, lado == 0)
