@@ -113,6 +113,9 @@ public:
 
     // True while a transaction is open (see Transaction).
     bool inTransaction() const;
+    // True while a SharedRead of this connection lives: a statement that
+    // would write is refused meanwhile.
+    bool inSharedRead() const { return m_sharedRead; }
 
     // --- declared structure ----------------------------------------------
     // Makes the declarations known to tableDef(), insert() and update().
@@ -207,6 +210,8 @@ private:
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     QHash<QString, QList<FoldedKey>> m_foldedKeys; // keyed by case-folded table name
     qint64 m_foldedKeysSchema = -1;                // the schema version they were read at
+    bool m_sharedRead = false;
+    friend class SharedRead;
 };
 
 // Deletes a database file with its journal and lock side files. Refused
