@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace db
 {
@@ -235,13 +236,21 @@ void CursorBase::enableControls()
         notify(CursorChange::RowSet);
         return;
     }
-    notify(CursorChange::RowsInserted);
+    std::vector<CursorChange> changes{CursorChange::RowsInserted};
     if (scrolled)
-        notify(CursorChange::Scrolled);
+        changes.push_back(CursorChange::Scrolled);
     if (rowData)
-        notify(CursorChange::RowData);
+        changes.push_back(CursorChange::RowData);
     if (state)
-        notify(CursorChange::State);
+        changes.push_back(CursorChange::State);
+    struct Told {
+        bool &more;
+        ~Told() { more = false; }
+    } told{m_moreToTell};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        m_moreToTell = i + 1 < changes.size();
+        notify(changes[i]);
+    }
 }
 
 void CursorBase::hold(CursorChange change)

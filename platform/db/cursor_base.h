@@ -124,6 +124,10 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
+    // True while the last enable tells what happened and more changes
+    // follow the one being told: an observer that does the same work for
+    // each may wait for the last.
+    bool moreChangesToTell() const { return m_moreToTell; }
     // The rows a RowsInserted names: the position of the first and how
     // many, one block in index order.
     std::pair<qint64, qint64> insertedRows() const { return m_insertedRows; }
@@ -175,6 +179,7 @@ private:
     bool m_heldScrolled = false;
     bool m_heldRowData = false;
     bool m_heldState = false;
+    bool m_moreToTell = false;
     std::pair<qint64, qint64> m_insertedRows{0, 0};
     std::shared_ptr<Subscription::Observers> m_observers;
 };

@@ -629,7 +629,11 @@ TEST_F(CursorTest, RowsPlacedWithControlsOffAreToldAtTheEnable)
     c.setIndexFields({"Mes", "Nint"});
     c.open();
     std::vector<CursorChange> heard;
-    auto subscription = c.subscribe([&](CursorChange change) { heard.push_back(change); });
+    std::vector<bool> more;
+    auto subscription = c.subscribe([&](CursorChange change) {
+        heard.push_back(change);
+        more.push_back(c.moreChangesToTell());
+    });
 
     {
         db::ControlsDisabled off(c);
@@ -639,6 +643,8 @@ TEST_F(CursorTest, RowsPlacedWithControlsOffAreToldAtTheEnable)
         EXPECT_TRUE(heard.empty());
     }
     EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowsInserted, CursorChange::Scrolled}));
+    EXPECT_EQ(more, std::vector<bool>({true, false}));
+    EXPECT_FALSE(c.moreChangesToTell());
     EXPECT_EQ(c.insertedRows(), (std::pair<qint64, qint64>{2, 1}));
     EXPECT_EQ(c.recNo(), 3);
 
