@@ -61,7 +61,11 @@ void TFrameLancamentos::sincronizarGrelha()
         return;
     m_aSincronizar = true;
     const int linha = db::CursorModel::rowOfRecNo(DM->tbPlaMov.isOpen() ? DM->tbPlaMov.recNo() : 0);
-    if (linha >= 0)
+    // The grid may stand there already (rows inserted and the move that
+    // followed are told one after the other).
+    const bool jaEsta = DBGridEhLancamentos->currentIndex().row() == linha &&
+                        DBGridEhLancamentos->selectionModel()->isRowSelected(linha, QModelIndex());
+    if (linha >= 0 && !jaEsta)
         DBGridEhLancamentos->setCurrentIndex(
             m_modelo->index(linha, std::max(0, DBGridEhLancamentos->currentIndex().column())));
     m_aSincronizar = false;
