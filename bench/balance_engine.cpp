@@ -1,8 +1,11 @@
 // The balance engine on generated years: rebuilding every balance from the
-// journal (in memory, and line by line) beside the floor of SQLite summing
-// the same lines with GROUP BY; and lines posted one at a time, each in its
-// own transaction, beside a bare insert and commit.
+// journal (in memory, and line by line) beside the floor of a plain scan of
+// the journal summed in a hash, rolled up and written to the same columns;
+// and lines posted one at a time, each in its own transaction, beside a
+// bare insert and commit.
 #include "ledger/balance_engine/balance_engine.h"
+#include "core/charts/chart.h"
+#include "core/charts/roll_up.h"
 #include "core/schema/company_schema.h"
 #include "ledger/balance_engine/rebuild_balances.h"
 #include "platform/db/database.h"
@@ -13,9 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -151,34 +158,78 @@ void lineByLineRebuild(benchmark::State &state)
     });
 }
 
-// The floor: SQLite summing the journal per account, period and side, all
-// three charts in one GROUP BY.
-void groupByFloor(benchmark::State &state)
+// The floor: what any rebuild has to do, and no more. The journal read as
+// the file stores it, each line's amount added to its account's column in
+// a hash, the sums of the movement accounts rolled up to the accumulating
+// accounts above them, and the 32 balance columns of every account of the
+// three charts written.
+struct FloorAccount {
+    qint64 rowId = 0;
+    bool accumulates = false;
+    std::array<qint64, 2 * PeriodColumns> sums{};
+};
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using FloorChart = std::unordered_map<std::string, FloorAccount, TextHash, std::equal_to<>>;
+
+void floorRebuild(db::Database &db)
 {
-    inRolledBackTransaction(state, [&](db::Database &db) {
-        db::Statement sums(db, QStringLiteral("SELECT MovCon, MovAna, MovCus, MovMes, MovDeb, SUM(MovValor) "
-                                              "FROM PLA_MOV GROUP BY MovCon, MovAna, MovCus, MovMes, MovDeb"));
-        qint64 groups = 0;
-        while (sums.step())
-            ++groups;
-        benchmark::DoNotOptimize(groups);
-    });
+    std::array<FloorChart, 3> charts;
+    for (Chart chart : AllCharts) {
+        const ChartInfo &c = chartInfo(chart);
+        db::Statement accounts(db, QStringLiteral("SELECT rowid, %2, %3 FROM %1")
+                                       .arg(QLatin1String(c.table), QLatin1String(c.codeField),
+                                            QLatin1String(c.typeField)));
+        while (accounts.step())
+            charts[int(chart) - 1].emplace(accounts.asUtf8(1).toByteArray().toStdString(),
+                                           FloorAccount{accounts.asInteger(0), accounts.asString(2) != "M", {}});
+    }
+    db::Statement lines(db, QStringLiteral("SELECT MovCon, MovAna, MovCus, MovMes, MovDeb, MovValor FROM PLA_MOV"));
+    while (lines.step()) {
+        const int column = int(lines.asInteger(3)) * 2 + (lines.asBool(4) ? 0 : 1);
+        const qint64 amount = lines.asInteger(5);
+        for (int i = 0; i < 3; ++i) {
+            const QByteArrayView code = lines.asUtf8(i);
+            if (code.isEmpty())
+                continue;
+            const auto it = charts[i].find(std::string_view(code.data(), std::size_t(code.size())));
+            if (it != charts[i].end())
+                it->second.sums[column] += amount;
+        }
+    }
+    for (Chart chart : AllCharts) {
+        FloorChart &accounts = charts[int(chart) - 1];
+        for (auto &[code, account] : accounts) {
+            if (account.accumulates)
+                continue;
+            for (QString p = ParentAccount(QString::fromStdString(code), DefaultRollUpLimit); !p.isEmpty();
+                 p = ParentAccount(p, DefaultRollUpLimit)) {
+                const auto parent = accounts.find(p.toStdString());
+                if (parent != accounts.end() && parent->second.accumulates)
+                    for (int i = 0; i < 2 * PeriodColumns; ++i)
+                        parent->second.sums[i] += account.sums[i];
+            }
+        }
+        QStringList columns;
+        for (int period = 0; period < PeriodColumns; ++period)
+            for (bool debit : {true, false})
+                columns << balanceColumn(chart, debit, period) + QStringLiteral(" = ?");
+        db::Statement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                     .arg(QLatin1String(chartInfo(chart).table), columns.join(QStringLiteral(", "))));
+        for (const auto &[code, account] : accounts) {
+            for (int i = 0; i < 2 * PeriodColumns; ++i)
+                update.bindInteger(i + 1, account.sums[i]);
+            update.bindInteger(2 * PeriodColumns + 1, account.rowId).exec();
+        }
+    }
 }
 
-// The same with one GROUP BY per chart, as each chart's sums need.
-void groupByPerChartFloor(benchmark::State &state)
+void tableScanFloor(benchmark::State &state)
 {
-    inRolledBackTransaction(state, [&](db::Database &db) {
-        qint64 groups = 0;
-        for (const char *code : {"MovCon", "MovAna", "MovCus"}) {
-            db::Statement sums(db, QStringLiteral("SELECT %1, MovMes, MovDeb, SUM(MovValor) FROM PLA_MOV "
-                                                  "GROUP BY %1, MovMes, MovDeb")
-                                       .arg(QLatin1String(code)));
-            while (sums.step())
-                ++groups;
-        }
-        benchmark::DoNotOptimize(groups);
-    });
+    inRolledBackTransaction(state, [](db::Database &db) { floorRebuild(db); });
 }
 
 const char *const InsertLine = "INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovNint, MovDeb, MovValor) "
@@ -231,8 +282,7 @@ void bareInsertPerTransaction(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(groupByFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(groupByPerChartFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tableScanFloor)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fastRebuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(lineByLineRebuild)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(postOneLinePerTransaction)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,7 +1,8 @@
-// Import of a movement exchange file of 1,000,000 lines into an empty
-// company-year (reading, checks, duplicate search, insert and balances of
-// the three charts, one transaction) beside a bare insert of the same rows
-// in one transaction.
+// Import of a movement exchange file of 100,000 and 1,000,000 lines into
+// an empty company-year (reading, checks, duplicate search, insert and
+// balances of the three charts, one transaction) beside the floor: the
+// file read and its lines parsed, and the rows inserted bare in one
+// transaction.
 #include "core/schema/company_schema.h"
 #include "exchange/movimentos/ficheiro_mov.h"
 #include "exchange/movimentos/movimentos_mov.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -25,7 +27,6 @@ namespace
 struct Dados {
     QTemporaryDir pasta;
     QString ficheiro;
-    std::vector<LinhaFicheiroMov> linhas;
     std::vector<QString> contas;
 };
 
@@ -34,12 +35,11 @@ struct Dados {
 // lines a document.
 Dados &dados(qint64 n)
 {
-    static std::unique_ptr<Dados> d;
-    static qint64 feito = 0;
-    if (d && feito == n)
+    static std::map<qint64, std::unique_ptr<Dados>> feitos;
+    std::unique_ptr<Dados> &d = feitos[n];
+    if (d)
         return *d;
     d = std::make_unique<Dados>();
-    feito = n;
     for (int c = 1; c <= 8; ++c)
         for (int r = 1; r <= 6; ++r)
             for (int i = 1; i <= 4; ++i)
@@ -62,7 +62,6 @@ Dados &dados(qint64 n)
         l.MovTipo = QStringLiteral("1");
         l.MovDataLan = QDate(2024, 12, 31);
         EscreverLinhaMov(bytes, l);
-        d->linhas.push_back(l);
     }
     d->ficheiro = d->pasta.filePath(QStringLiteral("MOV_001_2024.asc"));
     QFile f(d->ficheiro);
@@ -120,12 +119,20 @@ void BM_InsercaoSimples(benchmark::State &state)
         state.PauseTiming();
         auto db = anoVazio(d, QStringLiteral("simples.abs"));
         state.ResumeTiming();
+        QFile f(d.ficheiro);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        const QByteArray bytes = f.readAll();
         db::Transaction t(*db);
         db::Statement s(*db, QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovDia, MovDiario, "
                                             "MovNint, MovDes, MovDesCod, MovDeb, MovValor, MovTipo, MovErro, "
                                             "MovDataLan, MovSysDate, MovConvertedV7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
                                             "?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const LinhaFicheiroMov &l : d.linhas) {
+        qint64 numero = 0;
+        for (qsizetype inicio = 0; inicio + kTamanhoLinhaMov <= bytes.size(); inicio += kTamanhoLinhaMov + 2) {
+            const LinhaFicheiroMov l = LerLinhaMov(QByteArrayView(bytes).sliced(inicio, kTamanhoLinhaMov), ++numero, 2024);
             s.bind(1, l.MovCon).bind(2, l.MovAna).bind(3, l.MovCus).bind(4, l.MovMes).bind(5, l.MovDia);
             s.bind(6, l.MovDiario).bind(7, l.MovNint).bind(8, l.MovDes).bind(9, l.MovDesCod).bind(10, l.MovDeb);
             s.bind(11, l.MovValor).bind(12, l.MovTipo).bind(13, l.MovErro).bind(14, l.MovDataLan);
@@ -133,13 +140,15 @@ void BM_InsercaoSimples(benchmark::State &state)
             s.exec();
         }
         t.commit();
+        if (numero != state.range(0))
+            state.SkipWithError("not every line was read");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(BM_ImportarFicheiroMov)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_InsercaoSimples)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportarFicheiroMov)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsercaoSimples)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

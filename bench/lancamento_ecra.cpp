@@ -1,15 +1,18 @@
-// A line typed on the entry screen of a year of 1,000,000 lines, through
-// the screen's whole road: the keypad key on the real widgets, the
-// validation, the posting with its balances and the document's check, the
-// new line taken into the journal grid and the grid painted again. Beside
-// it, the floor: the same row inserted and committed on the same file.
+// A line typed on the entry screen of a big year, through the screen's
+// whole road: the keypad key on the real widgets, the validation, the
+// posting with its balances and the document's check, the new line taken
+// into the journal grid and the events that follow it, with the window
+// painted (argument 1) or with its painting switched off (argument 0).
+// Beside it, the floor: the same row inserted and committed on the same
+// file. Times are the CPU time of the whole process (every thread).
+//
+// The year has 1,000,000 lines; --linhas=N sets another size.
 #include "core/companies/abertura_firma.h"
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/seed_files.h"
 #include "core/database/tdm.h"
 #include "ledger/entry/frame_lancamentos.h"
-#include "main_com_janelas.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -26,6 +29,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -33,7 +39,21 @@
 namespace
 {
 
-constexpr qint64 LinhasDoAno = 1'000'000;
+qint64 LinhasDoAno = 1'000'000;
+
+// CPU seconds of the whole process so far.
+double tempoDeCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The journal's rows as the file holds them.
+qint64 linhasNaTabela(db::Database &firma)
+{
+    return firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong();
+}
 
 // A program folder whose System/ is the build's, the seed company's file
 // as company 1 of 2024 with its journal filled, opened through the
@@ -77,9 +97,11 @@ void encherAno(const QString &ficheiro, std::vector<QString> &contas)
     transaccao.commit();
 }
 
+// Made once, gone before the application: its windows cannot outlive it.
+std::unique_ptr<Ecra> feito;
+
 Ecra &ecra()
 {
-    static std::unique_ptr<Ecra> feito;
     if (feito)
         return *feito;
     feito = std::make_unique<Ecra>();
@@ -128,22 +150,30 @@ void linhaNoEcra(benchmark::State &state)
 {
     Ecra &e = ecra();
     TFrameLancamentos &f = *e.frame;
+    db::Database &firma = e.modulo->DatabaseFirma.database();
     // Google Benchmark calls this more than once: the lines go on.
     static std::size_t i = 0;
     if (i == 0)
         f.EditInt->setValue(int(LinhasDoAno));
+    const bool pintada = state.range(0) != 0;
+    e.janela->setUpdatesEnabled(pintada);
+    QApplication::processEvents();
+    const qint64 antes = linhasNaTabela(firma);
     for (auto _ : state) {
+        const double inicio = tempoDeCpu();
         f.EditGer->setText(e.contas[(i * 37) % e.contas.size()]);
         f.EditVal->setText(QStringLiteral("123,45"));
         f.EditDes->setText(QStringLiteral("Factura %1").arg(i));
         QTest::keyClick(f.EditDes, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
-        // The window paints what changed.
-        if (state.range(0) != 0)
-            QApplication::processEvents();
+        // What the line left for the event loop: layouts, the grid's
+        // geometry and, when painting is on, the window painted.
+        QApplication::processEvents();
+        state.SetIterationTime(tempoDeCpu() - inicio);
         ++i;
     }
-    if (e.modulo->tbPlaMov.recordCount() != LinhasDoAno + qint64(i))
+    if (linhasNaTabela(firma) - antes != qint64(state.iterations()))
         state.SkipWithError("lines refused");
+    e.janela->setUpdatesEnabled(true);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -158,6 +188,7 @@ void insercaoSimples(benchmark::State &state)
                                                  "VALUES (?, '', '', 12, 20, 1, ?, ?, 0, ?, ?, ?, 0, ?, '')"));
     static std::size_t i = 0;
     for (auto _ : state) {
+        const double inicio = tempoDeCpu();
         const bool debito = i % 2 == 0;
         db::Transaction transaccao(firma);
         insercao.bind(1, e.contas[(i * 37) % e.contas.size()])
@@ -169,6 +200,7 @@ void insercaoSimples(benchmark::State &state)
             .bind(7, QDate(2024, 12, 20));
         insercao.exec();
         transaccao.commit();
+        state.SetIterationTime(tempoDeCpu() - inicio);
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
@@ -176,8 +208,29 @@ void insercaoSimples(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(insercaoSimples)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(insercaoSimples)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
 // Argument 1: with the window painted after each line.
-BENCHMARK(linhaNoEcra)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(linhaNoEcra)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
 
-PELKO_BENCHMARK_MAIN_COM_JANELAS()
+int main(int argc, char **argv)
+{
+    // --linhas=N is this program's own; Google Benchmark takes the rest.
+    std::vector<char *> argumentos;
+    for (int a = 0; a < argc; ++a) {
+        if (std::strncmp(argv[a], "--linhas=", 9) == 0)
+            LinhasDoAno = std::max<qint64>(4, QByteArray(argv[a] + 9).toLongLong());
+        else
+            argumentos.push_back(argv[a]);
+    }
+    int n = int(argumentos.size());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacao(n, argumentos.data());
+    benchmark::Initialize(&n, argumentos.data());
+    if (benchmark::ReportUnrecognizedArguments(n, argumentos.data()))
+        return 1;
+    benchmark::AddCustomContext("linhas", std::to_string(LinhasDoAno));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    feito.reset();
+    return 0;
+}

@@ -1,7 +1,8 @@
 // The trial balance of the general chart (all levels, accumulated to
 // period 12) on a company-year of 1,000,000 journal lines: the time to the
 // first preview page (query, layout, pagination) and to a finished PDF.
-// Beside it, `ledger bal` on the same postings exported as a ledger
+// Beside it, the floor: the same figures in plain SQL over the same stored
+// balances; and `ledger bal` on the same postings exported as a ledger
 // journal, when the ledger program is installed.
 #include "ano_de_um_milhao.h"
 #include "main_com_janelas.h"
@@ -84,6 +85,42 @@ void pdfCompleto(benchmark::State &state)
     }
 }
 
+// The floor: every account of the chart with an amount (all levels, as
+// printed) with its debits and credits up to period 12, read in code order
+// from the stored balances, and the totals of the movement accounts.
+void somaSql(benchmark::State &state)
+{
+    db::Database &db = ano().db;
+    QStringList debitos, creditos;
+    for (int periodo = 0; periodo <= 12; ++periodo) {
+        debitos << QStringLiteral("IFNULL(PLADEB%1, 0)").arg(periodo);
+        creditos << QStringLiteral("IFNULL(PLACRE%1, 0)").arg(periodo);
+    }
+    const QString deb = debitos.join(QLatin1Char('+'));
+    const QString cre = creditos.join(QLatin1Char('+'));
+    db::Statement contas(db, QStringLiteral("SELECT PlaTip, PlaCon, PlaDes, %1, %2 FROM PLA_GER "
+                                            "WHERE %1 <> 0 OR %2 <> 0 ORDER BY PlaCon")
+                                 .arg(deb, cre));
+    db::Statement totais(db, QStringLiteral("SELECT SUM(%1), SUM(%2) FROM PLA_GER WHERE PlaTip = 'M'").arg(deb, cre));
+    qint64 linhas = 0;
+    for (auto _ : state) {
+        Money soma;
+        linhas = 0;
+        while (contas.step()) {
+            benchmark::DoNotOptimize(contas.asString(0));
+            benchmark::DoNotOptimize(contas.asString(1));
+            benchmark::DoNotOptimize(contas.asString(2));
+            soma = soma + contas.asMoney(3) - contas.asMoney(4);
+            ++linhas;
+        }
+        if (totais.step())
+            soma = soma + totais.asMoney(0) - totais.asMoney(1);
+        totais.reset();
+        benchmark::DoNotOptimize(soma);
+    }
+    state.counters["contas"] = double(linhas);
+}
+
 void ledgerBal(benchmark::State &state)
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("ledger"));
@@ -106,6 +143,7 @@ void ledgerBal(benchmark::State &state)
 
 BENCHMARK(primeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(pdfCompleto)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(somaSql)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ledgerBal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace

@@ -1,9 +1,12 @@
-// The year-end of a generated year of a million journal lines on the
-// Angolan chart of the installation (about 780 accounts): opening the next
-// year (a consistent copy, the journal emptied, balances zeroed, the file
-// compacted) beside SQLite's plain copy of the same file, and carrying the
-// balances over into it. Peak memory of the process is reported as a
-// counter; run one benchmark at a time (--benchmark_filter) to read it.
+// The year-end of a generated year of a million journal lines (or as many
+// as PELKO_BENCH_LINHAS says) on the Angolan chart of the installation
+// (about 780 accounts): opening the next year (a consistent copy, the
+// journal emptied, balances zeroed, the file compacted) beside SQLite's
+// plain copy of the same file, and carrying the balances over into it.
+// Each reports the peak memory of its own work: `pico_MB` is the process's
+// peak while it ran (the peak is reset before every run), `acima_MB` how
+// far that peak rose above what the process held when the run began (the
+// generated year's memory among it).
 #include "core/charts/chart.h"
 #include "core/charts/roll_up.h"
 #include "exchange/year_end/abertura_novo_ano.h"
@@ -19,8 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include "pico_memoria.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -33,12 +37,34 @@ struct AnoGerado {
     QString seguinte;
 };
 
-double picoDeMemoriaMb()
+// The peak memory of the runs of one benchmark, each measured from a
+// reset of the process's peak made just before it.
+class PicoDasCorridas
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_maxrss) / 1024.0;
-}
+public:
+    // Outside the timing.
+    void antes()
+    {
+        reiniciarPicoMemoria();
+        m_inicio = memoriaActualMB();
+    }
+    void depois()
+    {
+        const double pico = picoMemoriaMB();
+        m_pico = std::max(m_pico, pico);
+        m_acima = std::max(m_acima, pico - m_inicio);
+    }
+    void contar(benchmark::State &state) const
+    {
+        state.counters["pico_MB"] = m_pico;
+        state.counters["acima_MB"] = m_acima;
+    }
+
+private:
+    double m_inicio = 0;
+    double m_pico = 0;
+    double m_acima = 0;
+};
 
 AnoGerado &ano()
 {
@@ -65,12 +91,15 @@ AnoGerado &ano()
     db::Statement linha(db, QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovNint, MovDia, "
                                            "MovDiario, MovDes, MovDeb, MovValor, MovTipo) "
                                            "VALUES (?, '', '', ?, ?, ?, 1, 'Documento', ?, ?, ?)"));
+    bool pedido = false;
+    const int pedidas = qEnvironmentVariableIntValue("PELKO_BENCH_LINHAS", &pedido);
+    const qint64 linhas = pedido && pedidas >= 2 ? pedidas : 1'000'000;
     // Documents of two lines that balance.
-    for (qint64 i = 0; i < 1'000'000; i += 2) {
+    for (qint64 i = 0; i < linhas; i += 2) {
         const Money valor = Money::fromCents(qint64(1 + abaixo(10'000'000)));
         for (int lado = 0; lado < 2; ++lado)
             linha.bind(1, contas[abaixo(contas.size())])
-                .bind(2, 1 + int(i * 12 / 1'000'000))
+                .bind(2, 1 + int(i * 12 / linhas))
                 .bind(3, i / 2)
                 .bind(4, 1 + int(abaixo(28)))
                 .bind(5, lado == 0)
@@ -86,13 +115,18 @@ AnoGerado &ano()
 void aberturaDoNovoAno(benchmark::State &state)
 {
     AnoGerado &a = ano();
+    PicoDasCorridas pico;
     for (auto _ : state) {
+        state.PauseTiming();
+        pico.antes();
+        state.ResumeTiming();
         ConstruirFicheiroNovoAno(a.actual, a.seguinte, nullptr, nullptr);
         state.PauseTiming();
+        pico.depois();
         db::deleteDatabaseFile(a.seguinte);
         state.ResumeTiming();
     }
-    state.counters["pico_MB"] = picoDeMemoriaMb();
+    pico.contar(state);
 }
 
 // The floor: SQLite's own consistent copy of the same file.
@@ -102,13 +136,18 @@ void copiaSimples(benchmark::State &state)
     db::Database db;
     db.open(a.actual, db::OpenMode::ReadOnly);
     const QString copia = a.pasta.filePath(QStringLiteral("copia.abs"));
+    PicoDasCorridas pico;
     for (auto _ : state) {
+        state.PauseTiming();
+        pico.antes();
+        state.ResumeTiming();
         db.snapshotTo(copia);
         state.PauseTiming();
+        pico.depois();
         QFile::remove(copia);
         state.ResumeTiming();
     }
-    state.counters["pico_MB"] = picoDeMemoriaMb();
+    pico.contar(state);
 }
 
 void transferenciaDeSaldos(benchmark::State &state)
@@ -121,12 +160,19 @@ void transferenciaDeSaldos(benchmark::State &state)
     seguinte.open(a.seguinte);
     PedidoSaldos pedido;
     pedido.dataLancamento = QDate(2025, 1, 1);
+    PicoDasCorridas pico;
     for (auto _ : state) {
+        state.PauseTiming();
+        pico.antes();
+        state.ResumeTiming();
         // Every run replaces the opening lines of the one before.
         const ResultadoSaldos r = TransferirSaldosAnoSeguinte(actual, seguinte, pedido, DefaultRollUpLimit, nullptr);
         benchmark::DoNotOptimize(r.linhas);
+        state.PauseTiming();
+        pico.depois();
+        state.ResumeTiming();
     }
-    state.counters["pico_MB"] = picoDeMemoriaMb();
+    pico.contar(state);
 }
 
 } // namespace

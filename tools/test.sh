@@ -4,9 +4,12 @@
 # without debug information, which costs about a quarter of the compile
 # time and most of the link time. They build into build-tests/, so that
 # the program's own build in build/ is not made again each time.
+# The benchmarks are built too, so that a change that breaks one is seen
+# here; they are not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-PELKO_BUILD_DIR=build-tests bash tools/build.sh -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+PELKO_BUILD_DIR=build-tests bash tools/build.sh -DPELKO_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 export QT_QPA_PLATFORM=offscreen
 cd build-tests
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900

@@ -30,7 +30,9 @@ bool DocumentTotals::porLancarVisivel() const
 
 DocumentTotals computeDocumentTotals(db::Database &database, int mes, qint64 nint)
 {
-    db::Statement query(database, kQueryLanca);
+    // Read after every line typed: prepared once.
+    db::StatementUse use(database.cachedStatement(kQueryLanca));
+    db::Statement &query = use.statement();
     query.bind(":ParMes", mes);
     query.bind(":ParNint", nint);
     DocumentTotals totals;

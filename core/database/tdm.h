@@ -233,6 +233,10 @@ private:
     bool mostraLancamentos() const;
 
     QHash<const db::CursorBase *, DataSetInfo> m_dataSets;
+    // The journal's changes not yet read into the current document: a
+    // move, and whether lines changed too.
+    bool m_diarioPorLer = false;
+    bool m_diarioMudou = false;
     DocumentoCorrente m_documento;
     DocumentTotals m_totais;
     std::unique_ptr<QTemporaryDir> m_memoryFolder;

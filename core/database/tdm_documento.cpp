@@ -1,5 +1,9 @@
 #include "core/database/tdm.h"
 
+#include "platform/db/transaction.h"
+
+#include <optional>
+
 namespace
 {
 
@@ -69,6 +73,10 @@ void TDM::ActualizarDocumentoCorrente(bool forcar)
 {
     if (!tbPlaMov.isOpen())
         return;
+    // The totals and the descriptions read the company's file together.
+    std::optional<db::SharedRead> leitura;
+    if (DatabaseFirma.Connected())
+        leitura.emplace(DatabaseFirma.database());
     const bool temLinha = !tbPlaMov.isEmpty() || tbPlaMov.state() == db::CursorState::Insert;
     const int mes = temLinha ? int(tbPlaMov.asInteger(QStringLiteral("MovMes"))) : 0;
     const qint64 nint = temLinha ? tbPlaMov.asInteger(QStringLiteral("MovNint")) : 0;

@@ -2,6 +2,8 @@
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -96,21 +98,27 @@ void TDM::ligarNotificacoes()
     m_subscriptions.push_back(tbPlaMov.subscribe([this](db::CursorChange change) {
         switch (change) {
         case db::CursorChange::Scrolled:
-            dsPlaMovDataChange(false);
+            m_diarioPorLer = true;
             break;
         case db::CursorChange::RowSet:
         case db::CursorChange::RowsInserted:
-            dsPlaMovDataChange(true);
+            m_diarioPorLer = m_diarioMudou = true;
             break;
         case db::CursorChange::RowData:
             // A posted or cancelled edit; typing into the edit buffer
             // changes nothing stored.
             if (tbPlaMov.state() == db::CursorState::Browse)
-                dsPlaMovDataChange(true);
+                m_diarioPorLer = m_diarioMudou = true;
             break;
         case db::CursorChange::State:
             break;
         }
+        // Changes told together (rows inserted, then the move to one of
+        // them) are read once, at the last of them.
+        if (!m_diarioPorLer || tbPlaMov.moreChangesToTell())
+            return;
+        m_diarioPorLer = false;
+        dsPlaMovDataChange(std::exchange(m_diarioMudou, false));
     }));
 }
 

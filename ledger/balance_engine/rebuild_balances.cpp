@@ -16,7 +16,11 @@
 #include <QHash>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -130,27 +134,31 @@ public:
     }
 
     // Adds a line that the engine would post without a word: its account
-    // exists and takes movements, its ledger account exists, and no sum it
-    // reaches leaves the range of money. False, with nothing added, for
-    // any other line.
-    bool postQuietly(const QString &code, bool debit, int period, qint64 amount)
+    // (the code as the file stores it, UTF-8) exists and takes movements,
+    // its ledger account exists, and no sum it reaches leaves the range of
+    // money. False, with nothing added, for any other line. The code is
+    // looked up as stored, without making a text of it, once it has been
+    // met: this is the whole work of a rebuild per line.
+    bool postQuietly(QByteArrayView storedCode, bool debit, int period, qint64 amount)
     {
-        auto it = m_plans.constFind(code);
-        if (it == m_plans.cend()) {
+        const std::string_view key(storedCode.data(), std::size_t(storedCode.size()));
+        auto it = m_quietPlans.find(key);
+        if (it == m_quietPlans.end()) {
+            const QString code = QString::fromUtf8(storedCode);
             const auto account = m_index.constFind(code);
-            if (account == m_index.cend() || m_accounts[*account].type != MovementType)
-                return false;
-            if (code.size() > 2 && !m_index.contains(code.left(2)))
-                return false;
-            it = m_plans.insert(code, postingPlan(code));
-        } else if (it->refusal) {
-            return false;
+            std::optional<std::vector<int>> targets;
+            if (account != m_index.cend() && m_accounts[*account].type == MovementType &&
+                (code.size() <= 2 || m_index.contains(code.left(2))))
+                targets = postingPlan(code).targets;
+            it = m_quietPlans.emplace(std::string(key), std::move(targets)).first;
         }
+        if (!it->second)
+            return false;
         const int column = period * 2 + (debit ? 0 : 1);
-        for (int account : it->targets)
+        for (int account : *it->second)
             if (!Money::fits(Money::Wide(m_accounts[account].sums[column]) + amount))
                 return false;
-        for (int account : it->targets)
+        for (int account : *it->second)
             m_accounts[account].sums[column] += amount;
         return true;
     }
@@ -161,6 +169,7 @@ public:
         for (Account &account : m_accounts)
             account.sums.fill(0);
         m_plans.clear();
+        m_quietPlans.clear();
     }
 
     qint64 accountCount() const { return qint64(m_accounts.size()); }
@@ -210,6 +219,11 @@ private:
         return plan;
     }
 
+    struct StoredCodeHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+    };
+
     db::Database &m_db;
     Chart m_chart;
     int m_rollUpLimit;
@@ -218,6 +232,10 @@ private:
     std::vector<Account> m_accounts;
     QHash<QString, int> m_index;
     QHash<QString, Plan> m_plans;
+    // The quiet pass's plans, by the code as stored: the accounts a line
+    // reaches, or none when the line is not quiet. The chart does not
+    // change during that pass.
+    std::unordered_map<std::string, std::optional<std::vector<int>>, StoredCodeHash, std::equal_to<>> m_quietPlans;
 };
 
 } // namespace
@@ -277,15 +295,19 @@ bool FastRebuildBalancesInOrder(db::Database &db, const char *order, int rollUpL
         StepProgress steps(posting, total);
         if (posting)
             posting->processEvents();
+        // The columns of JournalLineColumns after the row id, read as
+        // journalLineFrom reads them but without making texts of the codes.
         db::Statement lines(db, tableOrderSql());
         while (quiet && lines.step()) {
-            const JournalLine line = journalLineFrom(lines, 1);
-            const qint64 amount = line.MovValor.raw();
-            quiet = validPeriod(line.MovMes) && amount >= 0;
-            const QString *codes[] = {&line.MovCon, &line.MovAna, &line.MovCus};
-            for (int i = 0; i < 3 && quiet; ++i)
-                if (!codes[i]->isEmpty())
-                    quiet = charts[i]->postQuietly(*codes[i], line.MovDeb, line.MovMes, amount);
+            const int period = lines.isNull(4) ? -1 : int(lines.asInteger(4));
+            const bool debit = lines.asBool(5);
+            const qint64 amount = lines.asMoney(6).raw();
+            quiet = validPeriod(period) && amount >= 0;
+            for (int i = 0; i < 3 && quiet; ++i) {
+                const QByteArrayView code = lines.asUtf8(1 + i);
+                if (!code.isEmpty())
+                    quiet = charts[i]->postQuietly(code, debit, period, amount);
+            }
             steps.advance();
         }
         if (quiet)

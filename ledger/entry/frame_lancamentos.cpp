@@ -19,10 +19,13 @@
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
 #include "platform/ui/elided_label.h"
+#include "platform/ui/uniform_table_view.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,10 +53,16 @@ namespace
 {
 
 // An amount's label, right-aligned and as wide as an amount of billions.
+// Room for the widest amount, in bold as an amount left to post shows.
+// The size is fixed, so that a new amount at every line typed does not lay
+// the panel out again.
 void reservarValor(QLabel *l)
 {
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")));
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFixedSize(QFontMetrics(negrito).horizontalAdvance(QStringLiteral("-999.999.999,99")) + 2,
+                    l->sizeHint().height());
 }
 
 const QString kTextoBloqueado =
@@ -210,9 +219,18 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
         if (l.valor == LabelDif) {
             LabelDifTxt = legenda;
             LabelDifTxt->setObjectName(QStringLiteral("LabelDifTxt"));
+            // Bold while an amount is left to post, at its bold size always.
+            QFont negrito = legenda->font();
+            negrito.setBold(true);
+            legenda->setFixedSize(QFontMetrics(negrito).horizontalAdvance(legenda->text()) + 2,
+                                  legenda->sizeHint().height());
         }
         g->addWidget(legenda, i, 0);
-        g->addWidget(l.valor, i, 1);
+        // Amounts keep their size at the cell's right edge.
+        if (l.valor == LabelDeb || l.valor == LabelCre || l.valor == LabelDif)
+            g->addWidget(l.valor, i, 1, Qt::AlignRight);
+        else
+            g->addWidget(l.valor, i, 1);
         ++i;
     }
     g->addWidget(LabelDat, i, 0);
@@ -267,7 +285,7 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     layout->addWidget(NxPanel3);
 
     auto *meio = new QHBoxLayout;
-    DBGridEhLancamentos = new QTableView;
+    DBGridEhLancamentos = new ui::UniformTableView;
     DBGridEhLancamentos->setObjectName(QStringLiteral("DBGridEhLancamentos"));
     DBGridEhLancamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEhLancamentos->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -17,14 +17,41 @@
 #include "platform/db/statement.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 
 using namespace entrada;
+
+namespace
+{
+
+// An amount left to post shows opaque, in red and bold, on grey; a
+// settled document in grey. Colours and a font rather than a style sheet:
+// a style sheet set again polishes the label anew, at every line typed.
+void mostrarPorLancar(QLabel *l, bool porLancar)
+{
+    const QColor cinzento(192, 192, 192);
+    const QColor texto = porLancar ? QColor(224, 0, 0) : cinzento;
+    if (l->palette().color(QPalette::WindowText) == texto && l->autoFillBackground() == porLancar)
+        return;
+    QPalette cores = l->palette();
+    cores.setColor(QPalette::WindowText, texto);
+    cores.setColor(QPalette::Window, cinzento);
+    l->setPalette(cores);
+    l->setAutoFillBackground(porLancar);
+    QFont letra = l->font();
+    letra.setBold(porLancar);
+    l->setFont(letra);
+}
+
+} // namespace
 
 // --- the journal grid ----------------------------------------------------------------
 
@@ -34,7 +61,11 @@ void TFrameLancamentos::sincronizarGrelha()
         return;
     m_aSincronizar = true;
     const int linha = db::CursorModel::rowOfRecNo(DM->tbPlaMov.isOpen() ? DM->tbPlaMov.recNo() : 0);
-    if (linha >= 0)
+    // The grid may stand there already (rows inserted and the move that
+    // followed are told one after the other).
+    const bool jaEsta = DBGridEhLancamentos->currentIndex().row() == linha &&
+                        DBGridEhLancamentos->selectionModel()->isRowSelected(linha, QModelIndex());
+    if (linha >= 0 && !jaEsta)
         DBGridEhLancamentos->setCurrentIndex(
             m_modelo->index(linha, std::max(0, DBGridEhLancamentos->currentIndex().column())));
     m_aSincronizar = false;
@@ -67,15 +98,8 @@ void TFrameLancamentos::mostrarTotaisDocumento()
     LabelDeb->setText(t.TotDebitos.toString());
     LabelCre->setText(t.TotCreditos.toString());
     LabelDif->setText(t.PorLancar.toString());
-    // An amount left to post shows opaque in red, a settled document in
-    // grey. A style sheet set again costs a new polish of the labels.
-    const QString estilo =
-        t.porLancarVisivel()
-            ? QStringLiteral("color: rgb(224, 0, 0); background: rgb(192, 192, 192); font-weight: bold;")
-            : QStringLiteral("color: rgb(192, 192, 192); background: transparent;");
     for (QLabel *l : {LabelDif, LabelDifTxt})
-        if (l->styleSheet() != estilo)
-            l->setStyleSheet(estilo);
+        mostrarPorLancar(l, t.porLancarVisivel());
     ++m_totaisMostrados;
     const DocumentoCorrente &d = DM->DocumentoActual();
     m_dataDocumento = t.hasRows ? d.Data(AnoActual()) : QString();

@@ -42,11 +42,15 @@ ResultadoLancamento LancamentoNoDiario::Lancar(const LinhaLancamento &linha, con
             // Besides the new lines, the posting changes only the error
             // flag of the document's lines: the grid reads those again.
             QList<qint64> documento;
-            db::Statement linhas(m_firma,
-                                 QStringLiteral("SELECT rowid FROM PLA_MOV WHERE MovMes = :mes AND MovNint = :nint"));
-            linhas.bind(":mes", linha.MovMes).bind(":nint", linha.MovNint);
-            while (linhas.step())
-                documento << linhas.asInteger(0);
+            {
+                // Run at every line typed: prepared once.
+                db::StatementUse uso(m_firma.cachedStatement(
+                    QStringLiteral("SELECT rowid FROM PLA_MOV WHERE MovMes = :mes AND MovNint = :nint")));
+                db::Statement &linhas = uso.statement();
+                linhas.bind(":mes", linha.MovMes).bind(":nint", linha.MovNint);
+                while (linhas.step())
+                    documento << linhas.asInteger(0);
+            }
             m_diario.placeInsertedRows(escritas, documento);
             NaUltimaLinhaDoDocumento(m_diario, linha.MovMes, linha.MovNint);
         }

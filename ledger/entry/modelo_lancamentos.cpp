@@ -26,6 +26,7 @@ ModeloLancamentos::ModeloLancamentos(db::CursorBase &diario, QObject *parent)
 {
     // Rows come and go: the remembered row may be another one now.
     connect(this, &QAbstractItemModel::modelReset, this, [this] { m_linha = -1; });
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { m_linha = -1; });
     connect(this, &QAbstractItemModel::dataChanged, this, [this] { m_linha = -1; });
 }
 

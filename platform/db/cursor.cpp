@@ -398,6 +398,9 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optiona
     qint64 current = m_rowIds.empty() ? -1 : position();
     qint64 placed = 0;
     QList<qint64> held;
+    // Where each placed row stands now: a later row put before it moves
+    // it down by one.
+    QList<qint64> positions;
     for (const qint64 rowId : rowIds) {
         matches.bind("cursor_row", rowId);
         const bool wanted = matches.step();
@@ -411,6 +414,10 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optiona
         m_rowIds.insert(m_rowIds.begin() + at, rowId);
         if (current >= at)
             ++current;
+        for (qint64 &p : positions)
+            if (p >= at)
+                ++p;
+        positions << at;
         ++placed;
         held << rowId;
     }
@@ -427,9 +434,6 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optiona
     placeAt(std::max<qint64>(current, 0), false);
     // One block of new rows is told as such, so that a grid adds them
     // where they are instead of reading every row it shows again.
-    QList<qint64> positions;
-    for (const qint64 rowId : held)
-        positions << lowerBoundForRow(rowId);
     std::sort(positions.begin(), positions.end());
     const bool block = !positions.isEmpty() && positions.last() - positions.first() + 1 == positions.size();
     if (changed && block) {

@@ -8,6 +8,8 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db
 {
@@ -224,8 +226,53 @@ void CursorBase::enableControls()
 {
     if (m_disabled == 0)
         return;
-    if (--m_disabled == 0)
+    if (--m_disabled > 0)
+        return;
+    const Held held = std::exchange(m_held, Held::Nothing);
+    const bool scrolled = std::exchange(m_heldScrolled, false);
+    const bool rowData = std::exchange(m_heldRowData, false);
+    const bool state = std::exchange(m_heldState, false);
+    if (held != Held::Inserted) {
         notify(CursorChange::RowSet);
+        return;
+    }
+    std::vector<CursorChange> changes{CursorChange::RowsInserted};
+    if (scrolled)
+        changes.push_back(CursorChange::Scrolled);
+    if (rowData)
+        changes.push_back(CursorChange::RowData);
+    if (state)
+        changes.push_back(CursorChange::State);
+    struct Told {
+        bool &more;
+        ~Told() { more = false; }
+    } told{m_moreToTell};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        m_moreToTell = i + 1 < changes.size();
+        notify(changes[i]);
+    }
+}
+
+void CursorBase::hold(CursorChange change)
+{
+    switch (change) {
+    case CursorChange::RowsInserted:
+        // A second block is not one block any more.
+        m_held = m_held == Held::Nothing ? Held::Inserted : Held::Everything;
+        break;
+    case CursorChange::RowSet:
+        m_held = Held::Everything;
+        break;
+    case CursorChange::Scrolled:
+        m_heldScrolled = true;
+        break;
+    case CursorChange::RowData:
+        m_heldRowData = true;
+        break;
+    case CursorChange::State:
+        m_heldState = true;
+        break;
+    }
 }
 
 ControlsDisabled::ControlsDisabled(CursorBase *cursor) : m_cursor(cursor), m_exceptions(std::uncaught_exceptions())
@@ -251,8 +298,10 @@ ControlsDisabled::~ControlsDisabled() noexcept(false)
 
 void CursorBase::notify(CursorChange change)
 {
-    if (m_disabled > 0)
+    if (m_disabled > 0) {
+        hold(change);
         return;
+    }
     // A copy: an observer may subscribe or unsubscribe while it is told.
     const auto observers = m_observers->byId;
     for (auto it = observers.cbegin(); it != observers.cend(); ++it)

@@ -116,11 +116,18 @@ public:
 
     // --- notifications ----------------------------------------------------------
     [[nodiscard]] Subscription subscribe(Observer observer);
-    // Nesting: while disabled nothing is notified; the last enable sends one
+    // Nesting: while disabled nothing is notified; the last enable tells
+    // what happened meanwhile. When the rows were changed only by one block
+    // of rows inserted (RowsInserted), that is told, followed by Scrolled,
+    // RowData and State where those came too, each once; otherwise one
     // RowSet ("everything changed").
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
+    // True while the last enable tells what happened and more changes
+    // follow the one being told: an observer that does the same work for
+    // each may wait for the last.
+    bool moreChangesToTell() const { return m_moreToTell; }
     // The rows a RowsInserted names: the position of the first and how
     // many, one block in index order.
     std::pair<qint64, qint64> insertedRows() const { return m_insertedRows; }
@@ -156,6 +163,8 @@ protected:
 
 private:
     void moveTo(qint64 position);
+    // Notes a change told while controls are disabled.
+    void hold(CursorChange change);
 
     bool m_open = false;
     qint64 m_position = 0;
@@ -164,6 +173,13 @@ private:
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex; // keyed by case-folded name
     int m_disabled = 0;
+    // What was not told while disabled.
+    enum class Held { Nothing, Inserted, Everything };
+    Held m_held = Held::Nothing;
+    bool m_heldScrolled = false;
+    bool m_heldRowData = false;
+    bool m_heldState = false;
+    bool m_moreToTell = false;
     std::pair<qint64, qint64> m_insertedRows{0, 0};
     std::shared_ptr<Subscription::Observers> m_observers;
 };

@@ -172,13 +172,13 @@ QList<QVariantMap> Database::query(const QString &sql, const QVariantMap &params
 
 QVariant Database::scalar(const QString &sql, const QVariantMap &params)
 {
-    Statement statement(*this, sql);
+    StatementUse use(cachedStatement(sql));
+    Statement &statement = use.statement();
+    statement.clearBindings();
     statement.bindAll(params);
     if (!statement.step())
         return QVariant();
-    QVariant value = statement.asVariant(0);
-    statement.reset();
-    return value;
+    return statement.asVariant(0);
 }
 
 void Database::execScript(const QString &script)

@@ -95,7 +95,15 @@ public:
     // All rows of a (small) result, each keyed by column name.
     QList<QVariantMap> query(const QString &sql, const QVariantMap &params = {});
     // First column of the first row; a null QVariant when there is none.
+    // Prepared once and kept (see cachedStatement): the lookups of a
+    // screen run it for every line.
     QVariant scalar(const QString &sql, const QVariantMap &params = {});
+    // A statement kept for SQL run again and again, prepared at its first
+    // use and until the file closes (or, past a limit, until the kept
+    // statements start again). The user binds, steps and leaves it reset
+    // (StatementUse does that on every way out), and makes no other
+    // cachedStatement call while it holds it.
+    Statement &cachedStatement(const QString &sql);
     // Several statements separated by ";" (a ";" inside quotes is text),
     // run in order; rows of a SELECT are read and dropped.
     void execScript(const QString &script);
@@ -105,6 +113,9 @@ public:
 
     // True while a transaction is open (see Transaction).
     bool inTransaction() const;
+    // True while a SharedRead of this connection lives: a statement that
+    // would write is refused meanwhile.
+    bool inSharedRead() const { return m_sharedRead; }
 
     // --- declared structure ----------------------------------------------
     // Makes the declarations known to tableDef(), insert() and update().
@@ -186,7 +197,6 @@ private:
     qint64 insertRow(const QString &table, const QVariantMap &values);
     const QList<FoldedKey> &foldedUniqueKeys(const QString &table);
     void requireFoldedKeysUnique(const QString &table, const QList<FoldedKey> &keys, qint64 rowId);
-    Statement &cachedStatement(const QString &sql);
     QString indexNameFor(const QString &table, const QString &previousTable, const QString &indexName, bool renaming);
     bool indexExists(const QString &index);
 
@@ -200,6 +210,8 @@ private:
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     QHash<QString, QList<FoldedKey>> m_foldedKeys; // keyed by case-folded table name
     qint64 m_foldedKeysSchema = -1;                // the schema version they were read at
+    bool m_sharedRead = false;
+    friend class SharedRead;
 };
 
 // Deletes a database file with its journal and lock side files. Refused

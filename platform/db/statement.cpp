@@ -359,6 +359,9 @@ Statement &Statement::bindAll(const QVariantMap &values)
 
 bool Statement::step()
 {
+    if (m_db->inSharedRead() && !sqlite3_stmt_readonly(m_stmt))
+        throw Error(Error::Kind::Other, QStringLiteral("Escrita recusada durante uma leitura conjunta."),
+                    m_db->fileName());
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

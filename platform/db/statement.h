@@ -137,6 +137,22 @@ private:
     mutable QHash<QString, int> m_columns;
 };
 
+// A statement kept between uses (Database::cachedStatement) in use: reset
+// when the use ends, however it ends, so that it holds no read of the
+// file and is ready for the next.
+class StatementUse
+{
+public:
+    explicit StatementUse(Statement &statement) : m_statement(statement) {}
+    ~StatementUse() { m_statement.reset(); }
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+    Statement &statement() const { return m_statement; }
+
+private:
+    Statement &m_statement;
+};
+
 // Text forms of dates as stored.
 QString dateToText(const QDate &date);
 QString dateTimeToText(const QDateTime &dateTime);

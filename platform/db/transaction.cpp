@@ -82,4 +82,26 @@ void Transaction::rollback()
     m_active = false;
 }
 
+SharedRead::SharedRead(Database &db)
+{
+    if (!db.isOpen() || db.inTransaction())
+        return;
+    db.exec(QStringLiteral("BEGIN DEFERRED"));
+    db.m_sharedRead = true;
+    m_db = &db;
+}
+
+SharedRead::~SharedRead()
+{
+    if (!m_db)
+        return;
+    m_db->m_sharedRead = false;
+    // Nothing was written: the end only lets the file go.
+    if (m_db->isOpen() && m_db->inTransaction() &&
+        sqlite3_exec(m_db->handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        qWarning("Ending a read failed on %s: %s", qPrintable(m_db->fileName()), sqlite3_errmsg(m_db->handle()));
+        sqlite3_exec(m_db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 } // namespace db

@@ -41,6 +41,26 @@ private:
     bool m_active = false;
 };
 
+// Reads made while the guard lives share one read transaction: the file
+// is locked and checked for changes once, instead of once per statement,
+// and every read sees the same state of it. Where a transaction is
+// already open the guard does nothing (the reads are in it already).
+// For reads only: a statement that would write fails meanwhile (Error),
+// so that ending the guard can lose nothing.
+// Other connections cannot commit while it lives: keep it short, and
+// never across a wait for the user.
+class SharedRead
+{
+public:
+    explicit SharedRead(Database &db);
+    ~SharedRead();
+    SharedRead(const SharedRead &) = delete;
+    SharedRead &operator=(const SharedRead &) = delete;
+
+private:
+    Database *m_db = nullptr; // null when the guard began nothing
+};
+
 // Runs `work` all or nothing under a Transaction (nested in the caller's
 // open one, if any) and returns what it returns.
 template <class Work> auto atomically(Database &db, Work &&work)

@@ -108,7 +108,8 @@ TEST_F(EntryKeyboardTest, TypesABalancedDocumentWithEnterAndTheKeypad)
     EXPECT_EQ(frame->LabelDif->text(), QStringLiteral("0,00"));
     EXPECT_EQ(frame->LabelDeb->text(), QStringLiteral("100,00"));
     EXPECT_EQ(frame->LabelDat->text(), QStringLiteral("Data: 31/03/2024"));
-    EXPECT_TRUE(frame->LabelDifTxt->styleSheet().contains(QStringLiteral("rgb(192, 192, 192)")));
+    EXPECT_EQ(frame->LabelDifTxt->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+    EXPECT_FALSE(frame->LabelDifTxt->autoFillBackground());
     EXPECT_EQ(frame->LabelDia->text(), QStringLiteral("Operações Diversas"));
 
     // The grid shows a document's number on its first line only.
@@ -117,6 +118,41 @@ TEST_F(EntryKeyboardTest, TypesABalancedDocumentWithEnterAndTheKeypad)
     EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(m->index(1, 1).data().toString(), QString());
     EXPECT_EQ(m->index(1, 7).data().toString(), QStringLiteral("Cr"));
+}
+
+// A typed line joins the grid where it goes, without the grid being read
+// again: the rows after it move down, and the grid stands on the new line,
+// selected, in the column it stood in.
+TEST_F(EntryKeyboardTest, ATypedLineJoinsTheGridWhereItGoesAndTheGridStandsOnIt)
+{
+    frame->EditInt->setValue(2);
+    digitar(frame->EditDes, QStringLiteral("Compra"));
+    linha(QStringLiteral("4511"), QStringLiteral("100,00"), Qt::Key_Plus);
+    QTableView *grelha = frame->DBGridEhLancamentos;
+    QAbstractItemModel *m = grelha->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    grelha->setCurrentIndex(m->index(0, 2));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("4511"));
+
+    int reposicoes = 0;
+    std::vector<std::pair<int, int>> inseridas;
+    QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++reposicoes; });
+    QObject::connect(m, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex &, int primeira, int ultima) { inseridas.emplace_back(primeira, ultima); });
+    // Document 1 goes before document 2.
+    frame->EditInt->setValue(1);
+    linha(QStringLiteral("211"), QStringLiteral("100,00"), Qt::Key_Minus);
+    QApplication::processEvents();
+
+    EXPECT_EQ(reposicoes, 0);
+    EXPECT_EQ(inseridas, (std::vector<std::pair<int, int>>{{0, 0}}));
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("211"));
+    EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("4511"));
+    EXPECT_EQ(grelha->currentIndex(), m->index(0, 2));
+    const QModelIndexList seleccionadas = grelha->selectionModel()->selectedRows();
+    ASSERT_EQ(seleccionadas.size(), 1);
+    EXPECT_EQ(seleccionadas.first().row(), 0);
 }
 
 TEST_F(EntryKeyboardTest, SlashOnABalancedOrEmptyDocumentSoundsTheErrorAndPostsNothing)

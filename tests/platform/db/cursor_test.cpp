@@ -3,6 +3,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -613,4 +614,66 @@ TEST_F(CursorTest, RowsPlacedTogetherAreToldAsInsertedWhereTheyGo)
     const qint64 e = database.insert("Doc", {{"Mes", 1}, {"Nint", 99}, {"Nome", "e"}});
     EXPECT_EQ(c.placeInsertedRows({d, e}, QList<qint64>{}), 2);
     EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowSet}));
+}
+
+// Rows placed while the controls are off are told at the enable: one block
+// as RowsInserted (with the move that followed it), anything more as
+// RowSet.
+TEST_F(CursorTest, RowsPlacedWithControlsOffAreToldAtTheEnable)
+{
+    database.exec("CREATE TABLE Doc (Mes INTEGER, Nint INTEGER)");
+    for (int n = 1; n <= 4; ++n)
+        database.insert("Doc", {{"Mes", 1}, {"Nint", n * 10}});
+    Cursor c(database);
+    c.setTable("Doc");
+    c.setIndexFields({"Mes", "Nint"});
+    c.open();
+    std::vector<CursorChange> heard;
+    std::vector<bool> more;
+    auto subscription = c.subscribe([&](CursorChange change) {
+        heard.push_back(change);
+        more.push_back(c.moreChangesToTell());
+    });
+
+    {
+        db::ControlsDisabled off(c);
+        const qint64 a = database.insert("Doc", {{"Mes", 1}, {"Nint", 25}});
+        c.placeInsertedRows({a}, QList<qint64>{});
+        c.findKey({1, 25});
+        EXPECT_TRUE(heard.empty());
+    }
+    EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowsInserted, CursorChange::Scrolled}));
+    EXPECT_EQ(more, std::vector<bool>({true, false}));
+    EXPECT_FALSE(c.moreChangesToTell());
+    EXPECT_EQ(c.insertedRows(), (std::pair<qint64, qint64>{2, 1}));
+    EXPECT_EQ(c.recNo(), 3);
+
+    struct Caso {
+        const char *nome;
+        std::function<void()> trabalho;
+    };
+    const Caso casos[] = {
+        {"two blocks",
+         [&] {
+             c.placeInsertedRows({database.insert("Doc", {{"Mes", 1}, {"Nint", 5}})}, QList<qint64>{});
+             c.placeInsertedRows({database.insert("Doc", {{"Mes", 1}, {"Nint", 99}})}, QList<qint64>{});
+         }},
+        {"a block and a refresh",
+         [&] {
+             c.placeInsertedRows({database.insert("Doc", {{"Mes", 1}, {"Nint", 6}})}, QList<qint64>{});
+             c.refresh();
+         }},
+        {"only moves", [&] {
+             c.first();
+             c.last();
+         }},
+    };
+    for (const Caso &caso : casos) {
+        heard.clear();
+        {
+            db::ControlsDisabled off(c);
+            caso.trabalho();
+        }
+        EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowSet})) << caso.nome;
+    }
 }

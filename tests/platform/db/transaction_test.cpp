@@ -100,3 +100,44 @@ TEST_F(TransactionTest, ACommitAfterTheEngineRolledBackIsNotASuccess)
     EXPECT_EQ(errorKindOf([&] { inner.commit(); }), Error::Kind::Other);
     EXPECT_EQ(rows(), 0);
 }
+
+// Reads under a SharedRead are one read of the file: another connection
+// cannot commit in between, and can once the guard is gone.
+TEST_F(TransactionTest, ASharedReadHoldsOneStateOfTheFileUntilItEnds)
+{
+    Database other;
+    other.setBusyTimeout(50);
+    other.open(files.path("t.abs"));
+    {
+        db::SharedRead read(database);
+        EXPECT_EQ(rows(), 0);
+        EXPECT_EQ(errorKindOf([&] { other.exec("INSERT INTO t VALUES (1)"); }), Error::Kind::FileLocked);
+        EXPECT_EQ(rows(), 0);
+    }
+    EXPECT_FALSE(database.inTransaction());
+    EXPECT_EQ(other.exec("INSERT INTO t VALUES (1)"), 1);
+    EXPECT_EQ(rows(), 1);
+}
+
+// A write under it is refused rather than left to its end; inside an open
+// transaction it changes nothing.
+TEST_F(TransactionTest, ASharedReadRefusesWritesAndLeavesAnOpenTransactionAlone)
+{
+    {
+        db::SharedRead read(database);
+        EXPECT_THROW(database.exec("INSERT INTO t VALUES (1)"), Error);
+        EXPECT_THROW(db::atomically(database, [&] { database.exec("INSERT INTO t VALUES (1)"); }), Error);
+    }
+    EXPECT_EQ(rows(), 0);
+    database.exec("INSERT INTO t VALUES (1)");
+    {
+        Transaction transaction(database);
+        {
+            db::SharedRead read(database);
+            database.exec("INSERT INTO t VALUES (2)");
+        }
+        EXPECT_TRUE(database.inTransaction());
+        transaction.commit();
+    }
+    EXPECT_EQ(rows(), 2);
+}

@@ -1,0 +1,187 @@
+#include "platform/ui/uniform_table_view.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A table of `rows` rows of two columns, shown with room for about ten.
+class UniformTableViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int r = 0; r < 1000; ++r)
+            model.appendRow({new QStandardItem(QString::number(r)), new QStandardItem(QStringLiteral("x"))});
+        view.verticalHeader()->setDefaultSectionSize(19);
+        view.verticalHeader()->hide();
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setSelectionMode(QAbstractItemView::SingleSelection);
+        view.setModel(&model);
+        view.resize(300, 19 * 10 + 40);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    bool shown(int row) const
+    {
+        const QRect place = view.visualRect(model.index(row, 0));
+        return view.viewport()->rect().contains(place);
+    }
+
+    QStandardItemModel model{0, 2};
+    ui::UniformTableView view;
+};
+
+} // namespace
+
+TEST_F(UniformTableViewTest, ARowIsPlacedByItsNumberAndFoundByItsPlace)
+{
+    const int h = view.uniformRowHeight();
+    ASSERT_EQ(h, 19);
+    for (const int row : {0, 1, 5, 9}) {
+        const QRect place = view.visualRect(model.index(row, 1));
+        EXPECT_EQ(place.top(), row * h) << row;
+        EXPECT_EQ(view.indexAt(place.center()), model.index(row, 1)) << row;
+    }
+    EXPECT_FALSE(view.indexAt(QPoint(5, -3)).isValid());
+    view.scrollTo(model.index(500, 0), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(view.visualRect(model.index(500, 0)).top(), 0);
+    EXPECT_EQ(view.indexAt(QPoint(5, h + 2)), model.index(501, 0));
+    EXPECT_EQ(view.indexAt(QPoint(5, -3)), model.index(499, 0));
+}
+
+TEST_F(UniformTableViewTest, TheCurrentRowIsScrolledIntoViewAlsoWhenJustAdded)
+{
+    view.setCurrentIndex(model.index(999, 0));
+    EXPECT_TRUE(shown(999));
+    EXPECT_FALSE(shown(0));
+
+    // A row added at the end becomes current at once, before any layout.
+    model.appendRow({new QStandardItem(QStringLiteral("1000")), new QStandardItem(QStringLiteral("y"))});
+    view.setCurrentIndex(model.index(1000, 0));
+    EXPECT_TRUE(shown(1000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown(1000));
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), (1001 - view.viewport()->height() / 19) * 19);
+
+    // Rows added above the shown ones push them down.
+    view.scrollTo(model.index(10, 0), QAbstractItemView::PositionAtTop);
+    model.insertRow(0, {new QStandardItem(QStringLiteral("novo")), new QStandardItem(QStringLiteral("z"))});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.indexAt(QPoint(5, 2)).data().toString(), QStringLiteral("9"));
+}
+
+TEST_F(UniformTableViewTest, PageKeysMoveByTheRowsShown)
+{
+    view.setFocus();
+    view.setCurrentIndex(model.index(0, 0));
+    const int page = view.viewport()->height() / view.uniformRowHeight();
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(view.currentIndex().row(), page);
+    EXPECT_TRUE(shown(page));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.currentIndex().row(), page + 1);
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    const QModelIndexList selected = view.selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
+}
+
+// As a table scrolled by rows: whatever moves it, the view stops with a
+// whole row at its top, steps a row at a time, and at its end shows the
+// last row whole.
+TEST_F(UniformTableViewTest, TheViewScrollsByWholeRows)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    const int h = view.uniformRowHeight();
+    const int shownRows = view.viewport()->height() / h;
+    ASSERT_NE(view.viewport()->height() % h, 0) << "the fixture should show part of a row at the bottom";
+    EXPECT_EQ(bar->singleStep(), h);
+    EXPECT_EQ(bar->pageStep(), shownRows * h);
+    EXPECT_EQ(bar->maximum(), (1000 - shownRows) * h);
+
+    view.setFocus();
+    view.setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.currentIndex().row(), 999);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(shown(999));
+
+    // Down past the bottom row moves the view by one row.
+    view.setCurrentIndex(model.index(10, 0));
+    view.scrollTo(model.index(0, 0), QAbstractItemView::PositionAtTop);
+    view.setCurrentIndex(model.index(shownRows - 1, 0));
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), h);
+    EXPECT_EQ(view.indexAt(QPoint(5, 0)).row(), 1);
+
+    // A drag stops at the nearest row.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(5 * h + h / 2 + 1);
+    bar->setSliderDown(false);
+    EXPECT_EQ(bar->value(), 6 * h);
+}
+
+// The keyboard user sees what a plain table shows: after every key, the
+// same current row, the same selection and the same row at the top.
+TEST_F(UniformTableViewTest, KeysMoveAndScrollAsInAPlainTable)
+{
+    QTableView plain;
+    plain.verticalHeader()->setDefaultSectionSize(19);
+    plain.verticalHeader()->hide();
+    plain.setSelectionBehavior(QAbstractItemView::SelectRows);
+    plain.setSelectionMode(QAbstractItemView::SingleSelection);
+    plain.setModel(&model);
+    plain.resize(view.size());
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_EQ(plain.viewport()->size(), view.viewport()->size());
+
+    struct Tecla {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    std::vector<Tecla> keys(14, {Qt::Key_Down});
+    keys.insert(keys.end(), {{Qt::Key_PageDown},
+                             {Qt::Key_PageDown},
+                             {Qt::Key_Up},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_End, Qt::ControlModifier},
+                             {Qt::Key_Up},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_PageDown},
+                             {Qt::Key_Down},
+                             {Qt::Key_Home, Qt::ControlModifier},
+                             {Qt::Key_PageUp},
+                             {Qt::Key_Down}});
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
+        v->setFocus();
+        v->setCurrentIndex(model.index(0, 1));
+    }
+    const auto top = [](QTableView &v) { return v.indexAt(QPoint(5, 1)).row(); };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(&view, keys[i].key, keys[i].modifiers);
+        QTest::keyClick(&plain, keys[i].key, keys[i].modifiers);
+        ASSERT_EQ(view.currentIndex(), plain.currentIndex()) << "key " << i;
+        EXPECT_EQ(view.selectionModel()->selectedRows(), plain.selectionModel()->selectedRows()) << "key " << i;
+        EXPECT_EQ(top(view), top(plain)) << "key " << i;
+    }
+
+    // A row added at the end and made current, as a typed line is.
+    model.appendRow({new QStandardItem(QStringLiteral("1000")), new QStandardItem(QStringLiteral("y"))});
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain})
+        v->setCurrentIndex(model.index(1000, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top(view), top(plain));
+    EXPECT_EQ(view.verticalScrollBar()->maximum() / view.uniformRowHeight(), plain.verticalScrollBar()->maximum());
+}
