@@ -216,7 +216,7 @@ public:
             const int row = rowOf(info.dataSet, *ds.value());
             if (row < 0 || row >= ds.value()->rowCount())
                 return Value();
-            return Value::fromVariant(ds.value()->value(row, column));
+            return ds.value()->field(row, column);
         }
         switch (info.builtin) {
         case Builtin::Page:
@@ -236,7 +236,7 @@ public:
             const int column = info.columnIn(*it->dataSet, ref.name);
             if (column >= 0) {
                 const int row = *it->row;
-                return row < it->dataSet->rowCount() ? Value::fromVariant(it->dataSet->value(row, column)) : Value();
+                return row < it->dataSet->rowCount() ? it->dataSet->field(row, column) : Value();
             }
         }
         if (!info.variable)
