@@ -523,7 +523,8 @@ private:
                     highlight = h;
                     break;
                 }
-            DrawItem item = itemOf(o, highlight);
+            // Made in its place: a copy of an item copies its font.
+            DrawItem &item = p.items.emplace_back(itemOf(o, highlight));
             item.rect = o.rect;
             switch (o.kind) {
             case ObjectDef::Kind::Line:
@@ -548,7 +549,6 @@ private:
                 }
                 break;
             }
-            p.items.push_back(std::move(item));
         }
         if (band.outline) {
             for (const auto &part : band.outline->parts)
