@@ -154,9 +154,11 @@ struct SpooledDataSet::Store {
     int lastBlock = -1; // the block of the last value read
 };
 
-SpooledDataSet::SpooledDataSet(QStringList fields)
-    : m_fields(std::move(fields)), m_columns(static_cast<int>(m_fields.size())), m_store(std::make_unique<Store>())
+SpooledDataSet::SpooledDataSet(QStringList fields, std::vector<bool> moneyColumns)
+    : m_fields(std::move(fields)), m_money(std::move(moneyColumns)), m_columns(static_cast<int>(m_fields.size())),
+      m_store(std::make_unique<Store>())
 {
+    m_money.resize(std::size_t(m_columns), false);
     for (int i = 0; i < m_fields.size(); ++i)
         m_index.insert(m_fields[i].toLower(), i);
 }
@@ -312,7 +314,10 @@ const std::vector<QVariant> &SpooledDataSet::block(int index) const
             d.values.emplace_back();
             break;
         case Tag::Int:
-            d.values.emplace_back(unzigzag(in.varint()));
+            if (m_money[std::size_t(i % m_columns)])
+                d.values.push_back(QVariant::fromValue(Money::fromRaw(unzigzag(in.varint()))));
+            else
+                d.values.emplace_back(unzigzag(in.varint()));
             break;
         case Tag::Money:
             d.values.push_back(QVariant::fromValue(Money::fromRaw(unzigzag(in.varint()))));
@@ -343,8 +348,20 @@ const std::vector<QVariant> &SpooledDataSet::block(int index) const
 
 QVariant SpooledDataSet::value(int row, int column) const
 {
+    const QVariant *v = at(row, column);
+    return v ? *v : QVariant();
+}
+
+Value SpooledDataSet::field(int row, int column) const
+{
+    const QVariant *v = at(row, column);
+    return v ? Value::fromVariant(*v) : Value();
+}
+
+const QVariant *SpooledDataSet::at(int row, int column) const
+{
     if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columns)
-        return QVariant();
+        return nullptr;
     Store &s = *m_store;
     writeBlock();
     auto holds = [&](int b) {
@@ -360,7 +377,7 @@ QVariant SpooledDataSet::value(int row, int column) const
         s.lastBlock = b;
     }
     const std::vector<QVariant> &values = block(b);
-    return values[std::size_t(row - s.blocks[std::size_t(b)].firstRow) * std::size_t(m_columns) + std::size_t(column)];
+    return &values[std::size_t(row - s.blocks[std::size_t(b)].firstRow) * std::size_t(m_columns) + std::size_t(column)];
 }
 
 AliasedDataSet::AliasedDataSet(std::shared_ptr<const DataSet> source, QList<QPair<QString, QString>> aliasToField)

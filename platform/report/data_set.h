@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/value.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -31,6 +33,9 @@ public:
     virtual int fieldIndex(const QString &field) const;
     // Null when the field does not exist.
     QVariant value(int row, const QString &field) const;
+    // The value as the report's expressions read it: value() made a
+    // report::Value, which a data set may hand out without the copy.
+    virtual Value field(int row, int column) const { return Value::fromVariant(value(row, column)); }
 };
 
 // Rows kept in memory, as a dialog computes them.
@@ -64,11 +69,13 @@ private:
 // bytes (QByteArray) and Money, as a database or a dialog gives them;
 // other QVariants (bool and the smaller integers become qint64) are kept
 // as their text. Reading finishes the writing: rows appended after
-// the first read go on after the rows already there.
+// the first read go on after the rows already there. The integers of the
+// columns marked as money (counts of ten-thousandths) are read back as
+// Money.
 class SpooledDataSet : public DataSet
 {
 public:
-    explicit SpooledDataSet(QStringList fields);
+    explicit SpooledDataSet(QStringList fields, std::vector<bool> moneyColumns = {});
     ~SpooledDataSet() override;
     SpooledDataSet(const SpooledDataSet &) = delete;
     SpooledDataSet &operator=(const SpooledDataSet &) = delete;
@@ -92,6 +99,7 @@ public:
     // Throws report::Error when the temporary file cannot be read.
     QVariant value(int row, int column) const override;
     using DataSet::value;
+    Value field(int row, int column) const override;
     int fieldIndex(const QString &field) const override;
 
     struct Store;
@@ -102,8 +110,11 @@ private:
     void putInteger(Tag tag, qint64 value);
     void writeBlock() const;
     const std::vector<QVariant> &block(int index) const;
+    // The value kept for a row and column; null when there is none.
+    const QVariant *at(int row, int column) const;
 
     QStringList m_fields;
+    std::vector<bool> m_money; // by column
     QHash<QString, int> m_index; // lower-case name -> column
     int m_columns = 0;
     int m_rowCount = 0;
@@ -122,6 +133,7 @@ public:
     int rowCount() const override { return m_source->rowCount(); }
     QVariant value(int row, int column) const override { return m_source->value(row, column); }
     using DataSet::value;
+    Value field(int row, int column) const override { return m_source->field(row, column); }
     int fieldIndex(const QString &field) const override;
 
 private:

@@ -1,12 +1,13 @@
 #include "platform/report/number_format.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace report
@@ -104,47 +105,63 @@ Section parseSection(const QString &text)
     return s;
 }
 
+// The digits as ASCII: a few bytes each, kept without an allocation.
 struct Digits {
     bool negative = false;
-    QString whole; // without leading zeros; empty for zero
-    QString frac;  // exactly the requested decimals
-    bool isZero() const { return whole.isEmpty() && frac.count(QLatin1Char('0')) == frac.size(); }
+    std::string whole; // without leading zeros; empty for zero
+    std::string frac;  // exactly the requested decimals
+    bool isZero() const { return whole.empty() && frac.find_first_not_of('0') == std::string::npos; }
 };
+
+void appendDecimal(std::string &out, std::uint64_t v)
+{
+    char buffer[20];
+    char *end = buffer + sizeof buffer;
+    char *p = end;
+    do {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    out.append(p, end);
+}
 
 Digits digitsOf(const Value &v, int decimals)
 {
     Digits d;
-    QString plain;
     if (v.kind() == Value::Kind::Float) {
         const double x = v.asFloat();
         d.negative = x < 0;
-        plain = QString::number(std::fabs(x), 'f', decimals);
-    } else {
-        // Int and Money exactly, through the ten-thousandths, rounded half
-        // away from zero as Money rounds.
-        const Money m = v.asMoney();
-        d.negative = m.isNegative();
-        const int exact = decimals < 4 ? decimals : 4;
-        static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000};
-        const auto raw = static_cast<std::uint64_t>(m.abs().raw());
-        const std::uint64_t step = powers[4 - exact];
-        const std::uint64_t scaled = raw / step + (2 * (raw % step) >= step ? 1 : 0);
-        const std::uint64_t whole = scaled / powers[exact];
-        if (whole > 0)
-            d.whole = QString::number(whole);
-        if (exact > 0)
-            d.frac = QString::number(scaled % powers[exact]).rightJustified(exact, QLatin1Char('0'));
-        if (decimals > 4)
-            d.frac += QString(decimals - 4, QLatin1Char('0'));
+        const QByteArray plain = QByteArray::number(std::fabs(x), 'f', decimals);
+        const qsizetype dot = plain.indexOf('.');
+        const QByteArrayView whole(plain.constData(), dot < 0 ? plain.size() : dot);
+        qsizetype zeros = 0;
+        while (zeros < whole.size() && whole[zeros] == '0')
+            ++zeros;
+        d.whole.assign(whole.data() + zeros, std::size_t(whole.size() - zeros));
+        if (dot >= 0)
+            d.frac.assign(plain.constData() + dot + 1, std::size_t(plain.size() - dot - 1));
         if (d.isZero())
             d.negative = false;
         return d;
     }
-    const int dot = plain.indexOf(QLatin1Char('.'));
-    d.whole = dot < 0 ? plain : plain.left(dot);
-    d.frac = dot < 0 ? QString() : plain.mid(dot + 1);
-    while (d.whole.startsWith(QLatin1Char('0')))
-        d.whole.remove(0, 1);
+    // Int and Money exactly, through the ten-thousandths, rounded half
+    // away from zero as Money rounds.
+    const Money m = v.asMoney();
+    d.negative = m.isNegative();
+    const int exact = decimals < 4 ? decimals : 4;
+    static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000};
+    const auto raw = static_cast<std::uint64_t>(m.abs().raw());
+    const std::uint64_t step = powers[4 - exact];
+    const std::uint64_t scaled = raw / step + (2 * (raw % step) >= step ? 1 : 0);
+    const std::uint64_t whole = scaled / powers[exact];
+    if (whole > 0)
+        appendDecimal(d.whole, whole);
+    if (exact > 0) {
+        appendDecimal(d.frac, scaled % powers[exact]);
+        d.frac.insert(0, std::size_t(exact) - d.frac.size(), '0');
+    }
+    if (decimals > 4)
+        d.frac.append(std::size_t(decimals - 4), '0');
     if (d.isZero())
         d.negative = false;
     return d;
@@ -155,10 +172,11 @@ Digits digitsOf(const Value &v, int decimals)
 // zeros beyond the least ones.
 QString apply(const Section &s, const Digits &d)
 {
-    const qsizetype pad = std::max<qsizetype>(0, s.minInt - d.whole.size());
-    const qsizetype wholeSize = pad + d.whole.size();
-    qsizetype fracSize = d.frac.size();
-    while (fracSize > s.minFrac && d.frac.at(fracSize - 1) == QLatin1Char('0'))
+    const qsizetype digits = qsizetype(d.whole.size());
+    const qsizetype pad = std::max<qsizetype>(0, s.minInt - digits);
+    const qsizetype wholeSize = pad + digits;
+    qsizetype fracSize = qsizetype(d.frac.size());
+    while (fracSize > s.minFrac && d.frac[std::size_t(fracSize - 1)] == '0')
         --fracSize;
     QString out;
     out.reserve(s.prefix.size() + wholeSize + wholeSize / 3 + 1 + fracSize + s.suffix.size());
@@ -166,11 +184,11 @@ QString apply(const Section &s, const Digits &d)
     for (qsizetype i = 0; i < wholeSize; ++i) {
         if (s.thousands && i > 0 && (wholeSize - i) % 3 == 0)
             out += QLatin1Char('.');
-        out += i < pad ? QLatin1Char('0') : d.whole.at(i - pad);
+        out += QLatin1Char(i < pad ? '0' : d.whole[std::size_t(i - pad)]);
     }
     if (fracSize > 0) {
         out += QLatin1Char(',');
-        out += QStringView(d.frac).left(fracSize);
+        out += QLatin1StringView(d.frac.data(), fracSize);
     }
     out += s.suffix;
     return out;
@@ -185,17 +203,27 @@ struct Pattern {
 
 const Pattern &parsed(const QString &pattern)
 {
-    thread_local QHash<QString, Pattern> cache;
-    auto it = cache.constFind(pattern);
-    if (it != cache.constEnd())
-        return it.value();
-    if (cache.size() > 256)
-        cache.clear();
-    Pattern p;
-    p.parts = sections(pattern);
-    for (const QString &part : p.parts)
-        p.sections.push_back(parseSection(part));
-    return cache.insert(pattern, std::move(p)).value();
+    // The pattern asked for last first: a column of numbers asks for one
+    // pattern row after row. The cache's entries stay where they are
+    // until it is cleared.
+    thread_local std::unordered_map<QString, Pattern> cache;
+    thread_local QString lastPattern;
+    thread_local const Pattern *last = nullptr;
+    if (last && pattern == lastPattern)
+        return *last;
+    auto it = cache.find(pattern);
+    if (it == cache.end()) {
+        if (cache.size() > 256)
+            cache.clear();
+        Pattern p;
+        p.parts = sections(pattern);
+        for (const QString &part : p.parts)
+            p.sections.push_back(parseSection(part));
+        it = cache.emplace(pattern, std::move(p)).first;
+    }
+    lastPattern = pattern;
+    last = &it->second;
+    return *last;
 }
 
 } // namespace

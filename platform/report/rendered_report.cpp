@@ -108,6 +108,11 @@ Error damaged()
     return Error(QStringLiteral("As páginas do mapa estão danificadas."));
 }
 
+// The high bit of a text's length: its characters are Latin-1, a byte each.
+constexpr quint32 kLatin1Text = 0x80000000u;
+// In place of a value's kind: a text value equal to the item's text.
+constexpr quint8 kTextAsShown = 0xff;
+
 // Plain values into bytes, as the machine holds them: the temporary file
 // is read back only by this program, on this machine. The bytes are
 // copied straight into room made ahead (a page has thousands of small
@@ -131,14 +136,35 @@ public:
     void u32(quint32 v) { raw(v); }
     void i64(qint64 v) { raw(v); }
     void f64(double v) { raw(v); }
+    // A text of Latin-1 characters (most of a report's) takes a byte a
+    // character, marked by the high bit of its length; others UTF-16.
     void text(const QString &t)
     {
-        i32(qint32(t.size()));
-        bytes(t.constData(), t.size() * qsizetype(sizeof(QChar)));
+        const qsizetype n = t.size();
+        if (m_used + 4 + n > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_used + 4 + n + 4096));
+        char *to = m_out.data() + m_used + 4;
+        const QChar *from = t.constData();
+        qsizetype i = 0;
+        for (; i < n && from[i].unicode() < 0x100; ++i)
+            to[i] = static_cast<char>(from[i].unicode());
+        if (i == n) {
+            i32(qint32(quint32(n) | kLatin1Text));
+            m_used += n;
+            return;
+        }
+        i32(qint32(n));
+        bytes(t.constData(), n * qsizetype(sizeof(QChar)));
     }
     void finish() { m_out.resize(m_used); }
-    void value(const Value &v)
+    // `shown`: the text the value is shown as; a text value equal to it
+    // is not written twice.
+    void value(const Value &v, const QString &shown)
     {
+        if (v.kind() == Value::Kind::Text && v.asText() == shown) {
+            u8(kTextAsShown);
+            return;
+        }
         u8(quint8(v.kind()));
         switch (v.kind()) {
         case Value::Kind::Null:
@@ -195,8 +221,19 @@ public:
     double f64() { return raw<double>(); }
     QString text()
     {
-        const qint32 n = i32();
-        if (n < 0 || (m_end - m_p) / qsizetype(sizeof(QChar)) < n) {
+        const quint32 length = u32();
+        if (length & kLatin1Text) {
+            const qsizetype n = length & ~kLatin1Text;
+            if (m_end - m_p < n) {
+                m_ok = false;
+                return QString();
+            }
+            QString t = QString::fromLatin1(m_p, n);
+            m_p += n;
+            return t;
+        }
+        const qint32 n = qint32(length);
+        if ((m_end - m_p) / qsizetype(sizeof(QChar)) < n) {
             m_ok = false;
             return QString();
         }
@@ -204,9 +241,12 @@ public:
         m_p += n * qsizetype(sizeof(QChar));
         return t;
     }
-    Value value()
+    Value value(const QString &shown)
     {
-        switch (static_cast<Value::Kind>(u8())) {
+        const quint8 kind = u8();
+        if (kind == kTextAsShown)
+            return Value::fromText(shown);
+        switch (static_cast<Value::Kind>(kind)) {
         case Value::Kind::Null:
             return Value();
         case Value::Kind::Bool:
@@ -262,6 +302,8 @@ struct PageList::Store {
     // comparing with them is cheaper than encoding the look.
     std::vector<std::pair<Look, int>> recentLooks;
     std::size_t lastLook = 0;
+    // An item with nothing but each look, for the pages read back.
+    mutable std::vector<DrawItem> blankOfLook;
 
     static bool sameLook(const DrawItem &item, const Look &l)
     {
@@ -333,7 +375,7 @@ struct PageList::Store {
             out.u8(item.wordWrap ? 1 : 0);
             out.u8(quint8(qint8(item.decimals)));
             out.i32(item.band);
-            out.value(item.value);
+            out.value(item.value, item.text);
         }
         out.finish();
         return bytes;
@@ -355,24 +397,32 @@ struct PageList::Store {
         page.pageSize =
             pageId == QPageSize::Custom ? QPageSize(QSizeF(paperW, paperH), QPageSize::Millimeter) : QPageSize(pageId);
         page.orientation = static_cast<QPageLayout::Orientation>(orientation);
-        // Copies of one item: a default font costs a look-up of the
-        // application's font, a copy does not.
-        page.items.resize(count, DrawItem());
-        for (DrawItem &item : page.items) {
+        // Each item a copy of the blank item of its look: a default font
+        // costs a look-up of the application's font, a copy does not,
+        // and the look is not set again.
+        while (blankOfLook.size() < looks.size()) {
+            const Look &look = looks[blankOfLook.size()];
+            blankOfLook.push_back(blankOfLook.empty() ? DrawItem() : blankOfLook.front());
+            blankOfLook.back().setLook(look);
+        }
+        page.items.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
             quint8 kind = in.u8();
             const double x = in.f64(), y = in.f64(), rw = in.f64(), rh = in.f64();
-            item.rect = QRectF(x, y, rw, rh);
             const qint32 look = in.i32();
+            if (!in.ok() || look < 0 || look >= static_cast<qint32>(looks.size()))
+                throw damaged();
+            DrawItem &item = page.items.emplace_back(blankOfLook[std::size_t(look)]);
+            item.rect = QRectF(x, y, rw, rh);
             item.text = in.text();
             item.align = Qt::Alignment(in.u32());
             item.wordWrap = in.u8() != 0;
             item.decimals = qint8(in.u8());
             item.band = in.i32();
-            item.value = in.value();
+            item.value = in.value(item.text);
             const bool waitsForTotal = kind & 0x80;
             kind &= 0x7f;
-            if (!in.ok() || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
-                look >= static_cast<qint32>(looks.size()))
+            if (!in.ok() || kind > quint8(DrawItem::Kind::Rect))
                 throw damaged();
             item.kind = static_cast<DrawItem::Kind>(kind);
             if (waitsForTotal && pageTotal >= 0) {
@@ -382,7 +432,6 @@ struct PageList::Store {
             } else {
                 item.pageTotal = waitsForTotal;
             }
-            item.setLook(looks[std::size_t(look)]);
         }
         return page;
     }

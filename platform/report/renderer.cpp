@@ -216,7 +216,7 @@ public:
             const int row = rowOf(info.dataSet, *ds.value());
             if (row < 0 || row >= ds.value()->rowCount())
                 return Value();
-            return Value::fromVariant(ds.value()->value(row, column));
+            return ds.value()->field(row, column);
         }
         switch (info.builtin) {
         case Builtin::Page:
@@ -236,7 +236,7 @@ public:
             const int column = info.columnIn(*it->dataSet, ref.name);
             if (column >= 0) {
                 const int row = *it->row;
-                return row < it->dataSet->rowCount() ? Value::fromVariant(it->dataSet->value(row, column)) : Value();
+                return row < it->dataSet->rowCount() ? it->dataSet->field(row, column) : Value();
             }
         }
         if (!info.variable)
@@ -523,7 +523,8 @@ private:
                     highlight = h;
                     break;
                 }
-            DrawItem item = itemOf(o, highlight);
+            // Made in its place: a copy of an item copies its font.
+            DrawItem &item = p.items.emplace_back(itemOf(o, highlight));
             item.rect = o.rect;
             switch (o.kind) {
             case ObjectDef::Kind::Line:
@@ -548,7 +549,6 @@ private:
                 }
                 break;
             }
-            p.items.push_back(std::move(item));
         }
         if (band.outline) {
             for (const auto &part : band.outline->parts)

@@ -19,9 +19,12 @@ public:
 
     QVariant value(int row, int column) const override;
     using report::DataSet::value;
+    report::Value field(int row, int column) const override;
 
     bool isMoney(int column) const { return column >= 0 && column < int(m_money.size()) && m_money[column]; }
 
 private:
+    QueryDataSet(std::vector<bool> money, const QStringList &fields);
+
     std::vector<bool> m_money;
 };

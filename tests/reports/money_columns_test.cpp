@@ -71,6 +71,7 @@ TEST(MoneyColumns, EveryReaderTakesARealAsACountAndRefusesOneOutOfRange)
          }},
         {"cursor data set", [&](int id) { return db::cursor_values::toMoney(cursorSet.value(id - 1, 1)); }},
         {"query data set", [&](int id) { return db::cursor_values::toMoney(querySet.value(id - 1, 0)); }},
+        {"query data set in a report", [&](int id) { return querySet.field(id - 1, 0).asMoney(); }},
     };
     for (const auto &[name, read] : readers) {
         for (const auto &row : rows) {

@@ -98,6 +98,40 @@ TEST(SpooledData, GivesBackEveryValueWithItsTypeInAnyOrder)
     EXPECT_EQ(rows.value(1, 0), spooledValue(1, 0));
 }
 
+// Columns marked as money give their integers back as Money; a report's
+// expressions read every value (field()) as value() gives it, on every kind
+// of data set.
+TEST(SpooledData, MoneyColumnsGiveIntegersAsMoneyAndFieldsReadAsValues)
+{
+    const QStringList fields{QStringLiteral("Conta"), QStringLiteral("Debito"), QStringLiteral("Linha")};
+    auto rows = std::make_shared<SpooledDataSet>(fields, std::vector<bool>{false, true, false});
+    auto memory = std::make_shared<MemoryDataSet>(fields);
+    const QVariantList values[] = {
+        {QStringLiteral("2111"), 125000, 1},
+        {QStringLiteral("Conta ção"), -5, 2},
+        {QVariant(), QVariant(), QVariant()},
+        {QStringLiteral("6"), 2.5, QByteArray("b")}, // a real stays a real
+    };
+    for (int copy = 0; copy < 300; ++copy) // more than a block of rows
+        for (const QVariantList &v : values) {
+            rows->addRow(v);
+            memory->addRow(v);
+        }
+    EXPECT_EQ(rows->value(0, 1).value<Money>(), Money::fromRaw(125000));
+    EXPECT_EQ(rows->value(1, 1).value<Money>(), Money::fromRaw(-5));
+    EXPECT_EQ(rows->value(0, 2).typeId(), QMetaType::LongLong); // not a money column
+    EXPECT_EQ(rows->value(3, 1).typeId(), QMetaType::Double);
+    const AliasedDataSet aliased(rows, {{QStringLiteral("Valor"), QStringLiteral("Debito")}});
+    const DataSet *sets[] = {rows.get(), memory.get(), &aliased};
+    for (const DataSet *set : sets)
+        for (int r = 0; r < set->rowCount() + 1; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const Value field = set->field(r, c), value = Value::fromVariant(set->value(r, c));
+                ASSERT_EQ(field.kind(), value.kind()) << "row " << r << " column " << c;
+                ASSERT_EQ(field, value) << "row " << r << " column " << c;
+            }
+}
+
 TEST(InstalledStyleSheets, EachSheetLoadsAndRestylesTheLayoutStyles)
 {
     auto r = loaded(smallPage(QStringLiteral(
