@@ -32,6 +32,38 @@ QString collate(bool caseInsensitive)
     return caseInsensitive ? QStringLiteral(" COLLATE ") + QLatin1String(CaseInsensitiveCollation) : QString();
 }
 
+// The first of `size` positions whose row is not before the one sought
+// (`size` when all are), `before` holding from the first position up to
+// it. Looked for first beside `near`, where the cursor stands: a row
+// typed there, or the end of its document, is most often a step or two
+// away. Then by halves over what is left.
+template <class Before> qint64 lowerBoundNear(qint64 size, qint64 near, Before before)
+{
+    constexpr int Steps = 3;
+    qint64 low = 0, high = size;
+    if (near >= 0 && near < size) {
+        if (before(near)) {
+            low = near + 1;
+            for (int i = 0; i < Steps && low < high; ++i, ++low)
+                if (!before(low))
+                    return low;
+        } else {
+            high = near;
+            for (int i = 0; i < Steps && low < high; ++i, --high)
+                if (before(high - 1))
+                    return high;
+        }
+    }
+    while (low < high) {
+        const qint64 mid = low + (high - low) / 2;
+        if (before(mid))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 } // namespace
 
 Cursor::Cursor(Database &database) : m_db(database)
@@ -49,6 +81,7 @@ void Cursor::setTable(const QString &table)
     m_table = table;
     m_keyProbe.reset();
     m_rowProbe.reset();
+    m_wantedProbe.reset();
 }
 
 void Cursor::setIndexFields(const QStringList &fields)
@@ -80,6 +113,7 @@ void Cursor::setIndexFields(const QStringList &fields)
     m_index = index;
     m_keyProbe.reset();
     m_rowProbe.reset();
+    m_wantedProbe.reset();
     if (isOpen())
         refresh();
 }
@@ -342,6 +376,7 @@ void Cursor::open()
         m_readRow.reset();
         m_keyProbe.reset();
         m_rowProbe.reset();
+        m_wantedProbe.reset();
         throw;
     }
     m_state = CursorState::Browse;
@@ -366,6 +401,7 @@ void Cursor::close()
     m_readRow.reset();
     m_keyProbe.reset();
     m_rowProbe.reset();
+    m_wantedProbe.reset();
     setOpenState(false);
     placeAt(0, false);
     notify(CursorChange::RowSet);
@@ -391,9 +427,18 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optiona
     if (m_master && m_masterEmpty)
         return 0;
     const Where where = whereClause();
-    Statement matches(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = :cursor_row%2")
-                                .arg(quoteIdentifier(m_table),
-                                     where.sql.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where.sql)));
+    // Kept while the condition reads the same: the entry screen places
+    // the rows of every line typed.
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE rowid = :cursor_row%2")
+                            .arg(quoteIdentifier(m_table),
+                                 where.sql.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where.sql));
+    if (!m_wantedProbe || m_wantedProbeSql != sql) {
+        m_wantedProbe.reset();
+        m_wantedProbe.emplace(m_db, sql);
+        m_wantedProbeSql = sql;
+    }
+    Statement &matches = *m_wantedProbe;
+    StatementUse use(matches);
     matches.bindAll(where.params);
     qint64 current = m_rowIds.empty() ? -1 : position();
     qint64 placed = 0;
@@ -580,18 +625,13 @@ qint64 Cursor::lowerBoundForKey(const QVariantList &values)
         probe.bind(keyParam(i), cursor_values::toStored(values[i]));
     const int rowParam = probe.parameterIndex("cursor_row");
 
-    qint64 low = 0, high = qint64(m_rowIds.size());
-    while (low < high) {
-        const qint64 mid = low + (high - low) / 2;
-        probe.bind(rowParam, m_rowIds[size_t(mid)]);
+    const qint64 low = lowerBoundNear(qint64(m_rowIds.size()), position(), [&](qint64 at) {
+        probe.bind(rowParam, m_rowIds[size_t(at)]);
         // A row gone since opening compares as "before": it is skipped over.
         const bool isBefore = !probe.step() || probe.asInteger(0) != 0;
         probe.reset();
-        if (isBefore)
-            low = mid + 1;
-        else
-            high = mid;
-    }
+        return isBefore;
+    });
     if (low < qint64(m_rowIds.size())) {
         probe.bind(rowParam, m_rowIds[size_t(low)]);
         const bool isEqual = probe.step() && probe.asInteger(1) != 0;
@@ -627,18 +667,12 @@ qint64 Cursor::lowerBoundForRow(qint64 rowId)
     Statement &probe = *m_rowProbe;
     probe.bind("b", rowId);
     const int rowParam = probe.parameterIndex("a");
-    qint64 low = 0, high = qint64(m_rowIds.size());
-    while (low < high) {
-        const qint64 mid = low + (high - low) / 2;
-        probe.bind(rowParam, m_rowIds[size_t(mid)]);
+    return lowerBoundNear(qint64(m_rowIds.size()), position(), [&](qint64 at) {
+        probe.bind(rowParam, m_rowIds[size_t(at)]);
         const bool isBefore = !probe.step() || probe.asInteger(0) != 0;
         probe.reset();
-        if (isBefore)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
+        return isBefore;
+    });
 }
 
 bool Cursor::findKey(const QVariantList &values)

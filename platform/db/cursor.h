@@ -192,6 +192,8 @@ private:
     std::optional<Statement> m_keyProbe; // see lowerBoundForKey
     int m_keyProbeSize = 0;
     std::optional<Statement> m_rowProbe; // see lowerBoundForRow
+    std::optional<Statement> m_wantedProbe; // see placeInsertedRows
+    QString m_wantedProbeSql;
     QList<QVariant> m_defaults;
 };
 

@@ -185,10 +185,14 @@ TEST_F(CursorTest, FindKeyAndFindNearest)
         c.setRecNo(3);
         EXPECT_EQ(c.findKey(k.key), k.exact);
         EXPECT_EQ(c.recNo(), k.exact ? k.recNo : 3); // a miss stays put
-        c.setRecNo(3);
-        c.findNearest(k.key);
-        EXPECT_EQ(c.recNo(), k.recNo);
-        EXPECT_EQ(c.eof(), k.eof);
+        // Wherever the cursor stands, near the key or far from it.
+        for (qint64 from = 1; from <= 7; ++from) {
+            SCOPED_TRACE(from);
+            c.setRecNo(from);
+            c.findNearest(k.key);
+            EXPECT_EQ(c.recNo(), k.recNo);
+            EXPECT_EQ(c.eof(), k.eof);
+        }
     }
 
     // Descending fields search in their own direction.
@@ -580,6 +584,31 @@ TEST_F(CursorTest, RowsInsertedBesideTheCursorTakeTheirPlaceWithoutARefresh)
     // The order is the one a refresh gives.
     c.refresh();
     EXPECT_EQ(walk(c), placed);
+}
+
+// A new row lands in its place wherever the cursor stands: beside it,
+// a few rows away or at the other end of the file.
+TEST_F(CursorTest, RowsPlacedFromAnyCurrentRowTakeTheOrderOfARefresh)
+{
+    const int keys[][2] = {{0, 1}, {1, 2}, {1, 3}, {2, 3}, {2, 5}, {3, 2}, {9, 9}};
+    for (qint64 from = 1; from <= 7; ++from) {
+        for (const auto &[mes, nint] : keys) {
+            SCOPED_TRACE(QStringLiteral("from %1, key %2/%3").arg(from).arg(mes).arg(nint).toStdString());
+            Cursor c(database);
+            c.setTable("Mov");
+            c.setIndexFields({"Mes", "Nint"});
+            c.open();
+            c.setRecNo(from);
+            const qint64 current = c.bookmark();
+            const qint64 added = database.insert("Mov", {{"Mes", mes}, {"Nint", nint}, {"Nome", "novo"}});
+            EXPECT_EQ(c.placeInsertedRows({added}), 1);
+            EXPECT_EQ(c.bookmark(), current);
+            const QStringList placed = walk(c);
+            c.refresh();
+            EXPECT_EQ(walk(c), placed);
+            database.exec(QStringLiteral("DELETE FROM Mov WHERE rowid = %1").arg(added));
+        }
+    }
 }
 
 // When the caller names the rows its write changed, one block of new rows
