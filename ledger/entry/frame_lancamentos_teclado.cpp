@@ -369,7 +369,12 @@ bool TFrameLancamentos::paginaActiva() const
 
 bool TFrameLancamentos::ValidarLinha(bool feedback)
 {
-    const ResultadoValidacao r = ::ValidarLinha(Firma(), LinhaDigitada(), AnoActual(), Opcoes());
+    return ValidarLinha(LinhaDigitada(), feedback);
+}
+
+bool TFrameLancamentos::ValidarLinha(const LinhaLancamento &linha, bool feedback)
+{
+    const ResultadoValidacao r = ::ValidarLinha(Firma(), linha, AnoActual(), Opcoes());
     if (r.ok())
         return true;
     if (feedback)
@@ -408,11 +413,12 @@ void TFrameLancamentos::gravarDoTeclado()
         RecusarCampo(EditVal);
         return;
     }
-    if (!ValidarLinha(true))
-        return;
-    setValor(*ValorLido());
-
+    // Read once: what is checked is what is posted.
     const LinhaLancamento linha = LinhaDigitada();
+    if (!ValidarLinha(linha, true))
+        return;
+    setValor(linha.MovValor);
+
     ResultadoLancamento r;
     const quint64 totaisAntes = m_totaisMostrados;
     m_semSaidaDaConta = true;
