@@ -52,17 +52,21 @@ const QString TFrameLancamentos::kDialogoOpcoes = QStringLiteral("TFormLancament
 namespace
 {
 
-// An amount's label, right-aligned and as wide as an amount of billions.
-// Room for the widest amount, in bold as an amount left to post shows.
-// The size is fixed, so that a new amount at every line typed does not lay
-// the panel out again.
+// Fixes a label's size to `texto` in bold, the widest it shows: a new
+// text at every line typed then does not lay the panel out again.
+void fixarTamanhoNegrito(QLabel *l, const QString &texto)
+{
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFixedSize(QFontMetrics(negrito).horizontalAdvance(texto) + 2, l->sizeHint().height());
+}
+
+// An amount's label, right-aligned, with room for an amount of billions in
+// bold, as an amount left to post shows.
 void reservarValor(QLabel *l)
 {
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont negrito = l->font();
-    negrito.setBold(true);
-    l->setFixedSize(QFontMetrics(negrito).horizontalAdvance(QStringLiteral("-999.999.999,99")) + 2,
-                    l->sizeHint().height());
+    fixarTamanhoNegrito(l, QStringLiteral("-999.999.999,99"));
 }
 
 const QString kTextoBloqueado =
@@ -220,10 +224,7 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
             LabelDifTxt = legenda;
             LabelDifTxt->setObjectName(QStringLiteral("LabelDifTxt"));
             // Bold while an amount is left to post, at its bold size always.
-            QFont negrito = legenda->font();
-            negrito.setBold(true);
-            legenda->setFixedSize(QFontMetrics(negrito).horizontalAdvance(legenda->text()) + 2,
-                                  legenda->sizeHint().height());
+            fixarTamanhoNegrito(legenda, legenda->text());
         }
         g->addWidget(legenda, i, 0);
         // Amounts keep their size at the cell's right edge.
