@@ -157,7 +157,6 @@ public:
     // True when the fields make a postable line; with feedback a failure
     // gives the error sound and focuses the failing field.
     bool ValidarLinha(bool feedback);
-    bool ValidarLinha(const LinhaLancamento &linha, bool feedback);
     bool LocalizarErros();
     void IrParaErro(int tag);
     // Goes to `documento`, or when the view hides it to the next document

@@ -369,12 +369,7 @@ bool TFrameLancamentos::paginaActiva() const
 
 bool TFrameLancamentos::ValidarLinha(bool feedback)
 {
-    return ValidarLinha(LinhaDigitada(), feedback);
-}
-
-bool TFrameLancamentos::ValidarLinha(const LinhaLancamento &linha, bool feedback)
-{
-    const ResultadoValidacao r = ::ValidarLinha(Firma(), linha, AnoActual(), Opcoes());
+    const ResultadoValidacao r = ::ValidarLinha(Firma(), LinhaDigitada(), AnoActual(), Opcoes());
     if (r.ok())
         return true;
     if (feedback)
@@ -413,23 +408,24 @@ void TFrameLancamentos::gravarDoTeclado()
         RecusarCampo(EditVal);
         return;
     }
-    // Read once: what is checked is what is posted.
+    // Read once: what is checked is what is posted, under one lock of the
+    // file.
     const LinhaLancamento linha = LinhaDigitada();
-    if (!ValidarLinha(linha, true))
-        return;
-    setValor(linha.MovValor);
-
     ResultadoLancamento r;
     const quint64 totaisAntes = m_totaisMostrados;
     m_semSaidaDaConta = true;
     {
-        RepinturaSuspensa suspensa(DM->tbPlaMov);
         struct Fim {
             bool &f;
             ~Fim() { f = false; }
         } fim{m_semSaidaDaConta};
-        r = lancamento().Lancar(linha, Opcoes());
+        r = lancamento().VerificarELancar(linha, AnoActual(), Opcoes());
     }
+    if (!r.validacao.ok()) {
+        RecusarCampo(CampoDaValidacao(r.validacao.campo));
+        return;
+    }
+    setValor(linha.MovValor);
     MostrarMensagens(r.gravacao.mensagens);
     // The totals shown are the typed document's, read once: the journal
     // standing on it has read them already unless a filter hides it.

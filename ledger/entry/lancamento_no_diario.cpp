@@ -1,5 +1,6 @@
 #include "ledger/entry/lancamento_no_diario.h"
 
+#include "ledger/journal/validar_linha.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
@@ -28,12 +29,36 @@ bool LancamentoNoDiario::Serve(const db::Database &firma, const db::Database &co
 
 ResultadoLancamento LancamentoNoDiario::Lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
 {
+    return lancar(linha, opcoes, std::nullopt);
+}
+
+ResultadoLancamento LancamentoNoDiario::VerificarELancar(const LinhaLancamento &linha, int ano,
+                                                         const OpcoesLancamentos &opcoes)
+{
+    return lancar(linha, opcoes, ano);
+}
+
+ResultadoLancamento LancamentoNoDiario::lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
+                                               std::optional<int> anoDaVerificacao)
+{
     ResultadoLancamento r;
+    // The views hear of the posting once: before the commit, so that what
+    // they read of the file (the document's totals, the descriptions)
+    // takes no lock of its own; or, when it fails, after the cursor was
+    // read again.
+    std::optional<db::ControlsDisabled> suspensa;
     try {
         // The cursor reads the lines' places under the posting's own
         // lock: no other program writes in between, and its many small
         // reads take no lock of their own.
         db::Transaction transaccao(m_firma);
+        if (anoDaVerificacao) {
+            r.validacao = ValidarLinha(m_firma, linha, *anoDaVerificacao, opcoes);
+            if (!r.validacao.ok())
+                return r;
+        }
+        if (m_diario.isOpen())
+            suspensa.emplace(m_diario);
         r = m_gravacao.LancarLinha(linha, opcoes);
         if (m_diario.isOpen()) {
             QList<qint64> escritas = r.gravacao.idsContrapartidas;
@@ -54,6 +79,7 @@ ResultadoLancamento LancamentoNoDiario::Lancar(const LinhaLancamento &linha, con
             m_diario.placeInsertedRows(escritas, documento);
             NaUltimaLinhaDoDocumento(m_diario, linha.MovMes, linha.MovNint);
         }
+        suspensa.reset();
         transaccao.commit();
     } catch (...) {
         // What the cursor holds may name lines that are not in the file,

@@ -2,6 +2,8 @@
 
 #include "ledger/journal/gravar_linha.h"
 
+#include <optional>
+
 namespace db
 {
 class Cursor;
@@ -34,10 +36,21 @@ public:
 
     // Posts the line (already validated) and its counterparts, all or
     // nothing. A database error propagates after the cursor was read
-    // again whole.
+    // again whole. The cursor tells its views once, under the posting's
+    // lock, just before the commit.
     ResultadoLancamento Lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
 
+    // The same, with the line checked first (ValidarLinha, for the
+    // working year `ano`) under the posting's own lock: the accounts found
+    // cannot change before the line is written, and the file is locked
+    // once. A refused line writes nothing and leaves the cursor as it was;
+    // the result's `validacao` names the field.
+    ResultadoLancamento VerificarELancar(const LinhaLancamento &linha, int ano, const OpcoesLancamentos &opcoes);
+
 private:
+    ResultadoLancamento lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
+                               std::optional<int> anoDaVerificacao);
+
     GravacaoLancamentos m_gravacao;
     db::Database &m_firma;
     db::Cursor &m_diario;

@@ -8,6 +8,7 @@
 #include "ledger/journal/linha_lancamento.h"
 #include "ledger/journal/mensagem_lancamento.h"
 #include "ledger/journal/opcoes_lancamentos.h"
+#include "ledger/journal/validar_linha.h"
 #include "ledger/journal/verificar_documento.h"
 
 #include <QList>
@@ -47,6 +48,9 @@ struct ResultadoGravacao {
 };
 
 struct ResultadoLancamento {
+    // The line's check, where the posting made it: when it fails nothing
+    // was written and the rest is left empty.
+    ResultadoValidacao validacao;
     ResultadoGravacao gravacao;
     ResultadoAposGravar apos;
 };

@@ -155,6 +155,43 @@ TEST_F(EntryKeyboardTest, ATypedLineJoinsTheGridWhereItGoesAndTheGridStandsOnIt)
     EXPECT_EQ(seleccionadas.first().row(), 0);
 }
 
+// The grid and the document's totals hear of a line before its commit.
+// When the commit fails (another program reading the file keeps it from
+// being written) they show the file as it is, and the line, still typed,
+// goes in once the file is free.
+TEST_F(EntryKeyboardTest, ALineWhoseCommitFailsLeavesTheGridAndTheTotalsAsTheFileIs)
+{
+    frame->EditInt->setValue(1);
+    digitar(frame->EditDes, QStringLiteral("Compra"));
+    linha(QStringLiteral("4511"), QStringLiteral("100,00"), Qt::Key_Plus);
+    ASSERT_EQ(linhasNoDiario(), 1);
+    QAbstractItemModel *m = frame->DBGridEhLancamentos->model();
+
+    db::Database leitor;
+    leitor.open(firma().fileName());
+    leitor.exec(QStringLiteral("BEGIN"));
+    ASSERT_EQ(leitor.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(), 1);
+    firma().setBusyTimeout(50);
+    linha(QStringLiteral("211"), QStringLiteral("30,00"), Qt::Key_Minus);
+    leitor.exec(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(scripted->messages.size(), 1u);
+    EXPECT_EQ(linhasNoDiario(), 1);
+    EXPECT_EQ(saldo(QStringLiteral("211")), QStringLiteral("0,00/0,00"));
+    EXPECT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(frame->LabelDeb->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(frame->LabelCre->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(frame->EditGer->text(), QStringLiteral("211"));
+
+    scripted->clear();
+    teclado(frame->EditVal, Qt::Key_Minus);
+    EXPECT_TRUE(scripted->messages.empty());
+    EXPECT_EQ(linhasNoDiario(), 2);
+    EXPECT_EQ(saldo(QStringLiteral("211")), QStringLiteral("0,00/30,00"));
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(frame->LabelCre->text(), QStringLiteral("30,00"));
+}
+
 TEST_F(EntryKeyboardTest, SlashOnABalancedOrEmptyDocumentSoundsTheErrorAndPostsNothing)
 {
     frame->EditInt->setValue(1);
