@@ -4,7 +4,8 @@
 // into the journal grid and the events that follow it, with the window
 // painted (argument 1) or with its painting switched off (argument 0).
 // Beside it, the floor: the same row inserted and committed on the same
-// file. Times are the CPU time of the whole process (every thread).
+// file. Times are the CPU time of the whole process (every thread); the
+// counters split it in user and system time.
 //
 // The year has 1,000,000 lines; --linhas=N sets another size.
 #include "core/companies/abertura_firma.h"
@@ -29,8 +30,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -47,6 +50,31 @@ double tempoDeCpu()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The process's CPU time so far split in user and system time, in
+// microseconds: the system part is mostly the writes and syncs of the
+// file, which the screen and the floor share.
+struct CpuDividido {
+    double utilizador = 0;
+    double sistema = 0;
+
+    static CpuDividido agora()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        const auto us = [](const timeval &t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+        return {us(u.ru_utime), us(u.ru_stime)};
+    }
+};
+
+// The user and system time per iteration since `inicio`, as counters.
+void contarCpuDividido(benchmark::State &state, const CpuDividido &inicio)
+{
+    const CpuDividido fim = CpuDividido::agora();
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["us_utilizador"] = (fim.utilizador - inicio.utilizador) / n;
+    state.counters["us_sistema"] = (fim.sistema - inicio.sistema) / n;
 }
 
 // The journal's rows as the file holds them.
@@ -159,6 +187,7 @@ void linhaNoEcra(benchmark::State &state)
     e.janela->setUpdatesEnabled(pintada);
     QApplication::processEvents();
     const qint64 antes = linhasNaTabela(firma);
+    const CpuDividido cpu = CpuDividido::agora();
     for (auto _ : state) {
         const double inicio = tempoDeCpu();
         f.EditGer->setText(e.contas[(i * 37) % e.contas.size()]);
@@ -171,6 +200,7 @@ void linhaNoEcra(benchmark::State &state)
         state.SetIterationTime(tempoDeCpu() - inicio);
         ++i;
     }
+    contarCpuDividido(state, cpu);
     if (linhasNaTabela(firma) - antes != qint64(state.iterations()))
         state.SkipWithError("lines refused");
     e.janela->setUpdatesEnabled(true);
@@ -187,6 +217,7 @@ void insercaoSimples(benchmark::State &state)
                                                  "MovErro, MovDataLan, MovSysDate) "
                                                  "VALUES (?, '', '', 12, 20, 1, ?, ?, 0, ?, ?, ?, 0, ?, '')"));
     static std::size_t i = 0;
+    const CpuDividido cpu = CpuDividido::agora();
     for (auto _ : state) {
         const double inicio = tempoDeCpu();
         const bool debito = i % 2 == 0;
@@ -203,6 +234,7 @@ void insercaoSimples(benchmark::State &state)
         state.SetIterationTime(tempoDeCpu() - inicio);
         ++i;
     }
+    contarCpuDividido(state, cpu);
     state.SetItemsProcessed(state.iterations());
 }
 
