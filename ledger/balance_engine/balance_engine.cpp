@@ -5,8 +5,6 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 
-#include <QStringList>
-
 #include <limits>
 #include <optional>
 
@@ -18,9 +16,10 @@ constexpr int MaxAncestors = MaxRollUpLimit;
 } // namespace
 
 // The statements of one chart, prepared when first needed: one update per
-// balance column for the account, one for its ancestors that picks the
-// existing accumulating ones by code in a single pass, and one check that
-// reads whether any of them could take the amount.
+// balance column for the account, one for an accumulating ancestor, and
+// one check that reads whether an account could take the amount. Each
+// looks one code up in the chart's index, so a line costs a few seeks
+// whatever the roll-up limit.
 class BalanceEngine::ChartPoster
 {
 public:
@@ -74,21 +73,17 @@ public:
         constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
         check.bindInteger(1, amount.isNegative() ? max : max - amount.raw());
         check.bindInteger(2, amount.isNegative() ? min - amount.raw() : min);
-        check.bind(3, code);
-        bindAncestors(check, 4, count);
         // The codes asked for, the line's own first, with what was found;
         // the posting steps that follow read their types from here.
         m_knownCount = count + 1;
-        m_known[0] = {code, std::nullopt, false};
-        for (int i = 0; i < count; ++i)
-            m_known[i + 1] = {m_ancestorCodes[i], std::nullopt, false};
-        while (check.step()) {
-            const QString found = check.asString(0);
-            for (int i = 0; i < m_knownCount; ++i)
-                if (m_known[i].code == found)
-                    m_known[i] = {found, check.asString(1), check.asBool(2)};
+        for (int i = 0; i < m_knownCount; ++i) {
+            const QString &asked = i == 0 ? code : m_ancestorCodes[i - 1];
+            m_known[i] = {asked, std::nullopt, false};
+            check.bind(3, asked);
+            if (check.step())
+                m_known[i] = {asked, check.asString(0), check.asBool(1)};
+            check.reset();
         }
-        check.reset();
 
         const std::optional<QString> &type = m_known[0].type;
         const bool posts = type ? *type == MovementType : code.size() <= m_widths.code;
@@ -111,10 +106,10 @@ public:
         const int count = ancestorsOf(code, rollUpLimit);
         if (count == 0)
             return;
-        db::Statement &ancestors = ancestorUpdate(debit, period);
-        ancestors.bind(1, amount).bind(2, MovementType);
-        bindAncestors(ancestors, 3, count);
-        ancestors.exec();
+        db::Statement &ancestor = ancestorUpdate(debit, period);
+        ancestor.bind(1, amount).bind(3, MovementType);
+        for (int i = 0; i < count; ++i)
+            ancestor.bind(2, m_ancestorCodes[i]).exec();
     }
 
 private:
@@ -126,26 +121,6 @@ private:
         for (QString p = ParentAccount(code, rollUpLimit); !p.isEmpty(); p = ParentAccount(p, rollUpLimit))
             m_ancestorCodes[count++] = p;
         return count;
-    }
-
-    // The `count` codes of m_ancestorCodes into the MaxAncestors
-    // parameters from `first` on; NULL into the others.
-    void bindAncestors(db::Statement &statement, int first, int count)
-    {
-        for (int i = 0; i < MaxAncestors; ++i) {
-            if (i < count)
-                statement.bind(first + i, m_ancestorCodes[i]);
-            else
-                statement.bindNull(first + i);
-        }
-    }
-
-    static QString codeParameters(int first)
-    {
-        QStringList codes;
-        for (int i = 0; i < MaxAncestors; ++i)
-            codes << QStringLiteral("?%1").arg(first + i);
-        return codes.join(QStringLiteral(", "));
     }
 
     // One statement per balance column, prepared when first needed.
@@ -165,10 +140,9 @@ private:
         // A REAL left by an earlier overflow compares as the number it
         // holds, so a balance already out of range refuses any amount.
         return prepared(m_overflowChecks, debit, period, [](const ChartInfo &c, const QString &col) {
-            return QStringLiteral("SELECT %2, %3, COALESCE(%4, 0) > ?1 OR COALESCE(%4, 0) < ?2 FROM %1 "
-                                  "WHERE %2 COLLATE BINARY IN (?3, %5)")
-                .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
-                     codeParameters(4));
+            return QStringLiteral("SELECT %3, COALESCE(%4, 0) > ?1 OR COALESCE(%4, 0) < ?2 FROM %1 "
+                                  "WHERE %2 = ?3 COLLATE BINARY")
+                .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col);
         });
     }
 
@@ -185,10 +159,9 @@ private:
     {
         // Missing ancestors and movement accounts are passed over.
         return prepared(m_ancestorUpdates, debit, period, [](const ChartInfo &c, const QString &col) {
-            return QStringLiteral("UPDATE %1 SET %4 = COALESCE(%4, 0) + ?1 "
-                                  "WHERE %2 COLLATE BINARY IN (%5) AND %3 IS NOT ?2")
-                .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col,
-                     codeParameters(3));
+            return QStringLiteral(
+                       "UPDATE %1 SET %4 = COALESCE(%4, 0) + ?1 WHERE %2 = ?2 COLLATE BINARY AND %3 IS NOT ?3")
+                .arg(QLatin1String(c.table), QLatin1String(c.codeField), QLatin1String(c.typeField), col);
         });
     }
 
