@@ -48,8 +48,15 @@ bool VerificadorDocumentos::VerificarDocumento(int mes, qint64 nint)
     if (linhas == 0)
         return true;
     // Most checks find the flags as they should be: nothing is written.
-    if (marcadas != (erro ? linhas : 0))
-        db::atomically(m_firma, [&] { m_marcar->bind(":erro", erro).bind(":mes", mes).bind(":nint", nint).exec(); });
+    if (marcadas != (erro ? linhas : 0)) {
+        m_marcar->bind(":erro", erro).bind(":mes", mes).bind(":nint", nint);
+        // One statement is all or nothing on its own: inside the caller's
+        // transaction it needs no savepoint.
+        if (m_firma.inTransaction())
+            m_marcar->exec();
+        else
+            db::atomically(m_firma, [&] { m_marcar->exec(); });
+    }
     return !erro;
 }
 
