@@ -44,9 +44,13 @@ void IrParaCampo(QWidget *campo, bool anterior)
     if (!campo)
         return;
     campo->setFocus(anterior ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    if (auto *linha = qobject_cast<QLineEdit *>(campo))
-        linha->selectAll();
-    else if (auto *numero = qobject_cast<QAbstractSpinBox *>(campo))
+    // A field that takes the focus by Tab has its text selected already;
+    // one that had it keeps what the user selected until this.
+    if (auto *linha = qobject_cast<QLineEdit *>(campo)) {
+        const qsizetype tamanho = linha->text().size();
+        if (tamanho > 0 && (linha->selectionStart() != 0 || linha->selectionLength() != tamanho))
+            linha->selectAll();
+    } else if (auto *numero = qobject_cast<QAbstractSpinBox *>(campo))
         numero->selectAll();
 }
 
