@@ -601,19 +601,19 @@ void Cursor::orderTerms(int fields, const std::function<std::pair<QString, QStri
 
 qint64 Cursor::lowerBoundForKey(const QVariantList &values)
 {
-    // "Row before key" and "row equals key" on the first values.size()
-    // index fields, with SQLite's own ordering: NULL first ascending and
-    // last descending, the index's collation for text.
-    QStringList before, equal;
-    orderTerms(
-        int(values.size()),
-        [&](int i, const IndexField &f) {
-            return std::pair{quoteIdentifier(f.name) + collate(f.caseInsensitive), keyParam(i)};
-        },
-        before, equal);
     // Kept for the next search with as many values: a journal is searched
     // often, with the same number of key fields.
     if (!m_keyProbe || m_keyProbeSize != values.size()) {
+        // "Row before key" and "row equals key" on the first values.size()
+        // index fields, with SQLite's own ordering: NULL first ascending
+        // and last descending, the index's collation for text.
+        QStringList before, equal;
+        orderTerms(
+            int(values.size()),
+            [&](int i, const IndexField &f) {
+                return std::pair{quoteIdentifier(f.name) + collate(f.caseInsensitive), keyParam(i)};
+            },
+            before, equal);
         m_keyProbe.reset();
         m_keyProbe.emplace(m_db, QStringLiteral("SELECT coalesce(%1, 0), %2 FROM %3 WHERE rowid = :cursor_row")
                                      .arg(before.join(QStringLiteral(" OR ")), equal.join(QStringLiteral(" AND ")),
