@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -231,6 +232,11 @@ private:
     void registar(db::CursorBase &dataSet, const QString &name, int tag = 0);
     void ligarNotificacoes();
     bool mostraLancamentos() const;
+    // The document panel read again: the totals when `totais` or when the
+    // journal stands on another document; the journal's name with them
+    // when `nomeDoDiario`, for another document, or for another journal.
+    void actualizarDocumento(bool totais, bool nomeDoDiario);
+    const DocumentTotals &calcularTotaisDocumento(bool nomeDoDiario);
 
     QHash<const db::CursorBase *, DataSetInfo> m_dataSets;
     // The journal's changes not yet read into the current document: a
@@ -239,6 +245,14 @@ private:
     bool m_diarioMudou = false;
     DocumentoCorrente m_documento;
     DocumentTotals m_totais;
+    // The journal whose name m_documento holds, and the opening of the
+    // common file it was read from.
+    struct DiarioLido {
+        qint64 codigo = 0;
+        quint64 abertura = 0;
+        bool operator==(const DiarioLido &) const = default;
+    };
+    std::optional<DiarioLido> m_diarioLido;
     std::unique_ptr<QTemporaryDir> m_memoryFolder;
     db::Database m_memory;
     // Last: they go before the data sets they watch.

@@ -52,24 +52,41 @@ bool TDM::mostraLancamentos() const
 
 void TDM::dsPlaMovDataChange(bool linhasMudaram)
 {
+    // Lines written in the document read its totals again; its journal's
+    // name stays while the line stands in the same journal.
     if (tbPlaMov.isOpen() && mostraLancamentos())
-        ActualizarDocumentoCorrente(linhasMudaram);
+        actualizarDocumento(linhasMudaram, false);
 }
 
 const DocumentTotals &TDM::CalcularTotaisDocumento()
+{
+    return calcularTotaisDocumento(true);
+}
+
+const DocumentTotals &TDM::calcularTotaisDocumento(bool nomeDoDiario)
 {
     const bool temLinha = tbPlaMov.isOpen() && (!tbPlaMov.isEmpty() || tbPlaMov.state() == db::CursorState::Insert);
     const auto campo = [&](const char *nome) { return temLinha ? tbPlaMov.asInteger(QLatin1String(nome)) : 0; };
     CalcularTotaisDocumento(int(campo("MovMes")), campo("MovNint"));
     m_documento.MovDia = int(campo("MovDia"));
     m_documento.MovMes = int(campo("MovMes"));
-    m_documento.DescricaoDiario = descricao(
-        DatabaseComum, QStringLiteral("SELECT DiaDes FROM Tab_Diarios WHERE DiaCod = :Codigo"), campo("MovDiario"));
+    const DiarioLido diario{campo("MovDiario"),
+                            DatabaseComum.Connected() ? DatabaseComum.database().openingId() : quint64(0)};
+    if (nomeDoDiario || m_diarioLido != diario) {
+        m_documento.DescricaoDiario = descricao(
+            DatabaseComum, QStringLiteral("SELECT DiaDes FROM Tab_Diarios WHERE DiaCod = :Codigo"), diario.codigo);
+        m_diarioLido = diario;
+    }
     emit TotaisDocumentoCalculados();
     return m_totais;
 }
 
 void TDM::ActualizarDocumentoCorrente(bool forcar)
+{
+    actualizarDocumento(forcar, forcar);
+}
+
+void TDM::actualizarDocumento(bool totais, bool nomeDoDiario)
 {
     if (!tbPlaMov.isOpen())
         return;
@@ -82,8 +99,9 @@ void TDM::ActualizarDocumentoCorrente(bool forcar)
     const qint64 nint = temLinha ? tbPlaMov.asInteger(QStringLiteral("MovNint")) : 0;
     // Rows written or deleted may have changed the totals of the very
     // document the journal stands on.
-    if (!tbPlaMov.controlsDisabled() && (forcar || mes != ParMes || nint != ParNint))
-        CalcularTotaisDocumento();
+    const bool outroDocumento = mes != ParMes || nint != ParNint;
+    if (!tbPlaMov.controlsDisabled() && (totais || outroDocumento))
+        calcularTotaisDocumento(nomeDoDiario || outroDocumento);
 
     const auto codigo = [&](const char *nome) {
         return temLinha ? QVariant(tbPlaMov.asString(QLatin1String(nome))) : QVariant(QString());

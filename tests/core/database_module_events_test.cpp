@@ -90,20 +90,32 @@ TEST_F(DatabaseModuleEvents, JournalMovesRefreshTheDocumentPanel)
     EXPECT_EQ(calculos, 2);
     EXPECT_EQ(module->ParMes, 3);
     EXPECT_EQ(module->TotaisDocumento().PorLancar, Money::fromCents(-4000));
+    EXPECT_EQ(doc.DescricaoDiario, QStringLiteral("Diário de teste"));
+
+    // Lines of the document moved to another journal show its name when
+    // they are read again.
+    executar(module->DatabaseComum.database(), "INSERT OR REPLACE INTO Tab_Diarios (DiaCod, DiaDes) VALUES (8, :v0)",
+             {QStringLiteral("Outro diário")});
+    executar(firma, "UPDATE PLA_MOV SET MovDiario = 8 WHERE MovMes = 3");
+    mov.refresh();
+    EXPECT_EQ(calculos, 3);
+    EXPECT_EQ(module->ParMes, 3);
+    EXPECT_EQ(doc.DescricaoDiario, QStringLiteral("Outro diário"));
 
     mov.last();
-    EXPECT_EQ(calculos, 3);
+    EXPECT_EQ(calculos, 4);
     EXPECT_EQ(module->ParMes, 4);
     EXPECT_EQ(doc.Data(2011), QStringLiteral("09/04/2011"));
+    EXPECT_EQ(doc.DescricaoDiario, QStringLiteral("Diário de teste"));
 
     // Bulk work with the journal's controls off leaves the totals alone.
     mov.disableControls();
     module->ActualizarDocumentoCorrente();
     mov.first();
     module->ActualizarDocumentoCorrente();
-    EXPECT_EQ(calculos, 3);
-    mov.enableControls();
     EXPECT_EQ(calculos, 4);
+    mov.enableControls();
+    EXPECT_EQ(calculos, 5);
 }
 
 TEST_F(DatabaseModuleEvents, CompanyAndYearRowsGiveThePeriodNeverNegative)
