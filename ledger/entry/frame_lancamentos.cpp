@@ -298,6 +298,10 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     for (int i = 0; i < m_modelo->columns().size(); ++i)
         DBGridEhLancamentos->setColumnWidth(i, m_modelo->columns().at(i).width);
     DBGridEhLancamentos->horizontalHeader()->setStretchLastSection(true);
+    // Bold, as the titles of a grid whose whole rows are selected.
+    QFont titulos = DBGridEhLancamentos->horizontalHeader()->font();
+    titulos.setBold(true);
+    DBGridEhLancamentos->horizontalHeader()->setFont(titulos);
     DBGridEhLancamentos->installEventFilter(this);
     connect(DBGridEhLancamentos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &actual) { Protegido([&] { aoMudarLinhaDaGrelha(actual.row()); }); });
