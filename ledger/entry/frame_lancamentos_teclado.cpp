@@ -439,7 +439,10 @@ void TFrameLancamentos::gravarDoTeclado()
     EditAna->setText(proxima.MovAna);
     EditCus->setText(proxima.MovCus);
     EditDC->setCurrentIndex(-1);
-    EditInt->setValue(int(proxima.MovNint));
+    // The same number stays as it stands: a spin box set to its own value
+    // is painted again.
+    if (EditInt->value() != int(proxima.MovNint))
+        EditInt->setValue(int(proxima.MovNint));
     if (r.apos.limparConta)
         EditGer->clear();
     if (r.apos.limparValor)
