@@ -3,6 +3,9 @@
 // posting with its balances and the document's check, the new line taken
 // into the journal grid and the events that follow it, with the window
 // painted (argument 1) or with its painting switched off (argument 0).
+// The painted run comes first: a window whose updates were switched off
+// and on again may stop painting (Qt's repaint manager), so it counts
+// the paint events and fails when there were none.
 // Beside it, the floor: the same row inserted and committed on the same
 // file. Times are the CPU time of the whole process (every thread); the
 // counters split it in user and system time.
@@ -76,6 +79,23 @@ void contarCpuDividido(benchmark::State &state, const CpuDividido &inicio)
     state.counters["us_utilizador"] = (fim.utilizador - inicio.utilizador) / n;
     state.counters["us_sistema"] = (fim.sistema - inicio.sistema) / n;
 }
+
+// Counts the paint events of every widget while it lives.
+class ContadorDePinturas : public QObject
+{
+public:
+    ContadorDePinturas() { qApp->installEventFilter(this); }
+    ~ContadorDePinturas() override { qApp->removeEventFilter(this); }
+    qint64 pinturas = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++pinturas;
+        return false;
+    }
+};
 
 // The journal's rows as the file holds them.
 qint64 linhasNaTabela(db::Database &firma)
@@ -187,6 +207,7 @@ void linhaNoEcra(benchmark::State &state)
     e.janela->setUpdatesEnabled(pintada);
     QApplication::processEvents();
     const qint64 antes = linhasNaTabela(firma);
+    ContadorDePinturas contador;
     const CpuDividido cpu = CpuDividido::agora();
     for (auto _ : state) {
         const double inicio = tempoDeCpu();
@@ -201,8 +222,11 @@ void linhaNoEcra(benchmark::State &state)
         ++i;
     }
     contarCpuDividido(state, cpu);
+    state.counters["pinturas"] = double(contador.pinturas) / double(state.iterations());
     if (linhasNaTabela(firma) - antes != qint64(state.iterations()))
         state.SkipWithError("lines refused");
+    else if (pintada && contador.pinturas == 0)
+        state.SkipWithError("window not painted");
     e.janela->setUpdatesEnabled(true);
     state.SetItemsProcessed(state.iterations());
 }
@@ -242,7 +266,7 @@ void insercaoSimples(benchmark::State &state)
 
 BENCHMARK(insercaoSimples)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
 // Argument 1: with the window painted after each line.
-BENCHMARK(linhaNoEcra)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
+BENCHMARK(linhaNoEcra)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
 
 int main(int argc, char **argv)
 {
