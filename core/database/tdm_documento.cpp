@@ -8,10 +8,11 @@ namespace
 {
 
 // One description of a reference row, read by its code; empty when the
-// code names nothing (or the file is not open).
+// code names nothing (or the file is not open). An empty code names no
+// account: most lines have no analytic account or cost centre.
 QString descricao(DbConnection &connection, const QString &sql, const QVariant &codigo)
 {
-    if (!connection.Connected())
+    if (!connection.Connected() || (codigo.typeId() == QMetaType::QString && codigo.toString().isEmpty()))
         return QString();
     const QVariant valor = connection.database().scalar(sql, {{QStringLiteral(":Codigo"), codigo}});
     return valor.toString();
