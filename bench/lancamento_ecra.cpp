@@ -16,6 +16,7 @@
 #include "core/database/program_paths.h"
 #include "core/database/seed_files.h"
 #include "core/database/tdm.h"
+#include "core/id/tid.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
@@ -105,9 +106,12 @@ qint64 linhasNaTabela(db::Database &firma)
 
 // A program folder whose System/ is the build's, the seed company's file
 // as company 1 of 2024 with its journal filled, opened through the
-// database module, and the entry screen over it in a window of its own.
+// database module with the program's identity (its working date), and
+// the entry screen over it in a window of its own.
 struct Ecra {
     QTemporaryDir pasta;
+    QTemporaryDir dadosUtilizador; // the user's data folder, kept apart
+    std::unique_ptr<TID> identidade;
     std::unique_ptr<TDM> modulo;
     std::unique_ptr<QWidget> janela;
     TFrameLancamentos *frame = nullptr;
@@ -159,6 +163,9 @@ Ecra &ecra()
     QDir::setCurrent(pasta.path());
     if (!SemearFicheirosIniciais(pasta.path()).ok())
         qFatal("seed files");
+    qputenv("XDG_DATA_HOME", e.dadosUtilizador.path().toLocal8Bit());
+    e.identidade = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), pasta.path());
+    e.identidade->DataTrabalho = QDateTime(QDate(2024, 12, 20), QTime(9, 0));
     pasta.mkpath(QStringLiteral("UserDB/001"));
     const QString firma = QStringLiteral("UserDB/001/SNC_Firma001_2024.abs");
     QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma999.abs")), pasta.filePath(firma));
