@@ -154,9 +154,6 @@ public:
     bool NovoDocumentoAberto() const;
 
     bool FocarGrelhaLancamentos();
-    // True when the fields make a postable line; with feedback a failure
-    // gives the error sound and focuses the failing field.
-    bool ValidarLinha(bool feedback);
     bool LocalizarErros();
     void IrParaErro(int tag);
     // Goes to `documento`, or when the view hides it to the next document

@@ -367,16 +367,6 @@ bool TFrameLancamentos::paginaActiva() const
 
 // --- validation and posting -------------------------------------------------------
 
-bool TFrameLancamentos::ValidarLinha(bool feedback)
-{
-    const ResultadoValidacao r = ::ValidarLinha(Firma(), LinhaDigitada(), AnoActual(), Opcoes());
-    if (r.ok())
-        return true;
-    if (feedback)
-        RecusarCampo(CampoDaValidacao(r.campo));
-    return false;
-}
-
 LancamentoNoDiario &TFrameLancamentos::lancamento()
 {
     db::Database &comum = DM->DatabaseComum.database();

@@ -71,7 +71,8 @@ private:
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this), isEnabled()};
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                isEnabled()};
     }
 
     // What the last painting showed.
@@ -168,7 +169,8 @@ void UniformTableView::setSelectionModel(QItemSelectionModel *selectionModel)
 
 QRect UniformTableView::visualRect(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isColumnHidden(index.column()))
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() ||
+        isColumnHidden(index.column()))
         return QRect();
     const int grid = showGrid() ? 1 : 0;
     return QRect(columnViewportPosition(index.column()), rowTop(index.row()), columnWidth(index.column()) - grid,
@@ -189,7 +191,8 @@ void UniformTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
     // Rows just inserted lengthen the scroll bar first, or a new last row
     // could not be scrolled to.
     executeDelayedItemsLayout();
-    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isColumnHidden(index.column()))
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() ||
+        isColumnHidden(index.column()))
         return;
 
     scrollToColumn(index.column(), hint);
@@ -336,9 +339,9 @@ void UniformTableView::paintEvent(QPaintEvent *event)
     QStyleOptionViewItem base;
     initViewItemOption(&base);
     const int grid = showGrid() ? 1 : 0;
-    const QPen gridPen(
-        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this))), 0,
-        gridStyle());
+    const QPen gridPen(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &base,
+                                                                             this))),
+                       0, gridStyle());
     const int rowHeight = uniformRowHeight();
     const int lastRow = rows->rowCount(rootIndex()) - 1;
     const QModelIndex current = currentIndex();
@@ -365,8 +368,8 @@ void UniformTableView::paintEvent(QPaintEvent *event)
                     continue;
                 const QModelIndex index = rows->index(row, column, rootIndex());
                 QStyleOptionViewItem option = base;
-                option.rect =
-                    QRect(columnViewportPosition(column), rowTop(row), columnWidth(column) - grid, rowHeight - grid);
+                option.rect = QRect(columnViewportPosition(column), rowTop(row), columnWidth(column) - grid,
+                                    rowHeight - grid);
                 if (selected && selected->isSelected(index))
                     option.state |= QStyle::State_Selected;
                 if (!(rows->flags(index) & Qt::ItemIsEnabled)) {
