@@ -6,6 +6,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
+#include <optional>
+
 void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint)
 {
     diario.findNearest({mes, nint + 1});
@@ -27,19 +29,8 @@ bool LancamentoNoDiario::Serve(const db::Database &firma, const db::Database &co
            m_idFirma != 0 && m_idComum != 0;
 }
 
-ResultadoLancamento LancamentoNoDiario::Lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
-{
-    return lancar(linha, opcoes, std::nullopt);
-}
-
 ResultadoLancamento LancamentoNoDiario::VerificarELancar(const LinhaLancamento &linha, int ano,
                                                          const OpcoesLancamentos &opcoes)
-{
-    return lancar(linha, opcoes, ano);
-}
-
-ResultadoLancamento LancamentoNoDiario::lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
-                                               std::optional<int> anoDaVerificacao)
 {
     ResultadoLancamento r;
     // The views hear of the posting once: before the commit, so that what
@@ -52,11 +43,9 @@ ResultadoLancamento LancamentoNoDiario::lancar(const LinhaLancamento &linha, con
         // lock: no other program writes in between, and its many small
         // reads take no lock of their own.
         db::Transaction transaccao(m_firma);
-        if (anoDaVerificacao) {
-            r.validacao = ValidarLinha(m_firma, linha, *anoDaVerificacao, opcoes);
-            if (!r.validacao.ok())
-                return r;
-        }
+        r.validacao = ValidarLinha(m_firma, linha, ano, opcoes);
+        if (!r.validacao.ok())
+            return r;
         if (m_diario.isOpen())
             suspensa.emplace(m_diario);
         r = m_gravacao.LancarLinha(linha, opcoes);

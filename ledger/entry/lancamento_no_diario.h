@@ -2,8 +2,6 @@
 
 #include "ledger/journal/gravar_linha.h"
 
-#include <optional>
-
 namespace db
 {
 class Cursor;
@@ -14,11 +12,11 @@ class Database;
 // `mes`, as it stands once the document's lines are in it.
 void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint);
 
-// The road of a line typed on the entry screen below its widgets: the
-// posting with its counterparts (GravacaoLancamentos, whose statements
-// stay prepared from line to line), the lines written taken into the
-// journal cursor at their place without reading the whole journal again,
-// and the cursor put on the document's last line. So a line costs the
+// The road of a line typed on the entry screen below its widgets: its
+// check, the posting with its counterparts (GravacaoLancamentos, whose
+// statements stay prepared from line to line), the lines written taken
+// into the journal cursor at their place without reading the whole
+// journal again, and the cursor put on the document's last line. So a line costs the
 // same on a year of a million lines as on a small one.
 //
 // One for each opened company-year: the files and the cursor must stay
@@ -34,23 +32,16 @@ public:
     // limit of the intermediate accounts.
     bool Serve(const db::Database &firma, const db::Database &comum, int rollUpLimit) const;
 
-    // Posts the line (already validated) and its counterparts, all or
-    // nothing. A database error propagates after the cursor was read
-    // again whole. The cursor tells its views once, under the posting's
-    // lock, just before the commit.
-    ResultadoLancamento Lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes);
-
-    // The same, with the line checked first (ValidarLinha, for the
-    // working year `ano`) under the posting's own lock: the accounts found
-    // cannot change before the line is written, and the file is locked
-    // once. A refused line writes nothing and leaves the cursor as it was;
-    // the result's `validacao` names the field.
+    // Checks the line (ValidarLinha, for the working year `ano`) and posts
+    // it with its counterparts, all or nothing, under one lock of the
+    // file: the accounts found cannot change before the line is written.
+    // A refused line writes nothing and leaves the cursor as it was; the
+    // result's `validacao` names the field. The cursor tells its views of
+    // the posting once, under the same lock, just before the commit. A
+    // database error propagates after the cursor was read again whole.
     ResultadoLancamento VerificarELancar(const LinhaLancamento &linha, int ano, const OpcoesLancamentos &opcoes);
 
 private:
-    ResultadoLancamento lancar(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes,
-                               std::optional<int> anoDaVerificacao);
-
     GravacaoLancamentos m_gravacao;
     db::Database &m_firma;
     db::Cursor &m_diario;
