@@ -18,6 +18,8 @@
 #include "platform/db/transaction.h"
 #include "reports/runner/query_mapas.h"
 
+#include "linhas_do_ano.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,16 +35,6 @@
 
 namespace
 {
-
-constexpr int kLinhas = 1000000;
-
-// The lines of the year: kLinhas unless PELKO_BENCH_LINHAS says otherwise.
-inline int linhasDoAno()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("PELKO_BENCH_LINHAS", &ok);
-    return ok && n >= 2 ? n : kLinhas;
-}
 
 struct Ano {
     QTemporaryDir dir;

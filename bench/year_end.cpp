@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "linhas_do_ano.h"
 #include "pico_memoria.h"
 
 #include <algorithm>
@@ -91,9 +92,7 @@ AnoGerado &ano()
     db::Statement linha(db, QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovAna, MovCus, MovMes, MovNint, MovDia, "
                                            "MovDiario, MovDes, MovDeb, MovValor, MovTipo) "
                                            "VALUES (?, '', '', ?, ?, ?, 1, 'Documento', ?, ?, ?)"));
-    bool pedido = false;
-    const int pedidas = qEnvironmentVariableIntValue("PELKO_BENCH_LINHAS", &pedido);
-    const qint64 linhas = pedido && pedidas >= 2 ? pedidas : 1'000'000;
+    const qint64 linhas = linhasDoAno();
     // Documents of two lines that balance.
     for (qint64 i = 0; i < linhas; i += 2) {
         const Money valor = Money::fromCents(qint64(1 + abaixo(10'000'000)));
