@@ -48,6 +48,7 @@ struct Look {
     QColor frameColor = Qt::black;
 
     static Look resolve(const StyleDef &style);
+    bool operator==(const Look &) const = default;
 };
 
 enum class BandType {

@@ -499,8 +499,7 @@ private:
     const Look &sharedLook(const Look &look)
     {
         for (const Look &l : m_sharedLooks)
-            if (l.font == look.font && l.color == look.color && l.fill == look.fill && l.frame == look.frame &&
-                l.frameWidth == look.frameWidth && l.frameColor == look.frameColor)
+            if (l == look)
                 return l;
         return m_sharedLooks.emplace_back(look);
     }
