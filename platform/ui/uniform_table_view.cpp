@@ -26,12 +26,42 @@ class ScrollBarForManyRows : public QScrollBar
 public:
     ScrollBarForManyRows(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
     {
-        // The bar paints all of its rectangle: what lies under it is not
-        // painted first.
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
+    // The bar paints all of its rectangle, so what lies under it is not
+    // painted first. Styles that animate their bars (Fusion among them)
+    // take that back when they polish the bar: it is said again after.
+    bool event(QEvent *e) override
+    {
+        const bool done = QScrollBar::event(e);
+        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return done;
+    }
+
+    // The style places the thumb in steps, not in pixels of the rows.
+    // Past half a million pixels Qt places it in floating point, and at
+    // the end of the range it lands a pixel short on one row and whole
+    // on the next: the bar of a long table painted again at every row
+    // added to its end. In steps the arithmetic is exact, the thumb is
+    // the same size and in the same place, and the bar is read from the
+    // mouse as before (Qt maps the mouse on the bar's own range).
+    void initStyleOption(QStyleOptionSlider *option) const override
+    {
+        QScrollBar::initStyleOption(option);
+        const int step = singleStep();
+        if (step <= 1)
+            return;
+        option->minimum /= step;
+        option->maximum /= step;
+        option->sliderPosition /= step;
+        option->sliderValue /= step;
+        option->pageStep = std::max(1, option->pageStep / step);
+        option->singleStep = 1;
+    }
+
     void sliderChange(SliderChange change) override
     {
         if (change == SliderOrientationChange || !m_shown) {

@@ -1,5 +1,6 @@
 #include "platform/ui/uniform_table_view.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -38,7 +39,80 @@ protected:
     ui::UniformTableView view;
 };
 
+// Rows of one column, numbered; rows are added at the end.
+class NumberedRows : public QAbstractTableModel
+{
+public:
+    explicit NumberedRows(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(index.row()) : QVariant();
+    }
+    void addRow()
+    {
+        beginInsertRows({}, m_rows, m_rows);
+        ++m_rows;
+        endInsertRows();
+    }
+
+private:
+    int m_rows;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
+
+// Rows typed one after another at the end of a long table: the bar, its
+// thumb at the bottom, is not painted again for each; and when it is,
+// what lies under it is not painted first.
+TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
+{
+    // Enough rows that the bar's range passes half a million pixels.
+    NumberedRows model(40000);
+    ui::UniformTableView view;
+    view.verticalHeader()->setDefaultSectionSize(19);
+    view.verticalHeader()->hide();
+    view.setModel(&model);
+    view.resize(300, 19 * 10 + 40);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QScrollBar *bar = view.verticalScrollBar();
+    view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 600000);
+
+    PaintCounter barPaints(bar);
+    PaintCounter underBar(bar->parentWidget());
+    for (int i = 0; i < 30; ++i) {
+        model.addRow();
+        view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bar->value(), bar->maximum());
+    }
+    EXPECT_EQ(barPaints.paints, 0);
+
+    view.scrollTo(model.index(0, 0), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    EXPECT_GT(barPaints.paints, 0);
+    EXPECT_EQ(underBar.paints, 0);
+}
 
 TEST_F(UniformTableViewTest, ARowIsPlacedByItsNumberAndFoundByItsPlace)
 {
