@@ -24,8 +24,13 @@ const QColor kCredito(0xC0, 0x00, 0x00);
 ModeloLancamentos::ModeloLancamentos(db::CursorBase &diario, QObject *parent)
     : db::CursorModel(diario, colunas(), parent)
 {
-    // Rows come and go: the remembered row may be another one now.
-    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_linha = -1; });
+    // Rows come and go: the remembered row may be another one now. A
+    // cursor set anew may hold its fields in other places.
+    localizarCampos();
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        m_linha = -1;
+        localizarCampos();
+    });
     connect(this, &QAbstractItemModel::rowsInserted, this, [this] { m_linha = -1; });
     connect(this, &QAbstractItemModel::dataChanged, this, [this] { m_linha = -1; });
 }
@@ -66,9 +71,10 @@ const QList<QVariant> &ModeloLancamentos::valores(int row) const
     return m_valores;
 }
 
-QVariant ModeloLancamentos::campo(int row, const QString &field) const
+void ModeloLancamentos::localizarCampos()
 {
-    return valores(row).value(cursor()->fieldIndex(field));
+    const auto lugar = [this](const QString &field) { return cursor() ? cursor()->fieldIndex(field) : -1; };
+    m_campos = {lugar(kMes), lugar(kNint), lugar(kErro), lugar(kDeb)};
 }
 
 bool ModeloLancamentos::numeroRepetido(int row) const
@@ -76,10 +82,9 @@ bool ModeloLancamentos::numeroRepetido(int row) const
     if (row <= 0)
         return false;
     const QList<QVariant> anterior = cursor()->readRowAt(recNoOfRow(row - 1));
-    const int mes = cursor()->fieldIndex(kMes);
-    const int nint = cursor()->fieldIndex(kNint);
-    return db::cursor_values::toInteger(anterior.value(mes)) == db::cursor_values::toInteger(campo(row, kMes)) &&
-           db::cursor_values::toInteger(anterior.value(nint)) == db::cursor_values::toInteger(campo(row, kNint));
+    const Campos &c = m_campos;
+    return db::cursor_values::toInteger(anterior.value(c.mes)) == db::cursor_values::toInteger(campo(row, c.mes)) &&
+           db::cursor_values::toInteger(anterior.value(c.nint)) == db::cursor_values::toInteger(campo(row, c.nint));
 }
 
 QVariant ModeloLancamentos::data(const QModelIndex &index, int role) const
@@ -91,10 +96,10 @@ QVariant ModeloLancamentos::data(const QModelIndex &index, int role) const
     using db::cursor_values::toBool;
     using db::cursor_values::toInteger;
 
-    const auto mes = [&] { return toInteger(campo(row, kMes)); };
-    const auto impar = [&] { return toInteger(campo(row, kNint)) % 2 != 0; };
-    const auto erro = [&] { return toBool(campo(row, kErro)); };
-    const auto debito = [&] { return toBool(campo(row, kDeb)); };
+    const auto mes = [&] { return toInteger(campo(row, m_campos.mes)); };
+    const auto impar = [&] { return toInteger(campo(row, m_campos.nint)) % 2 != 0; };
+    const auto erro = [&] { return toBool(campo(row, m_campos.erro)); };
+    const auto debito = [&] { return toBool(campo(row, m_campos.deb)); };
 
     switch (role) {
     case Qt::DisplayRole:

@@ -22,10 +22,20 @@ public:
     static QList<db::CursorColumn> colunas();
 
 private:
-    const QList<QVariant> &valores(int row) const;
-    QVariant campo(int row, const QString &field) const;
-    bool numeroRepetido(int row) const;
+    // The cursor's places of the fields the colours depend on.
+    struct Campos {
+        int mes = -1;
+        int nint = -1;
+        int erro = -1;
+        int deb = -1;
+    };
 
+    const QList<QVariant> &valores(int row) const;
+    QVariant campo(int row, int field) const { return valores(row).value(field); }
+    bool numeroRepetido(int row) const;
+    void localizarCampos();
+
+    Campos m_campos;
     int m_mesActual = -1;
     mutable int m_linha = -1;
     mutable QList<QVariant> m_valores;

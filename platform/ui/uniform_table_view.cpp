@@ -1,5 +1,7 @@
 #include "platform/ui/uniform_table_view.h"
 
+#include "platform/ui/text_cell.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
@@ -7,9 +9,11 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 namespace ui
@@ -409,7 +413,10 @@ void UniformTableView::paintEvent(QPaintEvent *event)
                 if (index == current && focused)
                     option.state |= QStyle::State_HasFocus;
                 style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-                itemDelegateForIndex(index)->paint(&painter, option, index);
+                // Qt's own delegate paints text cells at three times the cost.
+                QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+                if (typeid(*delegate) != typeid(QStyledItemDelegate) || !paintTextCell(painter, option, index, this))
+                    delegate->paint(&painter, option, index);
             }
         }
         if (grid) {

@@ -259,3 +259,24 @@ TEST_F(UniformTableViewTest, KeysMoveAndScrollAsInAPlainTable)
     EXPECT_EQ(top(view), top(plain));
     EXPECT_EQ(view.verticalScrollBar()->maximum() / view.uniformRowHeight(), plain.verticalScrollBar()->maximum());
 }
+
+// Painted as a plain table paints the same rows: the cells, the grid and
+// the selected row.
+TEST_F(UniformTableViewTest, LooksAsAPlainTable)
+{
+    QTableView plain;
+    plain.verticalHeader()->setDefaultSectionSize(19);
+    plain.verticalHeader()->hide();
+    plain.setSelectionBehavior(QAbstractItemView::SelectRows);
+    plain.setSelectionMode(QAbstractItemView::SingleSelection);
+    plain.setModel(&model);
+    plain.resize(view.size());
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    model.item(3, 1)->setText(QStringLiteral("um texto longo que não cabe na coluna"));
+    model.item(4, 0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    model.item(5, 1)->setBackground(QColor(0xF5, 0xFA, 0xF5));
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain})
+        v->setCurrentIndex(model.index(2, 0));
+    EXPECT_EQ(view.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
+}

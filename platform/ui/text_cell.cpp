@@ -1,0 +1,130 @@
+#include "platform/ui/text_cell.h"
+
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <array>
+
+namespace ui
+{
+
+namespace
+{
+
+// The first line of the text laid out in `width`, as the common style lays
+// out an item's text. False when the text takes more than one line.
+bool layOutOneLine(QTextLayout &layout, int width)
+{
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+    }
+    const bool one = !line.isValid() || line.textStart() + line.textLength() >= layout.text().size();
+    layout.endLayout();
+    return one;
+}
+
+QPalette::ColorGroup colourGroup(bool enabled, const QStyleOptionViewItem &option)
+{
+    if (!enabled)
+        return QPalette::Disabled;
+    return (option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+}
+
+} // namespace
+
+bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                   const QWidget *view)
+{
+    if (option.state & QStyle::State_HasFocus)
+        return false;
+    std::array<QModelRoleData, 7> roles{
+        QModelRoleData(Qt::DisplayRole),    QModelRoleData(Qt::FontRole),          QModelRoleData(Qt::TextAlignmentRole),
+        QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::BackgroundRole),    QModelRoleData(Qt::CheckStateRole),
+        QModelRoleData(Qt::DecorationRole),
+    };
+    index.multiData(roles);
+    const QVariant &display = roles[0].data();
+    if (roles[5].data().isValid() || roles[6].data().isValid() ||
+        (display.isValid() && display.metaType().id() != QMetaType::QString))
+        return false;
+    const QString text = display.toString();
+    // The delegate makes line breaks of these: a text of several lines.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator))
+        return false;
+
+    QStyle *style = view->style();
+    const QFont font = roles[1].data().isValid() ? qvariant_cast<QFont>(roles[1].data()).resolve(option.font)
+                                                 : option.font;
+    const Qt::Alignment alignment =
+        roles[2].data().isValid() ? Qt::Alignment(roles[2].data().toInt()) : option.displayAlignment;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    QTextOption textOption;
+    textOption.setWrapMode((option.features & QStyleOptionViewItem::WrapText) ? QTextOption::WordWrap
+                                                                               : QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, alignment));
+    QTextLayout layout(text, font);
+    layout.setTextOption(textOption);
+    if (!text.isEmpty() && !layOutOneLine(layout, textRect.width()))
+        return false;
+
+    painter.save();
+    painter.setClipRect(option.rect);
+    // The background, then the selection over it, as the common style does
+    // for an item whose text fills it.
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup panelGroup = colourGroup(view->isEnabled(), option);
+    if (selected && style->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &option, view)) {
+        painter.fillRect(option.rect, option.palette.brush(panelGroup, QPalette::Highlight));
+    } else {
+        const QBrush background = qvariant_cast<QBrush>(roles[4].data());
+        if (background.style() != Qt::NoBrush) {
+            const QPointF origin = painter.brushOrigin();
+            painter.setBrushOrigin(option.rect.topLeft());
+            painter.fillRect(option.rect, background);
+            painter.setBrushOrigin(origin);
+        }
+        if (selected)
+            painter.fillRect(option.rect, option.palette.brush(panelGroup, QPalette::Highlight));
+    }
+
+    if (!text.isEmpty()) {
+        const QPalette::ColorGroup group = colourGroup(option.state & QStyle::State_Enabled, option);
+        if (selected)
+            painter.setPen(option.palette.color(group, QPalette::HighlightedText));
+        else if (roles[3].data().isValid())
+            painter.setPen(qvariant_cast<QBrush>(roles[3].data()).color());
+        else
+            painter.setPen(option.palette.color(group, QPalette::Text));
+        // Placed as the common style places it: the line's box aligned in
+        // the text's rectangle, the line itself aligned by the layout.
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
+        const QPointF position(textRect.x(), placed.top());
+        const QTextLine line = layout.lineAt(0);
+        if (line.naturalTextWidth() > textRect.width()) {
+            // Too long: cut at the end with "…", and laid out again.
+            QTextLayout cut(QFontMetrics(font).elidedText(text, option.textElideMode, textRect.width()), font);
+            cut.setTextOption(textOption);
+            layOutOneLine(cut, textRect.width());
+            cut.draw(&painter, position);
+        } else {
+            layout.draw(&painter, position);
+        }
+    }
+    painter.restore();
+    return true;
+}
+
+} // namespace ui
