@@ -422,11 +422,21 @@ void UniformTableView::paintEvent(QPaintEvent *event)
         if (grid) {
             const QPen before = painter.pen();
             painter.setPen(gridPen);
+            // A solid line one pixel wide is a rectangle to fill, which
+            // costs the painter a fraction of a line.
+            const auto line = [&](int x1, int y1, int x2, int y2) {
+                if (x2 < x1 || y2 < y1)
+                    return;
+                if (gridPen.style() == Qt::SolidLine)
+                    painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), gridPen.color());
+                else
+                    painter.drawLine(x1, y1, x2, y2);
+            };
             const int left = dirty.left();
             const int edge = std::min(dirty.right(), right);
             for (int row = firstRow; row <= lastShown; ++row) {
                 const int y = rowTop(row) + rowHeight - 1;
-                painter.drawLine(left, y, edge, y);
+                line(left, y, edge, y);
             }
             const int bottom = std::min(dirty.bottom(), rowTop(lastShown) + rowHeight - 1);
             for (int visual = firstColumn; visual <= lastColumn; ++visual) {
@@ -434,7 +444,7 @@ void UniformTableView::paintEvent(QPaintEvent *event)
                 if (columns->isSectionHidden(column))
                     continue;
                 const int x = columnViewportPosition(column) + columnWidth(column) - 1;
-                painter.drawLine(x, dirty.top(), x, bottom);
+                line(x, dirty.top(), x, bottom);
             }
             painter.setPen(before);
         }
