@@ -76,6 +76,8 @@ bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const 
     textOption.setAlignment(QStyle::visualAlignment(option.direction, alignment));
     QTextLayout layout(text, font);
     layout.setTextOption(textOption);
+    // Kept shaped for the painting, which Qt would shape again.
+    layout.setCacheEnabled(true);
     if (!text.isEmpty() && !layOutOneLine(layout, textRect.width()))
         return false;
 
@@ -117,6 +119,7 @@ bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const 
             // Too long: cut at the end with "…", and laid out again.
             QTextLayout cut(QFontMetrics(font).elidedText(text, option.textElideMode, textRect.width()), font);
             cut.setTextOption(textOption);
+            cut.setCacheEnabled(true);
             layOutOneLine(cut, textRect.width());
             cut.draw(&painter, position);
         } else {

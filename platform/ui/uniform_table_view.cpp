@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 #include <utility>
@@ -45,24 +46,30 @@ protected:
         return done;
     }
 
-    // The style places the thumb in steps, not in pixels of the rows.
-    // Past half a million pixels Qt places it in floating point, and at
-    // the end of the range it lands a pixel short on one row and whole
-    // on the next: the bar of a long table painted again at every row
-    // added to its end. In steps the arithmetic is exact, the thumb is
-    // the same size and in the same place, and the bar is read from the
-    // mouse as before (Qt maps the mouse on the bar's own range).
+    // The style is given the range in a unit that keeps it under half a
+    // million: whole steps (rows), or more steps at a time on a longer
+    // table. Past that size Qt places the thumb in floating point, and at
+    // the end of the range it lands a pixel short on one row and whole on
+    // the next: the bar of a long table painted again at every row added
+    // to its end. The thumb keeps its size and place to the pixel, and the
+    // bar is read from the mouse as before (Qt maps the mouse on the bar's
+    // own range).
     void initStyleOption(QStyleOptionSlider *option) const override
     {
         QScrollBar::initStyleOption(option);
-        const int step = singleStep();
-        if (step <= 1)
+        constexpr qint64 exactRange = std::numeric_limits<int>::max() / 4096;
+        const qint64 range = qint64(option->maximum) - option->minimum;
+        qint64 unit = std::max(1, singleStep());
+        while (range / unit > exactRange)
+            unit *= 2;
+        if (unit == 1)
             return;
-        option->minimum /= step;
-        option->maximum /= step;
-        option->sliderPosition /= step;
-        option->sliderValue /= step;
-        option->pageStep = std::max(1, option->pageStep / step);
+        const auto inUnits = [unit](int value) { return int(value / unit); };
+        option->minimum = inUnits(option->minimum);
+        option->maximum = inUnits(option->maximum);
+        option->sliderPosition = inUnits(option->sliderPosition);
+        option->sliderValue = inUnits(option->sliderValue);
+        option->pageStep = std::max(1, inUnits(option->pageStep));
         option->singleStep = 1;
     }
 

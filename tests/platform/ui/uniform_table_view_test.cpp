@@ -84,34 +84,37 @@ protected:
 // what lies under it is not painted first.
 TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
 {
-    // Enough rows that the bar's range passes half a million pixels.
-    NumberedRows model(40000);
-    ui::UniformTableView view;
-    view.verticalHeader()->setDefaultSectionSize(19);
-    view.verticalHeader()->hide();
-    view.setModel(&model);
-    view.resize(300, 19 * 10 + 40);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QScrollBar *bar = view.verticalScrollBar();
-    view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
-    QCoreApplication::processEvents();
-    ASSERT_GT(bar->maximum(), 600000);
-
-    PaintCounter barPaints(bar);
-    PaintCounter underBar(bar->parentWidget());
-    for (int i = 0; i < 30; ++i) {
-        model.addRow();
+    // Past half a million pixels, and past half a million rows, on a bar
+    // whose length makes Qt land short at the end.
+    for (const int rows : {40000, 1000000}) {
+        NumberedRows model(rows);
+        ui::UniformTableView view;
+        view.verticalHeader()->setDefaultSectionSize(19);
+        view.verticalHeader()->hide();
+        view.setModel(&model);
+        view.resize(300, 522); // the journal grid's height
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QScrollBar *bar = view.verticalScrollBar();
         view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
         QCoreApplication::processEvents();
-        ASSERT_EQ(bar->value(), bar->maximum());
-    }
-    EXPECT_EQ(barPaints.paints, 0);
+        ASSERT_GT(bar->maximum(), 600000);
 
-    view.scrollTo(model.index(0, 0), QAbstractItemView::PositionAtTop);
-    QCoreApplication::processEvents();
-    EXPECT_GT(barPaints.paints, 0);
-    EXPECT_EQ(underBar.paints, 0);
+        PaintCounter barPaints(bar);
+        PaintCounter underBar(bar->parentWidget());
+        for (int i = 0; i < 30; ++i) {
+            model.addRow();
+            view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(bar->value(), bar->maximum());
+        }
+        EXPECT_EQ(barPaints.paints, 0) << rows << " rows";
+
+        view.scrollTo(model.index(0, 0), QAbstractItemView::PositionAtTop);
+        QCoreApplication::processEvents();
+        EXPECT_GT(barPaints.paints, 0) << rows << " rows";
+        EXPECT_EQ(underBar.paints, 0) << rows << " rows";
+    }
 }
 
 TEST_F(UniformTableViewTest, ARowIsPlacedByItsNumberAndFoundByItsPlace)
