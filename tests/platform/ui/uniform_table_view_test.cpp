@@ -29,6 +29,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
+    // A plain table over the same rows, set up and sized as the view.
+    void showAlike(QTableView &plain)
+    {
+        plain.verticalHeader()->setDefaultSectionSize(19);
+        plain.verticalHeader()->hide();
+        plain.setSelectionBehavior(QAbstractItemView::SelectRows);
+        plain.setSelectionMode(QAbstractItemView::SingleSelection);
+        plain.setModel(&model);
+        plain.resize(view.size());
+        plain.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    }
+
     bool shown(int row) const
     {
         const QRect place = view.visualRect(model.index(row, 0));
@@ -213,14 +226,7 @@ TEST_F(UniformTableViewTest, TheViewScrollsByWholeRows)
 TEST_F(UniformTableViewTest, KeysMoveAndScrollAsInAPlainTable)
 {
     QTableView plain;
-    plain.verticalHeader()->setDefaultSectionSize(19);
-    plain.verticalHeader()->hide();
-    plain.setSelectionBehavior(QAbstractItemView::SelectRows);
-    plain.setSelectionMode(QAbstractItemView::SingleSelection);
-    plain.setModel(&model);
-    plain.resize(view.size());
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_NO_FATAL_FAILURE(showAlike(plain));
     ASSERT_EQ(plain.viewport()->size(), view.viewport()->size());
 
     struct Tecla {
@@ -268,14 +274,7 @@ TEST_F(UniformTableViewTest, KeysMoveAndScrollAsInAPlainTable)
 TEST_F(UniformTableViewTest, LooksAsAPlainTable)
 {
     QTableView plain;
-    plain.verticalHeader()->setDefaultSectionSize(19);
-    plain.verticalHeader()->hide();
-    plain.setSelectionBehavior(QAbstractItemView::SelectRows);
-    plain.setSelectionMode(QAbstractItemView::SingleSelection);
-    plain.setModel(&model);
-    plain.resize(view.size());
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_NO_FATAL_FAILURE(showAlike(plain));
     model.item(3, 1)->setText(QStringLiteral("um texto longo que não cabe na coluna"));
     model.item(4, 0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     model.item(5, 1)->setBackground(QColor(0xF5, 0xFA, 0xF5));
