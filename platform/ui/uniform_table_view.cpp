@@ -46,24 +46,24 @@ protected:
         return done;
     }
 
-    // The style is given the range in a unit that keeps it under half a
-    // million: whole steps (rows), or more steps at a time on a longer
-    // table. Past that size Qt places the thumb in floating point, and at
+    // Past half a million, Qt places the thumb in floating point, and at
     // the end of the range it lands a pixel short on one row and whole on
-    // the next: the bar of a long table painted again at every row added
-    // to its end. The thumb keeps its size and place to the pixel, and the
-    // bar is read from the mouse as before (Qt maps the mouse on the bar's
-    // own range).
+    // the next: the bar of a long table was painted again at every row
+    // added to its end. There the style is given the range in whole steps
+    // (rows), or in more steps at a time on a longer table, where its
+    // arithmetic is exact; the thumb moves by less than a pixel for it.
+    // The bar is read from the mouse as before: Qt maps the mouse on the
+    // bar's own range.
     void initStyleOption(QStyleOptionSlider *option) const override
     {
         QScrollBar::initStyleOption(option);
         constexpr qint64 exactRange = std::numeric_limits<int>::max() / 4096;
         const qint64 range = qint64(option->maximum) - option->minimum;
+        if (range <= exactRange)
+            return;
         qint64 unit = std::max(1, singleStep());
         while (range / unit > exactRange)
             unit *= 2;
-        if (unit == 1)
-            return;
         const auto inUnits = [unit](int value) { return int(value / unit); };
         option->minimum = inUnits(option->minimum);
         option->maximum = inUnits(option->maximum);
