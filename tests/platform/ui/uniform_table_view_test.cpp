@@ -1,6 +1,7 @@
 #include "platform/ui/uniform_table_view.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -280,5 +281,19 @@ TEST_F(UniformTableViewTest, LooksAsAPlainTable)
     model.item(5, 1)->setBackground(QColor(0xF5, 0xFA, 0xF5));
     for (QTableView *v : {static_cast<QTableView *>(&view), &plain})
         v->setCurrentIndex(model.index(2, 0));
-    EXPECT_EQ(view.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
+    const QImage unfocused = plain.viewport()->grab().toImage();
+    EXPECT_EQ(view.viewport()->grab().toImage(), unfocused);
+
+    // With the focus, the current cell has its frame.
+    QImage focused[2];
+    int i = 0;
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
+        QApplication::setActiveWindow(v);
+        v->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(v->hasFocus());
+        focused[i++] = v->viewport()->grab().toImage();
+    }
+    EXPECT_EQ(focused[0], focused[1]);
+    EXPECT_NE(focused[1], unfocused) << "no focus frame was painted";
 }
