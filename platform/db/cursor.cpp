@@ -64,6 +64,20 @@ template <class Before> qint64 lowerBoundNear(qint64 size, qint64 near, Before b
     return low;
 }
 
+// The first of the rows held (`rowIds`, in the cursor's order) that the
+// probe does not put before the one sought, looked for from `near`. The
+// probe's first column says "before" for the row bound at `rowParam`; a
+// row gone since opening compares as "before", so it is skipped over.
+qint64 lowerBoundByProbe(Statement &probe, int rowParam, const std::vector<qint64> &rowIds, qint64 near)
+{
+    return lowerBoundNear(qint64(rowIds.size()), near, [&](qint64 at) {
+        probe.bind(rowParam, rowIds[size_t(at)]);
+        const bool isBefore = !probe.step() || probe.asInteger(0) != 0;
+        probe.reset();
+        return isBefore;
+    });
+}
+
 } // namespace
 
 Cursor::Cursor(Database &database) : m_db(database)
@@ -625,13 +639,7 @@ qint64 Cursor::lowerBoundForKey(const QVariantList &values)
         probe.bind(keyParam(i), cursor_values::toStored(values[i]));
     const int rowParam = probe.parameterIndex("cursor_row");
 
-    const qint64 low = lowerBoundNear(qint64(m_rowIds.size()), position(), [&](qint64 at) {
-        probe.bind(rowParam, m_rowIds[size_t(at)]);
-        // A row gone since opening compares as "before": it is skipped over.
-        const bool isBefore = !probe.step() || probe.asInteger(0) != 0;
-        probe.reset();
-        return isBefore;
-    });
+    const qint64 low = lowerBoundByProbe(probe, rowParam, m_rowIds, position());
     if (low < qint64(m_rowIds.size())) {
         probe.bind(rowParam, m_rowIds[size_t(low)]);
         const bool isEqual = probe.step() && probe.asInteger(1) != 0;
@@ -667,12 +675,7 @@ qint64 Cursor::lowerBoundForRow(qint64 rowId)
     Statement &probe = *m_rowProbe;
     probe.bind("b", rowId);
     const int rowParam = probe.parameterIndex("a");
-    return lowerBoundNear(qint64(m_rowIds.size()), position(), [&](qint64 at) {
-        probe.bind(rowParam, m_rowIds[size_t(at)]);
-        const bool isBefore = !probe.step() || probe.asInteger(0) != 0;
-        probe.reset();
-        return isBefore;
-    });
+    return lowerBoundByProbe(probe, rowParam, m_rowIds, position());
 }
 
 bool Cursor::findKey(const QVariantList &values)
