@@ -24,15 +24,9 @@ const QColor kCredito(0xC0, 0x00, 0x00);
 ModeloLancamentos::ModeloLancamentos(db::CursorBase &diario, QObject *parent)
     : db::CursorModel(diario, colunas(), parent)
 {
-    // Rows come and go: the remembered row may be another one now. A
-    // cursor set anew may hold its fields in other places.
+    // A cursor set anew may hold its fields in other places.
     localizarCampos();
-    connect(this, &QAbstractItemModel::modelReset, this, [this] {
-        m_linha = -1;
-        localizarCampos();
-    });
-    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { m_linha = -1; });
-    connect(this, &QAbstractItemModel::dataChanged, this, [this] { m_linha = -1; });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { localizarCampos(); });
 }
 
 QList<db::CursorColumn> ModeloLancamentos::colunas()
@@ -58,17 +52,7 @@ void ModeloLancamentos::setMesActual(int mes)
         return;
     beginResetModel();
     m_mesActual = mes;
-    m_linha = -1;
     endResetModel();
-}
-
-const QList<QVariant> &ModeloLancamentos::valores(int row) const
-{
-    if (row != m_linha) {
-        m_valores = cursor()->readRowAt(recNoOfRow(row));
-        m_linha = row;
-    }
-    return m_valores;
 }
 
 void ModeloLancamentos::localizarCampos()

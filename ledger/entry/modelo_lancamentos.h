@@ -30,13 +30,10 @@ private:
         int deb = -1;
     };
 
-    const QList<QVariant> &valores(int row) const;
-    QVariant campo(int row, int field) const { return valores(row).value(field); }
+    QVariant campo(int row, int field) const { return rowValues(row).value(field); }
     bool numeroRepetido(int row) const;
     void localizarCampos();
 
     Campos m_campos;
     int m_mesActual = -1;
-    mutable int m_linha = -1;
-    mutable QList<QVariant> m_valores;
 };

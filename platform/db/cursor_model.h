@@ -62,10 +62,14 @@ public:
     // a grid never throws while it paints.
     static QString moneyOutOfRangeText() { return QStringLiteral("#####"); }
 
+protected:
+    // The values of a row in the cursor's field order, read once for all
+    // the cells and roles asked of it.
+    const QList<QVariant> &rowValues(int row) const;
+
 private:
     void onCursorChange(CursorChange change);
     void resolveColumns();
-    const QList<QVariant> &rowValues(int row) const;
     QVariant cellData(const QModelIndex &index, int role) const;
     void reportLater(std::exception_ptr error) const;
 
