@@ -42,14 +42,13 @@ QPalette::ColorGroup colourGroup(bool enabled, const QStyleOptionViewItem &optio
 
 } // namespace
 
-bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index,
-                   const QWidget *view)
+bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index, const QWidget *view)
 {
     if (option.state & QStyle::State_HasFocus)
         return false;
     std::array<QModelRoleData, 7> roles{
-        QModelRoleData(Qt::DisplayRole),    QModelRoleData(Qt::FontRole),          QModelRoleData(Qt::TextAlignmentRole),
-        QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::BackgroundRole),    QModelRoleData(Qt::CheckStateRole),
+        QModelRoleData(Qt::DisplayRole),    QModelRoleData(Qt::FontRole),       QModelRoleData(Qt::TextAlignmentRole),
+        QModelRoleData(Qt::ForegroundRole), QModelRoleData(Qt::BackgroundRole), QModelRoleData(Qt::CheckStateRole),
         QModelRoleData(Qt::DecorationRole),
     };
     index.multiData(roles);
@@ -63,15 +62,15 @@ bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const 
         return false;
 
     QStyle *style = view->style();
-    const QFont font = roles[1].data().isValid() ? qvariant_cast<QFont>(roles[1].data()).resolve(option.font)
-                                                 : option.font;
+    const QFont font =
+        roles[1].data().isValid() ? qvariant_cast<QFont>(roles[1].data()).resolve(option.font) : option.font;
     const Qt::Alignment alignment =
         roles[2].data().isValid() ? Qt::Alignment(roles[2].data().toInt()) : option.displayAlignment;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
     QTextOption textOption;
     textOption.setWrapMode((option.features & QStyleOptionViewItem::WrapText) ? QTextOption::WordWrap
-                                                                               : QTextOption::ManualWrap);
+                                                                              : QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
     textOption.setAlignment(QStyle::visualAlignment(option.direction, alignment));
     QTextLayout layout(text, font);
@@ -111,8 +110,8 @@ bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const 
             painter.setPen(option.palette.color(group, QPalette::Text));
         // Placed as the common style places it: the line's box aligned in
         // the text's rectangle, the line itself aligned by the layout.
-        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment,
-                                                 layout.boundingRect().size().toSize(), textRect);
+        const QRect placed =
+            QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment, layout.boundingRect().size().toSize(), textRect);
         const QPointF position(textRect.x(), placed.top());
         const QTextLine line = layout.lineAt(0);
         if (line.naturalTextWidth() > textRect.width()) {

@@ -63,8 +63,8 @@ struct Pair {
 ::testing::AssertionResult alike(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size() || a.isNull())
-        return ::testing::AssertionFailure() << "sizes " << a.width() << "x" << a.height() << " and " << b.width()
-                                             << "x" << b.height();
+        return ::testing::AssertionFailure()
+               << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x" << b.height();
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y);

@@ -74,8 +74,7 @@ TEST(TextCellTest, PaintsATextCellAsQtsDelegateDoes)
         {"right aligned amount",
          [&] {
              auto *i = item(QStringLiteral("1 234,56"));
-             i->setData(QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)),
-                        Qt::TextAlignmentRole);
+             i->setData(QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)), Qt::TextAlignmentRole);
              return i;
          },
          true},
@@ -110,14 +109,16 @@ TEST(TextCellTest, PaintsATextCellAsQtsDelegateDoes)
              return i;
          },
          true},
-        {"long words, on several lines",
-         [&] { return item(QStringLiteral("Pagamento de factura de fornecedor")); }, false},
+        {"long words, on several lines", [&] { return item(QStringLiteral("Pagamento de factura de fornecedor")); },
+         false},
         {"a line break", [&] { return item(QStringLiteral("duas\nlinhas")); }, false},
-        {"a number", [&] {
+        {"a number",
+         [&] {
              auto *i = new QStandardItem;
              i->setData(42, Qt::DisplayRole);
              return i;
-         }, false},
+         },
+         false},
         {"a check box",
          [&] {
              auto *i = item(QStringLiteral("x"));
@@ -146,7 +147,8 @@ TEST(TextCellTest, PaintsATextCellAsQtsDelegateDoes)
                     QPainter p(&qts);
                     delegate.paint(&p, option, index);
                 }
-                const auto where = std::string(cell.what) + (selected ? ", selected" : "") + (focused ? ", focused" : "");
+                const auto where =
+                    std::string(cell.what) + (selected ? ", selected" : "") + (focused ? ", focused" : "");
                 EXPECT_EQ(painted, cell.painted && !focused) << where;
                 if (painted)
                     EXPECT_EQ(ours, qts) << where;
