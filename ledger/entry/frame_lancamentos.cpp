@@ -20,6 +20,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/cached_group_box.h"
 #include "platform/ui/elided_label.h"
+#include "platform/ui/kept_backdrop.h"
 #include "platform/ui/uniform_table_view.h"
 
 #include <QAction>
@@ -164,6 +165,8 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     for (int i = 0; i < 9; ++i) {
         grelha->addWidget(new QLabel(QString::fromUtf8(legendas[i])), 0, coluna, 1, larguras[i]);
         grelha->addWidget(m_campos[std::size_t(i)], 1, coluna, 1, larguras[i]);
+        // Fields change at every key: each paints alone.
+        ui::KeptBackdrop::install(m_campos[std::size_t(i)]);
         coluna += larguras[i];
     }
     m_campos[0] = EditDat;
@@ -237,6 +240,9 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
     }
     g->addWidget(LabelDat, i, 0);
     g->addWidget(LabelDia, i, 1);
+    // They change at every line: each paints alone.
+    for (QLabel *l : {LabelGer, LabelAna, LabelCus, LabelDeb, LabelCre, LabelDif, LabelDifTxt, LabelDat, LabelDia})
+        ui::KeptBackdrop::install(l);
     g->setColumnStretch(1, 1);
     g->setVerticalSpacing(1);
     return NxFlipPanelDocCorrente;
