@@ -19,6 +19,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
 #include "platform/ui/cached_group_box.h"
+#include "platform/ui/cached_panel_style.h"
 #include "platform/ui/elided_label.h"
 #include "platform/ui/kept_backdrop.h"
 #include "platform/ui/uniform_table_view.h"
@@ -167,6 +168,8 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
         grelha->addWidget(m_campos[std::size_t(i)], 1, coluna, 1, larguras[i]);
         // Fields change at every key: each paints alone.
         ui::KeptBackdrop::install(m_campos[std::size_t(i)]);
+        if (auto *linha = qobject_cast<QLineEdit *>(m_campos[std::size_t(i)]))
+            linha->setStyle(ui::CachedPanelStyle::instance());
         coluna += larguras[i];
     }
     m_campos[0] = EditDat;
