@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 namespace ui
 {
@@ -31,6 +32,62 @@ bool layOutOneLine(QTextLayout &layout, int width)
     const bool one = !line.isValid() || line.textStart() + line.textLength() >= layout.text().size();
     layout.endLayout();
     return one;
+}
+
+// A cell's text as laid out to be painted, with what it was laid out for.
+struct LaidOut {
+    QString text;
+    QFont font;
+    int width = 0;
+    int flags = 0; // alignment, wrapping and direction
+    Qt::TextElideMode elide = Qt::ElideNone;
+    bool oneLine = false;
+    QSize box;                            // the whole text's, which places the line
+    std::unique_ptr<QTextLayout> painted; // the text, or cut to fit
+    quint64 used = 0;
+};
+
+// The texts painted last. A row is painted again when it stops being the
+// current one, or comes back into view; most columns repeat their values.
+LaidOut &laidOut(const QString &text, const QFont &font, int width, const QTextOption &textOption,
+                 Qt::TextElideMode elide)
+{
+    static std::array<LaidOut, 64> kept;
+    static quint64 clock = 0;
+    const int flags =
+        int(textOption.alignment()) | (int(textOption.wrapMode()) << 16) | (int(textOption.textDirection()) << 24);
+    LaidOut *oldest = &kept[0];
+    for (LaidOut &k : kept) {
+        if (k.painted && k.width == width && k.flags == flags && k.elide == elide && k.text == text && k.font == font) {
+            k.used = ++clock;
+            return k;
+        }
+        if (k.used < oldest->used)
+            oldest = &k;
+    }
+    LaidOut &k = *oldest;
+    k.text = text;
+    k.font = font;
+    k.width = width;
+    k.flags = flags;
+    k.elide = elide;
+    k.used = ++clock;
+    k.painted = std::make_unique<QTextLayout>(text, font);
+    k.painted->setTextOption(textOption);
+    // Kept shaped for the painting, which Qt would shape again.
+    k.painted->setCacheEnabled(true);
+    k.oneLine = text.isEmpty() || layOutOneLine(*k.painted, width);
+    if (!k.oneLine || text.isEmpty())
+        return k;
+    k.box = k.painted->boundingRect().size().toSize();
+    if (k.painted->lineAt(0).naturalTextWidth() > width) {
+        // Too long: cut at the end with "…", and laid out again.
+        k.painted = std::make_unique<QTextLayout>(QFontMetrics(font).elidedText(text, elide, width), font);
+        k.painted->setTextOption(textOption);
+        k.painted->setCacheEnabled(true);
+        layOutOneLine(*k.painted, width);
+    }
+    return k;
 }
 
 QPalette::ColorGroup colourGroup(bool enabled, const QStyleOptionViewItem &option)
@@ -73,11 +130,8 @@ bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const 
                                                                               : QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
     textOption.setAlignment(QStyle::visualAlignment(option.direction, alignment));
-    QTextLayout layout(text, font);
-    layout.setTextOption(textOption);
-    // Kept shaped for the painting, which Qt would shape again.
-    layout.setCacheEnabled(true);
-    if (!text.isEmpty() && !layOutOneLine(layout, textRect.width()))
+    const LaidOut &layout = laidOut(text, font, textRect.width(), textOption, option.textElideMode);
+    if (!layout.oneLine)
         return false;
 
     painter.save();
@@ -110,20 +164,8 @@ bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const 
             painter.setPen(option.palette.color(group, QPalette::Text));
         // Placed as the common style places it: the line's box aligned in
         // the text's rectangle, the line itself aligned by the layout.
-        const QRect placed =
-            QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment, layout.boundingRect().size().toSize(), textRect);
-        const QPointF position(textRect.x(), placed.top());
-        const QTextLine line = layout.lineAt(0);
-        if (line.naturalTextWidth() > textRect.width()) {
-            // Too long: cut at the end with "…", and laid out again.
-            QTextLayout cut(QFontMetrics(font).elidedText(text, option.textElideMode, textRect.width()), font);
-            cut.setTextOption(textOption);
-            cut.setCacheEnabled(true);
-            layOutOneLine(cut, textRect.width());
-            cut.draw(&painter, position);
-        } else {
-            layout.draw(&painter, position);
-        }
+        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, alignment, layout.box, textRect);
+        layout.painted->draw(&painter, QPointF(textRect.x(), placed.top()));
     }
     painter.restore();
     return true;

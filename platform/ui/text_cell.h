@@ -13,7 +13,8 @@ namespace ui
 // the selection, the text in its font, colour and alignment, cut with
 // "…" when too long. Qt lays a cell's text out three times to paint it
 // (its size, whether it must be cut, and the painting); this lays it out
-// once, and once more only when it must be cut.
+// once, and once more only when it must be cut, and keeps the texts it
+// painted last laid out, as a row is soon painted again.
 //
 // `option` is the view's option for the cell: its rectangle and state
 // (selected, enabled, active). Returns false, having painted nothing,

@@ -127,6 +127,28 @@ TEST(TextCellTest, PaintsATextCellAsQtsDelegateDoes)
              return i;
          },
          false},
+        // Texts painted before, each laid out anew for its font, place or
+        // width rather than taken as they were kept.
+        {"a plain cell's text, bold",
+         [&] {
+             auto *i = item(QStringLiteral("6221"));
+             i->setFont(bold);
+             return i;
+         },
+         true},
+        {"a plain cell's text, right aligned",
+         [&] {
+             auto *i = item(QStringLiteral("6221"));
+             i->setData(QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)), Qt::TextAlignmentRole);
+             return i;
+         },
+         true},
+        {"the word cut before, in a wider column",
+         [&] {
+             view.setColumnWidth(1, 240);
+             return item(QStringLiteral("ContaCorrenteDeFornecedores"));
+         },
+         true},
     };
 
     QStyledItemDelegate delegate;
