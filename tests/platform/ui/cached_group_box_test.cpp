@@ -1,5 +1,7 @@
 #include "platform/ui/cached_group_box.h"
 
+#include "support/images_alike.h"
+
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -57,26 +58,6 @@ struct Pair {
     }
 };
 
-// Two pictures alike to the eye: the same size, no colour apart by more
-// than one step. The frame painted once and copied lands a step off the
-// plain one's at some edge pixels, where the style's image overlaps.
-::testing::AssertionResult alike(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return ::testing::AssertionFailure()
-               << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x" << b.height();
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > 1 || std::abs(p.green() - q.green()) > 1 ||
-                std::abs(p.blue() - q.blue()) > 1)
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << p.name().toStdString()
-                                                     << " against " << q.name().toStdString();
-        }
-    return ::testing::AssertionSuccess();
-}
-
 } // namespace
 
 // Whole, and after each change, the cached box shows what the plain one
@@ -87,8 +68,8 @@ TEST(CachedGroupBoxTest, ShowsWhatAPlainGroupBoxShows)
     pair.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.window));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(alike(pair.shown(0), pair.shown(1))) << "first painting";
-    EXPECT_TRUE(alike(pair.boxes[0]->grab().toImage(), pair.boxes[1]->grab().toImage()));
+    EXPECT_TRUE(alikeToOneStep(pair.shown(0), pair.shown(1))) << "first painting";
+    EXPECT_TRUE(alikeToOneStep(pair.boxes[0]->grab().toImage(), pair.boxes[1]->grab().toImage()));
 
     const struct {
         const char *what;
@@ -103,6 +84,6 @@ TEST(CachedGroupBoxTest, ShowsWhatAPlainGroupBoxShows)
     };
     for (const auto &c : changes) {
         pair.both([&](int i) { c.change(pair, i); });
-        EXPECT_TRUE(alike(pair.shown(0), pair.shown(1))) << c.what;
+        EXPECT_TRUE(alikeToOneStep(pair.shown(0), pair.shown(1))) << c.what;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/cached_panel_style.h"
 
+#include "support/images_alike.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -7,7 +9,6 @@
 #include <QStyleFactory>
 #include <QTest>
 
-#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -51,24 +52,6 @@ struct Fields {
     ~Fields() { fields[1]->setStyle(nullptr); }
 };
 
-// Alike to the eye: no colour apart by more than one step, where the
-// panel's antialiased edge is laid over what is under it.
-::testing::AssertionResult alike(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return ::testing::AssertionFailure() << "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > 1 || std::abs(p.green() - q.green()) > 1 ||
-                std::abs(p.blue() - q.blue()) > 1)
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << p.name().toStdString()
-                                                     << " against " << q.name().toStdString();
-        }
-    return ::testing::AssertionSuccess();
-}
-
 } // namespace
 
 // In each state the field shows what the plain one shows; the panel is
@@ -102,7 +85,7 @@ TEST(CachedPanelStyleTest, PaintsEachPanelOnceAsThePlainStyleDoes)
         QCoreApplication::processEvents();
         const int before = f.counting->panels;
         const QImage cached = f.fields[1]->grab().toImage();
-        EXPECT_TRUE(alike(f.fields[0]->grab().toImage(), cached)) << s.what;
+        EXPECT_TRUE(alikeToOneStep(f.fields[0]->grab().toImage(), cached)) << s.what;
         EXPECT_LE(f.counting->panels - before, 1) << s.what;
         f.fields[1]->grab();
         f.fields[1]->repaint();
@@ -119,5 +102,5 @@ TEST(CachedPanelStyleTest, PaintsEachPanelOnceAsThePlainStyleDoes)
         QCoreApplication::processEvents();
         focused[i] = f.fields[i]->grab().toImage();
     }
-    EXPECT_TRUE(alike(focused[0], focused[1])) << "with the focus";
+    EXPECT_TRUE(alikeToOneStep(focused[0], focused[1])) << "with the focus";
 }

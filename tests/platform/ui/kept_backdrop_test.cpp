@@ -2,12 +2,14 @@
 
 #include "platform/ui/cached_group_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -45,7 +47,10 @@ struct Forms {
             labels[i] = new QLabel(QStringLiteral("0,00"));
             labels[i]->setFixedSize(70, 16); // bold or not, as amounts are shown
             fields[i] = new QLineEdit(QStringLiteral("6221"));
-            fields[i]->setClearButtonEnabled(true);
+            // A button inside, as the entry fields have (not the clear
+            // button, which fades in and out).
+            fields[i]->addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                 QLineEdit::TrailingPosition);
             combos[i] = new QComboBox;
             combos[i]->addItems({QStringLiteral("D"), QStringLiteral("C")});
             inPanel->addWidget(labels[i]);
