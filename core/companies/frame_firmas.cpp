@@ -46,16 +46,17 @@ class ModeloAnos : public db::CursorModel
 public:
     using db::CursorModel::CursorModel;
 
-    QVariant data(const QModelIndex &index, int role) const override
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || !cursor())
-            return db::CursorModel::data(index, role);
+            return db::CursorModel::cellData(index, role);
         if (role == Qt::DisplayRole && columns().at(index.column()).field == QLatin1String("FMes")) {
-            const QVariant v = db::CursorModel::data(index, Qt::EditRole);
+            const QVariant v = db::CursorModel::cellData(index, Qt::EditRole);
             return v.isNull() ? QVariant() : QVariant(QStringLiteral("%1").arg(v.toInt(), 2, 10, QLatin1Char('0')));
         }
         if (role != Qt::FontRole && role != Qt::ForegroundRole && role != Qt::BackgroundRole)
-            return db::CursorModel::data(index, role);
+            return db::CursorModel::cellData(index, role);
         const QList<QVariant> linha = cursor()->readRowAt(recNoOfRow(index.row()));
         const auto valor = [&](const char *campo) {
             const int i = cursor()->fieldIndex(QLatin1String(campo));
@@ -160,8 +161,7 @@ TFrameFirmas::TFrameFirmas(QWidget *parent) : QWidget(parent)
                 aoMudarFirmaOuAno();
         });
         m_subFirmas = DM->tbFirmas.subscribe([this](db::CursorChange c) {
-            if (c == db::CursorChange::Scrolled || c == db::CursorChange::RowSet ||
-                c == db::CursorChange::RowsInserted)
+            if (c == db::CursorChange::Scrolled || c == db::CursorChange::RowSet || c == db::CursorChange::RowsInserted)
                 aoMudarFirmaOuAno();
         });
     }

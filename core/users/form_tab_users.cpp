@@ -40,15 +40,17 @@ class ModeloUtilizadores : public db::CursorModel
 {
 public:
     using db::CursorModel::CursorModel;
-    QVariant data(const QModelIndex &index, int role) const override
+
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override
     {
         if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::CheckStateRole)) {
             if (role == Qt::CheckStateRole)
                 return {};
-            const QVariant valor = db::CursorModel::data(index, Qt::EditRole);
+            const QVariant valor = db::CursorModel::cellData(index, Qt::EditRole);
             return db::cursor_values::toBool(valor) ? QStringLiteral("Sim") : QStringLiteral("Não");
         }
-        return db::CursorModel::data(index, role);
+        return db::CursorModel::cellData(index, role);
     }
 };
 

@@ -59,7 +59,7 @@ int ModeloConversao::Coluna(const QString &campo)
     return -1;
 }
 
-QVariant ModeloConversao::data(const QModelIndex &index, int role) const
+QVariant ModeloConversao::cellData(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !cursor())
         return {};
@@ -71,7 +71,7 @@ QVariant ModeloConversao::data(const QModelIndex &index, int role) const
         return linha.value(cursor()->fieldIndex(campo)).toBool() ? Qt::Checked : Qt::Unchecked;
     }
     if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole)
-        return db::CursorModel::data(index, role);
+        return db::CursorModel::cellData(index, role);
 
     const QList<QVariant> linha = cursor()->readRowAt(recNoOfRow(index.row()));
     const auto valor = [&](const char *f) { return linha.value(cursor()->fieldIndex(QLatin1String(f))); };

@@ -35,9 +35,11 @@ public:
     static const QList<db::CursorColumn> &Colunas();
     static int Coluna(const QString &campo);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override;
 };
 
 // The SNC account that deleting from the conversion page would remove,

@@ -44,11 +44,12 @@ class ModeloLinhasBanco : public db::CursorModel
 public:
     using db::CursorModel::CursorModel;
 
-    QVariant data(const QModelIndex &index, int role) const override
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || !cursor() || index.row() >= rowCount() ||
             (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::FontRole))
-            return db::CursorModel::data(index, role);
+            return db::CursorModel::cellData(index, role);
         const QList<QVariant> linha = cursor()->readRowAt(recNoOfRow(index.row()));
         const auto campo = [&](const char *nome) { return linha.value(cursor()->fieldIndex(QLatin1String(nome))); };
         const bool conciliada = db::cursor_values::toBool(campo("MovBanConciliado"));

@@ -39,12 +39,13 @@ class ModeloTiposLancamento : public db::CursorModel
 public:
     using db::CursorModel::CursorModel;
 
-    QVariant data(const QModelIndex &index, int role) const override
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || !cursor() || index.row() >= rowCount())
             return {};
         if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
-            return db::CursorModel::data(index, role);
+            return db::CursorModel::cellData(index, role);
         const QList<QVariant> linha = cursor()->readRowAt(recNoOfRow(index.row()));
         const auto valor = [&](const char *nome) { return linha.value(cursor()->fieldIndex(QLatin1String(nome))); };
         return AspectoTipoLancamento(

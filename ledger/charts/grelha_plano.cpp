@@ -50,7 +50,7 @@ Money ModeloPlano::totalDaLinha(int row, bool debito) const
     return SomaDosPeriodos(*cursor(), cursor()->readRowAt(recNoOfRow(row)), m_chart, debito);
 }
 
-QVariant ModeloPlano::data(const QModelIndex &index, int role) const
+QVariant ModeloPlano::cellData(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !cursor() || index.row() >= rowCount())
         return {};
@@ -108,9 +108,9 @@ QVariant ModeloPlano::data(const QModelIndex &index, int role) const
                 return QColor(Qt::gray);
             return fonteDoTipo(false, true, true);
         }
-        return db::CursorModel::data(index, role);
+        return db::CursorModel::cellData(index, role);
     }
-    return db::CursorModel::data(index, role);
+    return db::CursorModel::cellData(index, role);
 }
 
 GrelhaPlano::GrelhaPlano(db::Cursor &cursor, Chart chart, const QList<db::CursorColumn> &columns,

@@ -28,11 +28,12 @@ public:
     ModeloPlano(db::CursorBase &cursor, Chart chart, const QList<db::CursorColumn> &columns, EstiloGrelhaPlano estilo,
                 QObject *parent = nullptr);
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
     Chart chart() const { return m_chart; }
     // The account type of a model row ("M", "I", "R", "C").
     QString tipoDaLinha(int row) const;
+
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override;
 
 private:
     Money totalDaLinha(int row, bool debito) const;

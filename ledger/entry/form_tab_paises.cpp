@@ -79,10 +79,10 @@ int ModeloPaises::linhaEmEdicao() const
     return -1;
 }
 
-QVariant ModeloPaises::data(const QModelIndex &index, int role) const
+QVariant ModeloPaises::cellData(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() != linhaEmEdicao())
-        return db::CursorModel::data(index, role);
+        return db::CursorModel::cellData(index, role);
     const db::CursorColumn &coluna = columns().at(index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(coluna.alignment);

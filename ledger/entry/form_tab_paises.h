@@ -28,12 +28,14 @@ public:
     bool editavel() const { return m_editavel; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The model row of the row being inserted or edited; -1 when none.
     int linhaEmEdicao() const;
+
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override;
 
 private:
     db::Cursor &m_cursor;

@@ -71,7 +71,7 @@ bool ModeloLancamentos::numeroRepetido(int row) const
            db::cursor_values::toInteger(anterior.value(c.nint)) == db::cursor_values::toInteger(campo(row, c.nint));
 }
 
-QVariant ModeloLancamentos::data(const QModelIndex &index, int role) const
+QVariant ModeloLancamentos::cellData(const QModelIndex &index, int role) const
 {
     if (!cursor() || !index.isValid() || index.row() >= rowCount() || index.column() >= columns().size())
         return {};
@@ -91,7 +91,7 @@ QVariant ModeloLancamentos::data(const QModelIndex &index, int role) const
             return debito() ? QStringLiteral("Db") : QStringLiteral("Cr");
         if (coluna == kNint && numeroRepetido(row))
             return QString();
-        return db::CursorModel::data(index, role);
+        return db::CursorModel::cellData(index, role);
     case Qt::BackgroundRole:
         if (mes() > 15)
             return QBrush(Qt::red);
@@ -122,6 +122,6 @@ QVariant ModeloLancamentos::data(const QModelIndex &index, int role) const
         return f;
     }
     default:
-        return db::CursorModel::data(index, role);
+        return db::CursorModel::cellData(index, role);
     }
 }

@@ -16,10 +16,11 @@ public:
     void setMesActual(int mes);
     int mesActual() const { return m_mesActual; }
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
     // The grid's columns, in order.
     static QList<db::CursorColumn> colunas();
+
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override;
 
 private:
     // The cursor's places of the fields the colours depend on.

@@ -125,9 +125,6 @@ QString CursorModel::displayText(const QVariant &value, CursorColumn::Kind kind)
 
 QVariant CursorModel::data(const QModelIndex &index, int role) const
 {
-    // Views ask while painting, where an exception would end the program
-    // or come back at every repaint: the cell stays empty and the error
-    // is reported once, from the event loop, after the painting.
     try {
         return cellData(index, role);
     } catch (...) {

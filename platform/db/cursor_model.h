@@ -47,7 +47,11 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // A cell's data, as cellData gives it. Views ask while painting, where
+    // an exception would end the program or come back at every repaint:
+    // the cell stays empty and the error is reported once, from the event
+    // loop, after the painting. Models of their own cells override cellData.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const final;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Model row of a cursor record number (from 1) and back; -1 / 0 when
@@ -63,6 +67,9 @@ public:
     static QString moneyOutOfRangeText() { return QStringLiteral("#####"); }
 
 protected:
+    // A cell's data: the column's field of the row, shown by its kind. It
+    // may throw; data() catches.
+    virtual QVariant cellData(const QModelIndex &index, int role) const;
     // The values of a row in the cursor's field order, read once for all
     // the cells and roles asked of it.
     const QList<QVariant> &rowValues(int row) const;
@@ -70,7 +77,6 @@ protected:
 private:
     void onCursorChange(CursorChange change);
     void resolveColumns();
-    QVariant cellData(const QModelIndex &index, int role) const;
     void reportLater(std::exception_ptr error) const;
 
     CursorBase *m_cursor = nullptr;

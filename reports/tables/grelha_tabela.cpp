@@ -33,15 +33,15 @@ ModeloTabela::ModeloTabela(db::CursorBase &cursor, const QList<db::CursorColumn>
 {
 }
 
-QVariant ModeloTabela::data(const QModelIndex &index, int role) const
+QVariant ModeloTabela::cellData(const QModelIndex &index, int role) const
 {
     const bool comRegra =
         role == Qt::DisplayRole || role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole;
     if (!m_aspecto || !comRegra || !index.isValid() || !cursor() || index.row() >= rowCount())
-        return db::CursorModel::data(index, role);
+        return db::CursorModel::cellData(index, role);
     const LinhaDaGrelha linha(*cursor(), cursor()->readRowAt(recNoOfRow(index.row())));
     const QVariant v = m_aspecto(linha, columns().at(index.column()).field, role);
-    return v.isValid() ? v : db::CursorModel::data(index, role);
+    return v.isValid() ? v : db::CursorModel::cellData(index, role);
 }
 
 GrelhaTabela::GrelhaTabela(db::QueryCursor &cursor, const QList<db::CursorColumn> &colunas, const QString &cabecalho,

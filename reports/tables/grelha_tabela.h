@@ -41,7 +41,8 @@ public:
     ModeloTabela(db::CursorBase &cursor, const QList<db::CursorColumn> &colunas, QObject *parent = nullptr);
     void setAspecto(Aspecto aspecto) { m_aspecto = std::move(aspecto); }
 
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+protected:
+    QVariant cellData(const QModelIndex &index, int role) const override;
 
 private:
     Aspecto m_aspecto;

@@ -1,0 +1,46 @@
+#include "ledger/entry/modelo_lancamentos.h"
+#include "platform/db/cursor.h"
+#include "platform/db/db_test_files.h"
+#include "support/scripted_interaction.h"
+
+#include <QCoreApplication>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+// The journal grid paints colours and fonts read from each line. A line
+// that cannot be read (the file gone bad, or taken by another workstation)
+// leaves its cells empty and is told once, after the painting: a grid
+// never throws while it paints.
+TEST(JournalGridModelTest, ALineThatCannotBeReadLeavesItsCellsEmptyAndIsReportedOnce)
+{
+    ScriptedInteractionGuard ecra;
+    DbFiles files;
+    db::Database database;
+    database.open(files.create("firma.abs"));
+    database.execScript("CREATE TABLE PLA_MOV (MovMes INTEGER, MovNint INTEGER, MovCon TEXT, MovValor INTEGER,"
+                        " MovDes TEXT, MovAna TEXT, MovCus TEXT, MovDeb INTEGER, MovErro INTEGER);"
+                        "INSERT INTO PLA_MOV VALUES (3, 1, '6221', 12345, 'Factura 1', '', '', 1, 0),"
+                        " (3, 1, '2111', 12345, 'Factura 1', '', '', 0, 1), (3, 2, '121', 500, 'Pago', '', '', 1, 0)");
+    db::Cursor cursor{database};
+    cursor.setTable(QStringLiteral("PLA_MOV"));
+    cursor.setIndexFields({QStringLiteral("MovMes"), QStringLiteral("MovNint")});
+    cursor.open();
+    ModeloLancamentos model(cursor);
+    model.setMesActual(3);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(900, 200);
+
+    database.exec(QStringLiteral("DROP TABLE PLA_MOV")); // the lines not read yet can no longer be
+    EXPECT_NO_THROW(view.grab());
+    EXPECT_NO_THROW(view.grab());
+    for (const int role : {int(Qt::DisplayRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::FontRole)})
+        EXPECT_NO_THROW(model.data(model.index(2, 1), role)) << role;
+    EXPECT_TRUE(ecra->messages.empty());
+    QCoreApplication::processEvents();
+    view.grab();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ecra->messages.size(), 1u);
+    EXPECT_EQ(ecra->messages[0].type, ui::MessageType::Error);
+}
