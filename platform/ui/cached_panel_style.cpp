@@ -22,14 +22,26 @@ CachedPanelStyle::CachedPanelStyle(QStyle *base) : QProxyStyle(base)
 {
 }
 
+namespace
+{
+
+QPointer<CachedPanelStyle> theInstance;
+
+// Let go with the application's widgets, while its fonts and pixmaps still are.
+void deleteInstance()
+{
+    delete theInstance;
+}
+
+} // namespace
+
 CachedPanelStyle *CachedPanelStyle::instance()
 {
-    static QPointer<CachedPanelStyle> style;
-    if (!style) {
-        style = new CachedPanelStyle(QStyleFactory::create(QApplication::style()->name()));
-        style->setParent(qApp);
+    if (!theInstance) {
+        theInstance = new CachedPanelStyle(QStyleFactory::create(QApplication::style()->name()));
+        qAddPostRoutine(deleteInstance);
     }
-    return style;
+    return theInstance;
 }
 
 void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,

@@ -20,8 +20,8 @@ namespace ui
 class CachedPanelStyle : public QProxyStyle
 {
 public:
-    // One for the program, over a style of the application's kind; owned
-    // by the application.
+    // One for the program, over a style of the application's kind; let go
+    // when the application ends.
     static CachedPanelStyle *instance();
 
     // Over `base`, which it owns.

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace ui
 {
@@ -37,7 +39,7 @@ bool layOutOneLine(QTextLayout &layout, int width)
 // A cell's text as laid out to be painted, with what it was laid out for.
 struct LaidOut {
     QString text;
-    QFont font;
+    std::optional<QFont> font;
     int width = 0;
     int flags = 0; // alignment, wrapping and direction
     Qt::TextElideMode elide = Qt::ElideNone;
@@ -49,16 +51,29 @@ struct LaidOut {
 
 // The texts painted last. A row is painted again when it stops being the
 // current one, or comes back into view; most columns repeat their values.
+std::array<LaidOut, 64> kept;
+quint64 clock = 0;
+
+// Their fonts are let go while the application's fonts still are.
+void forgetLaidOut()
+{
+    for (LaidOut &k : kept) {
+        k.painted.reset();
+        k.font.reset();
+    }
+}
+
 LaidOut &laidOut(const QString &text, const QFont &font, int width, const QTextOption &textOption,
                  Qt::TextElideMode elide)
 {
-    static std::array<LaidOut, 64> kept;
-    static quint64 clock = 0;
+    static const bool forgottenAtExit = (qAddPostRoutine(forgetLaidOut), true);
+    Q_UNUSED(forgottenAtExit);
     const int flags =
         int(textOption.alignment()) | (int(textOption.wrapMode()) << 16) | (int(textOption.textDirection()) << 24);
     LaidOut *oldest = &kept[0];
     for (LaidOut &k : kept) {
-        if (k.painted && k.width == width && k.flags == flags && k.elide == elide && k.text == text && k.font == font) {
+        if (k.painted && k.width == width && k.flags == flags && k.elide == elide && k.text == text &&
+            *k.font == font) {
             k.used = ++clock;
             return k;
         }
