@@ -14,9 +14,11 @@ namespace ui
 // among them) stroke each frame anew, antialiased, at every paint; a
 // field typed in is painted at every key.
 //
-// Set on the fields that are painted most. A panel painted on its own and
-// then laid over what is under it can land one colour step (1/255) off
-// the same panel painted in place, at its antialiased edge.
+// Set on plain line edits that are painted most (not those inside combo or
+// spin boxes): a panel is kept by its looks, not by its widget. A panel
+// painted on its own and then laid over what is under it can land one
+// colour step (1/255) off the same panel painted in place, at its
+// antialiased edge.
 class CachedPanelStyle : public QProxyStyle
 {
 public:
