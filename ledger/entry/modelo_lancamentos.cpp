@@ -71,6 +71,22 @@ bool ModeloLancamentos::numeroRepetido(int row) const
            db::cursor_values::toInteger(anterior.value(c.nint)) == db::cursor_values::toInteger(campo(row, c.nint));
 }
 
+const QFont &ModeloLancamentos::fonte(bool negrito, bool italico) const
+{
+    // The application's font, in its four faces; the same font objects
+    // each time, so that a view finds their letters already loaded.
+    const QFont daAplicacao;
+    if (!m_fonteBase || !(*m_fonteBase == daAplicacao)) {
+        m_fonteBase = daAplicacao;
+        for (int i = 0; i < 4; ++i) {
+            m_fontes[std::size_t(i)] = daAplicacao;
+            m_fontes[std::size_t(i)].setBold(i & 2);
+            m_fontes[std::size_t(i)].setItalic(i & 1);
+        }
+    }
+    return m_fontes[std::size_t((negrito ? 2 : 0) + (italico ? 1 : 0))];
+}
+
 QVariant ModeloLancamentos::cellData(const QModelIndex &index, int role) const
 {
     if (!cursor() || !index.isValid() || index.row() >= rowCount() || index.column() >= columns().size())
@@ -110,17 +126,10 @@ QVariant ModeloLancamentos::cellData(const QModelIndex &index, int role) const
         if (mes() != m_mesActual)
             return QBrush(Qt::gray);
         return {};
-    case Qt::FontRole: {
-        QFont f;
-        if (mes() > 15) {
-            f.setBold(true);
-            f.setItalic(true);
-            return f;
-        }
-        f.setItalic(mes() != m_mesActual);
-        f.setBold(coluna == kNint || (coluna == kCon && erro()));
-        return f;
-    }
+    case Qt::FontRole:
+        if (mes() > 15)
+            return fonte(true, true);
+        return fonte(coluna == kNint || (coluna == kCon && erro()), mes() != m_mesActual);
     default:
         return db::CursorModel::cellData(index, role);
     }

@@ -2,6 +2,11 @@
 
 #include "platform/db/cursor_model.h"
 
+#include <QFont>
+
+#include <array>
+#include <optional>
+
 // The journal grid's rows: period, number (shown only on a document's
 // first line), account, value, description, analytic account, cost centre
 // and side ("Db" / "Cr"), coloured by document, period, side and error flag.
@@ -33,8 +38,11 @@ private:
 
     QVariant campo(int row, int field) const { return rowValues(row).value(field); }
     bool numeroRepetido(int row) const;
+    const QFont &fonte(bool negrito, bool italico) const;
     void localizarCampos();
 
     Campos m_campos;
+    mutable std::optional<QFont> m_fonteBase;
+    mutable std::array<QFont, 4> m_fontes; // plain, italic, bold, bold italic
     int m_mesActual = -1;
 };

@@ -54,20 +54,9 @@ struct LaidOut {
 std::array<LaidOut, 64> kept;
 quint64 clock = 0;
 
-// Their fonts are let go while the application's fonts still are.
-void forgetLaidOut()
-{
-    for (LaidOut &k : kept) {
-        k.painted.reset();
-        k.font.reset();
-    }
-}
-
 LaidOut &laidOut(const QString &text, const QFont &font, int width, const QTextOption &textOption,
                  Qt::TextElideMode elide)
 {
-    static const bool forgottenAtExit = (qAddPostRoutine(forgetLaidOut), true);
-    Q_UNUSED(forgottenAtExit);
     const int flags =
         int(textOption.alignment()) | (int(textOption.wrapMode()) << 16) | (int(textOption.textDirection()) << 24);
     LaidOut *oldest = &kept[0];
@@ -105,6 +94,38 @@ LaidOut &laidOut(const QString &text, const QFont &font, int width, const QTextO
     return k;
 }
 
+// A cell's font over the view's. The last few are kept: a font resolved
+// anew has its letters looked up anew, and a model gives few fonts.
+struct Resolved {
+    QFont cell;
+    QFont view;
+    QFont font;
+};
+std::array<std::optional<Resolved>, 8> resolvedKept;
+std::size_t resolvedNext = 0;
+
+QFont resolved(const QFont &cell, const QFont &view)
+{
+    for (const auto &k : resolvedKept)
+        if (k && k->cell == cell && k->view == view && k->cell.resolveMask() == cell.resolveMask() &&
+            k->view.resolveMask() == view.resolveMask())
+            return k->font;
+    auto &k = resolvedKept[resolvedNext++ % resolvedKept.size()];
+    k = Resolved{cell, view, cell.resolve(view)};
+    return k->font;
+}
+
+// What is kept holds fonts: let go while the application's fonts still are.
+void forgetKept()
+{
+    for (LaidOut &k : kept) {
+        k.painted.reset();
+        k.font.reset();
+    }
+    for (auto &k : resolvedKept)
+        k.reset();
+}
+
 QPalette::ColorGroup colourGroup(bool enabled, const QStyleOptionViewItem &option)
 {
     if (!enabled)
@@ -116,6 +137,8 @@ QPalette::ColorGroup colourGroup(bool enabled, const QStyleOptionViewItem &optio
 
 bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const QModelIndex &index, const QWidget *view)
 {
+    static const bool forgottenAtExit = (qAddPostRoutine(forgetKept), true);
+    Q_UNUSED(forgottenAtExit);
     if (option.state & QStyle::State_HasFocus)
         return false;
     std::array<QModelRoleData, 7> roles{
@@ -135,7 +158,7 @@ bool paintTextCell(QPainter &painter, const QStyleOptionViewItem &option, const 
 
     QStyle *style = view->style();
     const QFont font =
-        roles[1].data().isValid() ? qvariant_cast<QFont>(roles[1].data()).resolve(option.font) : option.font;
+        roles[1].data().isValid() ? resolved(qvariant_cast<QFont>(roles[1].data()), option.font) : option.font;
     const Qt::Alignment alignment =
         roles[2].data().isValid() ? Qt::Alignment(roles[2].data().toInt()) : option.displayAlignment;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
