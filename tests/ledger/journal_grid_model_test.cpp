@@ -4,6 +4,7 @@
 #include "support/scripted_interaction.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -43,4 +44,46 @@ TEST(JournalGridModelTest, ALineThatCannotBeReadLeavesItsCellsEmptyAndIsReported
     QCoreApplication::processEvents();
     ASSERT_EQ(ecra->messages.size(), 1u);
     EXPECT_EQ(ecra->messages[0].type, ui::MessageType::Error);
+}
+
+// The grid's faces: a document's number in bold, an account in error in
+// bold, lines of another period in italic, and the closing periods (over
+// 15) in bold italic throughout.
+TEST(JournalGridModelTest, FacesFollowTheNumberTheErrorAndThePeriod)
+{
+    DbFiles files;
+    db::Database database;
+    database.open(files.create("firma.abs"));
+    database.execScript("CREATE TABLE PLA_MOV (MovMes INTEGER, MovNint INTEGER, MovCon TEXT, MovValor INTEGER,"
+                        " MovDes TEXT, MovAna TEXT, MovCus TEXT, MovDeb INTEGER, MovErro INTEGER);"
+                        "INSERT INTO PLA_MOV VALUES (2, 1, '6221', 100, 'Outro mês', '', '', 1, 0),"
+                        " (3, 2, '6221', 100, 'Certa', '', '', 1, 0), (3, 3, '2111', 100, 'Em erro', '', '', 0, 1),"
+                        " (16, 4, '81', 100, 'Apuramento', '', '', 1, 0)");
+    db::Cursor cursor{database};
+    cursor.setTable(QStringLiteral("PLA_MOV"));
+    cursor.setIndexFields({QStringLiteral("MovMes"), QStringLiteral("MovNint")});
+    cursor.open();
+    ModeloLancamentos model(cursor);
+    model.setMesActual(3);
+
+    const int nint = 1, conta = 2, valor = 3;
+    const struct {
+        int row;
+        int column;
+        bool bold;
+        bool italic;
+    } cells[] = {
+        {0, nint, true, true},  {0, conta, false, true},  {0, valor, false, true}, // another period
+        {1, nint, true, false}, {1, conta, false, false}, {1, valor, false, false},
+        {2, nint, true, false}, {2, conta, true, false},  {2, valor, false, false}, // in error
+        {3, nint, true, true},  {3, conta, true, true},   {3, valor, true, true},   // closing period
+    };
+    for (const auto &c : cells) {
+        const QFont f = model.data(model.index(c.row, c.column), Qt::FontRole).value<QFont>();
+        EXPECT_EQ(f.bold(), c.bold) << "row " << c.row << ", column " << c.column;
+        EXPECT_EQ(f.italic(), c.italic) << "row " << c.row << ", column " << c.column;
+    }
+    // Asked again, the same faces.
+    EXPECT_TRUE(model.data(model.index(2, conta), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(model.data(model.index(1, conta), Qt::FontRole).value<QFont>().bold());
 }
