@@ -7,28 +7,51 @@
 #include <QFont>
 #include <QTableView>
 
+#include <memory>
+
 #include <gtest/gtest.h>
+
+namespace
+{
+
+// A company file's journal, of the given lines, under the grid's model,
+// showing period 3.
+class JournalGridModelTest : public testing::Test
+{
+protected:
+    void open(const char *lines)
+    {
+        database.open(files.create("firma.abs"));
+        database.execScript(QString::fromUtf8("CREATE TABLE PLA_MOV (MovMes INTEGER, MovNint INTEGER, MovCon TEXT,"
+                                              " MovValor INTEGER, MovDes TEXT, MovAna TEXT, MovCus TEXT,"
+                                              " MovDeb INTEGER, MovErro INTEGER);"
+                                              "INSERT INTO PLA_MOV VALUES ") +
+                            QString::fromUtf8(lines));
+        cursor.setTable(QStringLiteral("PLA_MOV"));
+        cursor.setIndexFields({QStringLiteral("MovMes"), QStringLiteral("MovNint")});
+        cursor.open();
+        model = std::make_unique<ModeloLancamentos>(cursor);
+        model->setMesActual(3);
+    }
+
+    DbFiles files;
+    db::Database database;
+    db::Cursor cursor{database};
+    std::unique_ptr<ModeloLancamentos> model;
+};
+
+} // namespace
 
 // The journal grid paints colours and fonts read from each line. A line
 // that cannot be read (the file gone bad, or taken by another workstation)
 // leaves its cells empty and is told once, after the painting: a grid
 // never throws while it paints.
-TEST(JournalGridModelTest, ALineThatCannotBeReadLeavesItsCellsEmptyAndIsReportedOnce)
+TEST_F(JournalGridModelTest, ALineThatCannotBeReadLeavesItsCellsEmptyAndIsReportedOnce)
 {
     ScriptedInteractionGuard ecra;
-    DbFiles files;
-    db::Database database;
-    database.open(files.create("firma.abs"));
-    database.execScript("CREATE TABLE PLA_MOV (MovMes INTEGER, MovNint INTEGER, MovCon TEXT, MovValor INTEGER,"
-                        " MovDes TEXT, MovAna TEXT, MovCus TEXT, MovDeb INTEGER, MovErro INTEGER);"
-                        "INSERT INTO PLA_MOV VALUES (3, 1, '6221', 12345, 'Factura 1', '', '', 1, 0),"
-                        " (3, 1, '2111', 12345, 'Factura 1', '', '', 0, 1), (3, 2, '121', 500, 'Pago', '', '', 1, 0)");
-    db::Cursor cursor{database};
-    cursor.setTable(QStringLiteral("PLA_MOV"));
-    cursor.setIndexFields({QStringLiteral("MovMes"), QStringLiteral("MovNint")});
-    cursor.open();
-    ModeloLancamentos model(cursor);
-    model.setMesActual(3);
+    open("(3, 1, '6221', 12345, 'Factura 1', '', '', 1, 0), (3, 1, '2111', 12345, 'Factura 1', '', '', 0, 1),"
+         " (3, 2, '121', 500, 'Pago', '', '', 1, 0)");
+    ModeloLancamentos &model = *this->model;
     QTableView view;
     view.setModel(&model);
     view.resize(900, 200);
@@ -49,22 +72,11 @@ TEST(JournalGridModelTest, ALineThatCannotBeReadLeavesItsCellsEmptyAndIsReported
 // The grid's faces: a document's number in bold, an account in error in
 // bold, lines of another period in italic, and the closing periods (over
 // 15) in bold italic throughout.
-TEST(JournalGridModelTest, FacesFollowTheNumberTheErrorAndThePeriod)
+TEST_F(JournalGridModelTest, FacesFollowTheNumberTheErrorAndThePeriod)
 {
-    DbFiles files;
-    db::Database database;
-    database.open(files.create("firma.abs"));
-    database.execScript("CREATE TABLE PLA_MOV (MovMes INTEGER, MovNint INTEGER, MovCon TEXT, MovValor INTEGER,"
-                        " MovDes TEXT, MovAna TEXT, MovCus TEXT, MovDeb INTEGER, MovErro INTEGER);"
-                        "INSERT INTO PLA_MOV VALUES (2, 1, '6221', 100, 'Outro mês', '', '', 1, 0),"
-                        " (3, 2, '6221', 100, 'Certa', '', '', 1, 0), (3, 3, '2111', 100, 'Em erro', '', '', 0, 1),"
-                        " (16, 4, '81', 100, 'Apuramento', '', '', 1, 0)");
-    db::Cursor cursor{database};
-    cursor.setTable(QStringLiteral("PLA_MOV"));
-    cursor.setIndexFields({QStringLiteral("MovMes"), QStringLiteral("MovNint")});
-    cursor.open();
-    ModeloLancamentos model(cursor);
-    model.setMesActual(3);
+    open("(2, 1, '6221', 100, 'Outro mês', '', '', 1, 0), (3, 2, '6221', 100, 'Certa', '', '', 1, 0),"
+         " (3, 3, '2111', 100, 'Em erro', '', '', 0, 1), (16, 4, '81', 100, 'Apuramento', '', '', 1, 0)");
+    const ModeloLancamentos &model = *this->model;
 
     const int nint = 1, conta = 2, valor = 3;
     const struct {
