@@ -1,6 +1,7 @@
 #include "platform/ui/kept_backdrop.h"
 
 #include "platform/ui/cached_group_box.h"
+#include "support/images_alike.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,19 +90,6 @@ void fill(QLabel *label, bool filled)
     label->setFont(font);
 }
 
-::testing::AssertionResult same(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return ::testing::AssertionFailure() << "sizes differ";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return ::testing::AssertionFailure()
-                       << "pixel " << x << "," << y << ": " << QColor(a.pixel(x, y)).name().toStdString() << " against "
-                       << QColor(b.pixel(x, y)).name().toStdString();
-    return ::testing::AssertionSuccess();
-}
-
 // Counts the paints of the widgets it watches.
 class Paints : public QObject
 {
@@ -132,7 +120,7 @@ TEST(KeptBackdropTest, ShowsWhatThePlainFormShows)
     forms.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&forms.window));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(same(forms.shown(0), forms.shown(1))) << "first painting";
+    EXPECT_TRUE(alikeWithin(forms.shown(0), forms.shown(1), 0)) << "first painting";
 
     const struct {
         const char *what;
@@ -161,7 +149,7 @@ TEST(KeptBackdropTest, ShowsWhatThePlainFormShows)
         c.change(forms, 0);
         c.change(forms, 1);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(same(forms.shown(0), forms.shown(1))) << c.what;
+        EXPECT_TRUE(alikeWithin(forms.shown(0), forms.shown(1), 0)) << c.what;
     }
 
     forms.fields[0]->setText(QStringLiteral("6221"));
@@ -174,8 +162,8 @@ TEST(KeptBackdropTest, ShowsWhatThePlainFormShows)
     }
     forms.fields[1]->clearFocus();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(same(focused[0], focused[1])) << "with the focus";
-    EXPECT_TRUE(same(forms.shown(0), forms.shown(1))) << "the focus gone";
+    EXPECT_TRUE(alikeWithin(focused[0], focused[1], 0)) << "with the focus";
+    EXPECT_TRUE(alikeWithin(forms.shown(0), forms.shown(1), 0)) << "the focus gone";
 }
 
 // A field typed in, or a label changed, is painted alone: not its panel,
