@@ -16,8 +16,8 @@ void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint);
 // check, the posting with its counterparts (GravacaoLancamentos, whose
 // statements stay prepared from line to line), the lines written taken
 // into the journal cursor at their place without reading the whole
-// journal again, and the cursor put on the document's last line. So a line costs the
-// same on a year of a million lines as on a small one.
+// journal again, and the cursor put on the document's last line. So a
+// line costs the same on a year of a million lines as on a small one.
 //
 // One for each opened company-year: the files and the cursor must stay
 // open on the same files while it lives (Serve tells whether it still
