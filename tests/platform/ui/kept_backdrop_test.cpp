@@ -2,6 +2,7 @@
 
 #include "platform/ui/cached_group_box.h"
 #include "support/images_alike.h"
+#include "support/paint_counter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,26 +91,6 @@ void fill(QLabel *label, bool filled)
     label->setFont(font);
 }
 
-// Counts the paints of the widgets it watches.
-class Paints : public QObject
-{
-public:
-    explicit Paints(std::initializer_list<QWidget *> watched)
-    {
-        for (QWidget *w : watched)
-            w->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 // At first, after each change and with the focus, the form whose widgets
@@ -175,19 +156,19 @@ TEST(KeptBackdropTest, ParentsAreNotPaintedUnderAFieldTypedIn)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&forms.window));
     QTest::qWait(20);
     QWidget *panel = forms.fields[1]->parentWidget();
-    Paints under{&forms.window, forms.tabs[1], forms.boxes[1], panel};
-    Paints field{forms.fields[1]};
+    PaintCounter under{&forms.window, forms.tabs[1], forms.boxes[1], panel};
+    PaintCounter field{forms.fields[1]};
     forms.fields[1]->setText(QStringLiteral("21111"));
     QCoreApplication::processEvents();
-    EXPECT_GT(field.count, 0);
-    EXPECT_EQ(under.count, 0);
+    EXPECT_GT(field.paints, 0);
+    EXPECT_EQ(under.paints, 0);
     forms.labels[1]->setText(QStringLiteral("9,99"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(under.count, 0);
+    EXPECT_EQ(under.paints, 0);
     fill(forms.labels[1], true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(under.count, 0) << "a label's own colours";
+    EXPECT_EQ(under.paints, 0) << "a label's own colours";
     forms.combos[1]->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(under.count, 0);
+    EXPECT_EQ(under.paints, 0);
 }

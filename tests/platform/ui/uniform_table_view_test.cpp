@@ -1,5 +1,7 @@
 #include "platform/ui/uniform_table_view.h"
 
+#include "support/paint_counter.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -75,22 +77,6 @@ private:
     int m_rows;
 };
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 } // namespace
 
 // Rows typed one after another at the end of a long table: the bar, its
@@ -114,8 +100,8 @@ TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
         QCoreApplication::processEvents();
         ASSERT_GT(bar->maximum(), 600000);
 
-        PaintCounter barPaints(bar);
-        PaintCounter underBar(bar->parentWidget());
+        PaintCounter barPaints{bar};
+        PaintCounter underBar{bar->parentWidget()};
         for (int i = 0; i < 30; ++i) {
             model.addRow();
             view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
