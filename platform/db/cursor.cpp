@@ -497,11 +497,29 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optiona
     const bool block = !positions.isEmpty() && positions.last() - positions.first() + 1 == positions.size();
     if (changed && block) {
         setInsertedRows(positions.first(), positions.size());
+        setChangedRows(heldSpan(*changed, held));
         notify(CursorChange::RowsInserted);
     } else {
         notify(CursorChange::RowSet);
     }
     return placed;
+}
+
+std::pair<qint64, qint64> Cursor::heldSpan(const QList<qint64> &rowIds, const QList<qint64> &except)
+{
+    qint64 first = -1, last = -1;
+    for (const qint64 rowId : rowIds) {
+        if (except.contains(rowId))
+            continue;
+        // A row held sits exactly at its lower bound; one the range or
+        // the filter leaves out is not shown.
+        const qint64 at = lowerBoundForRow(rowId);
+        if (at >= qint64(m_rowIds.size()) || m_rowIds[size_t(at)] != rowId)
+            continue;
+        first = first < 0 ? at : std::min(first, at);
+        last = std::max(last, at);
+    }
+    return first < 0 ? std::pair<qint64, qint64>{0, 0} : std::pair{first, last - first + 1};
 }
 
 // --- rows ----------------------------------------------------------------------------
