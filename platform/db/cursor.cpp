@@ -326,6 +326,13 @@ QString Cursor::orderByClause(const QString &alias) const
 void Cursor::loadRowIds()
 {
     std::vector<qint64>().swap(m_rowIds);
+    // Taken before the rows are read: a commit made meanwhile counts as
+    // one made after. Rows kept from before another connection's commit
+    // may be old.
+    const qint64 version = m_db.dataVersion();
+    if (version != m_dataVersion)
+        m_cache.clear();
+    m_dataVersion = version;
     if (m_master && m_masterEmpty)
         return;
     const Where where = whereClause();
@@ -503,6 +510,11 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optiona
         notify(CursorChange::RowSet);
     }
     return placed;
+}
+
+bool Cursor::writtenElsewhere()
+{
+    return isOpen() && m_db.dataVersion() != m_dataVersion;
 }
 
 std::pair<qint64, qint64> Cursor::heldSpan(const QList<qint64> &rowIds, const QList<qint64> &except)

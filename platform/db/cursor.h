@@ -82,6 +82,12 @@ public:
     // (with where those of them it holds stand, changedRows()), else
     // RowSet. Returns how many rows were placed.
     qint64 placeInsertedRows(const QList<qint64> &rowIds, const std::optional<QList<qint64>> &changed = std::nullopt);
+    // Whether another connection (another program, another workstation)
+    // committed a change to the file since the cursor last read its row
+    // ids: what it holds may then differ from the file. Its own writes and
+    // those of its connection do not count; who makes them reads the
+    // cursor again (refresh, placeInsertedRows).
+    bool writtenElsewhere();
 
     // --- bookmarks and search ----------------------------------------------
     qint64 bookmark() const; // the current row id, 0 when none
@@ -199,6 +205,8 @@ private:
     std::optional<Statement> m_wantedProbe; // see placeInsertedRows
     QString m_wantedProbeSql;
     QList<QVariant> m_defaults;
+    // The file's data version when the row ids were last read.
+    qint64 m_dataVersion = 0;
 };
 
 } // namespace db
