@@ -179,8 +179,13 @@ void TForm1::OpcaoPlanos(int tag)
 
 void TForm1::OpcaoLancamentos(int tag)
 {
+    const bool jaMostrada = PaginaActiva() == TAB_LANCAMENTOS;
     MAIN_Outlook->SetGroupIndex(0);
     MostrarPagina(TAB_LANCAMENTOS);
+    // On the page it shows already, the option reads the files again as
+    // coming to the page does (F5 shows what others wrote meanwhile).
+    if (jaMostrada)
+        PedirAoFrame(TAB_LANCAMENTOS, PedidoFrame::PaginaMostrada);
     if (tag == 41) {
         PedirAoFrame(TAB_LANCAMENTOS, PedidoFrame::Aba, 1);
         PedirAoFrame(TAB_LANCAMENTOS, PedidoFrame::FocoDia);
