@@ -6,20 +6,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
 
 namespace report
 {
 
 namespace
 {
-
-QPageLayout paperOf(const RenderedPage &page)
-{
-    return QPageLayout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 void drawFrame(QPainter &painter, const QRectF &r, int sides, double widthPx, const QColor &color)
 {
@@ -87,40 +80,6 @@ void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPoi
         }
     }
     painter.restore();
-}
-
-void printReport(const RenderedReport &report, QPrinter &printer, const PageProgress &progress)
-{
-    if (report.pages.empty())
-        return;
-    printer.setFullPage(true);
-    const int count = static_cast<int>(report.pages.size());
-    int from = 1, to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
-    }
-    if (from > to)
-        return;
-    printer.setPageLayout(paperOf(report.pages[from - 1]));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
-    try {
-        for (int i = from; i <= to; ++i) {
-            checkProgress(progress, i - from + 1, to - from + 1);
-            if (i > from) {
-                printer.setPageLayout(paperOf(report.pages[i - 1]));
-                printer.newPage();
-            }
-            paintPage(painter, report.pages[i - 1], printer.resolution() / 25.4);
-        }
-    } catch (const Cancelled &) {
-        printer.abort();
-        painter.end();
-        throw;
-    }
-    painter.end();
 }
 
 void writePdf(const RenderedReport &report, QIODevice &device, const PageProgress &progress)

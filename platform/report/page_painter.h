@@ -8,7 +8,6 @@
 
 class QIODevice;
 class QPainter;
-class QPrinter;
 
 namespace report
 {
@@ -17,10 +16,6 @@ namespace report
 // device pixels to the millimetre. Fonts keep their point sizes in
 // proportion, whatever the device's resolution.
 void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPointF origin = {});
-
-// Prints the pages in the printer's page range (all when it has none).
-// A stop asked by `progress` aborts the print job and throws Cancelled.
-void printReport(const RenderedReport &report, QPrinter &printer, const PageProgress &progress = {});
 
 // Writes the report as a PDF document to `device`, page after page
 // (PdfWriter).

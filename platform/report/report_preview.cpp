@@ -3,6 +3,7 @@
 #include "platform/report/outline_panel.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/page_view.h"
+#include "platform/report/print_job.h"
 #include "platform/report/report.h"
 #include "platform/report/report_mail.h"
 #include "platform/report/report_progress.h"
@@ -359,12 +360,13 @@ void ReportPreview::print()
     if (ui::interaction().showModal(dialog) != QDialog::Accepted)
         return;
     try {
+        const PrintSettings settings = printSettingsOf(printer);
         ReportProgress progress(QStringLiteral("A imprimir o mapa"), this);
-        printReport(m_report.prepared(), printer, progress.callback());
+        printReport(m_report.prepared(), settings, progress.callback());
     } catch (const Error &e) {
         showError(this, e.text());
     } catch (const Cancelled &) {
-        // The print job was dropped; back to the preview.
+        // Nothing was sent nor written; back to the preview.
     }
 }
 
