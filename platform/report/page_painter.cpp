@@ -14,6 +14,15 @@ namespace report
 namespace
 {
 
+constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
+
+// `font` at the size, in pixels, the measuring device gives it.
+QFont measuredFont(QFont font)
+{
+    font.setPixelSize(qRound(font.pointSizeF() * kMeasureDpi / 72));
+    return font;
+}
+
 void drawFrame(QPainter &painter, const QRectF &r, int sides, double widthPx, const QColor &color)
 {
     if (sides == FrameNone)
@@ -35,7 +44,6 @@ void drawFrame(QPainter &painter, const QRectF &r, int sides, double widthPx, co
 
 void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPointF origin)
 {
-    const double fontScale = pxPerMm * 25.4 / painter.device()->logicalDpiY();
     auto toPx = [&](const QRectF &mm) {
         return QRectF(origin.x() + mm.x() * pxPerMm, origin.y() + mm.y() * pxPerMm, mm.width() * pxPerMm,
                       mm.height() * pxPerMm);
@@ -61,17 +69,23 @@ void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPoi
             if (item.fill.isValid())
                 painter.fillRect(r, item.fill);
             if (!item.text.isEmpty()) {
-                QFont font = item.font;
-                font.setPointSizeF(item.font.pointSizeF() * fontScale);
-                painter.setFont(font);
-                painter.setPen(item.color);
                 int flags = static_cast<int>(item.align);
                 if (item.wordWrap)
                     flags |= Qt::TextWordWrap;
-                const QRectF inner = r.adjusted(kTextPadding * pxPerMm, 0, -kTextPadding * pxPerMm, 0);
                 painter.save();
                 painter.setClipRect(r, Qt::IntersectClip);
-                painter.drawText(inner, flags, item.text);
+                // Laid out in the font it was measured with and scaled to
+                // this device: a font made for the device would take a
+                // whole number of pixels and run up to a few per cent wider
+                // than measured, cut by its box.
+                painter.translate(r.topLeft());
+                painter.scale(pxPerMm / kMeasurePxPerMm, pxPerMm / kMeasurePxPerMm);
+                painter.setFont(measuredFont(item.font));
+                painter.setPen(item.color);
+                painter.drawText(QRectF(kTextPadding * kMeasurePxPerMm, 0,
+                                        (item.rect.width() - 2 * kTextPadding) * kMeasurePxPerMm,
+                                        item.rect.height() * kMeasurePxPerMm),
+                                 flags, item.text);
                 painter.restore();
             }
             drawFrame(painter, r, item.frame, item.frameWidth * pxPerMm, item.frameColor);
