@@ -2,6 +2,7 @@
 
 #include "platform/report/exports.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/print_job.h"
 #include "platform/report/safe_file.h"
 #include "support/scripted_interaction.h"
 
@@ -160,7 +161,7 @@ TEST(PrintExport, PrintsThePrinterPageRange)
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(from, to);
         }
-        printReport(r->prepared(), printer);
+        printReport(r->prepared(), printSettingsOf(printer));
         const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))))
             << info.toStdString();
