@@ -76,7 +76,13 @@ TEST_F(YearEndTransfersTest, EachSourceGetsAPairOnItsTargetAndClearsPeriodsZeroT
         TransferirSaldos(firma(), pedido811("811", "8121", "8122"), DefaultRollUpLimit, &progresso);
     EXPECT_EQ(r.pares, 4);
     EXPECT_TRUE(r.contasComErro.isEmpty());
-    EXPECT_EQ(progresso.notes, (QStringList{TituloTransferencia811, QString()}));
+    // The notes end with what each target took: 811 the debit of 621
+    // (300,00) and the credit of 711 (1000,00), 8121 the credit of 7811,
+    // 8122 the debit of 6911.
+    EXPECT_EQ(progresso.notes, (QStringList{TituloTransferencia811, QString(), QString(),
+                                            "Total transferido para a 811: 700,00 a crédito",
+                                            "Total transferido para a 8121: 70,00 a crédito",
+                                            "Total transferido para a 8122: 40,00 a débito"}));
     EXPECT_EQ(progresso.maximum, firma().scalar("SELECT COUNT(*) FROM PLA_GER").toLongLong());
     EXPECT_EQ(progresso.position, progresso.maximum);
 
@@ -146,7 +152,8 @@ TEST_F(YearEndTransfersTest, APairTheEngineObjectsToGoesBackAloneAndIsNoted)
     const ResultadoTransferencia r = TransferirSaldos(firma(), pedido811(), DefaultRollUpLimit, &progresso);
     EXPECT_EQ(r.pares, 1);
     EXPECT_EQ(r.contasComErro, QStringList{"6911"});
-    EXPECT_EQ(progresso.notes.mid(2), QStringList{"  ERRO na transferência da conta 6911"});
+    EXPECT_EQ(progresso.notes.mid(2), (QStringList{"  ERRO na transferência da conta 6911", QString(),
+                                                   "Total transferido para a 811: 30,00 a crédito"}));
     EXPECT_EQ(saldo("6911"), Money::fromCents(1000));
     EXPECT_EQ(firma().scalar("SELECT COUNT(*) FROM PLA_GER WHERE PlaCon = '69'").toInt(), 0);
     EXPECT_EQ(linhasDoDocumento(firma(), 14, 990001).size(), 2);
