@@ -7,12 +7,14 @@
 #include "exchange/year_end/transferencias_saldos.h"
 #include "platform/ui/progress.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -405,6 +407,33 @@ TEST_F(YearEndTransfersTest, MozambicanYearClosedWithTheDefaultsLeavesItsNetResu
     for (const char *conta : {"6", "7", "81", "82", "83", "85"})
         EXPECT_TRUE(saldo(QLatin1String(conta), 0, 14).isZero()) << conta;
     EXPECT_EQ(saldo("88"), Money() - resultado);
+}
+
+TEST_F(YearEndTransfersTest, YearEndMenusNameTheAccountsOfTheCompanysChart)
+{
+    struct Caso {
+        PaisPlano plano;
+        const char *classes6e7;
+        const char *resultados;
+    } casos[] = {
+        {PaisPlano::Portugal, "Transferências da classe 6 e 7 para a 811",
+         "Transferências das contas 811 a 817 para a 818"},
+        {PaisPlano::Angola, "Transferências das classes 6 e 7 para as contas 82 a 86",
+         "Transferências das contas 82 a 87 para a conta 88"},
+        {PaisPlano::Mocambique, "Transferências das classes 6 e 7 para as contas 81 e 82",
+         "Transferências das contas 81 a 85 para a conta 88"},
+        {PaisPlano::Portugal, "Transferências da classe 6 e 7 para a 811",
+         "Transferências das contas 811 a 817 para a 818"},
+    };
+    for (const Caso &c : casos) {
+        usarPlano(c.plano);
+        // As the user opens the menu.
+        emit form->SpTBXSubmenuFimAno->aboutToShow();
+        EXPECT_EQ(form->SpTBXItemTransf811->text(), QString::fromUtf8(c.classes6e7))
+            << NomeDoPais(c.plano).toStdString();
+        EXPECT_EQ(form->SpTBXItemTransf818->text(), QString::fromUtf8(c.resultados))
+            << NomeDoPais(c.plano).toStdString();
+    }
 }
 
 TEST_F(YearEndTransfersTest, AResultLedgerAsTargetNeedsItsAccountForEverySourceWithABalance)
