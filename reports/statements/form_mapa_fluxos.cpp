@@ -1,6 +1,7 @@
 #include "reports/statements/form_mapa_fluxos.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
 #include "reports/statements/demonstracoes_tabela.h"
@@ -47,6 +48,9 @@ TFormMapaFluxos::TFormMapaFluxos(QWidget *parent) : TFormMapaDemonstracaoTabela(
 
 void TFormMapaFluxos::BtnImprimirClick()
 {
+    const FontesDemonstracao f = Fontes();
+    if (!ContinuarImpressaoComTabelas(f.comum, f.firma, {.fluxos = true}, this))
+        return;
     ImprimirDemonstracao(&CalcularFluxos, QStringLiteral("MapaFluxos"), false);
 }
 
