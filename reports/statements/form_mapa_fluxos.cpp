@@ -58,8 +58,12 @@ QStringList TFormMapaFluxos::NotasDaTabela()
 {
     const int mes = SpinEditMesFim1->value();
     try {
-        db::Database &comum = Fontes().Comum();
-        return NotasConferenciaFluxos(ConferirFluxos(CalcularFluxos(comum, Planos(false), mes)), mes);
+        const FontesDemonstracao f = Fontes();
+        db::Database &comum = f.Comum();
+        // The year's flows are the periods from January to the reference one.
+        const DocumentosDesequilibrados desequilibrados =
+            f.firma ? ContarDesequilibrados(*f.firma, 1, mes) : DocumentosDesequilibrados();
+        return NotasConferenciaFluxos(ConferirFluxos(CalcularFluxos(comum, Planos(false), mes)), mes, desequilibrados);
     } catch (const db::Error &e) {
         return {QStringLiteral("Não foi possível conferir a variação de caixa com os fluxos das actividades."),
                 e.message(), QString()};
