@@ -273,8 +273,9 @@ TEST_F(RecapitulationTest, OnAnotherChartItProposesThatChartsAccountsAndWarnsBef
     EXPECT_EQ(dialogo.EditCliFim->text(), QStringLiteral("31121999"));
 
     // An Angolan customer and supplier with movements the filters accept.
-    for (const auto &[conta, nome] : {std::pair{"3112101", "Comercial do Lobito"}, std::pair{"3212101", "Fornecedor"
-                                                                                                        " do Namibe"}})
+    const std::pair<const char *, const char *> contas[] = {{"3112101", "Comercial do Lobito"},
+                                                            {"3212101", "Fornecedor do Namibe"}};
+    for (const auto &[conta, nome] : contas)
         firma.exec(QStringLiteral("INSERT INTO PLA_GER (PlaTip, PlaCon, PlaDes, PlaPais, PlaContrib) "
                                   "VALUES ('M', :c, :n, 'AO', '5417000000')"),
                    {{QStringLiteral("c"), QLatin1String(conta)}, {QStringLiteral("n"), QString::fromUtf8(nome)}});
