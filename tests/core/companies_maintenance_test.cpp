@@ -370,12 +370,12 @@ TEST_F(CompanyMaintenance, ANewAngolanCompanyIsOfferedTheAngolaReportTables)
         }
         ASSERT_FALSE(scripted->messages.empty());
         EXPECT_EQ(scripted->messages[0].text,
-                  QStringLiteral("A nova firma tem o plano de contas de Angola, mas as tabelas do Balanço e da "
-                                 "Demonstração de Resultados por Natureza são as de Portugal: os mapas sairiam com as "
-                                 "rubricas e as contas do plano português.\r\n\r\nDeseja copiar agora as tabelas "
-                                 "específicas de Angola ?\r\n\r\n(As tabelas dos mapas são comuns a todas as "
-                                 "firmas.)"));
-        EXPECT_EQ(pedidas, c.resposta == ui::ModalResult::Yes ? (QVariantList{true, true}) : QVariantList());
+                  QStringLiteral("A nova firma tem o plano de contas de Angola, mas as tabelas do Balanço, da "
+                                 "Demonstração de Resultados por Natureza e da Demonstração de Fluxos de Caixa são as "
+                                 "de Portugal: os mapas sairiam com as rubricas e as contas do plano português.\r\n"
+                                 "\r\nDeseja copiar agora as tabelas específicas de Angola ?\r\n\r\n(As tabelas "
+                                 "dos mapas são comuns a todas as firmas.)"));
+        EXPECT_EQ(pedidas, c.resposta == ui::ModalResult::Yes ? (QVariantList{true, true, true}) : QVariantList());
         EXPECT_EQ(ligacoes.gravadas->iniciados,
                   c.reiniciada ? QStringList{QCoreApplication::applicationFilePath()} : QStringList());
         EXPECT_EQ(scripted->lastMessage() ==
