@@ -3,12 +3,12 @@
 #include "core/database/ficheiro_valido.h"
 #include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
+#include "platform/text/replacing_file.h"
 #include "platform/zip/archive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -47,7 +47,7 @@ void copiarFicheiro(const QString &origem, const QString &destino)
     QFile entrada(origem);
     if (!entrada.open(QIODevice::ReadOnly))
         throw ErroCopia(entrada.errorString());
-    QSaveFile saida(destino);
+    text::ReplacingFile saida(destino);
     if (!saida.open(QIODevice::WriteOnly))
         throw ErroCopia(saida.errorString());
     QByteArray bloco;

@@ -1,10 +1,12 @@
 #include "movimentos_fixture.h"
 
+#include "exchange/defir/exportacao_defir.h"
 #include "exchange/ficheiro_saida.h"
 #include "exchange/movimentos/erro_importacao.h"
 #include "exchange/movimentos/movimentos_mov.h"
 #include "ledger/journal/dias_periodo.h"
 
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -139,6 +141,35 @@ TEST_F(MovementFileTest, RoundTripGivesTheSameJournalAndBalancesAndASecondImport
     EXPECT_TRUE(
         segunda.notes.contains(QStringLiteral(" * * * IGNORADAS %1 LINHAS DE MOVIMENTOS * * *").arg(s.ignoradas)));
     esperarIgualAReconstrucao(outra);
+}
+
+TEST_F(MovementFileTest, ALinkAtTheFilesNameIsReplacedByTheFileNeverWrittenThrough)
+{
+    gravarLinhas(firma(), {linhaMov(QStringLiteral("2111"), 3, 14, 1, true, 100)});
+    QTemporaryDir proprio;
+    const QString alvo = proprio.filePath(QStringLiteral("importante.txt"));
+    escreverFicheiro(alvo, "do utilizador");
+    // "Usar a pasta do programa": everyone exports into the shared folder.
+    const QString mov = pasta.filePath(QStringLiteral("Temp/MOV_001_2024.asc"));
+    const QString defir = pasta.filePath(QStringLiteral("Temp/DEFIR_001_2024.asc"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(mov).absolutePath()));
+    struct Caso {
+        QString caminho;
+        std::function<void()> exportar;
+    };
+    const Caso casos[] = {
+        {mov, [&] { ExportarMovimentos(firma(), mov, IntervaloMov{}); }},
+        {defir, [&] { ExportarBalancete(firma(), defir, OpcoesDefir{}); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        ASSERT_TRUE(QFile::link(alvo, c.caminho));
+        c.exportar();
+        EXPECT_EQ(ler(alvo), QByteArray("do utilizador"));
+        EXPECT_FALSE(QFileInfo(c.caminho).isSymLink());
+        EXPECT_FALSE(ler(c.caminho).isEmpty());
+    }
+    EXPECT_EQ(LerLinhaMov(ler(mov).chopped(2), 1, 2024).MovNint, 1);
 }
 
 TEST_F(MovementFileTest, DuplicatesAreSkippedLineByLineUnlessIncluded)

@@ -187,6 +187,30 @@ TEST(XlsxExport, OneSheetWithNumbersAsNumbers)
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A2\"[^>]* t=\"s\">"))));
 }
 
+TEST(ExportToFile, ALinkAtTheNameIsReplacedByTheFileNeverWrittenThrough)
+{
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir shared;
+    QTemporaryDir own;
+    const QString victim = own.filePath(QStringLiteral(".bashrc"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("do utilizador");
+    }
+    auto r = smallReport(2);
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Pdf, ExportFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        const QString path = shared.filePath(QStringLiteral("Balancete.") + exportExtension(format));
+        ASSERT_TRUE(QFile::link(victim, path));
+        scripted->answers.push_back(ui::ModalResult::Yes);
+        EXPECT_TRUE(r->exportTo(format, path));
+        EXPECT_EQ(readAll(victim), QByteArray("do utilizador"));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_FALSE(readAll(path).isEmpty());
+    }
+}
+
 struct OverwriteCase {
     ui::ModalResult answer;
     bool replaced;
