@@ -143,6 +143,57 @@ TEST_F(MovementFileTest, RoundTripGivesTheSameJournalAndBalancesAndASecondImport
     esperarIgualAReconstrucao(outra);
 }
 
+TEST_F(MovementFileTest, ControlCharactersInTextsAreWrittenAsBlanksAndTheFileReadsBack)
+{
+    const QStringList contas = linhasDe(firma(), QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' "
+                                                                "ORDER BY PlaCon LIMIT 2"));
+    ASSERT_EQ(contas.size(), 2);
+    struct Caso {
+        QString escrita;
+        QString lida;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Pagamento\nFactura 12"), QStringLiteral("Pagamento Factura 12")},
+        {QStringLiteral("Renda\r\nMarço"), QStringLiteral("Renda  Março")},
+        {QStringLiteral("A\tB\x01"
+                        "C\x7f"
+                        "D") +
+             QChar(0x85) + QStringLiteral("E"),
+         QStringLiteral("A B C D E")},
+        {QStringLiteral("Fim de linha\n"), QStringLiteral("Fim de linha")},
+    };
+    QList<LinhaFicheiroMov> linhas;
+    qint64 nint = 0;
+    for (const Caso &c : casos) {
+        ++nint;
+        linhas << linhaMov(contas[0], 3, 10, nint, true, 1000 * nint, c.escrita)
+               << linhaMov(contas[1], 3, 10, nint, false, 1000 * nint, c.escrita);
+    }
+    gravarLinhas(firma(), linhas);
+    const QString f = pasta.filePath(QStringLiteral("MOV_001_2024.asc"));
+    ASSERT_EQ(ExportarMovimentos(firma(), f, IntervaloMov{3, 1, 3, 31}).linhas, linhas.size());
+    const QList<QByteArray> escritas = ler(f).split('\n');
+    ASSERT_EQ(escritas.size(), linhas.size() + 1);
+
+    // Into an empty company-year with the same chart: every line reads
+    // back, its description with blanks for the control characters.
+    const QString vazia = pasta.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2025.abs"));
+    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), vazia));
+    QFile(vazia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    db::Database outra;
+    outra.open(vazia);
+    ui::RecordedProgress notas;
+    const ResultadoImportacaoMov r = ImportarMovimentos(outra, f, OpcoesImportacaoMov{2024, 10, false}, notas);
+    EXPECT_EQ(r.importadas, linhas.size());
+    QStringList esperadas;
+    for (const Caso &c : casos)
+        esperadas << c.lida << c.lida;
+    EXPECT_EQ(linhasDe(outra, QStringLiteral("SELECT MovDes FROM PLA_MOV ORDER BY MovNint, rowid")), esperadas);
+    const QString semDescricao = QStringLiteral("SELECT MovCon, MovMes, MovDia, MovNint, MovDeb, MovValor FROM PLA_MOV "
+                                                "ORDER BY MovNint, rowid");
+    EXPECT_EQ(linhasDe(outra, semDescricao), linhasDe(firma(), semDescricao));
+}
+
 TEST_F(MovementFileTest, ALinkAtTheFilesNameIsReplacedByTheFileNeverWrittenThrough)
 {
     gravarLinhas(firma(), {linhaMov(QStringLiteral("2111"), 3, 14, 1, true, 100)});
