@@ -2,6 +2,7 @@
 
 #include "platform/report/error.h"
 #include "platform/text/control_characters.h"
+#include "platform/text/private_temp.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -504,7 +505,7 @@ private:
 
     QIODevice &m_device;
     QByteArray m_title;
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{text::privateTempPath() + QStringLiteral("/exportacao-XXXXXX")};
     QString m_path;
     QByteArray m_tmpdir;
     lxw_workbook *m_book = nullptr;
