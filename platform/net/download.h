@@ -34,8 +34,9 @@ struct DownloadResult {
 };
 
 // One file fetched over HTTP(S) into a target path. The bytes go to a
-// temporary file beside the target, which replaces the target only when
-// the transfer completed; on any failure the target is left as it was and
+// temporary file beside the target, which replaces the target (a link
+// there itself, never the file it points to) only when the transfer
+// completed; on any failure the target is left as it was and
 // no partial file remains. run() blocks in a local event loop, so windows
 // keep painting and a cancel button keeps working.
 class Download : public QObject

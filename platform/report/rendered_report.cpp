@@ -1,11 +1,11 @@
 #include "platform/report/rendered_report.h"
 
 #include "platform/report/error.h"
+#include "platform/text/private_temp.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
 #include <QHash>
 #include <QTemporaryFile>
 
@@ -285,7 +285,7 @@ QByteArray lookKey(const Look &look)
 } // namespace
 
 struct PageList::Store {
-    QTemporaryFile file{QDir::tempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
+    QTemporaryFile file{text::privateTempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
     std::int64_t end = 0;
     std::vector<Look> looks;
     QHash<QByteArray, int> lookIndex;

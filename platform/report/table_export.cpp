@@ -1,6 +1,8 @@
 #include "platform/report/table_export.h"
 
 #include "platform/report/error.h"
+#include "platform/text/control_characters.h"
+#include "platform/text/private_temp.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -152,9 +154,11 @@ QString neutralised(const QString &text)
     return formulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
 }
 
+// A control character inside a text (a line break of a description)
+// becomes a blank: every row of the table is one line of the file.
 QString csvText(const TableCell &cell)
 {
-    return cell.value.isNumber() ? plainNumber(cell.value, cell.decimals) : neutralised(cell.text);
+    return cell.value.isNumber() ? plainNumber(cell.value, cell.decimals) : text::blankControls(neutralised(cell.text));
 }
 
 } // namespace
@@ -386,8 +390,8 @@ public:
                 continue;
             if (!line.isEmpty())
                 line += QStringLiteral("  ");
-            const QString text = cells[c].text.simplified();
-            line += cells[c].alignRight ? text.rightJustified(m_widths[c]) : text.leftJustified(m_widths[c]);
+            const QString shown = text::blankControls(cells[c].text).simplified();
+            line += cells[c].alignRight ? shown.rightJustified(m_widths[c]) : shown.leftJustified(m_widths[c]);
         }
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
@@ -501,7 +505,7 @@ private:
 
     QIODevice &m_device;
     QByteArray m_title;
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{text::privateTempPath() + QStringLiteral("/exportacao-XXXXXX")};
     QString m_path;
     QByteArray m_tmpdir;
     lxw_workbook *m_book = nullptr;
