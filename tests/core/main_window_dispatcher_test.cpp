@@ -41,6 +41,7 @@ TEST_F(Despacho, PageTagsShowTheirPage)
     const std::pair<int, int> casos[] = {{10, 1}, {11, 3},   {12, 3},   {13, 3},   {41, 2},   {42, 2},  {61, 9},
                                          {88, 8}, {2000, 4}, {2001, 4}, {2013, 4}, {2099, 4}, {198, 0}, {199, 0}};
     for (const auto &[tag, pagina] : casos) {
+        iniciarSessao(); // "Mudar de utilizador" ends it
         form->MostrarPagina(TForm1::TAB_CLEAN);
         form->ExecutarOpcao(tag);
         EXPECT_EQ(form->PaginaActiva(), pagina) << tag;
@@ -51,6 +52,7 @@ TEST_F(Despacho, PageTagsShowTheirPage)
 TEST_F(Despacho, CompanyAndLoginTagsRememberThePageAndHideTheBars)
 {
     for (const int tag : {10, 198, 199}) {
+        iniciarSessao(); // "Mudar de utilizador" ends it
         mostrarComoComFirmaAberta();
         form->MostrarPagina(TForm1::TAB_PLANOS);
         form->ExecutarOpcao(tag);
