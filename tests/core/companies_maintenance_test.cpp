@@ -138,6 +138,49 @@ TEST_F(CompanyMaintenance, NonSupervisorIsRefusedAndNothingChanges)
     EXPECT_EQ(bytesOf(path(FicheiroFirmaAno(1, 2024))), antes);
 }
 
+TEST_F(CompanyMaintenance, AYearWithoutItsFileStaysOnTheListUnlessASupervisorTakesItOff)
+{
+    // As the program registers the frame, with the warning it shows.
+    RegistarFrameFirmas();
+    const ScopeExit retirar([] {
+        RegistarFrame(TForm1::TAB_FIRMAS, {});
+        RegistarAvisoFicheiroEmFalta({});
+    });
+    db::deleteDatabaseFile(path(FicheiroFirmaAno(1, 2024)));
+    const QString caminho = QDir::toNativeSeparators(QFileInfo(path(FicheiroFirmaAno(1, 2024))).absoluteFilePath());
+    const auto linhas = [this] {
+        return std::pair(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 1")),
+                         contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 1")));
+    };
+
+    id->Supervisor = false;
+    QStringList titulos;
+    QStringList corpo;
+    scripted->dialogs.push_back([&](QDialog &d) {
+        auto &aviso = dynamic_cast<TFormAvisoRed &>(d);
+        titulos = QStringList{aviso.LabelTitle2->text(), aviso.LabelTitle3->text()};
+        corpo = aviso.LinhasMemo();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(frame->AbrirFirma(0), 0);
+    EXPECT_TRUE(scripted->messages.empty()) << scripted->lastMessage().toStdString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Opção de acesso restricto"),
+                                    QStringLiteral("Reservado ao Supervisor do sistema")}));
+    const QString texto = corpo.join(QString());
+    EXPECT_TRUE(texto.contains(caminho.toHtmlEscaped())) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Peça ao Supervisor do sistema"))) << texto.toStdString();
+    EXPECT_EQ(linhas(), std::pair(qint64(1), qint64(1)));
+
+    // The supervisor is asked, and Yes takes the company off the list.
+    id->Supervisor = true;
+    scripted->clear();
+    scripted->answers.push_back(ui::ModalResult::Yes);
+    EXPECT_EQ(frame->AbrirFirma(0), 0);
+    ASSERT_EQ(scripted->messages.size(), 1u);
+    EXPECT_EQ(scripted->messages[0].text, TextoFicheiroEmFalta(caminho));
+    EXPECT_EQ(linhas(), std::pair(qint64(0), qint64(0)));
+}
+
 TEST_F(CompanyMaintenance, DeletingTheMonthRebuildsBalancesFromTheRemainingLinesAndReopensShared)
 {
     id->Supervisor = true;
