@@ -1,5 +1,6 @@
 #include "core/update/estado_descarga.h"
 
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
 
 int EstadoDaDescarga(const net::DownloadResult &resultado)
@@ -70,6 +71,8 @@ std::optional<MensagemEstado> MensagemDoEstado(int estado, const QString &servid
         {ArranqueFalhou, QStringLiteral("Não foi possível executar o programa descarregado.") + tente,
          MessageType::Error},
     };
+    if (estado == EnderecoRecusado)
+        return MensagemEstado{TextoEnderecoRecusado(kChaveServidorActualizacoes, servidor), MessageType::Error};
     for (const auto &m : mensagens)
         if (m.estado == estado)
             return MensagemEstado{estado == SemLigacao ? m.texto.arg(servidor) : m.texto, m.tipo};

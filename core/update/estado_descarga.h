@@ -29,6 +29,8 @@ constexpr int SemVersaoNova = 904;
 constexpr int VerificacaoFalhou = 905;
 // A verified program that the desktop could not start.
 constexpr int ArranqueFalhou = 906;
+// The server of the settings is not a web address: nothing was fetched.
+constexpr int EnderecoRecusado = 907;
 } // namespace EstadoDescarga
 
 // The status a finished download reports: NadaReportado when it

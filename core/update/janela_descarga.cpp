@@ -1,5 +1,6 @@
 #include "core/update/janela_descarga.h"
 
+#include "core/help/enderecos_fabricante.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/update/estado_descarga.h"
 #include "core/update/programa_assinado.h"
@@ -120,6 +121,9 @@ void JanelaDescarga::reject()
 int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
                         qint64 tamanhoMaximo)
 {
+    // The server's address comes from the settings: only the web is fetched.
+    if (!EnderecoWeb(origem))
+        return EstadoDescarga::EnderecoRecusado;
     net::Download::Options opcoes;
     opcoes.timeout = servidor.tempoLimite;
     opcoes.maxBytes = tamanhoMaximo;

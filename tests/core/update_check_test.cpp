@@ -186,6 +186,25 @@ TEST_F(Actualizacao, AServerThatCannotBeReachedLeavesNoVersionFile)
     EXPECT_TRUE(ficheirosEm(QStringLiteral("System/Update")).isEmpty());
 }
 
+TEST_F(Actualizacao, AServerThatIsNotAWebAddressIsNeverFetched)
+{
+    const QString local = QDir(pasta.path()).filePath(QStringLiteral("PelkoSNC.ini"));
+    for (const QString &endereco : {QStringLiteral("file://") + local + QLatin1Char('#'),
+                                    QStringLiteral("ftp://127.0.0.1"), QStringLiteral("127.0.0.1:8080")}) {
+        SCOPED_TRACE(endereco.toStdString());
+        respostas->clear();
+        servidor.servidor = endereco;
+
+        EXPECT_EQ(verificar(), EnderecoRecusado);
+
+        ASSERT_EQ(respostas->messages.size(), 1u);
+        const QString texto = respostas->messages[0].text;
+        EXPECT_TRUE(texto.contains(QStringLiteral("\"Servidor de actualizações\""))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(endereco)) << texto.toStdString();
+        EXPECT_TRUE(ficheirosEm(QStringLiteral("System/Update")).isEmpty());
+    }
+}
+
 TEST_F(Actualizacao, CancelInTheProgressWindowEndsSilently)
 {
     publicarNovaVersao();
