@@ -1,6 +1,7 @@
 #include "core/update/janela_descarga.h"
 
 #include "core/help/enderecos_fabricante.h"
+#include "core/helpers/ui_helpers.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/update/estado_descarga.h"
 #include "core/update/programa_assinado.h"
@@ -139,6 +140,9 @@ int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destin
     const net::DownloadResult resultado = descarga.run();
     janela.Terminada(resultado.ok());
     janela.hide();
+    if (resultado.status == net::DownloadStatus::TooLarge)
+        Mensagem(TextoTamanhoRecusado(origem.fileName(), resultado.announced, tamanhoMaximo), ui::MessageType::Error,
+                 ui::Button::Ok);
     return EstadoDaDescarga(resultado);
 }
 

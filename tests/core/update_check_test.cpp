@@ -205,6 +205,32 @@ TEST_F(Actualizacao, AServerThatIsNotAWebAddressIsNeverFetched)
     }
 }
 
+TEST_F(Actualizacao, AFileLargerThanTheProgramTakesIsRefusedWithItsSize)
+{
+    const QByteArray grande(kTamanhoMaximoControlo + 4000, 'x');
+    http.serve(kIni, grande);
+
+    EXPECT_EQ(verificar(), TamanhoRecusado);
+
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    const QString texto = respostas->messages[0].text;
+    const QLocale local(QLocale::Portuguese, QLocale::Portugal);
+    EXPECT_TRUE(texto.contains(QStringLiteral("iPelkoSNC.ini"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("maior do que o programa aceita"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(local.toString(grande.size()) + QStringLiteral(" bytes"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(local.toString(kTamanhoMaximoControlo) + QStringLiteral(" bytes")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("tente mais tarde"))) << texto.toStdString();
+    EXPECT_TRUE(ficheirosEm(QStringLiteral("System/Update")).isEmpty());
+}
+
+TEST(EstadoDescarga, AFileOfUnknownSizeIsSaidToBeLargerThanTheMaximum)
+{
+    const QString texto = TextoTamanhoRecusado(QStringLiteral("iPelkoSNC.exe"), -1, 1024);
+    EXPECT_TRUE(texto.contains(QStringLiteral("tem mais de ")) && texto.contains(QStringLiteral(" (1024 bytes)")))
+        << texto.toStdString();
+}
+
 TEST_F(Actualizacao, CancelInTheProgressWindowEndsSilently)
 {
     publicarNovaVersao();
@@ -269,7 +295,7 @@ TEST(EstadoDescarga, EachEndOfADownloadHasItsStatus)
         {DownloadStatus::Truncated, 10, ErroLeitura},
         {DownloadStatus::TargetNotWritable, 0, DestinoNaoGravavel},
         {DownloadStatus::WriteFailed, 10, ErroEscrita},
-        {DownloadStatus::TooLarge, 10, ErroLeitura},
+        {DownloadStatus::TooLarge, 10, TamanhoRecusado},
     };
     for (const auto &c : casos) {
         net::DownloadResult r;
