@@ -181,6 +181,8 @@ QWidget *TFrameFirmas::CriarAbaSeleccao()
     LabelFMes = new QLabel(aba);
     auto *cabecalho = new QHBoxLayout;
     for (QLabel *l : {LabelFirNumero, LabelFirNome, LabelFAno, LabelFMes}) {
+        // A company's name shows as it was typed, markup and all.
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
         cabecalho->addWidget(l);
     }

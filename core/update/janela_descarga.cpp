@@ -39,6 +39,9 @@ JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidg
     LabelFicheiro = new QLabel(origem.fileName(), this);
     LabelOrigem = new QLabel(origem.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery).toString(), this);
     LabelDestino = new QLabel(QFileInfo(destino).absolutePath(), this);
+    // The server comes from the settings and the folder may be called anything.
+    for (QLabel *l : {LabelFicheiro, LabelOrigem, LabelDestino})
+        l->setTextFormat(Qt::PlainText);
     BarraProgresso = new QProgressBar(this);
     BarraProgresso->setFormat(QStringLiteral("%p% completado"));
     BarraProgresso->setRange(0, 0);

@@ -41,6 +41,7 @@ QLabel *rotulo(QWidget *pai, const char *nome)
 {
     auto *l = new QLabel(pai);
     l->setObjectName(QLatin1String(nome));
+    l->setTextFormat(Qt::PlainText); // paths, whatever their folders are called
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }

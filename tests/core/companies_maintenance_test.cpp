@@ -181,6 +181,47 @@ TEST_F(CompanyMaintenance, AYearWithoutItsFileStaysOnTheListUnlessASupervisorTak
     EXPECT_EQ(linhas(), std::pair(qint64(0), qint64(0)));
 }
 
+// Every label under `janela` that shows `texto` shows it as typed; at
+// least one does.
+void esperarTextoComoEscrito(const QWidget &janela, const QString &texto)
+{
+    int mostrado = 0;
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        if (l->text().contains(texto)) {
+            ++mostrado;
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+        }
+    EXPECT_GT(mostrado, 0) << janela.objectName().toStdString();
+}
+
+TEST_F(CompanyMaintenance, ACompanyNameWrittenAsMarkupShowsAsTyped)
+{
+    const QString nome = QStringLiteral("Firma <u>HTML</u> &amp; x");
+    comum().exec(QStringLiteral("UPDATE Firmas SET FirNome = :n WHERE FirNumero = 1"), {{"n", nome}});
+    module->tbFirmas.refresh();
+    // The main window points the connections at the program's files, as at
+    // start-up; the common tables open again as after a login.
+    TForm1 janela;
+    ASSERT_TRUE(OpenComunTables());
+    escolher(1, 2024);
+    ASSERT_EQ(frame->AbrirFirma(0), 1);
+
+    EXPECT_EQ(frame->LabelFirNome->text(), nome);
+    EXPECT_EQ(janela.SpTBXLabelFirma->text(), nome);
+    esperarTextoComoEscrito(*frame, nome);
+    esperarTextoComoEscrito(janela, nome);
+
+    // The delete confirmations name the company the same way.
+    id->Supervisor = true;
+    scripted->dialogs.push_back([](QDialog &) { return CodigoModal(ui::ModalResult::Yes); });
+    scripted->dialogs.push_back([&](QDialog &d) {
+        esperarTextoComoEscrito(d, nome);
+        return int(QDialog::Rejected);
+    });
+    frame->btnManutencaoClick(20);
+    EXPECT_EQ(scripted->shownDialogs.size(), 2u);
+}
+
 TEST_F(CompanyMaintenance, DeletingTheMonthRebuildsBalancesFromTheRemainingLinesAndReopensShared)
 {
     id->Supervisor = true;
