@@ -218,8 +218,8 @@ QString TextoConversaoContas()
     return QStringLiteral(
         "Antes de continuar, é necessário converter as contas do POC para as novas contas do SNC. Na janela seguinte "
         "poderá verificar e actualizar a tabela de conversão de contas.\r\n\r\nSe não terminar a conversão, poderá "
-        "mais tarde voltar à mesma opção seleccionando a firma ou a opção \"Utilidades > Avançado > Tabela de "
-        "conversão de contas\".");
+        "mais tarde voltar a ela seleccionando de novo a firma e o ano em \"Ficheiros > Gestão de Firmas\" (F2): "
+        "enquanto as contas não estiverem convertidas, a conversão é proposta sempre que o ano é aberto.");
 }
 
 void PosicionarDiario(db::Cursor &diario, int periodo)
