@@ -438,6 +438,10 @@ void TForm1::SpTBXSubmenuFimAnoInitPopup()
 void TForm1::MAIN_OutlookSelect()
 {
     DebugTrace(QStringLiteral("MAIN_OutlookSelect"));
+    if (!SessaoAberta()) {
+        RecusarSemSessao(0);
+        return;
+    }
     const int grupo = MAIN_Outlook->GroupIndex();
     if (grupo < 0)
         return;

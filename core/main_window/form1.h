@@ -244,6 +244,17 @@ private:
     void OpcaoMapas(int tag);
     void OpcaoExportarImportar(int tag);
 
+    // Nothing of the program answers without somebody logged in (before the
+    // first login and after a change of user): the dispatcher and the side
+    // bar refuse every option but leaving the program and the full-screen
+    // switch; the login page offers help and its own repairs.
+    static bool OpcaoSemSessao(int tag);
+    bool SessaoAberta() const;
+    void RecusarSemSessao(int tag);
+    // A change of user ends the session: the identity's user and rights are
+    // cleared and the windows the session left open close.
+    void TerminarSessao();
+
     // The dispatcher's patterns.
     bool AbrirDialogo(const QString &classe);
     void Aparte(const QString &classe);

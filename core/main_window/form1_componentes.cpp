@@ -427,6 +427,7 @@ void TForm1::CriarBarraIcones()
     }
     SpTBXLabelFirma = new QLabel(tb);
     SpTBXLabelFirma->setObjectName(QStringLiteral("SpTBXLabelFirma"));
+    SpTBXLabelFirma->setTextFormat(Qt::PlainText); // the company's name as typed
     SpTBXLabelFirma->setContentsMargins(8, 0, 8, 0);
     SpTBXLabelFirma->setStyleSheet(QStringLiteral("font-weight: bold;"));
     tb->addWidget(SpTBXLabelFirma);

@@ -46,6 +46,7 @@ QLabel *Rotulo(QWidget *dono, const char *nome)
     auto *l = new QLabel(dono);
     l->setObjectName(QLatin1String(nome));
     l->setFrameShape(QFrame::StyledPanel);
+    l->setTextFormat(Qt::PlainText); // paths, whatever their folders are called
     return l;
 }
 

@@ -44,6 +44,7 @@ TFormLancamentosSemContrib::TFormLancamentosSemContrib(QWidget *parent) : QDialo
     LabelTitulo = entrada::TituloDialogo(QStringLiteral("Número de Contribuinte não preenchido"), this);
     layout->addWidget(LabelTitulo);
     LabelDescricao = new QLabel(this);
+    LabelDescricao->setTextFormat(Qt::PlainText); // the account's description as typed
     LabelDescricao->setObjectName(QStringLiteral("LabelDescricao"));
     layout->addWidget(LabelDescricao);
 

@@ -157,6 +157,7 @@ DownloadResult Download::run()
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         announced = length.toLongLong();
+    result.announced = announced;
     const QNetworkReply::NetworkError error = reply->error();
     result.errorText = reply->errorString();
 

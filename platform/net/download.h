@@ -26,9 +26,10 @@ enum class DownloadStatus {
 
 struct DownloadResult {
     DownloadStatus status = DownloadStatus::Ok;
-    int httpStatus = 0;  // the server's answer code, 0 without one
-    qint64 received = 0; // bytes of the body that arrived
-    QString errorText;   // the network layer's own words, for traces
+    int httpStatus = 0;    // the server's answer code, 0 without one
+    qint64 received = 0;   // bytes of the body that arrived
+    qint64 announced = -1; // the file's size as the server announced it, -1 when it did not
+    QString errorText;     // the network layer's own words, for traces
 
     bool ok() const { return status == DownloadStatus::Ok; }
 };

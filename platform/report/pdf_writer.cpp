@@ -310,7 +310,7 @@ struct PdfFont {
         }
         append32(newLoca, quint32(newGlyf.size()));
         QByteArray newHead = head;
-        put32(newHead, 8, 0); // checkSumAdjustment, set below
+        put32(newHead, 8, 0);  // checkSumAdjustment, set below
         put16(newHead, 50, 1); // long offsets
         // Only the header of the glyph names.
         QByteArray newPost = post.left(32);
@@ -318,9 +318,8 @@ struct PdfFont {
             put32(newPost, 0, 0x00030000);
 
         std::vector<std::pair<QByteArray, QByteArray>> tables = {
-            {"OS/2", os2}, {"cvt ", cvt},     {"fpgm", fpgm},   {"glyf", newGlyf}, {"head", newHead},
-            {"hhea", hhea}, {"hmtx", hmtx},   {"loca", newLoca}, {"maxp", maxp},    {"post", newPost},
-            {"prep", prep}};
+            {"OS/2", os2},  {"cvt ", cvt},     {"fpgm", fpgm}, {"glyf", newGlyf}, {"head", newHead}, {"hhea", hhea},
+            {"hmtx", hmtx}, {"loca", newLoca}, {"maxp", maxp}, {"post", newPost}, {"prep", prep}};
         tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto &t) { return t.second.isEmpty(); }),
                      tables.end());
         const auto count = quint16(tables.size());
@@ -1131,8 +1130,8 @@ void PdfWriter::Private::writeFont(PdfFont &font)
                         ref(descriptor) + " /CIDToGIDMap /Identity /DW 1000 /W " + widths + " >>");
     stream(toUnicode, QByteArray(), cmap, true);
     object(font.object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                            " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) +
-                            "] /ToUnicode " + ref(toUnicode) + " >>");
+                            " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) + "] /ToUnicode " +
+                            ref(toUnicode) + " >>");
 }
 
 void PdfWriter::Private::finish()

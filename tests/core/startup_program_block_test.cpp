@@ -165,12 +165,16 @@ TEST_F(StartupTest, RunEndsWhenTheMainWindowCloses)
         Form1->close();
     });
     closer.start(10);
-    // A guard against a loop that would never end.
+    // A guard against a loop that would never end; it goes with the test,
+    // so that it never fires into a later one.
     bool forced = false;
-    QTimer::singleShot(20000, qApp, [&] {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
         forced = true;
         QCoreApplication::quit();
     });
+    guard.start(20000);
     EXPECT_EQ(block.run(), 0);
     EXPECT_FALSE(forced);
     EXPECT_EQ(block.stopOrder().value(0), QStringLiteral("TSplashScreen"));

@@ -134,6 +134,8 @@ TEST_F(DownloadTest, AFileAboveTheMaximumIsRefusedWithoutAFile)
         EXPECT_EQ(r.status, cabe ? DownloadStatus::Ok : DownloadStatus::TooLarge)
             << net::toString(r.status).toStdString();
         EXPECT_LE(r.received, cabe ? body.size() : maximo);
+        // The size the server announced, to tell the user.
+        EXPECT_EQ(r.announced, body.size());
         EXPECT_EQ(filesLeft(), cabe ? QStringList{QStringLiteral("iPelkoSNC.ini")} : QStringList());
     }
 }
