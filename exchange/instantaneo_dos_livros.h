@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/text/private_temp.h"
 
 #include <QTemporaryDir>
 
@@ -30,6 +31,6 @@ public:
     db::Database &database() { return m_copia; }
 
 private:
-    QTemporaryDir m_pasta;
+    QTemporaryDir m_pasta{text::privateTempPath() + QStringLiteral("/livros-XXXXXX")};
     db::Database m_copia;
 };

@@ -3,6 +3,7 @@
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
 #include "platform/text/file_sync.h"
+#include "platform/text/private_temp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -200,7 +201,7 @@ void printReport(const RenderedReport &report, const PrintSettings &settings, co
     }
 
     // The job for a printer: handed over only when every page is drawn.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/PelkoSNC-XXXXXX"));
+    QTemporaryDir folder(text::privateTempPath() + QStringLiteral("/impressao-XXXXXX"));
     if (!folder.isValid())
         throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para a impressão: %1")
                         .arg(folder.errorString()));

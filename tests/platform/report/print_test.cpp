@@ -3,7 +3,7 @@
 #include "platform/report/print_job.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
-#include "support/scoped_env.h"
+#include "platform/text/private_temp.h"
 #include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
@@ -76,7 +76,8 @@ QStringList filesIn(const QString &folder)
 TEST(Print, APrinterGetsTheJobOnlyWhenEveryPageIsDrawn)
 {
     QTemporaryDir temp;
-    const ScopedEnv tmpdir("TMPDIR", QFile::encodeName(temp.path()));
+    const QString work = text::privateTempPath();
+    const QStringList before = filesIn(work);
     std::vector<SentJob> sent;
     const ScopedInstall<std::unique_ptr<PrintSpooler>> spooler(installPrintSpooler,
                                                                std::make_unique<RecordingSpooler>(sent));
@@ -98,7 +99,7 @@ TEST(Print, APrinterGetsTheJobOnlyWhenEveryPageIsDrawn)
                  Cancelled);
     EXPECT_EQ(asked, 13);
     EXPECT_TRUE(sent.empty());
-    EXPECT_TRUE(filesIn(temp.path()).isEmpty()) << filesIn(temp.path()).join(' ').toStdString();
+    EXPECT_EQ(filesIn(work), before) << filesIn(work).join(' ').toStdString();
 
     // Complete: the whole job, once, with the settings chosen.
     printReport(r->prepared(), settings);
@@ -115,8 +116,7 @@ TEST(Print, APrinterGetsTheJobOnlyWhenEveryPageIsDrawn)
     EXPECT_TRUE(text.contains(QStringLiteral("Linha 1\n")) && text.contains(QStringLiteral("Linha 200")));
     EXPECT_TRUE(sent[0].options.contains(JobOptions::value_type("copies", "2")));
     EXPECT_TRUE(sent[0].options.contains(JobOptions::value_type("sides", "two-sided-long-edge")));
-    QFile::remove(copy);
-    EXPECT_TRUE(filesIn(temp.path()).isEmpty()) << filesIn(temp.path()).join(' ').toStdString();
+    EXPECT_EQ(filesIn(work), before) << filesIn(work).join(' ').toStdString();
 }
 
 struct ToFileCase {
