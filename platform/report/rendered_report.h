@@ -123,8 +123,9 @@ public:
     // The encoded form, for the saved prepared reports: the shared looks
     // and the pages.
     void write(QDataStream &out) const;
-    // Throws report::Error when the data are damaged.
-    void read(QDataStream &in);
+    // Throws report::Error when the data are damaged: `bands` is how many
+    // bands the report printed, which the items may name.
+    void read(QDataStream &in, int bands);
 
     struct Store;
 
