@@ -652,7 +652,7 @@ QByteArray readBlock(QDataStream &in)
 
 } // namespace
 
-void PageList::write(QDataStream &out) const
+void PageList::write(QDataStream &out, const PageProgress &progress) const
 {
     QByteArray looks;
     {
@@ -666,6 +666,7 @@ void PageList::write(QDataStream &out) const
     writeBlock(out, looks);
     out << quint32(size());
     for (int i = 0; i < size(); ++i) {
+        checkProgress(progress, i + 1, size());
         // Read back (with the page count written in, when its texts wait
         // for it) and written in the saved form.
         writeBlock(out, m_store->encodeSaved(at(i)));
@@ -674,7 +675,7 @@ void PageList::write(QDataStream &out) const
     }
 }
 
-void PageList::read(QDataStream &in, int bands)
+void PageList::read(QDataStream &in, int bands, const PageProgress &progress)
 {
     clear();
     auto store = std::make_shared<Store>();
@@ -698,6 +699,7 @@ void PageList::read(QDataStream &in, int bands)
         throw damaged();
     store->open();
     for (quint32 i = 0; i < pages; ++i) {
+        checkProgress(progress, int(i) + 1, int(pages));
         // A damaged page is refused now, not when it is shown.
         const QByteArray bytes = store->encode(store->decodeSaved(readBlock(in), bands));
         if (!store->file.seek(store->end) || store->file.write(bytes) != bytes.size())

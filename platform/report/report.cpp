@@ -244,10 +244,11 @@ constexpr quint32 kPreparedVersion = 2;
 
 } // namespace
 
-bool Report::savePrepared(const QString &path)
+bool Report::savePrepared(const QString &path, const PageProgress &progress)
 {
     m_error.reset();
-    if (!m_prepared && !prepare())
+    m_cancelled = false;
+    if (!m_prepared && !prepare(progress))
         return false;
     try {
         writeFileStreaming(path, [&](QIODevice &file) {
@@ -267,13 +268,16 @@ bool Report::savePrepared(const QString &path)
                     h << e.text << qint32(e.page) << qint32(e.level);
             }
             out << head << QCryptographicHash::hash(head, QCryptographicHash::Md5);
-            m_prepared->pages.write(out);
+            m_prepared->pages.write(out, progress);
             if (out.status() != QDataStream::Ok)
                 throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(file.errorString()));
         });
         return true;
     } catch (const Error &e) {
         m_error = e;
+        return false;
+    } catch (const Cancelled &) {
+        m_cancelled = true;
         return false;
     }
 }
@@ -292,9 +296,10 @@ bool countFits(quint32 count, const QDataStream &in, qint64 leastBytes)
 
 } // namespace
 
-bool Report::loadPrepared(const QString &path)
+bool Report::loadPrepared(const QString &path, const PageProgress &progress)
 {
     m_error.reset();
+    m_cancelled = false;
     const QString shown = QDir::toNativeSeparators(path);
     auto refuse = [&](const QString &why) {
         m_error = Error(why);
@@ -354,7 +359,7 @@ bool Report::loadPrepared(const QString &path)
         }
         if (h.status() != QDataStream::Ok)
             return refuse(damaged);
-        loaded->pages.read(in, int(loaded->bands.size()));
+        loaded->pages.read(in, int(loaded->bands.size()), progress);
         if (!in.atEnd())
             return refuse(damaged);
         const int pages = loaded->pages.size();
@@ -366,9 +371,11 @@ bool Report::loadPrepared(const QString &path)
                 return refuse(damaged);
     } catch (const Error &) {
         return refuse(damaged);
+    } catch (const Cancelled &) {
+        m_cancelled = true;
+        return false;
     }
     m_prepared = std::move(loaded);
-    m_cancelled = false;
     return true;
 }
 

@@ -206,6 +206,38 @@ TEST(ReportProgressWindow, ShowsTheReadingAboveItsPages)
                                     QStringLiteral("Página 123 de 18910")}));
 }
 
+TEST(ReportProgressWindow, SavingAndOpeningInThePreviewShowTheWindowAndCancelLeavesAllAsItWas)
+{
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir dir;
+    auto r = rowsReport(std::make_shared<CancellingRows>(200, -1));
+    ASSERT_TRUE(r->prepare());
+    ReportPreview preview(*r);
+    const QString path = dir.filePath(QStringLiteral("Listagem.mapa"));
+
+    // Cancelled: no file.
+    scripted->files.push_back(path);
+    QTimer::singleShot(0, [] { ReportProgress::cancelAll(); });
+    preview.savePrepared();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(scripted->messages.empty());
+
+    // A shorter report saved, then opened in the preview and cancelled:
+    // the pages shown stay.
+    auto shorter = rowsReport(std::make_shared<CancellingRows>(20, -1));
+    ASSERT_TRUE(shorter->savePrepared(path));
+    scripted->files.push_back(path);
+    QTimer::singleShot(0, [] { ReportProgress::cancelAll(); });
+    preview.openPrepared();
+    EXPECT_EQ(preview.pageCount(), 25);
+    EXPECT_TRUE(scripted->messages.empty());
+
+    // Not cancelled, it opens.
+    scripted->files.push_back(path);
+    preview.openPrepared();
+    EXPECT_EQ(preview.pageCount(), 3);
+}
+
 TEST(ReportProgressWindow, AFailedPdfWriteLeavesNoPartialFile)
 {
     QTemporaryDir dir;
