@@ -8,15 +8,14 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 
 using namespace report;
@@ -284,7 +283,7 @@ void setPointSize(QByteArray &font, double size)
     font.replace(kPointSizeAt, 8, bytes);
 }
 
-// The pixel size follows the point size.
+// Where the font's pixel size lies: after its point size.
 void setPixelSize(QByteArray &font, qint32 size)
 {
     QByteArray bytes;
@@ -337,8 +336,8 @@ protected:
         return path;
     }
 
-    // Every table export and the PDF of what `r` opened, each to a file
-    // of its own; none may bring the program down.
+    // What `r` opened as CSV, XLSX and PDF, each to a file of its own;
+    // none may bring the program down.
     void exportAll(Report &r, int round)
     {
         for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx, ExportFormat::Pdf}) {
