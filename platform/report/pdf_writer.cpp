@@ -740,7 +740,12 @@ public:
 
     PdfFont *fontOf(const QRawFont &raw)
     {
-        const QString face = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+        // Where no installed font has a character, or none is made at the
+        // size asked, Qt draws boxes in a font without tables or a name
+        // (asking it for its name fails): such fonts share one entry and
+        // are drawn as shapes.
+        const bool named = !raw.fontTable("head").isEmpty();
+        const QString face = named ? raw.familyName() + QLatin1Char('\n') + raw.styleName() : QString();
         auto it = m_fontByFace.constFind(face);
         if (it != m_fontByFace.constEnd())
             return it.value();

@@ -350,7 +350,13 @@ void ReportPreview::savePrepared()
     lastExportFolder() = QFileInfo(path).absolutePath();
     if (!confirmOverwrite(path, this))
         return;
-    if (!m_report.savePrepared(path))
+    bool saved = false;
+    {
+        ReportProgress progress(QStringLiteral("A guardar o mapa"), this);
+        saved = m_report.savePrepared(path, progress.callback());
+    }
+    // A cancelled save left nothing behind; back to the preview.
+    if (!saved && !m_report.wasCancelled())
         showError(this, m_report.errorText());
 }
 
@@ -365,8 +371,15 @@ void ReportPreview::openPrepared()
     const QString path = ui::interaction().chooseFile(request);
     if (path.isEmpty())
         return;
-    if (!m_report.loadPrepared(path)) {
-        showError(this, m_report.errorText());
+    bool opened = false;
+    {
+        ReportProgress progress(QStringLiteral("A abrir o mapa"), this);
+        opened = m_report.loadPrepared(path, progress.callback());
+    }
+    if (!opened) {
+        // Cancelled, the pages shown stay without a word.
+        if (!m_report.wasCancelled())
+            showError(this, m_report.errorText());
         return;
     }
     setWindowTitle(m_report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização") : m_report.prepared().title);
