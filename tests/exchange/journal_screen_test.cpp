@@ -3,10 +3,15 @@
 // each road taken as the user takes it, and then the grid and the document
 // panel compared with a plain read of the file.
 #include "movimentos_fixture.h"
+#include "support/journal_row_face.h"
 #include "vendas_fixture.h"
 
 #include "core/companies/abertura_firma.h"
+#include "core/companies/frame_firmas.h"
+#include "core/companies/manutencao_firma.h"
 #include "core/database/program_paths.h"
+#include "core/dialogs/form_apagar_item_seguro.h"
+#include "core/dialogs/resultado_modal.h"
 #include "core/main_window/frame_principal.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
@@ -22,9 +27,11 @@
 #include "exchange/year_end/form_fim_de_ano_novo.h"
 #include "exchange/year_end/form_fim_de_ano_saldos.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_811.h"
+#include "exchange/year_end/form_fim_de_ano_transferencias_818.h"
 #include "ledger/entry/form_lancamentos_apagar.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/entry/modelos_automatizados.h"
+#include "ledger/journal/apagar_movimentos_mes.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -91,6 +98,8 @@ protected:
         abrirAno(2024, 3);
         if (HasFatalFailure())
             return;
+        // The menus, as a year chosen on the companies page shows them.
+        form->MAIN_TOOLBAR->setVisible(true);
         form->resize(1366, 768);
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -160,7 +169,14 @@ protected:
         for (const int linha : emVista)
             EXPECT_EQ(vistas[std::size_t(linha)], ficheiro[std::size_t(linha)]) << "linha " << linha;
 
+        // As painted: every row in view but the current one, which shows
+        // the selection, has the face its values give it.
         QTableView *grelha = ecra->DBGridEhLancamentos;
+        const QImage pintada = JanelaPintada(form.get());
+        for (const int linha : emVista)
+            if (linha != grelha->currentIndex().row())
+                EXPECT_EQ(FaceNoEcra(pintada, grelha, linha), FaceDoModelo(grelha, linha)) << "linha " << linha;
+
         const db::Cursor &diario = modulo->tbPlaMov;
         ASSERT_TRUE(diario.isOpen());
         EXPECT_EQ(grelha->currentIndex().row(), int(diario.recNo()) - 1);
@@ -203,17 +219,25 @@ protected:
         ASSERT_EQ(linhasNoFicheiro(), antes + linhas.size()) << respostas->lastMessage().toStdString();
     }
 
+    // F5 where the user stands: "Lançamentos Normais".
+    void carregarF5()
+    {
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F5);
+        ASSERT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
+    }
+
     int linhasNoFicheiro() { return firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(); }
 
     // Comes back to the entry page from the companies page, where a run
-    // left the user: the year of the main window opened there, then the
-    // option "Lançamentos Normais" (F5).
+    // left the user: the year of the main window chosen there, which
+    // shows the menus again, then F5.
     void voltarAosLancamentos()
     {
         esperar();
         abrirAno(form->AnoActual, form->MesActual);
-        form->ExecutarOpcao(41);
-        ASSERT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
+        form->MAIN_TOOLBAR->setVisible(true);
+        carregarF5();
     }
 
     // Opens a year of company 1 as the companies frame does.
@@ -369,12 +393,63 @@ public:
         });
     }
 
+    // The first document taken to the next month.
+    void moverDocumentosNaManutencao()
+    {
+        manutencaoDeDocumentos<TFormManuMoverRenumerar>([](TFormManuMoverRenumerar &m) {
+            m.CheckBoxMover->click();
+            m.SpinEditNovoMes->setValue(4);
+        });
+        ASSERT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovMes = 4")).toInt(), 2);
+    }
+
+    // The maintenance of the companies page: the month's lines, or the
+    // year's, deleted.
+    void apagarMovimentosNasFirmas(int tag)
+    {
+        TFrameFirmas firmas;
+        // The page's period, as it shows the year chosen.
+        firmas.SpTBXRadioGroupMeses->SetItemIndex(form->MesActual);
+        RegistarApagarMovimentosDoMes();
+        id->Supervisor = true;
+        form->ExecutarOpcao(10);
+        respostas->dialogs.push_back([](QDialog &) { return CodigoModal(ui::ModalResult::Yes); });
+        respostas->dialogs.push_back([](QDialog &d) {
+            auto &seguro = dynamic_cast<TFormApagarItemSeguro &>(d);
+            seguro.CheckBoxConfirmar->setChecked(true);
+            seguro.btnApagar->click();
+            return d.result();
+        });
+        firmas.btnManutencaoClick(tag);
+        RegistarAccaoApagarMovimentosDoMes({});
+        ASSERT_EQ(linhasNoFicheiro(), 0) << respostas->lastMessage().toStdString();
+        voltarAosLancamentos();
+    }
+
+    void apagarMovimentosDoMesNasFirmas() { apagarMovimentosNasFirmas(10); }
+
+    void apagarMovimentosDoAnoNasFirmas() { apagarMovimentosNasFirmas(20); }
+
     void transferirParaA811()
     {
         TFormFimDeAnoTransferencias811 transferencias;
         confirmarEExecutar<TFormFimDeAnoTransferencias811>();
         form->ExecutarOpcao(52);
         ASSERT_GT(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 990001")).toInt(), 0)
+            << respostas->lastMessage().toStdString();
+        voltarAosLancamentos();
+    }
+
+    // What the first transfer took to the 811, taken on to the 818.
+    void transferirParaA818()
+    {
+        transferirParaA811();
+        if (HasFatalFailure())
+            return;
+        TFormFimDeAnoTransferencias818 transferencias;
+        confirmarEExecutar<TFormFimDeAnoTransferencias818>();
+        form->ExecutarOpcao(53);
+        ASSERT_GT(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 990002")).toInt(), 0)
             << respostas->lastMessage().toStdString();
         voltarAosLancamentos();
     }
@@ -483,14 +558,14 @@ public:
     void outroPostoEF5()
     {
         linhaDeOutroPosto(3);
-        form->ExecutarOpcao(41);
+        carregarF5();
     }
 
     void outroPostoEVoltaDaPagina()
     {
+        form->ExecutarOpcao(11);
         linhaDeOutroPosto(3);
-        form->ExecutarOpcao(10);
-        form->ExecutarOpcao(41);
+        carregarF5();
     }
 
 protected:
@@ -553,6 +628,13 @@ TEST_P(JournalScreenRoadsTest, AfterTheRoadTheScreenShowsTheFile)
         grelha->setCurrentIndex(grelha->model()->index(linha, 2));
         esperarEcraIgualAoFicheiro();
     }
+    // F5, and another page left with F5, keep showing it.
+    carregarF5();
+    esperarEcraIgualAoFicheiro();
+    form->ExecutarOpcao(11);
+    ASSERT_NE(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
+    carregarF5();
+    esperarEcraIgualAoFicheiro();
 }
 
 const Caminho kCaminhos[] = {
@@ -563,7 +645,11 @@ const Caminho kCaminhos[] = {
     {"ApagarDocumentoNoEcra", &JournalScreenTest::apagarDocumentoNoEcra},
     {"ApagarDocumentosNaManutencao", &JournalScreenTest::apagarDocumentosNaManutencao},
     {"RenumerarDocumentosNaManutencao", &JournalScreenTest::renumerarDocumentosNaManutencao},
+    {"MoverDocumentosNaManutencao", &JournalScreenTest::moverDocumentosNaManutencao},
+    {"ApagarMovimentosDoMesNasFirmas", &JournalScreenTest::apagarMovimentosDoMesNasFirmas},
+    {"ApagarMovimentosDoAnoNasFirmas", &JournalScreenTest::apagarMovimentosDoAnoNasFirmas},
     {"TransferenciasPara811", &JournalScreenTest::transferirParaA811},
+    {"TransferenciasPara818", &JournalScreenTest::transferirParaA818},
     {"AberturaDoNovoAno", &JournalScreenTest::abrirONovoAno},
     {"TransferenciaDeSaldos", &JournalScreenTest::transferirSaldosEAbrirOAnoSeguinte},
     {"ReposicaoDeCopia", &JournalScreenTest::reporUmaCopia},

@@ -1,34 +1,17 @@
 #include "entry_fixture.h"
+#include "support/journal_row_face.h"
 
 #include "core/charts/plano_nacional.h"
 #include "core/companies/criacao_firma.h"
 #include "core/database/program_paths.h"
 
 #include <QBrush>
-#include <QImage>
-#include <QScreen>
 #include <QTableView>
-#include <QWindow>
 
 namespace
 {
 
-// What a journal row shows of its document's error flag: the pink behind
-// its account, and the red of its number on the document's first line.
-struct Face {
-    QColor fundoConta;
-    bool numeroVermelho = false;
-    bool operator==(const Face &) const = default;
-    friend void PrintTo(const Face &f, std::ostream *out)
-    {
-        *out << f.fundoConta.name().toStdString() << (f.numeroVermelho ? " red number" : "");
-    }
-};
-
-bool vermelho(const QColor &c)
-{
-    return c.red() > 150 && c.green() < 100 && c.blue() < 100;
-}
+using Face = JournalRowFace;
 
 // The entry screen on a company-year made with each national chart.
 class EntryDocumentFaceTest : public EntryTest, public testing::WithParamInterface<PaisPlano>
@@ -91,36 +74,9 @@ protected:
         return conta.data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red);
     }
 
-    // The face the grid's model gives a row.
-    Face faceDoModelo(int linha)
-    {
-        QTableView *grelha = frame->DBGridEhLancamentos;
-        const QModelIndex conta = grelha->model()->index(linha, 2);
-        const QModelIndex numero = grelha->model()->index(linha, 1);
-        const QVariant fundo = conta.data(Qt::BackgroundRole);
-        return {fundo.isValid() ? fundo.value<QBrush>().color() : grelha->palette().color(QPalette::Base),
-                !numero.data().toString().isEmpty() &&
-                    vermelho(numero.data(Qt::ForegroundRole).value<QBrush>().color())};
-    }
+    Face faceDoModelo(int linha) { return FaceDoModelo(frame->DBGridEhLancamentos, linha); }
 
-    // The face the grid shows: the pixels the window holds as painted,
-    // not painted anew.
-    Face faceNoEcra(int linha)
-    {
-        QTableView *grelha = frame->DBGridEhLancamentos;
-        const QImage ecra = janela->windowHandle()->screen()->grabWindow(janela->winId()).toImage();
-        const QPoint origem = grelha->viewport()->mapTo(janela.get(), QPoint());
-        const QAbstractItemModel *m = grelha->model();
-        const QRect conta = grelha->visualRect(m->index(linha, 2)).translated(origem);
-        const QRect numero = grelha->visualRect(m->index(linha, 1)).translated(origem);
-        // The account is written at the cell's left: its right end shows
-        // the cell's background alone.
-        Face f{ecra.pixelColor(conta.right() - 3, conta.center().y()), false};
-        for (int y = numero.top(); y <= numero.bottom(); ++y)
-            for (int x = numero.left(); x <= numero.right(); ++x)
-                f.numeroVermelho = f.numeroVermelho || vermelho(ecra.pixelColor(x, y));
-        return f;
-    }
+    Face faceNoEcra(int linha) { return FaceNoEcra(JanelaPintada(janela.get()), frame->DBGridEhLancamentos, linha); }
 };
 
 } // namespace
