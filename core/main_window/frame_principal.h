@@ -22,7 +22,7 @@ enum class PedidoFrame {
     NovoUtilizador,      // login frame: empty the user name and key, focus the user name
     DataTrabalho,        // login frame: take the identity object's working date
     BasesLigadas,        // login frame: show (1) or hide (0) the notice of databases found connected
-    PaginaMostrada,      // the frame's page became the active page, or was chosen again while it was (F5)
+    PaginaMostrada,      // the frame's page became the active page
     PaginaOcultada,      // the frame's page stopped being the active page
     Tema,                // the theme changed: grids take the fixed-cell colour
 };

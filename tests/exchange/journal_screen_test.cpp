@@ -3,6 +3,7 @@
 // each road taken as the user takes it, and then the grid and the document
 // panel compared with a plain read of the file.
 #include "movimentos_fixture.h"
+#include "predecessor_fixture.h"
 #include "support/journal_row_face.h"
 #include "vendas_fixture.h"
 
@@ -22,6 +23,7 @@
 #include "exchange/maintenance/form_manu_mover_renumerar.h"
 #include "exchange/movimentos/form_importar_mov.h"
 #include "exchange/movimentos/form_importar_mov_kv.h"
+#include "exchange/predecessor/form_poc2snc_importar_mov.h"
 #include "exchange/vendas/form_importar_lomvara.h"
 #include "exchange/year_end/abertura_novo_ano.h"
 #include "exchange/year_end/form_fim_de_ano_novo.h"
@@ -32,6 +34,7 @@
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/apagar_movimentos_mes.h"
+#include "platform/text/ini_file.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -344,6 +347,28 @@ public:
         ASSERT_GT(linhasNoFicheiro(), 3) << respostas->lastMessage().toStdString();
     }
 
+    // The conversion's step that reads the year's journal again from the
+    // predecessor program's file, in place of the lines it holds.
+    void reimportarMovimentosDoPredecessor()
+    {
+        TFormPoc2sncImportarMov reimportar;
+        const QString pastaUser = pasta.filePath(QStringLiteral("Poc7/User"));
+        FicheiroConfiguracao->writeString(QString::fromUtf8(kSeccaoPastaUserV7), QString::fromUtf8(kChavePastaUserV7),
+                                          pastaUser + QStringLiteral("\\"));
+        EscreverDbf(PastaAnoPoc(pastaUser, 1, 2024) + QStringLiteral("/POC_MOV.DBF"), kCamposMov,
+                    {MovPoc(QStringLiteral("4511"), QStringLiteral("0312"), 1, 4, true, QStringLiteral("8.00")),
+                     MovPoc(QStringLiteral("6131"), QStringLiteral("0312"), 1, 4, false, QStringLiteral("8.00")),
+                     MovPoc(QStringLiteral("4511"), QStringLiteral("0313"), 1, 6, true, QStringLiteral("3.00"))});
+        respostas->dialogs.push_back([](QDialog &d) {
+            auto &r = dynamic_cast<TFormPoc2sncImportarMov &>(d);
+            r.CheckBoxConfirmar->setChecked(true);
+            r.btnGravar->click();
+            return r.result();
+        });
+        ExecutarOpcaoRegistada(QStringLiteral("TFormPoc2sncImportarMov"));
+        ASSERT_EQ(linhasNoFicheiro(), 3) << respostas->lastMessage().toStdString();
+    }
+
     void lancarGrupoAutomatico()
     {
         comum().insert(QStringLiteral("Tab_AutoTit"), {{QStringLiteral("AT_Codigo"), 777},
@@ -612,6 +637,25 @@ TEST_F(JournalScreenTest, TheScreenAsItOpensShowsTheFile)
     esperarEcraIgualAoFicheiro();
 }
 
+// F5 on the page shows what others wrote without touching the line being
+// typed: its description and the movement code it chose stay.
+TEST_F(JournalScreenTest, F5OnThePageKeepsTheLineBeingTyped)
+{
+    const int codigo = comum().scalar(QStringLiteral("SELECT MIN(LanCodigo) FROM Tab_Lanca")).toInt();
+    ASSERT_GT(codigo, 0);
+    ASSERT_LT(codigo, 100);
+    ecra->EditDes->setFocus();
+    ecra->EditDes->setText(QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')));
+    QTest::keyClick(ecra->EditDes, Qt::Key_Return);
+    ASSERT_EQ(ecra->CodigoDescricao, codigo);
+    const QString descricao = ecra->EditDes->text();
+    linhaDeOutroPosto(3);
+    carregarF5();
+    EXPECT_EQ(ecra->CodigoDescricao, codigo);
+    EXPECT_EQ(ecra->EditDes->text(), descricao);
+    esperarEcraIgualAoFicheiro();
+}
+
 // After each road the grid, its faces and the document panel show what
 // the file holds.
 TEST_P(JournalScreenRoadsTest, AfterTheRoadTheScreenShowsTheFile)
@@ -641,6 +685,7 @@ const Caminho kCaminhos[] = {
     {"ImportarMovimentos", &JournalScreenTest::importarFicheiroDeMovimentos},
     {"ImportarListagemKV", &JournalScreenTest::importarListagem},
     {"ImportarVendas", &JournalScreenTest::importarVendas},
+    {"ReimportarMovimentosDoPredecessor", &JournalScreenTest::reimportarMovimentosDoPredecessor},
     {"LancamentosAutomatizados", &JournalScreenTest::lancarGrupoAutomatico},
     {"ApagarDocumentoNoEcra", &JournalScreenTest::apagarDocumentoNoEcra},
     {"ApagarDocumentosNaManutencao", &JournalScreenTest::apagarDocumentosNaManutencao},
