@@ -31,6 +31,7 @@
 #include "exchange/year_end/form_fim_de_ano_transferencias_811.h"
 #include "exchange/year_end/form_fim_de_ano_transferencias_818.h"
 #include "ledger/entry/form_lancamentos_apagar.h"
+#include "ledger/entry/form_lancamentos_emendar.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/apagar_movimentos_mes.h"
@@ -405,6 +406,24 @@ public:
         ecra->BtnApagarDoc->click();
     }
 
+    // The first line's value amended: its document, balanced before, is
+    // now in error on both its lines.
+    void emendarLinhaNoEcra()
+    {
+        TFormLancamentosEmendar emendar;
+        ecra->DBGridEhLancamentos->setCurrentIndex(ecra->DBGridEhLancamentos->model()->index(0, 2));
+        respostas->dialogs.push_back([](QDialog &d) {
+            auto &e = dynamic_cast<TFormLancamentosEmendar &>(d);
+            e.EditVal->setText(QStringLiteral("90,00"));
+            e.btnGravar->click();
+            return int(ui::ModalResult::Ok);
+        });
+        ecra->BtnEmendarDoc->click();
+        ASSERT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 1 AND MovErro")).toInt(),
+                  2)
+            << respostas->lastMessage().toStdString();
+    }
+
     void apagarDocumentosNaManutencao()
     {
         manutencaoDeDocumentos<TFormManuApagarMov>([](TFormManuApagarMov &) {});
@@ -687,6 +706,7 @@ const Caminho kCaminhos[] = {
     {"ImportarVendas", &JournalScreenTest::importarVendas},
     {"ReimportarMovimentosDoPredecessor", &JournalScreenTest::reimportarMovimentosDoPredecessor},
     {"LancamentosAutomatizados", &JournalScreenTest::lancarGrupoAutomatico},
+    {"EmendarLinhaNoEcra", &JournalScreenTest::emendarLinhaNoEcra},
     {"ApagarDocumentoNoEcra", &JournalScreenTest::apagarDocumentoNoEcra},
     {"ApagarDocumentosNaManutencao", &JournalScreenTest::apagarDocumentosNaManutencao},
     {"RenumerarDocumentosNaManutencao", &JournalScreenTest::renumerarDocumentosNaManutencao},
