@@ -55,6 +55,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -412,6 +413,56 @@ TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
         QApplication::sendPostedEvents();
         esperarSemCortes(*form);
     }
+    form.reset();
+}
+
+// The journal maximised on a laptop screen and at the size the window
+// opens with when not maximised: every entry field and its caption as wide
+// as it asks, the day with its month and year whole, and on the laptop
+// screen the grid's columns side by side with no sideways scrolling, the
+// description taking the room the others leave.
+TEST_F(ScreenFit, TheJournalShowsItsEntryFieldsAndItsGridWhole)
+{
+    form.reset();
+    RegistarFrameLancamentos();
+    const ScopeExit retirar([] { RegistarFrame(TForm1::TAB_LANCAMENTOS, {}); });
+    form = std::make_unique<TForm1>();
+    const QSize restaurada = form->size();
+    ASSERT_TRUE(OpenFirmaTables(false));
+    form->MAIN_DockPanel->setVisible(true);
+    form->show();
+    form->MostrarPagina(TForm1::TAB_LANCAMENTOS);
+    ASSERT_NE(FrameLancamentos, nullptr);
+    FrameLancamentos->TabControlLancamentos->setCurrentIndex(1);
+    FrameLancamentos->LabelDataLanca->setText(QStringLiteral("/12/2024"));
+    QTableView *grelha = FrameLancamentos->DBGridEhLancamentos;
+    for (const QSize tamanho : {kEcraPortatil, restaurada}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height()).toStdString());
+        form->resize(tamanho);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QWidget *linha = FrameLancamentos->LabelDataLanca->parentWidget()->parentWidget();
+        for (QWidget *w : linha->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        EXPECT_GE(FrameLancamentos->LabelDataLanca->width(), FrameLancamentos->LabelDataLanca->sizeHint().width());
+        esperarSemCortes(*form);
+    }
+
+    form->resize(kEcraPortatil);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(grelha->horizontalScrollBar()->maximum(), 0);
+    int outras = 0;
+    int descricao = -1;
+    for (int c = 0; c < grelha->model()->columnCount(); ++c) {
+        if (grelha->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Descrição"))
+            descricao = c;
+        else if (!grelha->isColumnHidden(c))
+            outras += grelha->columnWidth(c);
+    }
+    ASSERT_GE(descricao, 0);
+    EXPECT_EQ(grelha->columnWidth(descricao), grelha->viewport()->width() - outras);
     form.reset();
 }
 
