@@ -64,12 +64,12 @@ JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidg
     BtnAbrirFicheiro->setObjectName(QStringLiteral("BtnAbrirFicheiro"));
     BtnAbrirFicheiro->hide();
     connect(BtnAbrirFicheiro, &QPushButton::clicked, this,
-            [this] { ligacoesExternas().AbrirUrl(QUrl::fromLocalFile(QFileInfo(m_destino).absoluteFilePath())); });
+            [this] { AbrirLigacao(QUrl::fromLocalFile(QFileInfo(m_destino).absoluteFilePath())); });
     BtnAbrirPasta = new QPushButton(QStringLiteral("Abrir pasta"), this);
     BtnAbrirPasta->setObjectName(QStringLiteral("BtnAbrirPasta"));
     BtnAbrirPasta->hide();
     connect(BtnAbrirPasta, &QPushButton::clicked, this,
-            [this] { ligacoesExternas().AbrirUrl(QUrl::fromLocalFile(QFileInfo(m_destino).absolutePath())); });
+            [this] { AbrirLigacao(QUrl::fromLocalFile(QFileInfo(m_destino).absolutePath())); });
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -1,3 +1,4 @@
+#include "core/main_window/ligacoes_externas.h"
 #include "core/update/estado_descarga.h"
 #include "core/update/janela_descarga.h"
 #include "core/update/programa_assinado.h"
@@ -100,14 +101,15 @@ TEST_F(Actualizacao, ASignedInstallerIsStartedFromTheVerifiedBytes)
 }
 
 // Once the installer has arrived its window shows the end until "Fechar",
-// with its folder to open; the installer itself is started only by the
-// check that follows. The version file's and the signature's windows close
-// by themselves.
+// with its folder to open (a desktop that cannot open it says so); the
+// installer itself is started only by the check that follows. The version
+// file's and the signature's windows close by themselves.
 TEST_F(Actualizacao, TheArrivedInstallersWindowStaysUntilClosedAndOpensItsFolder)
 {
     publicarNovaVersao();
     publicarPrograma(kExe, kInstalador, chave);
-    respostas->answers = {ui::ModalResult::Yes, ui::ModalResult::Ok};
+    ligacoes->abre = false;
+    respostas->answers = {ui::ModalResult::Yes, ui::ModalResult::Ok, ui::ModalResult::Ok};
     QStringList visto;
     respostas->dialogs.push_back([&](QDialog &janela) {
         for (const char *nome : {"BtnCancelar", "BtnAbrirFicheiro", "BtnAbrirPasta"}) {
@@ -128,8 +130,9 @@ TEST_F(Actualizacao, TheArrivedInstallersWindowStaysUntilClosedAndOpensItsFolder
     EXPECT_EQ(respostas->shownDialogs[0].className, QStringLiteral("JanelaDescarga"));
     EXPECT_EQ(visto, (QStringList{QStringLiteral("Fechar"), QStringLiteral("Abrir pasta"),
                                   QStringLiteral("100% completado")}));
-    EXPECT_EQ(ligacoes->urls,
-              (std::vector<QUrl>{QUrl::fromLocalFile(pasta.filePath(QStringLiteral("System/Update")))}));
+    const QUrl pastaDescarga = QUrl::fromLocalFile(pasta.filePath(QStringLiteral("System/Update")));
+    EXPECT_EQ(ligacoes->urls, (std::vector<QUrl>{pastaDescarga}));
+    EXPECT_EQ(textosMostrados().value(1), TextoLigacaoNaoAberta(pastaDescarga));
     EXPECT_EQ(programaIniciado(), kInstalador);
 }
 
