@@ -487,6 +487,9 @@ TEST_F(CompanyMaintenance, DataTabCaptions)
     EXPECT_TRUE(grupos.contains(QStringLiteral("Observação")));
 }
 
+namespace
+{
+
 // The caption on the left of a field in its grid.
 QString rotuloDe(QWidget *campo)
 {
@@ -499,6 +502,8 @@ QString rotuloDe(QWidget *campo)
     auto *rotulo = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
     return rotulo ? rotulo->text() : QString();
 }
+
+} // namespace
 
 TEST_F(CompanyMaintenance, TheNewCompanyDialogNamesEachFieldAsTheDataTabDoes)
 {
