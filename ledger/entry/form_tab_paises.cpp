@@ -192,17 +192,8 @@ TFormTabPaises::TFormTabPaises(QWidget *parent) : QDialog(parent)
     layout->addLayout(barra);
     connect(btnGravar, &QPushButton::clicked, this, &TFormTabPaises::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
-    FormTabPaises = this;
     // The account and company dialogs open it by name.
-    RegistarOpcao(QStringLiteral("TFormTabPaises"), [this] { return Mostrar(); });
-}
-
-TFormTabPaises::~TFormTabPaises()
-{
-    if (FormTabPaises == this) {
-        RegistarOpcao(QStringLiteral("TFormTabPaises"), {});
-        FormTabPaises = nullptr;
-    }
+    m_instancia.Tomar(FormTabPaises, this, QStringLiteral("TFormTabPaises"), [this] { return Mostrar(); });
 }
 
 db::Cursor &TFormTabPaises::paises() const
