@@ -104,14 +104,12 @@ TFrameLancamentos::TFrameLancamentos(QWidget *parent) : QWidget(parent)
     TabControlLancamentos->addTab(PaginaAutomatizados, QStringLiteral("Lançamentos Automatizados"));
     TabControlLancamentos->setCurrentIndex(1);
     layout->addWidget(TabControlLancamentos);
-    FrameLancamentos = this;
+    m_instancia.Tomar(FrameLancamentos, this);
 }
 
 TFrameLancamentos::~TFrameLancamentos()
 {
     m_diario.reset();
-    if (FrameLancamentos == this)
-        FrameLancamentos = nullptr;
 }
 
 // --- building ---------------------------------------------------------------
