@@ -8,6 +8,8 @@
 #include "ledger/entry/dialogo_entrada.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,28 @@ QString EscolherPasta(QWidget *dono, const QString &inicial, const QString &titu
 QLineEdit *TFormExportacao::EditComBotao(const char *nome, const std::function<void()> &botao)
 {
     return EditComBotaoPasta(this, nome, botao);
+}
+
+TFormExportacao::GruposDestino TFormExportacao::CriarGruposDestino(const std::function<void()> &botaoPasta)
+{
+    GruposDestino g;
+    auto *grupoPasta = new QGroupBox(QStringLiteral(" Pasta de destino do ficheiro "), this);
+    g.pasta = EditComBotao("EditPasta", botaoPasta);
+    g.pastaTemp = new QCheckBox(QStringLiteral("Exportar para a pasta Temp do PelkoSNC"), grupoPasta);
+    g.pastaTemp->setObjectName(QStringLiteral("CheckBoxSNC"));
+    auto *pasta = new QVBoxLayout(grupoPasta);
+    pasta->addWidget(g.pasta);
+    pasta->addWidget(g.pastaTemp);
+
+    g.grupoFicheiro = new QGroupBox(QStringLiteral(" Nome do ficheiro a exportar "), this);
+    g.ficheiro = new QLineEdit(g.grupoFicheiro);
+    g.ficheiro->setObjectName(QStringLiteral("EditFicheiro"));
+    g.linhasFicheiro = new QVBoxLayout(g.grupoFicheiro);
+    g.linhasFicheiro->addWidget(g.ficheiro);
+
+    Corpo()->addWidget(grupoPasta);
+    Corpo()->addWidget(g.grupoFicheiro);
+    return g;
 }
 
 void TFormExportacao::Exportar(const QString &destino, const std::function<void()> &trabalho)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -42,6 +44,20 @@ protected:
     QVBoxLayout *Corpo() const { return m_corpo; }
     // A line edit with a folder button at its end that runs `botao`.
     QLineEdit *EditComBotao(const char *nome, const std::function<void()> &botao);
+
+    // The groups " Pasta de destino do ficheiro " (EditPasta, its folder
+    // button running `botaoPasta`, and CheckBoxSNC for the program's
+    // temporary folder) and " Nome do ficheiro a exportar " (EditFicheiro),
+    // put at the top of Corpo(). A dialog adds its own file options to the
+    // file group's layout.
+    struct GruposDestino {
+        QLineEdit *pasta = nullptr;
+        QCheckBox *pastaTemp = nullptr;
+        QLineEdit *ficheiro = nullptr;
+        QGroupBox *grupoFicheiro = nullptr;
+        QVBoxLayout *linhasFicheiro = nullptr;
+    };
+    GruposDestino CriarGruposDestino(const std::function<void()> &botaoPasta);
 
     // The bracket of an export: both buttons disabled while `trabalho`
     // runs; any failure is shown as "Não foi possível exportar para " +

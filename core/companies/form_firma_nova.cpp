@@ -68,7 +68,7 @@ TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
     NxPanelDetalhes = new QWidget(dados);
     NxPanelDetalhes->setObjectName(QStringLiteral("NxPanelDetalhes"));
     // Two fields a row, in the order they are typed, so that the dialog
-    // fits a small screen.
+    // fits a small screen; captioned as the company's data tab names them.
     auto *grelhaDetalhes = new QGridLayout(NxPanelDetalhes);
     grelhaDetalhes->setContentsMargins(0, 0, 0, 0);
     int posicao = 0;
@@ -101,13 +101,13 @@ TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
     campo(EditNome, "EditNome", QStringLiteral("Nome"), "FirNome", 50);
     campo(EditMorada, "EditMorada", QStringLiteral("Morada"), "FirMorada", 50);
     campo(EditLocal, "EditLocal", QStringLiteral("Local"), "FirLocal", 50);
-    campo(EditContrib, "EditContrib", QStringLiteral("Contribuinte"), "FirContrib", 15);
-    campo(EditCRCde, "EditCRCde", QStringLiteral("C. R. C. de"), "FirCrcLoc", 30);
-    campo(EditCRCnum, "EditCRCnum", QStringLiteral("Nº"), "FirCrcNum", 10);
-    campo(EditCodPostal, "EditCodPostal", QStringLiteral("Cód. Postal"), "FirCodPostal", 8);
+    campo(EditContrib, "EditContrib", QStringLiteral("Contribuinte Nº"), "FirContrib", 15);
+    campo(EditCRCde, "EditCRCde", QStringLiteral("Local do C. R. C."), "FirCrcLoc", 30);
+    campo(EditCRCnum, "EditCRCnum", QStringLiteral("C. R. C. Número"), "FirCrcNum", 10);
+    campo(EditCodPostal, "EditCodPostal", QStringLiteral("Código Postal"), "FirCodPostal", 8);
     campo(EditContacto, "EditContacto", QStringLiteral("Contacto"), "FirContacto", 30);
-    campo(EditTel, "EditTel", QStringLiteral("Tel."), "FirTelefone", 20);
-    campo(EditMovel, "EditMovel", QStringLiteral("Móvel"), "FirTelemovel", 20);
+    campo(EditTel, "EditTel", QStringLiteral("Telefone"), "FirTelefone", 20);
+    campo(EditMovel, "EditMovel", QStringLiteral("Telemóvel"), "FirTelemovel", 20);
     EditPais = new CaixaPaises(NxPanelDetalhes);
     EditPais->setObjectName(QStringLiteral("EditPais"));
     colocar(QStringLiteral("País"), EditPais);
@@ -117,7 +117,7 @@ TFormFirmaNova::TFormFirmaNova(QWidget *parent) : QDialog(parent)
     EditMemoAno = new QPlainTextEdit(NxPanelDetalhes);
     EditMemoAno->setObjectName(QStringLiteral("EditMemoAno"));
     EditMemoAno->setMaximumHeight(EditMemoAno->fontMetrics().lineSpacing() * 4 + 12);
-    colocar(QStringLiteral("Obs."), EditMemoAno, true);
+    colocar(QStringLiteral("Observação"), EditMemoAno, true);
     formDados->addRow(NxPanelDetalhes);
     layout->addWidget(dados);
 

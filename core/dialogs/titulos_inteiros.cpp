@@ -1,6 +1,7 @@
 #include "core/dialogs/titulos_inteiros.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyle>
@@ -17,6 +18,18 @@ int larguraTitulo(const QFontMetrics &fm, const QString &titulo)
     for (const QString &linha : titulo.split(QLatin1Char('\n')))
         largura = std::max(largura, fm.horizontalAdvance(linha));
     return largura;
+}
+
+// The font a title is painted in: the model's for the column, else the
+// header's. The style paints it bold while its column is highlighted,
+// which is whenever a row of the grid is selected.
+QFont letraDoTitulo(const QHeaderView *cabecalho, int seccao)
+{
+    const QVariant daColuna = cabecalho->model()->headerData(seccao, cabecalho->orientation(), Qt::FontRole);
+    QFont letra = daColuna.canConvert<QFont>() ? daColuna.value<QFont>().resolve(cabecalho->font()) : cabecalho->font();
+    if (cabecalho->highlightSections())
+        letra.setBold(true);
+    return letra;
 }
 
 class FiltroTitulos : public QObject
@@ -60,7 +73,6 @@ void AjustarTitulosInteiros(QHeaderView *cabecalho)
 {
     if (!cabecalho || !cabecalho->model())
         return;
-    const QFontMetrics fm(cabecalho->font());
     // The style's margins and the theme's padding and border on each side.
     const int margem = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 6;
     const int ultima = cabecalho->count() - 1;
@@ -70,7 +82,7 @@ void AjustarTitulosInteiros(QHeaderView *cabecalho)
         const QString titulo = cabecalho->model()->headerData(i, cabecalho->orientation()).toString();
         if (titulo.isEmpty())
             continue;
-        const int precisa = larguraTitulo(fm, titulo) + margem;
+        const int precisa = larguraTitulo(QFontMetrics(letraDoTitulo(cabecalho, i)), titulo) + margem;
         if (cabecalho->sectionSize(i) < precisa && cabecalho->sectionResizeMode(i) == QHeaderView::Interactive)
             cabecalho->resizeSection(i, precisa);
     }

@@ -99,14 +99,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     resize(1024, 740);
 
     FormCreate();
-    if (!Form1)
-        Form1 = this;
+    m_instancia.Tomar(Form1, this);
 }
 
 TForm1::~TForm1()
 {
-    if (Form1 == this)
-        Form1 = nullptr;
     if (ID && ID->JanelaPrincipal == this)
         ID->JanelaPrincipal = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 
 #include <QKeySequence>
@@ -277,6 +278,7 @@ private:
     // Tags of the side-bar groups running now: a group's own selections
     // inside its handler do not run it again.
     std::set<int> m_gruposEmCurso;
+    InstanciaUnica<TForm1> m_instancia;
 };
 
 // The main window; null outside its lifetime.

@@ -7,6 +7,7 @@
 #include "core/update/programa_assinado.h"
 #include "platform/net/download.h"
 #include "platform/net/signature.h"
+#include "platform/ui/interaction.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -63,12 +64,12 @@ JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidg
     BtnAbrirFicheiro->setObjectName(QStringLiteral("BtnAbrirFicheiro"));
     BtnAbrirFicheiro->hide();
     connect(BtnAbrirFicheiro, &QPushButton::clicked, this,
-            [this] { ligacoesExternas().AbrirUrl(QUrl::fromLocalFile(QFileInfo(m_destino).absoluteFilePath())); });
+            [this] { AbrirLigacao(QUrl::fromLocalFile(QFileInfo(m_destino).absoluteFilePath())); });
     BtnAbrirPasta = new QPushButton(QStringLiteral("Abrir pasta"), this);
     BtnAbrirPasta->setObjectName(QStringLiteral("BtnAbrirPasta"));
     BtnAbrirPasta->hide();
     connect(BtnAbrirPasta, &QPushButton::clicked, this,
-            [this] { ligacoesExternas().AbrirUrl(QUrl::fromLocalFile(QFileInfo(m_destino).absolutePath())); });
+            [this] { AbrirLigacao(QUrl::fromLocalFile(QFileInfo(m_destino).absolutePath())); });
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -103,11 +104,17 @@ void JanelaDescarga::ACopiar()
     BarraProgresso->setFormat(QStringLiteral("A copiar"));
 }
 
-void JanelaDescarga::Terminada(bool completa)
+void JanelaDescarga::Terminada(bool completa, bool programa)
 {
     m_terminada = true;
     BtnCancelar->setText(QStringLiteral("Fechar"));
-    BtnAbrirFicheiro->setVisible(completa);
+    if (completa) {
+        // No longer "A copiar": the file is in its place.
+        BarraProgresso->setRange(0, 1000);
+        BarraProgresso->setValue(1000);
+        BarraProgresso->setFormat(QStringLiteral("%p% completado"));
+    }
+    BtnAbrirFicheiro->setVisible(completa && !programa);
     BtnAbrirPasta->setVisible(completa);
 }
 
@@ -123,7 +130,7 @@ void JanelaDescarga::reject()
 }
 
 int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
-                        qint64 tamanhoMaximo)
+                        qint64 tamanhoMaximo, FimDaDescarga fim)
 {
     // The server's address comes from the settings: only the web is fetched.
     if (!EnderecoWeb(origem))
@@ -141,7 +148,10 @@ int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destin
     });
     janela.show();
     const net::DownloadResult resultado = descarga.run();
-    janela.Terminada(resultado.ok());
+    const bool programa = fim == FimDaDescarga::MostrarPrograma;
+    janela.Terminada(resultado.ok(), programa);
+    if (programa && resultado.ok())
+        ui::interaction().showModal(janela);
     janela.hide();
     if (resultado.status == net::DownloadStatus::TooLarge)
         Mensagem(TextoTamanhoRecusado(origem.fileName(), resultado.announced, tamanhoMaximo), ui::MessageType::Error,
@@ -154,7 +164,8 @@ int DescarregarProgramaAssinado(QWidget *dono, const QString &caminho, const QSt
 {
     using namespace EstadoDescarga;
     ApagarProgramaDescarregado(destino);
-    int estado = DescarregarFicheiro(dono, servidor.url(caminho), destino, servidor, servidor.tamanhoMaximoPrograma);
+    int estado = DescarregarFicheiro(dono, servidor.url(caminho), destino, servidor, servidor.tamanhoMaximoPrograma,
+                                     FimDaDescarga::MostrarPrograma);
     if (estado < 0) {
         estado = DescarregarFicheiro(dono, servidor.url(caminho + QStringLiteral(".sig")),
                                      net::signaturePathFor(destino), servidor, kTamanhoMaximoAssinatura);

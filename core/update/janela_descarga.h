@@ -38,8 +38,10 @@ public:
     // Every byte arrived: "A copiar" while the file takes its place.
     void ACopiar();
     // The download ended: "Cancelar" becomes "Fechar", and a file that
-    // arrived whole can be opened, or its folder.
-    void Terminada(bool completa);
+    // arrived whole can be opened, or its folder. A program is opened only
+    // by the program, once its signature is checked: for it only the
+    // folder is offered.
+    void Terminada(bool completa, bool programa = false);
 
 signals:
     void cancelar();
@@ -55,14 +57,25 @@ private:
     QElapsedTimer m_relogio;
 };
 
+// What the progress window does once its download ended whole.
+enum class FimDaDescarga {
+    // It closes: the program goes on with the file (a version file, a
+    // signature).
+    Fechar,
+    // It stays, showing the end, until the user closes it: the program the
+    // user asked for has arrived, and its folder can be opened.
+    MostrarPrograma,
+};
+
 // Downloads `origem` into `destino` with the progress window over
 // `dono`; returns NadaReportado when the file arrived whole, else the
 // status of the failure (EstadoDescarga). A file above `tamanhoMaximo`
 // bytes is refused as it arrives. No partial file is left.
 int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
-                        qint64 tamanhoMaximo);
+                        qint64 tamanhoMaximo, FimDaDescarga fim = FimDaDescarga::Fechar);
 
-// Downloads a program from `caminho` of the server and then its signature
+// Downloads a program from `caminho` of the server, its progress window
+// showing the end until the user closes it, and then its signature
 // (`caminho` + ".sig") beside it. A signature the server does not have is
 // a failed check (VerificacaoFalhou). On any failure neither file stays.
 int DescarregarProgramaAssinado(QWidget *dono, const QString &caminho, const QString &destino,

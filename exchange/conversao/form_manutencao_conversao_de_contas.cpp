@@ -100,8 +100,6 @@ TFormManutencaoConversaoDeContas::TFormManutencaoConversaoDeContas(QWidget *pare
 {
     setObjectName(QStringLiteral("FormManutencaoConversaoDeContas"));
     setWindowTitle(QStringLiteral("Manutenção e conversão de contas do POC para o SNC"));
-    FormManutencaoConversaoDeContas = this;
-
     PageControl = new QStackedWidget(this);
     TabSheetTabela = new QWidget(PageControl);
     TabSheetTabela->setObjectName(QStringLiteral("TabSheetTabela"));
@@ -120,12 +118,7 @@ TFormManutencaoConversaoDeContas::TFormManutencaoConversaoDeContas(QWidget *pare
     criarPaginaTabela();
     criarPaginaImportar();
     resize(1100, 700);
-}
-
-TFormManutencaoConversaoDeContas::~TFormManutencaoConversaoDeContas()
-{
-    if (FormManutencaoConversaoDeContas == this)
-        FormManutencaoConversaoDeContas = nullptr;
+    m_instancia.Tomar(FormManutencaoConversaoDeContas, this);
 }
 
 void TFormManutencaoConversaoDeContas::criarPaginaTabela()

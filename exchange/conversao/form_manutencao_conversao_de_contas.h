@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "exchange/conversao/manutencao_conversao.h"
 
 #include <QDialog>
@@ -28,7 +29,6 @@ class TFormManutencaoConversaoDeContas : public QDialog
 
 public:
     explicit TFormManutencaoConversaoDeContas(QWidget *parent = nullptr);
-    ~TFormManutencaoConversaoDeContas() override;
 
     QStackedWidget *PageControl = nullptr;
     QWidget *TabSheetTabela = nullptr;
@@ -138,6 +138,7 @@ private:
     ManutencaoConversao m_dados;
     QButtonGroup *m_mostrar = nullptr;
     QStringList m_notas;
+    InstanciaUnica<TFormManutencaoConversaoDeContas> m_instancia;
 };
 
 extern TFormManutencaoConversaoDeContas *FormManutencaoConversaoDeContas;

@@ -78,22 +78,13 @@ TFormExportarDefir::TFormExportarDefir(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormExportarDefir"));
 
-    auto *grupoPasta = new QGroupBox(QStringLiteral(" Pasta de destino do ficheiro "), this);
-    EditPasta = EditComBotao("EditPasta", [this] { EditPastaButtonClick(); });
-    CheckBoxSNC = new QCheckBox(QStringLiteral("Exportar para a pasta Temp do PelkoSNC"), grupoPasta);
-    CheckBoxSNC->setObjectName(QStringLiteral("CheckBoxSNC"));
-    auto *pasta = new QVBoxLayout(grupoPasta);
-    pasta->addWidget(EditPasta);
-    pasta->addWidget(CheckBoxSNC);
-
-    auto *grupoFicheiro = new QGroupBox(QStringLiteral(" Nome do ficheiro a exportar "), this);
-    EditFicheiro = new QLineEdit(grupoFicheiro);
-    EditFicheiro->setObjectName(QStringLiteral("EditFicheiro"));
-    CheckBoxDOS = new QCheckBox(QStringLiteral("Usar caracteres compatíveis com o DOS"), grupoFicheiro);
+    const GruposDestino destino = CriarGruposDestino([this] { EditPastaButtonClick(); });
+    EditPasta = destino.pasta;
+    CheckBoxSNC = destino.pastaTemp;
+    EditFicheiro = destino.ficheiro;
+    CheckBoxDOS = new QCheckBox(QStringLiteral("Usar caracteres compatíveis com o DOS"), destino.grupoFicheiro);
     CheckBoxDOS->setObjectName(QStringLiteral("CheckBoxDOS"));
-    auto *ficheiro = new QVBoxLayout(grupoFicheiro);
-    ficheiro->addWidget(EditFicheiro);
-    ficheiro->addWidget(CheckBoxDOS);
+    destino.linhasFicheiro->addWidget(CheckBoxDOS);
 
     auto *grupoValores = new QGroupBox(this);
     auto *valores = new QFormLayout(grupoValores);
@@ -128,8 +119,6 @@ TFormExportarDefir::TFormExportarDefir(QWidget *parent)
     auto *colunas = new QHBoxLayout;
     colunas->addWidget(grupoValores);
     colunas->addWidget(RadioGroupTipoB);
-    Corpo()->addWidget(grupoPasta);
-    Corpo()->addWidget(grupoFicheiro);
     Corpo()->addLayout(colunas);
 
     connect(CheckBoxSNC, &QCheckBox::clicked, this, &TFormExportarDefir::CheckBoxSNCClick);

@@ -1,6 +1,7 @@
 #include "exchange/developer/form_mapa_teste.h"
 
 #include "core/database/program_paths.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/file_check.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -67,24 +68,18 @@ TFormMapaTeste::TFormMapaTeste(QWidget *parent) : QDialog(parent)
     layoutPainel->addLayout(campos);
     layoutPainel->addWidget(opcoes);
 
-    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    BtnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnAjuda = new QPushButton(QStringLiteral("?"), this);
-    btnAjuda->setToolTip(QStringLiteral("Ajuda"));
-    for (QPushButton *b : {BtnImprimir, BtnSair, btnAjuda})
-        b->setAutoDefault(false);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Imprimir"), QStringLiteral("&Sair"), BotaoAjuda::Interrogacao);
+    BtnImprimir = botoes.gravar;
+    BtnSair = botoes.sair;
+    btnAjuda = botoes.ajuda;
     connect(BtnImprimir, &QPushButton::clicked, this, &TFormMapaTeste::BtnImprimirClick);
     connect(BtnSair, &QPushButton::clicked, this, &TFormMapaTeste::BtnSairClick);
     // The sample's help button does nothing.
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addStretch();
-    botoes->addWidget(BtnImprimir);
-    botoes->addWidget(BtnSair);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(painel);
-    layout->addLayout(botoes);
+    layout->addLayout(botoes.linha);
 
     m_instancia.Tomar(FormMapaTeste, this, kClasse, AccaoDialogoModal(this));
 }

@@ -46,19 +46,10 @@ TFormExportarMov::TFormExportarMov(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormExportarMov"));
 
-    auto *grupoPasta = new QGroupBox(QStringLiteral(" Pasta de destino do ficheiro "), this);
-    EditPasta = EditComBotao("EditPasta", [this] { EditPastaButtonClick(); });
-    CheckBoxSNC = new QCheckBox(QStringLiteral("Exportar para a pasta Temp do PelkoSNC"), grupoPasta);
-    CheckBoxSNC->setObjectName(QStringLiteral("CheckBoxSNC"));
-    auto *pasta = new QVBoxLayout(grupoPasta);
-    pasta->addWidget(EditPasta);
-    pasta->addWidget(CheckBoxSNC);
-
-    auto *grupoFicheiro = new QGroupBox(QStringLiteral(" Nome do ficheiro a exportar "), this);
-    EditFicheiro = new QLineEdit(grupoFicheiro);
-    EditFicheiro->setObjectName(QStringLiteral("EditFicheiro"));
-    auto *ficheiro = new QVBoxLayout(grupoFicheiro);
-    ficheiro->addWidget(EditFicheiro);
+    const GruposDestino destino = CriarGruposDestino([this] { EditPastaButtonClick(); });
+    EditPasta = destino.pasta;
+    CheckBoxSNC = destino.pastaTemp;
+    EditFicheiro = destino.ficheiro;
 
     auto *grupoPeriodo = new QGroupBox(QStringLiteral(" Periodo a exportar "), this);
     LabelAno1 = new QLabel(grupoPeriodo);
@@ -79,8 +70,6 @@ TFormExportarMov::TFormExportarMov(QWidget *parent)
     periodo->addWidget(SpinEditMesFim, 1, 2);
     periodo->addWidget(SpinEditDiaFim, 1, 3);
 
-    Corpo()->addWidget(grupoPasta);
-    Corpo()->addWidget(grupoFicheiro);
     Corpo()->addWidget(grupoPeriodo);
 
     connect(CheckBoxSNC, &QCheckBox::clicked, this, &TFormExportarMov::CheckBoxSNCClick);

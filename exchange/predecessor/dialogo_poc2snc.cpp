@@ -1,5 +1,6 @@
 #include "exchange/predecessor/dialogo_poc2snc.h"
 
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "ledger/entry/dialogo_entrada.h"
@@ -30,17 +31,10 @@ PartesDialogoPoc2snc MontarDialogoPoc2snc(QDialog *dialogo, const QString &cabec
     p.notas->setReadOnly(true);
     p.notas->setPlainText(notas.join(QLatin1Char('\n')));
     layout->addWidget(p.notas);
-    auto *botoes = new QHBoxLayout;
-    p.gravar = new QPushButton(QStringLiteral("&Importar"), dialogo);
-    p.gravar->setObjectName(QStringLiteral("btnGravar"));
-    p.sair = new QPushButton(QStringLiteral("&Sair"), dialogo);
-    p.sair->setObjectName(QStringLiteral("btnSair"));
-    for (QPushButton *b : {p.gravar, p.sair})
-        b->setAutoDefault(false);
-    botoes->addStretch();
-    botoes->addWidget(p.gravar);
-    botoes->addWidget(p.sair);
-    layout->addLayout(botoes);
+    const LinhaBotoes botoes = CriarLinhaBotoes(dialogo, QStringLiteral("&Importar"), QStringLiteral("&Sair"));
+    p.gravar = botoes.gravar;
+    p.sair = botoes.sair;
+    layout->addLayout(botoes.linha);
     return p;
 }
 

@@ -80,17 +80,15 @@ TFormLancamentosSelConta::TFormLancamentosSelConta(QWidget *parent) : QDialog(pa
     layout->addWidget(SpTBXTabControlLancaSelConta);
     resize(560, 500);
     ModoOrdem = 1;
-    FormLancamentosSelConta = this;
-    RegistarEscolhaDeConta(
-        [this](Chart chart, const QString &procura) { return EscolherSemNovaConta(chart, procura); });
+    if (m_instancia.Tomar(FormLancamentosSelConta, this))
+        RegistarEscolhaDeConta(
+            [this](Chart chart, const QString &procura) { return EscolherSemNovaConta(chart, procura); });
 }
 
 TFormLancamentosSelConta::~TFormLancamentosSelConta()
 {
-    if (FormLancamentosSelConta == this) {
-        FormLancamentosSelConta = nullptr;
+    if (m_instancia.Tomada())
         RegistarEscolhaDeConta({});
-    }
 }
 
 QString TFormLancamentosSelConta::EscolherSemNovaConta(Chart chart, const QString &procura)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/charts/chart.h"
+#include "core/helpers/instancia_unica.h"
 
 #include <QDialog>
 #include <QString>
@@ -86,6 +87,7 @@ private:
     QWidget *criarAbaTiposLancamento();
 
     QRadioButton *m_ordem[3][2] = {};
+    InstanciaUnica<TFormLancamentosSelConta> m_instancia;
 };
 
 extern TFormLancamentosSelConta *FormLancamentosSelConta;

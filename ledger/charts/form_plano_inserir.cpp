@@ -628,41 +628,35 @@ bool TFormPlanoInserir::eventFilter(QObject *watched, QEvent *event)
 TFormPlanoGerInserir::TFormPlanoGerInserir(QWidget *parent) : TFormPlanoInserir(Chart::Geral, parent)
 {
     setObjectName(QStringLiteral("FormPlanoGerInserir"));
-    FormPlanoGerInserir = this;
-    registar(true);
+    if (m_instancia.Tomar(FormPlanoGerInserir, this))
+        registar(true);
 }
 TFormPlanoGerInserir::~TFormPlanoGerInserir()
 {
-    if (FormPlanoGerInserir == this) {
-        FormPlanoGerInserir = nullptr;
+    if (m_instancia.Tomada())
         registar(false);
-    }
 }
 
 TFormPlanoAnaInserir::TFormPlanoAnaInserir(QWidget *parent) : TFormPlanoInserir(Chart::Analitico, parent)
 {
     setObjectName(QStringLiteral("FormPlanoAnaInserir"));
-    FormPlanoAnaInserir = this;
-    registar(true);
+    if (m_instancia.Tomar(FormPlanoAnaInserir, this))
+        registar(true);
 }
 TFormPlanoAnaInserir::~TFormPlanoAnaInserir()
 {
-    if (FormPlanoAnaInserir == this) {
-        FormPlanoAnaInserir = nullptr;
+    if (m_instancia.Tomada())
         registar(false);
-    }
 }
 
 TFormPlanoCusInserir::TFormPlanoCusInserir(QWidget *parent) : TFormPlanoInserir(Chart::Custos, parent)
 {
     setObjectName(QStringLiteral("FormPlanoCusInserir"));
-    FormPlanoCusInserir = this;
-    registar(true);
+    if (m_instancia.Tomar(FormPlanoCusInserir, this))
+        registar(true);
 }
 TFormPlanoCusInserir::~TFormPlanoCusInserir()
 {
-    if (FormPlanoCusInserir == this) {
-        FormPlanoCusInserir = nullptr;
+    if (m_instancia.Tomada())
         registar(false);
-    }
 }

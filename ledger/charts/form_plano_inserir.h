@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/charts/chart.h"
+#include "core/helpers/instancia_unica.h"
 #include "ledger/charts/estrutura_plano.h"
 
 #include <QDialog>
@@ -127,6 +128,9 @@ class TFormPlanoGerInserir : public TFormPlanoInserir
 public:
     explicit TFormPlanoGerInserir(QWidget *parent = nullptr);
     ~TFormPlanoGerInserir() override;
+
+private:
+    InstanciaUnica<TFormPlanoGerInserir> m_instancia;
 };
 
 class TFormPlanoAnaInserir : public TFormPlanoInserir
@@ -135,6 +139,9 @@ class TFormPlanoAnaInserir : public TFormPlanoInserir
 public:
     explicit TFormPlanoAnaInserir(QWidget *parent = nullptr);
     ~TFormPlanoAnaInserir() override;
+
+private:
+    InstanciaUnica<TFormPlanoAnaInserir> m_instancia;
 };
 
 class TFormPlanoCusInserir : public TFormPlanoInserir
@@ -143,6 +150,9 @@ class TFormPlanoCusInserir : public TFormPlanoInserir
 public:
     explicit TFormPlanoCusInserir(QWidget *parent = nullptr);
     ~TFormPlanoCusInserir() override;
+
+private:
+    InstanciaUnica<TFormPlanoCusInserir> m_instancia;
 };
 
 extern TFormPlanoGerInserir *FormPlanoGerInserir;

@@ -70,13 +70,7 @@ TFramePlanos::TFramePlanos(QWidget *parent) : QWidget(parent)
             [this](int tab) { TabControlPlanosActiveTabChange(tab); });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *antes, QWidget *depois) { aoMudarFoco(antes, depois); });
-    FramePlanos = this;
-}
-
-TFramePlanos::~TFramePlanos()
-{
-    if (FramePlanos == this)
-        FramePlanos = nullptr;
+    m_instancia.Tomar(FramePlanos, this);
 }
 
 db::Cursor &TFramePlanos::cursorDoPlano(int tag) const

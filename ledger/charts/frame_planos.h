@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/charts/chart.h"
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 
 #include <QWidget>
@@ -30,7 +31,6 @@ class TFramePlanos : public QWidget, public IFramePrincipal
 
 public:
     explicit TFramePlanos(QWidget *parent = nullptr);
-    ~TFramePlanos() override;
 
     bool PedidoDaJanela(PedidoFrame pedido, int valor) override;
 
@@ -78,6 +78,7 @@ private:
     void opcaoNaoDisponivel(int tag);
     void focarGrelha(int tag);
     void aoMudarFoco(QWidget *antes, QWidget *depois);
+    InstanciaUnica<TFramePlanos> m_instancia;
 };
 
 extern TFramePlanos *FramePlanos;

@@ -1,6 +1,7 @@
 #include "ledger/entry/form_lancamentos_apagar.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/registo_opcoes.h"
@@ -65,17 +66,11 @@ TFormLancamentosApagar::TFormLancamentosApagar(QWidget *parent) : QDialog(parent
     layout->addWidget(CheckBoxLin);
     layout->addWidget(CheckBoxDoc);
 
-    btnApagar = new QPushButton(QStringLiteral("&Apagar"), moldura);
+    const LinhaBotoes botoes = CriarLinhaBotoes(moldura, QStringLiteral("&Apagar"), QStringLiteral("&Sair"));
+    btnApagar = botoes.gravar;
     btnApagar->setObjectName(QStringLiteral("btnApagar"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), moldura);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnApagar->setAutoDefault(false);
-    btnSair->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnApagar);
-    botoes->addWidget(btnSair);
-    layout->addLayout(botoes);
+    btnSair = botoes.sair;
+    layout->addLayout(botoes.linha);
     resize(400, sizeHint().height());
 
     connect(CheckBoxLin, &QCheckBox::clicked, this, [this] { CheckBoxClick(1); });

@@ -82,13 +82,7 @@ TFormLancamentosSemContrib::TFormLancamentosSemContrib(QWidget *parent) : QDialo
     connect(btnTabPaises, &QToolButton::clicked, this, &TFormLancamentosSemContrib::btnTabPaisesClick);
     // "&Continuar" is also the Cancel button: Escape closes as it does.
     connect(btnContinuar, &QPushButton::clicked, this, &TFormLancamentosSemContrib::btnContinuarClick);
-    FormLancamentosSemContrib = this;
-}
-
-TFormLancamentosSemContrib::~TFormLancamentosSemContrib()
-{
-    if (FormLancamentosSemContrib == this)
-        FormLancamentosSemContrib = nullptr;
+    m_instancia.Tomar(FormLancamentosSemContrib, this);
 }
 
 db::Cursor &TFormLancamentosSemContrib::conta() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/charts/plano_nacional.h"
+#include "core/helpers/instancia_unica.h"
 
 #include <QDialog>
 #include <QString>
@@ -37,7 +38,6 @@ class TFormLancamentosSemContrib : public QDialog
 
 public:
     explicit TFormLancamentosSemContrib(QWidget *parent = nullptr);
-    ~TFormLancamentosSemContrib() override;
 
     QLabel *LabelTitulo = nullptr;
     QLabel *LabelDescricao = nullptr;
@@ -69,6 +69,7 @@ private:
     PaisPlano m_plano = PaisPlano::Portugal;
     // Copies the fields into the account's edit buffer.
     void passarParaConta();
+    InstanciaUnica<TFormLancamentosSemContrib> m_instancia;
 };
 
 extern TFormLancamentosSemContrib *FormLancamentosSemContrib;

@@ -1,6 +1,7 @@
 #include "ledger/entry/form_tab_paises.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
@@ -158,7 +159,6 @@ TFormTabPaises::TFormTabPaises(QWidget *parent) : QDialog(parent)
                     c.setRecNo(db::CursorModel::recNoOfRow(actual.row()));
             });
 
-    auto *barra = new QHBoxLayout;
     const struct {
         const char *nome;
         QStyle::StandardPixmap icone;
@@ -178,31 +178,18 @@ TFormTabPaises::TFormTabPaises(QWidget *parent) : QDialog(parent)
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, i] { DBNavigatorPaisesClick(BotaoNavegador(i)); });
         DBNavigatorPaises[i] = b;
-        barra->addWidget(b);
     }
-    barra->addStretch();
-    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnGravar->setAutoDefault(false);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setAutoDefault(false);
-    barra->addWidget(btnGravar);
-    barra->addWidget(btnSair);
-    layout->addLayout(barra);
+    const LinhaBotoes linha = CriarLinhaBotoes(this, QStringLiteral("&Gravar"), QStringLiteral("&Sair"));
+    btnGravar = linha.gravar;
+    btnSair = linha.sair;
+    // The navigator stands at the start of the row.
+    for (int i = 0; i < 5; ++i)
+        linha.linha->insertWidget(i, DBNavigatorPaises[i]);
+    layout->addLayout(linha.linha);
     connect(btnGravar, &QPushButton::clicked, this, &TFormTabPaises::btnGravarClick);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
-    FormTabPaises = this;
     // The account and company dialogs open it by name.
-    RegistarOpcao(QStringLiteral("TFormTabPaises"), [this] { return Mostrar(); });
-}
-
-TFormTabPaises::~TFormTabPaises()
-{
-    if (FormTabPaises == this) {
-        RegistarOpcao(QStringLiteral("TFormTabPaises"), {});
-        FormTabPaises = nullptr;
-    }
+    m_instancia.Tomar(FormTabPaises, this, QStringLiteral("TFormTabPaises"), [this] { return Mostrar(); });
 }
 
 db::Cursor &TFormTabPaises::paises() const

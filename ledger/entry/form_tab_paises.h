@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "platform/db/cursor_model.h"
 
 #include <QDialog>
@@ -50,7 +51,6 @@ class TFormTabPaises : public QDialog
 
 public:
     explicit TFormTabPaises(QWidget *parent = nullptr);
-    ~TFormTabPaises() override;
 
     // The navigator's buttons, in the order they are shown.
     enum class BotaoNavegador { Inserir, Apagar, Emendar, Gravar, Cancelar };
@@ -83,6 +83,7 @@ private:
     void terminarCelula();
 
     ModeloPaises *m_modelo = nullptr;
+    InstanciaUnica<TFormTabPaises> m_instancia;
 };
 
 extern TFormTabPaises *FormTabPaises;

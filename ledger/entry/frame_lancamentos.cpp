@@ -104,14 +104,12 @@ TFrameLancamentos::TFrameLancamentos(QWidget *parent) : QWidget(parent)
     TabControlLancamentos->addTab(PaginaAutomatizados, QStringLiteral("Lançamentos Automatizados"));
     TabControlLancamentos->setCurrentIndex(1);
     layout->addWidget(TabControlLancamentos);
-    FrameLancamentos = this;
+    m_instancia.Tomar(FrameLancamentos, this);
 }
 
 TFrameLancamentos::~TFrameLancamentos()
 {
     m_diario.reset();
-    if (FrameLancamentos == this)
-        FrameLancamentos = nullptr;
 }
 
 // --- building ---------------------------------------------------------------
@@ -127,6 +125,7 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     auto *corpo = new QWidget;
     auto *grelha = new QGridLayout(corpo);
     grelha->setContentsMargins(4, 4, 4, 4);
+    grelha->setHorizontalSpacing(4);
 
     EditDat = new CampoDia;
     EditDat->setObjectName(QStringLiteral("EditDat"));
@@ -164,7 +163,11 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     const int larguras[9] = {1, 1, 2, 2, 2, 4, 2, 2, 1};
     int coluna = 0;
     for (int i = 0; i < 9; ++i) {
-        grelha->addWidget(new QLabel(QString::fromUtf8(legendas[i])), 0, coluna, 1, larguras[i]);
+        // A caption of two words may take two lines, so that the row fits
+        // the window at the size it opens with.
+        auto *legenda = new QLabel(QString::fromUtf8(legendas[i]));
+        legenda->setWordWrap(true);
+        grelha->addWidget(legenda, 0, coluna, 1, larguras[i], Qt::AlignBottom);
         grelha->addWidget(m_campos[std::size_t(i)], 1, coluna, 1, larguras[i]);
         // Fields change at every key: each paints alone.
         ui::KeptBackdrop::install(m_campos[std::size_t(i)]);
@@ -308,7 +311,11 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     DBGridEhLancamentos->setModel(m_modelo);
     for (int i = 0; i < m_modelo->columns().size(); ++i)
         DBGridEhLancamentos->setColumnWidth(i, m_modelo->columns().at(i).width);
-    DBGridEhLancamentos->horizontalHeader()->setStretchLastSection(true);
+    // The description takes the room the other columns leave, so that they
+    // all show side by side.
+    for (int i = 0; i < m_modelo->columns().size(); ++i)
+        if (m_modelo->columns().at(i).field == QLatin1String("MovDes"))
+            DBGridEhLancamentos->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
     // Bold, as the titles of a grid whose whole rows are selected.
     QFont titulos = DBGridEhLancamentos->horizontalHeader()->font();
     titulos.setBold(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 #include "ledger/journal/linha_lancamento.h"
 #include "ledger/journal/validar_linha.h"
@@ -248,6 +249,7 @@ private:
     // maintenance run) has the entry fields reset when the page comes.
     std::unique_ptr<PreparacaoPeriodo> m_periodo;
     quint64 m_ligacaoDoPeriodo = 0;
+    InstanciaUnica<TFrameLancamentos> m_instancia;
 };
 
 extern TFrameLancamentos *FrameLancamentos;

@@ -144,36 +144,6 @@ SignatureCheck verifyFile(const QString &path, const QString &signaturePath, con
     return verifier.finish();
 }
 
-VerifiedFile readVerified(const QString &path, const QString &signaturePath, const QByteArray &publicKey)
-{
-    VerifiedFile result;
-    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES) {
-        result.check = SignatureCheck::BadKey;
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.check = SignatureCheck::Unreadable;
-        return result;
-    }
-    QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.check = SignatureCheck::Unreadable;
-        return result;
-    }
-    QFile signatureFile(signaturePath);
-    if (!signatureFile.open(QIODevice::ReadOnly)) {
-        result.check = SignatureCheck::MissingSignature;
-        return result;
-    }
-    // A signature line is 88 characters; anything much longer is not one.
-    const QByteArray signatureText = signatureFile.read(1024);
-    result.check = verifyDetached(contents, signatureText, publicKey);
-    if (result.valid())
-        result.contents = std::move(contents);
-    return result;
-}
-
 QString signaturePathFor(const QString &path)
 {
     return path + QStringLiteral(".sig");

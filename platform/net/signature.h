@@ -60,18 +60,6 @@ private:
 SignatureCheck verifyFile(const QString &path, const QString &signaturePath, const QByteArray &publicKey,
                           QIODevice *copy = nullptr);
 
-// A file read whole and checked against its signature file. `contents`
-// holds exactly the bytes that were checked (empty unless Valid), so a
-// caller that goes on with them uses what was verified, whatever happens
-// to the file on disk afterwards.
-struct VerifiedFile {
-    SignatureCheck check = SignatureCheck::Unreadable;
-    QByteArray contents;
-
-    bool valid() const { return check == SignatureCheck::Valid; }
-};
-VerifiedFile readVerified(const QString &path, const QString &signaturePath, const QByteArray &publicKey);
-
 // The signature file of a file: its name with ".sig" added.
 QString signaturePathFor(const QString &path);
 

@@ -24,23 +24,7 @@ void verificarPeriodos(int mesIni, int mesFim)
         throw std::out_of_range("period outside 0..15");
 }
 
-QString erroDeTipo(const QString &rotina, const QString &tipo)
-{
-    return QStringLiteral("Erro no TIPO em \"%1\".      TIPO = \"%2\"").arg(rotina, tipo);
-}
-
 } // namespace
-
-std::optional<TipoValores> TipoValoresDeTexto(const QString &tipo)
-{
-    if (tipo == QLatin1String("A"))
-        return TipoValores::Movimentos;
-    if (tipo == QLatin1String("S"))
-        return TipoValores::Saldos;
-    if (tipo == QLatin1String("R"))
-        return TipoValores::Relativos;
-    return std::nullopt;
-}
 
 PlanoValores PlanoValores::Ler(db::Database &firma)
 {
@@ -148,33 +132,4 @@ Money PlanoValores::GetValores(TipoValores tipo, int mesIni, int mesFim, const L
         }
     }
     return resultado;
-}
-
-Money GetValores(const PlanoValores &plano, const QString &tipo, int mesIni, int mesFim, const QString &lista1,
-                 const QString &lista2, const QString &lista3, const QString &lista4, QStringList &erros)
-{
-    const ListasContas listas{lista1, lista2, lista3, lista4};
-    if (const std::optional<TipoValores> t = TipoValoresDeTexto(tipo))
-        return plano.GetValores(*t, mesIni, mesFim, listas);
-    // Told once, not once per account and period: a definition table with
-    // a wrong type would otherwise bury the user in messages.
-    if (mesFim >= mesIni)
-        for (const QString *lista : {&lista1, &lista2, &lista3, &lista4})
-            for (const QString &linha : LinhasDaLista(*lista))
-                if (!linha.isEmpty() && plano.Existe(linha)) {
-                    erros << erroDeTipo(QStringLiteral("GetValores"), tipo);
-                    return Money();
-                }
-    return Money();
-}
-
-Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim,
-                    QStringList &erros)
-{
-    if (selector == QLatin1String("SD"))
-        return plano.ApuraRelativo(codigo, true, mesIni, mesFim);
-    if (selector == QLatin1String("SC"))
-        return plano.ApuraRelativo(codigo, false, mesIni, mesFim);
-    erros << erroDeTipo(QStringLiteral("ApuraRelativo"), selector);
-    return Money();
 }

@@ -32,9 +32,6 @@ enum class TipoValores {
     Relativos,  // "R": the split balances of the movement accounts under it
 };
 
-// "A", "S" or "R"; nothing for any other text.
-std::optional<TipoValores> TipoValoresDeTexto(const QString &tipo);
-
 // The four lists of a definition row, in the order they are passed.
 struct ListasContas {
     QString somaDebito;   // list 1 ("SD")
@@ -101,15 +98,3 @@ struct PlanosDemonstracao {
         return anterior ? anterior->GetValores(tipo, mesIni, mesFim, listas) : Money();
     }
 };
-
-// The same as the definition tables hand it over, with the type as text.
-// A type other than "A", "S" and "R" gives 0 and, when the row names an
-// existing account over a non-empty range, adds to `erros` the text
-// "Erro no TIPO em "GetValores".      TIPO = "x"", once per call; the
-// caller tells it (the computation itself shows nothing).
-Money GetValores(const PlanoValores &plano, const QString &tipo, int mesIni, int mesFim, const QString &lista1,
-                 const QString &lista2, const QString &lista3, const QString &lista4, QStringList &erros);
-// Selector "SD" or "SC"; any other gives 0 and adds to `erros`
-// "Erro no TIPO em "ApuraRelativo".      TIPO = "x"".
-Money ApuraRelativo(const PlanoValores &plano, const QString &codigo, const QString &selector, int mesIni, int mesFim,
-                    QStringList &erros);

@@ -1,6 +1,7 @@
 #include "reports/tables/dialogo_tabela.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/ligacoes_externas.h"
@@ -27,25 +28,20 @@ DialogoTabela::DialogoTabela(const QString &cabecalho, QWidget *parent) : QDialo
     f.setPointSize(f.pointSize() + 2);
     LabelCabecalho->setFont(f);
     m_campos = new QFormLayout;
-    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
-    for (QPushButton *b : {btnGravar, btnSair, btnAjuda})
-        b->setAutoDefault(false);
+    const LinhaBotoes botoes =
+        CriarLinhaBotoes(this, QStringLiteral("&Gravar"), QStringLiteral("&Sair"), BotaoAjuda::Texto);
+    btnGravar = botoes.gravar;
+    btnSair = botoes.sair;
+    btnAjuda = botoes.ajuda;
     connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAjuda, &QPushButton::clicked, this, [this] { btnAjudaClick(); });
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(btnAjuda);
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnSair);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LabelCabecalho);
     layout->addLayout(m_campos);
     layout->addStretch();
-    layout->addLayout(botoes);
+    layout->addLayout(botoes.linha);
 }
 
 int DialogoTabela::Mostrar()

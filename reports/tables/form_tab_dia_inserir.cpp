@@ -18,13 +18,7 @@ TFormTabDiaInserir::TFormTabDiaInserir(QWidget *parent) : DialogoTabela(QStringL
     EditDes->setMaxLength(30);
     campos()->addRow(QStringLiteral("&Código"), EditCod);
     campos()->addRow(QStringLiteral("&Descritivo"), EditDes);
-    FormTabDiaInserir = this;
-}
-
-TFormTabDiaInserir::~TFormTabDiaInserir()
-{
-    if (FormTabDiaInserir == this)
-        FormTabDiaInserir = nullptr;
+    m_instancia.Tomar(FormTabDiaInserir, this);
 }
 
 db::Cursor &TFormTabDiaInserir::tabela() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/tables/dialogo_tabela.h"
 
 class QLineEdit;
@@ -13,7 +14,6 @@ class TFormTabDiaInserir : public DialogoTabela
 
 public:
     explicit TFormTabDiaInserir(QWidget *parent = nullptr);
-    ~TFormTabDiaInserir() override;
 
     QSpinBox *EditCod = nullptr;
     QLineEdit *EditDes = nullptr;
@@ -21,6 +21,9 @@ public:
     void FormShow() override;
     void btnGravarClick() override;
     db::Cursor &tabela() const override;
+
+private:
+    InstanciaUnica<TFormTabDiaInserir> m_instancia;
 };
 
 extern TFormTabDiaInserir *FormTabDiaInserir;

@@ -56,13 +56,7 @@ TFormTabLanAutoGrupo::TFormTabLanAutoGrupo(QWidget *parent)
     campos()->addRow(QStringLiteral("&Código"), EditCod);
     campos()->addRow(QStringLiteral("&Descritivo"), EditDes);
     campos()->addRow(opcoes);
-    FormTabLanAutoGrupo = this;
-}
-
-TFormTabLanAutoGrupo::~TFormTabLanAutoGrupo()
-{
-    if (FormTabLanAutoGrupo == this)
-        FormTabLanAutoGrupo = nullptr;
+    m_instancia.Tomar(FormTabLanAutoGrupo, this);
 }
 
 db::Cursor &TFormTabLanAutoGrupo::tabela() const

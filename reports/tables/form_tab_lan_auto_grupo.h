@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/tables/dialogo_tabela.h"
 
 class QCheckBox;
@@ -28,7 +29,6 @@ class TFormTabLanAutoGrupo : public DialogoTabela
 
 public:
     explicit TFormTabLanAutoGrupo(QWidget *parent = nullptr);
-    ~TFormTabLanAutoGrupo() override;
 
     QSpinBox *EditCod = nullptr;
     QLineEdit *EditDes = nullptr;
@@ -42,6 +42,7 @@ public:
 private:
     RestricaoFirma m_restricao;
     int m_soFirmaX = 0;
+    InstanciaUnica<TFormTabLanAutoGrupo> m_instancia;
 };
 
 extern TFormTabLanAutoGrupo *FormTabLanAutoGrupo;

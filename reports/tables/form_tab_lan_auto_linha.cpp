@@ -51,13 +51,7 @@ TFormTabLanAutoLinha::TFormTabLanAutoLinha(QWidget *parent)
     campos()->addRow(QStringLiteral("&Valor a lançar"), EditValor);
     campos()->addRow(CheckBoxAuto);
     campos()->addRow(CheckBoxSaldar);
-    FormTabLanAutoLinha = this;
-}
-
-TFormTabLanAutoLinha::~TFormTabLanAutoLinha()
-{
-    if (FormTabLanAutoLinha == this)
-        FormTabLanAutoLinha = nullptr;
+    m_instancia.Tomar(FormTabLanAutoLinha, this);
 }
 
 db::Cursor &TFormTabLanAutoLinha::tabela() const

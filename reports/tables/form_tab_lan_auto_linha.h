@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/tables/dialogo_tabela.h"
 
 class QCheckBox;
@@ -19,7 +20,6 @@ class TFormTabLanAutoLinha : public DialogoTabela
 
 public:
     explicit TFormTabLanAutoLinha(QWidget *parent = nullptr);
-    ~TFormTabLanAutoLinha() override;
 
     QSpinBox *EditCod = nullptr;
     QLabel *LabelGrupo = nullptr;
@@ -39,6 +39,9 @@ public:
     void CheckBoxSaldarClick();
     void EditContaDebButtonClick() { escolherConta(EditContaDeb); }
     void EditContaCreButtonClick() { escolherConta(EditContaCre); }
+
+private:
+    InstanciaUnica<TFormTabLanAutoLinha> m_instancia;
 };
 
 extern TFormTabLanAutoLinha *FormTabLanAutoLinha;

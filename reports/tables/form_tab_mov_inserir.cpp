@@ -115,13 +115,7 @@ TFormTabMovInserir::TFormTabMovInserir(QWidget *parent)
     }
     if (m_linhaCodigo)
         m_linhaCodigo->installEventFilter(this);
-    FormTabMovInserir = this;
-}
-
-TFormTabMovInserir::~TFormTabMovInserir()
-{
-    if (FormTabMovInserir == this)
-        FormTabMovInserir = nullptr;
+    m_instancia.Tomar(FormTabMovInserir, this);
 }
 
 db::Cursor &TFormTabMovInserir::tabela() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "reports/tables/dialogo_tabela.h"
 
 class QCheckBox;
@@ -19,7 +20,6 @@ class TFormTabMovInserir : public DialogoTabela
 
 public:
     explicit TFormTabMovInserir(QWidget *parent = nullptr);
-    ~TFormTabMovInserir() override;
 
     QSpinBox *EditCod = nullptr;
     QLineEdit *EditDes = nullptr;
@@ -63,6 +63,7 @@ private:
     // The account fields the user can change, in the order they are checked.
     QList<QLineEdit *> contasEditaveis() const;
     QLineEdit *m_linhaCodigo = nullptr; // the spin box's own line
+    InstanciaUnica<TFormTabMovInserir> m_instancia;
 };
 
 extern TFormTabMovInserir *FormTabMovInserir;

@@ -2,8 +2,8 @@
 
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
-#include "core/helpers/ui_helpers.h"
 #include "core/helpers/debug_trace.h"
+#include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
@@ -95,9 +95,9 @@ TFrameTabelas::TFrameTabelas(QWidget *parent) : QWidget(parent)
         actualizarBotoesLinhas();
     });
     aplicarTema();
-    FrameTabelas = this;
     // A statement opened from the menus reads the definition tables.
-    RegistarAntesDeAbrirDialogo([] { return ResolverEdicoesDasTabelas(); });
+    if (m_instancia.Tomar(FrameTabelas, this))
+        RegistarAntesDeAbrirDialogo([] { return ResolverEdicoesDasTabelas(); });
 }
 
 void TFrameTabelas::DefinirContextosAjuda()
@@ -119,10 +119,8 @@ void TFrameTabelas::DefinirContextosAjuda()
 
 TFrameTabelas::~TFrameTabelas()
 {
-    if (FrameTabelas == this) {
-        FrameTabelas = nullptr;
+    if (m_instancia.Tomada())
         RegistarAntesDeAbrirDialogo({});
-    }
 }
 
 PaginaDefinicao *TFrameTabelas::PaginaDaTabela(const QString &nome) const

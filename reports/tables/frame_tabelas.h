@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/instancia_unica.h"
 #include "core/main_window/frame_principal.h"
 
 #include <QList>
@@ -102,6 +103,7 @@ private:
 
     QList<QPushButton *> m_botoes;
     bool m_aSincronizar = false;
+    InstanciaUnica<TFrameTabelas> m_instancia;
 };
 
 extern TFrameTabelas *FrameTabelas;

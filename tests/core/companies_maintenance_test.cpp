@@ -19,9 +19,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -483,4 +485,42 @@ TEST_F(CompanyMaintenance, DataTabCaptions)
     for (const QGroupBox *g : frame->findChildren<QGroupBox *>())
         grupos << g->title();
     EXPECT_TRUE(grupos.contains(QStringLiteral("Observação")));
+}
+
+namespace
+{
+
+// The caption on the left of a field in its grid.
+QString rotuloDe(QWidget *campo)
+{
+    auto *grelha = qobject_cast<QGridLayout *>(campo->parentWidget()->layout());
+    if (!grelha)
+        return QString();
+    int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+    grelha->getItemPosition(grelha->indexOf(campo), &linha, &coluna, &linhas, &colunas);
+    QLayoutItem *item = coluna > 0 ? grelha->itemAtPosition(linha, coluna - 1) : nullptr;
+    auto *rotulo = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+    return rotulo ? rotulo->text() : QString();
+}
+
+} // namespace
+
+TEST_F(CompanyMaintenance, TheNewCompanyDialogNamesEachFieldAsTheDataTabDoes)
+{
+    TFormFirmaNova nova;
+    int comparados = 0;
+    for (QWidget *campo : nova.NxPanelDetalhes->findChildren<QWidget *>()) {
+        if (!campo->objectName().startsWith(QLatin1String("Edit")) || campo == nova.EditMemoAno)
+            continue;
+        auto *noSeparador = frame->findChild<QWidget *>(campo->objectName());
+        if (!noSeparador)
+            continue;
+        SCOPED_TRACE(campo->objectName().toStdString());
+        EXPECT_FALSE(rotuloDe(noSeparador).isEmpty());
+        EXPECT_EQ(rotuloDe(campo).toStdString(), rotuloDe(noSeparador).toStdString());
+        ++comparados;
+    }
+    EXPECT_EQ(comparados, 11);
+    // The year's notes, under the data tab's "Observação".
+    EXPECT_EQ(rotuloDe(nova.EditMemoAno).toStdString(), "Observação");
 }

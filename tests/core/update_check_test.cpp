@@ -1,3 +1,4 @@
+#include "core/main_window/ligacoes_externas.h"
 #include "core/update/estado_descarga.h"
 #include "core/update/janela_descarga.h"
 #include "core/update/programa_assinado.h"
@@ -97,6 +98,42 @@ TEST_F(Actualizacao, ASignedInstallerIsStartedFromTheVerifiedBytes)
     EXPECT_EQ(ficheirosEm(QStringLiteral("System/Update")),
               (QStringList{QStringLiteral("iPelkoSNC.exe"), QStringLiteral("iPelkoSNC.exe.sig"),
                            QStringLiteral("iPelkoSNC.ini")}));
+}
+
+// Once the installer has arrived its window shows the end until "Fechar",
+// with its folder to open (a desktop that cannot open it says so); the
+// installer itself is started only by the check that follows. The version
+// file's and the signature's windows close by themselves.
+TEST_F(Actualizacao, TheArrivedInstallersWindowStaysUntilClosedAndOpensItsFolder)
+{
+    publicarNovaVersao();
+    publicarPrograma(kExe, kInstalador, chave);
+    ligacoes->abre = false;
+    respostas->answers = {ui::ModalResult::Yes, ui::ModalResult::Ok, ui::ModalResult::Ok};
+    QStringList visto;
+    respostas->dialogs.push_back([&](QDialog &janela) {
+        for (const char *nome : {"BtnCancelar", "BtnAbrirFicheiro", "BtnAbrirPasta"}) {
+            auto *b = janela.findChild<QPushButton *>(QLatin1String(nome));
+            if (b && b->isVisible())
+                visto << b->text();
+        }
+        visto << janela.findChild<QProgressBar *>()->text();
+        janela.findChild<QPushButton *>(QStringLiteral("BtnAbrirPasta"))->click();
+        janela.findChild<QPushButton *>(QStringLiteral("BtnCancelar"))->click();
+        EXPECT_FALSE(janela.isVisible());
+        return int(QDialog::Rejected);
+    });
+
+    EXPECT_EQ(verificar(), InstaladorIniciado);
+
+    ASSERT_EQ(respostas->shownDialogs.size(), 1u);
+    EXPECT_EQ(respostas->shownDialogs[0].className, QStringLiteral("JanelaDescarga"));
+    EXPECT_EQ(visto, (QStringList{QStringLiteral("Fechar"), QStringLiteral("Abrir pasta"),
+                                  QStringLiteral("100% completado")}));
+    const QUrl pastaDescarga = QUrl::fromLocalFile(pasta.filePath(QStringLiteral("System/Update")));
+    EXPECT_EQ(ligacoes->urls, (std::vector<QUrl>{pastaDescarga}));
+    EXPECT_EQ(textosMostrados().value(1), TextoLigacaoNaoAberta(pastaDescarga));
+    EXPECT_EQ(programaIniciado(), kInstalador);
 }
 
 TEST_F(Actualizacao, DecliningTheCloseStartsNothing)
@@ -342,4 +379,12 @@ TEST(UpdateDownloadWindow, WhileRunningItCancelsAndOnceEndedItClosesOrOpensTheFi
         EXPECT_EQ(cancelamentos, 1);
         EXPECT_FALSE(janela.isVisible());
     }
+
+    // A program arrived: its folder is offered, the program is not.
+    JanelaDescarga janela(QUrl(QStringLiteral("https://exemplo.pt/download/iPelkoSNC.exe")), destino);
+    janela.show();
+    janela.Terminada(true, true);
+    EXPECT_EQ(janela.BtnCancelar->text(), QStringLiteral("Fechar"));
+    EXPECT_TRUE(janela.BtnAbrirPasta->isVisible());
+    EXPECT_FALSE(janela.BtnAbrirFicheiro->isVisible());
 }

@@ -299,6 +299,29 @@ TEST_F(AccountStatementDialogTest, PrintsEachAccountUnderItsNameAndUnlinksTheLoo
     dialogo->reject();
 }
 
+// With the origin accounts or without, each chart's statement prints its
+// column titles whole.
+TEST_F(AccountStatementDialogTest, ItsColumnTitlesPrintWhole)
+{
+    dialogo->show();
+    dialogo->ComboBoxMes->setCurrentIndex(0); // ANUAL
+    for (int p = 0; p < 3; ++p)
+        for (const bool origem : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(p).arg(origem).toStdString());
+            dialogo->RadioGroupPlano->SetItemIndex(p);
+            dialogo->CheckBoxContaOrigem->setChecked(origem);
+            respostas->clear();
+            QStringList cortados{QStringLiteral("not printed")};
+            respostas->dialogs.push_back([&](QDialog &) {
+                cortados = titulosCortados(frxReport1().prepared());
+                return 0;
+            });
+            dialogo->btnImprimir->click();
+            EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
+        }
+    dialogo->reject();
+}
+
 TEST_F(AccountStatementDialogTest, AccountsOpenedSinceTheChartWasReadPrintUnderTheirNames)
 {
     // The chart's lookup was opened with the company; the user then opens
@@ -314,8 +337,7 @@ TEST_F(AccountStatementDialogTest, AccountsOpenedSinceTheChartWasReadPrintUnderT
         ++nint;
         post({QLatin1String(n.conta), QStringLiteral("9111"), QStringLiteral("C11"), 2, true, Money::fromRaw(100000)},
              nint);
-        post({linhas.front().conta[0], QStringLiteral("9111"), QStringLiteral("C11"), 2, false,
-              Money::fromRaw(100000)},
+        post({linhas.front().conta[0], QStringLiteral("9111"), QStringLiteral("C11"), 2, false, Money::fromRaw(100000)},
              nint);
     }
     firma.exec(QStringLiteral("UPDATE PLA_GER SET PlaDes = 'Nome novo' WHERE PlaCon = :c"),

@@ -51,6 +51,9 @@ TEST_F(BankReconciliationPrint, TheLinesAndTotalsReachTheLayoutAndTheDataSetGoes
         EXPECT_EQ(frxReport1().variables().value(QStringLiteral("Valor Conciliado")).toDisplay(),
                   QStringLiteral("1.234,56"));
         csv = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv));
+        // Its column titles print whole.
+        const QStringList cortados = titulosCortados(frxReport1().prepared());
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
         return 0;
     });
     ImprimirBancosDetalhe(contexto, impressao);

@@ -4,7 +4,6 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>
@@ -122,31 +121,6 @@ TEST_F(GetValoresTest, EvaluatesEachListOnItsSideOverThePeriods)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(plano.GetValores(c.tipo, c.mesIni, c.mesFim, c.listas), Money::fromUnits(c.esperado)) << c.nome;
-}
-
-TEST_F(GetValoresTest, AWrongTypeIsReportedOnceToTheCallerAndGivesZero)
-{
-    ScriptedInteractionGuard respostas;
-    QStringList erros;
-    EXPECT_EQ(GetValores(plano, QStringLiteral("A"), 1, 3, QStringLiteral("2411"), {}, {}, {}, erros),
-              Money::fromUnits(150));
-    EXPECT_TRUE(erros.isEmpty());
-
-    EXPECT_EQ(GetValores(plano, QStringLiteral("X"), 0, 15, QStringLiteral("2411\n211"), QStringLiteral("211"), {}, {},
-                         erros),
-              Money());
-    EXPECT_EQ(erros, QStringList{"Erro no TIPO em \"GetValores\".      TIPO = \"X\""});
-
-    // Nothing found, nothing to tell.
-    EXPECT_EQ(GetValores(plano, QStringLiteral("x"), 0, 15, QStringLiteral("9999"), {}, {}, {}, erros), Money());
-    EXPECT_EQ(erros.size(), 1);
-
-    EXPECT_EQ(ApuraRelativo(plano, QStringLiteral("21"), QStringLiteral("SC"), 0, 15, erros), Money::fromUnits(200));
-    EXPECT_EQ(ApuraRelativo(plano, QStringLiteral("21"), QStringLiteral("S"), 0, 15, erros), Money());
-    ASSERT_EQ(erros.size(), 2);
-    EXPECT_EQ(erros[1], QStringLiteral("Erro no TIPO em \"ApuraRelativo\".      TIPO = \"S\""));
-    // The computation itself shows no window.
-    EXPECT_TRUE(respostas->messages.empty());
 }
 
 TEST_F(GetValoresTest, PeriodsOutsideTheChartColumnsAreRefused)

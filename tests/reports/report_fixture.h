@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/report/renderer.h"
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
@@ -112,3 +113,28 @@ protected:
     std::unique_ptr<BalanceEngine> engine;
     ScriptedInteractionGuard respostas;
 };
+
+// The headings of a prepared report (page and column headers) printed
+// wider than their box, measured as the report lays its text out, each as
+// "text (needed > room mm)".
+inline QStringList titulosCortados(const report::RenderedReport &mapa)
+{
+    QStringList cortados;
+    for (const report::RenderedPage &pagina : mapa.pages)
+        for (const report::DrawItem &item : pagina.items) {
+            if (item.kind != report::DrawItem::Kind::Text || item.wordWrap || item.band < 0)
+                continue;
+            const report::BandType tipo = mapa.bands[std::size_t(item.band)].type;
+            if (tipo != report::BandType::PageHeader && tipo != report::BandType::ColumnHeader)
+                continue;
+            const double espaco = item.rect.width() - 2 * report::kTextPadding;
+            for (const QString &linha : item.text.split(QLatin1Char('\n'))) {
+                const double precisa = report::measureTextWidth(item.font, linha);
+                if (precisa > espaco + 0.01)
+                    cortados
+                        << QStringLiteral("%1 (%2 > %3 mm)").arg(linha).arg(precisa, 0, 'f', 2).arg(espaco, 0, 'f', 2);
+            }
+        }
+    cortados.removeDuplicates();
+    return cortados;
+}

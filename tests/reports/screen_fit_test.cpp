@@ -21,6 +21,7 @@
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
+#include "ledger/charts/grelha_plano.h"
 #include "ledger/entry/form_lancamentos_apagar.h"
 #include "ledger/entry/form_lancamentos_emendar.h"
 #include "ledger/entry/form_lancamentos_filtrar.h"
@@ -54,6 +55,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
@@ -83,6 +85,18 @@ int larguraTexto(const QFontMetrics &fm, QString texto)
     for (const QString &linha : texto.split(QLatin1Char('\n')))
         largura = std::max(largura, fm.horizontalAdvance(linha));
     return largura;
+}
+
+// The font a header paints a section's title in: the model's, else the
+// header's, made bold by the style while the section is highlighted (a
+// column crossed by the selected row), as it is most of the time.
+QFont letraDoTitulo(const QHeaderView &h, int seccao)
+{
+    const QVariant daLinha = h.model()->headerData(seccao, h.orientation(), Qt::FontRole);
+    QFont letra = daLinha.canConvert<QFont>() ? daLinha.value<QFont>().resolve(h.font()) : h.font();
+    if (h.highlightSections())
+        letra.setBold(true);
+    return letra;
 }
 
 // What of a window cuts its text, as "kind «text»": the labels, buttons
@@ -148,19 +162,18 @@ QStringList textosCortados(QWidget &janela)
         if (!visivel(h) || !h->model())
             continue;
         const int margem = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-        const QFontMetrics fm(h->font());
         if (h->orientation() == Qt::Horizontal) {
             for (int i = 0; i < h->count(); ++i) {
                 if (h->isSectionHidden(i))
                     continue;
                 const QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
-                const int precisa = larguraTexto(fm, titulo) + margem;
+                const int precisa = larguraTexto(QFontMetrics(letraDoTitulo(*h, i)), titulo) + margem;
                 if (!titulo.isEmpty() && h->sectionSize(i) < precisa)
                     cortados << QStringLiteral("coluna «%1» (%2 < %3)").arg(titulo).arg(h->sectionSize(i)).arg(precisa);
             }
         } else if (h->count() > 0) {
             const QString ultima = h->model()->headerData(h->count() - 1, Qt::Vertical).toString();
-            const int precisa = larguraTexto(fm, ultima) + margem;
+            const int precisa = larguraTexto(QFontMetrics(letraDoTitulo(*h, h->count() - 1)), ultima) + margem;
             if (!ultima.isEmpty() && h->width() < precisa)
                 cortados << QStringLiteral("número da linha «%1» (%2 < %3)").arg(ultima).arg(h->width()).arg(precisa);
         }
@@ -366,6 +379,16 @@ TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
             for (QTabWidget *abas : filho->findChildren<QTabWidget *>(QString(), Qt::FindDirectChildrenOnly))
                 percorrer(abas);
     }
+    // The chart of accounts with its totals in place of the analytic and
+    // cost-centre columns.
+    form->MostrarPagina(TForm1::TAB_PLANOS);
+    FramePlanos->TabControlPlanos->setCurrentIndex(1);
+    FramePlanos->CheckBoxMostrarValoresGeral->click();
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(FramePlanos->DBGridEhTabPlaGer->isColumnVisible(QStringLiteral("TotalDebitos")));
+    esperarSemCortes(*form);
+    FramePlanos->CheckBoxMostrarValoresGeral->click();
+
     // Each definition table shows enough of its list to work in, its
     // details shown as the page opens.
     form->ExecutarOpcao(2004);
@@ -390,6 +413,56 @@ TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
         QApplication::sendPostedEvents();
         esperarSemCortes(*form);
     }
+    form.reset();
+}
+
+// The journal maximised on a laptop screen and at the size the window
+// opens with when not maximised: every entry field and its caption as wide
+// as it asks, the day with its month and year whole, and on the laptop
+// screen the grid's columns side by side with no sideways scrolling, the
+// description taking the room the others leave.
+TEST_F(ScreenFit, TheJournalShowsItsEntryFieldsAndItsGridWhole)
+{
+    form.reset();
+    RegistarFrameLancamentos();
+    const ScopeExit retirar([] { RegistarFrame(TForm1::TAB_LANCAMENTOS, {}); });
+    form = std::make_unique<TForm1>();
+    const QSize restaurada = form->size();
+    ASSERT_TRUE(OpenFirmaTables(false));
+    form->MAIN_DockPanel->setVisible(true);
+    form->show();
+    form->MostrarPagina(TForm1::TAB_LANCAMENTOS);
+    ASSERT_NE(FrameLancamentos, nullptr);
+    FrameLancamentos->TabControlLancamentos->setCurrentIndex(1);
+    FrameLancamentos->LabelDataLanca->setText(QStringLiteral("/12/2024"));
+    QTableView *grelha = FrameLancamentos->DBGridEhLancamentos;
+    for (const QSize tamanho : {kEcraPortatil, restaurada}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height()).toStdString());
+        form->resize(tamanho);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QWidget *linha = FrameLancamentos->LabelDataLanca->parentWidget()->parentWidget();
+        for (QWidget *w : linha->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        EXPECT_GE(FrameLancamentos->LabelDataLanca->width(), FrameLancamentos->LabelDataLanca->sizeHint().width());
+        esperarSemCortes(*form);
+    }
+
+    form->resize(kEcraPortatil);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(grelha->horizontalScrollBar()->maximum(), 0);
+    int outras = 0;
+    int descricao = -1;
+    for (int c = 0; c < grelha->model()->columnCount(); ++c) {
+        if (grelha->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Descrição"))
+            descricao = c;
+        else if (!grelha->isColumnHidden(c))
+            outras += grelha->columnWidth(c);
+    }
+    ASSERT_GE(descricao, 0);
+    EXPECT_EQ(grelha->columnWidth(descricao), grelha->viewport()->width() - outras);
     form.reset();
 }
 

@@ -91,27 +91,6 @@ TEST(Signature, CheckedInPiecesAsWholeWithoutHoldingTheFile)
     EXPECT_EQ(net::verifyDetached(tampered, key.sign(large), key.publicKey()), SignatureCheck::Invalid);
 }
 
-TEST(Signature, AFileIsReadWholeWithItsSignatureFile)
-{
-    QTemporaryDir dir;
-    const SigningKey key;
-    const QString path = dir.filePath(QStringLiteral("iPelkoSNC.exe"));
-    const QByteArray contents(70000, 'p');
-    ASSERT_TRUE(key.writeSigned(path, contents));
-
-    const net::VerifiedFile ok = net::readVerified(path, net::signaturePathFor(path), key.publicKey());
-    EXPECT_EQ(ok.check, SignatureCheck::Valid);
-    EXPECT_EQ(ok.contents, contents);
-
-    EXPECT_EQ(
-        net::readVerified(dir.filePath(QStringLiteral("nao.exe")), net::signaturePathFor(path), key.publicKey()).check,
-        SignatureCheck::Unreadable);
-    ASSERT_TRUE(QFile::remove(net::signaturePathFor(path)));
-    const net::VerifiedFile unsigned_ = net::readVerified(path, net::signaturePathFor(path), key.publicKey());
-    EXPECT_EQ(unsigned_.check, SignatureCheck::MissingSignature);
-    EXPECT_TRUE(unsigned_.contents.isEmpty());
-}
-
 TEST(VerifiedProgram, StartsFromAPrivateCopyOfExactlyTheVerifiedBytes)
 {
     QTemporaryDir dir;
