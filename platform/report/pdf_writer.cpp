@@ -3,6 +3,7 @@
 #include "platform/report/error.h"
 #include "platform/report/renderer.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QIODevice>
