@@ -2,6 +2,7 @@
 
 #include "platform/ui/text_cell.h"
 
+#include <QBitArray>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
@@ -390,6 +391,11 @@ void UniformTableView::paintEvent(QPaintEvent *event)
     const QItemSelectionModel *selected = selectionModel();
     // The right edge of the last column: nothing is painted beyond it.
     const int right = columns->length() - columns->offset() - 1;
+    // A cell under two rectangles of the region is painted once: its text
+    // painted twice over itself would look bold, a selection darker.
+    const int topRow = std::max(0, verticalOffset() / rowHeight);
+    const int bottomRow = std::min(lastRow, (viewport()->height() - 1 + verticalOffset()) / rowHeight);
+    QBitArray drawn(event->region().rectCount() > 1 ? std::max(0, bottomRow - topRow + 1) * columns->count() : 0);
 
     for (const QRect &dirty : event->region()) {
         const int firstRow = std::max(0, (dirty.top() + verticalOffset()) / rowHeight);
@@ -407,6 +413,12 @@ void UniformTableView::paintEvent(QPaintEvent *event)
                 const int column = columns->logicalIndex(visual);
                 if (columns->isSectionHidden(column))
                     continue;
+                const qsizetype cell = qsizetype(row - topRow) * columns->count() + visual;
+                if (cell >= 0 && cell < drawn.size()) {
+                    if (drawn.testBit(cell))
+                        continue;
+                    drawn.setBit(cell);
+                }
                 const QModelIndex index = rows->index(row, column, rootIndex());
                 QStyleOptionViewItem option = base;
                 option.rect = QRect(columnViewportPosition(column), rowTop(row), columnWidth(column) - grid,

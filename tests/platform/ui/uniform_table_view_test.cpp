@@ -1,13 +1,16 @@
 #include "platform/ui/uniform_table_view.h"
 
+#include "support/images_alike.h"
 #include "support/paint_counter.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -270,9 +273,27 @@ TEST_F(UniformTableViewTest, LooksAsAPlainTable)
     const QImage unfocused = plain.viewport()->grab().toImage();
     EXPECT_EQ(view.viewport()->grab().toImage(), unfocused);
 
+    // Painted again through a region of two rectangles that cross the
+    // same row (the long text): each cell is painted once, as the plain
+    // table paints it.
+    const int h = view.uniformRowHeight();
+    QRegion twoRectangles(0, 2 * h + 4, 200, h + 4);
+    twoRectangles += QRect(40, 3 * h + 8, 220, 2 * h);
+    ASSERT_GT(twoRectangles.rectCount(), 1);
+    QCoreApplication::processEvents();
+    QImage shown[2];
+    int i = 0;
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
+        v->viewport()->repaint(twoRectangles);
+        // What the window shows, as painted part by part, not anew.
+        const QImage window = v->windowHandle()->screen()->grabWindow(v->winId()).toImage();
+        shown[i++] = window.copy(QRect(v->viewport()->mapTo(v, QPoint(0, 0)), v->viewport()->size()));
+    }
+    EXPECT_TRUE(alikeWithin(shown[0], shown[1], 0)) << "a region of two rectangles";
+
     // With the focus, the current cell has its frame.
     QImage focused[2];
-    int i = 0;
+    i = 0;
     for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
         QApplication::setActiveWindow(v);
         v->setFocus();
