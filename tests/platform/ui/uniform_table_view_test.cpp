@@ -82,19 +82,29 @@ private:
 
 } // namespace
 
-// Rows typed one after another at the end of a long table: the bar, its
-// thumb at the bottom, is not painted again for each; and when it is,
-// what lies under it is not painted first.
+// Rows typed one after another at the end of a long table: the bars,
+// the thumb at the bottom, are not painted again for each, also when both
+// are shown (Qt would lay them out again at each new length of the rows'
+// bar, which paints both); and when the rows' bar is painted, what lies
+// under it is not painted first.
 TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
 {
     // Past half a million pixels, and past half a million rows, on a bar
-    // whose length makes Qt land short at the end.
-    for (const int rows : {40000, 1000000}) {
-        NumberedRows model(rows);
+    // whose length makes Qt land short at the end; then a column wider
+    // than the view.
+    const struct {
+        int rows;
+        bool wide;
+    } cases[] = {{40000, false}, {1000000, false}, {40000, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows" << (c.wide ? ", a wide column" : ""));
+        NumberedRows model(c.rows);
         ui::UniformTableView view;
         view.verticalHeader()->setDefaultSectionSize(19);
         view.verticalHeader()->hide();
         view.setModel(&model);
+        view.setColumnWidth(0, c.wide ? 500 : 100);
+        view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // within the one column
         view.resize(300, 522); // the journal grid's height
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -102,8 +112,9 @@ TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
         view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
         QCoreApplication::processEvents();
         ASSERT_GT(bar->maximum(), 600000);
+        ASSERT_EQ(view.horizontalScrollBar()->isVisible(), c.wide);
 
-        PaintCounter barPaints{bar};
+        PaintCounter barPaints{bar, view.horizontalScrollBar()};
         PaintCounter underBar{bar->parentWidget()};
         for (int i = 0; i < 30; ++i) {
             model.addRow();
@@ -111,12 +122,12 @@ TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
             QCoreApplication::processEvents();
             ASSERT_EQ(bar->value(), bar->maximum());
         }
-        EXPECT_EQ(barPaints.paints, 0) << rows << " rows";
+        EXPECT_EQ(barPaints.paints, 0);
 
         view.scrollTo(model.index(0, 0), QAbstractItemView::PositionAtTop);
         QCoreApplication::processEvents();
-        EXPECT_GT(barPaints.paints, 0) << rows << " rows";
-        EXPECT_EQ(underBar.paints, 0) << rows << " rows";
+        EXPECT_GT(barPaints.paints, 0);
+        EXPECT_EQ(underBar.paints, 0);
     }
 }
 
