@@ -3,9 +3,8 @@
 // posting with its balances and the document's check, the new line taken
 // into the journal grid and the events that follow it, with the window
 // painted (argument 1) or with its painting switched off (argument 0).
-// The painted run comes first: a window whose updates were switched off
-// and on again may stop painting (Qt's repaint manager), so it counts
-// the paint events and fails when there were none.
+// Each run leaves the window painted, so that they run in any order; the
+// painted run counts the paint events and fails when there were none.
 // Beside it, the floor: the same row inserted and committed on the same
 // file. Times are the CPU time of the whole process (every thread); the
 // counters split it in user and system time.
@@ -211,6 +210,10 @@ void linhaNoEcra(benchmark::State &state)
     if (i == 0)
         f.EditInt->setValue(int(LinhasDoAno));
     const bool pintada = state.range(0) != 0;
+    // What is left to paint is painted before the updates go off: Qt keeps
+    // the region it could not paint while they were off, and asks for no
+    // paint of a window that still holds one.
+    QApplication::processEvents();
     e.janela->setUpdatesEnabled(pintada);
     QApplication::processEvents();
     const qint64 antes = linhasNaTabela(firma);
@@ -234,7 +237,11 @@ void linhaNoEcra(benchmark::State &state)
         state.SkipWithError("lines refused");
     else if (pintada && contador.pinturas == 0)
         state.SkipWithError("window not painted");
-    e.janela->setUpdatesEnabled(true);
+    // Painted at once, as the window was found, and nothing left to paint.
+    if (!pintada) {
+        e.janela->setUpdatesEnabled(true);
+        e.janela->repaint();
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
