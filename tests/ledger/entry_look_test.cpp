@@ -138,3 +138,79 @@ TEST_F(EntryLookTest, TheAmountLeftToPostKeepsItsFaceAcrossThemes)
     }
 }
 
+// A refused field, of each kind, is Qt's own field in the colours of an
+// error: its frame, its arrows and its size, with the focus and its text
+// selected.
+TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
+{
+    aplicarTema(13);
+    abrirPeriodo(2, false, 2023); // 28 days
+    frame->EditInt->setValue(1);
+    frame->EditGer->setText(QStringLiteral("4511"));
+    frame->EditVal->setText(QStringLiteral("10"));
+    frame->EditDes->setText(QStringLiteral("Compra"));
+    frame->EditDC->setCurrentIndex(0);
+    const struct {
+        const char *campo;
+        std::function<QWidget *(TFrameLancamentos &)> recusar;
+    } recusas[] = {
+        {"Nº Interno 0",
+         [](TFrameLancamentos &f) {
+             f.EditInt->setValue(0);
+             enter(f.EditDC);
+             return f.EditInt;
+         }},
+        {"a day the month does not have",
+         [](TFrameLancamentos &f) {
+             f.EditDat->setFocus();
+             f.EditDat->selectAll();
+             QTest::keyClicks(f.EditDat, QStringLiteral("31"));
+             enter(f.EditDat);
+             return f.EditDat;
+         }},
+        {"an account that does not exist",
+         [](TFrameLancamentos &f) {
+             f.EditGer->setText(QStringLiteral("999999"));
+             enter(f.EditDC);
+             return f.EditGer;
+         }},
+        {"no side",
+         [](TFrameLancamentos &f) {
+             f.EditDC->setCurrentIndex(-1);
+             enter(f.EditDC);
+             return f.EditDC;
+         }},
+    };
+    for (const auto &r : recusas) {
+        SCOPED_TRACE(r.campo);
+        frame->EditDC->setFocus();
+        QWidget *campo = r.recusar(*frame);
+        QApplication::processEvents();
+        ASSERT_TRUE(entrada::CampoRecusado(campo));
+        ASSERT_EQ(QApplication::focusWidget(), campo->focusProxy() ? campo->focusProxy() : campo);
+        const QSize tamanho = campo->size();
+        const QImage recusado = mostrado(campo);
+
+        // Qt's own field, in the colours of an error.
+        const QString folha = campo->styleSheet();
+        const QPalette antes = campo->palette();
+        QPalette cores = antes;
+        cores.setColor(QPalette::Base, QColor(0xff, 0xe0, 0xe0));
+        cores.setColor(QPalette::Button, QColor(0xff, 0xe0, 0xe0));
+        cores.setColor(QPalette::Highlight, QColor(0xc0, 0x00, 0x00));
+        campo->setStyleSheet(QString());
+        campo->setPalette(cores);
+        QApplication::processEvents();
+        EXPECT_EQ(campo->size(), tamanho);
+        EXPECT_TRUE(alikeToOneStep(recusado, pintadoPeloQt(campo)));
+        campo->setPalette(antes);
+        campo->setStyleSheet(folha);
+
+        // Put right, for the next.
+        frame->EditInt->setValue(1);
+        frame->EditDat->setValue(20);
+        frame->EditGer->setText(QStringLiteral("4511"));
+        frame->EditDC->setCurrentIndex(0);
+        ASSERT_FALSE(entrada::CampoRecusado(campo));
+    }
+}
