@@ -9,7 +9,9 @@
 // file. Times are the CPU time of the whole process (every thread); the
 // counters split it in user and system time.
 //
-// The year has 1,000,000 lines; --linhas=N sets another size.
+// The year has 1,000,000 lines; --linhas=N sets another size. Each run
+// takes 3 seconds or more; --linhas-por-corrida=N types N lines in each
+// instead, for a profiler that counts a line's instructions.
 #include "core/companies/abertura_firma.h"
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
@@ -20,6 +22,9 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/cached_group_box.h"
+#include "platform/ui/cached_panel_style.h"
+#include "platform/ui/kept_backdrop.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStylePainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -97,6 +103,83 @@ protected:
     }
 };
 
+// The entry screen's painting caches, each switched off and on again as
+// it stood: bits of linhaComCaches's argument.
+enum Cache { Fundos = 1, Paineis = 2, Grupos = 4, TodasAsCaches = 7 };
+
+// A group box painted as QGroupBox paints itself, in place of its copy.
+class GrupoPintadoPeloQt : public QObject
+{
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint)
+            return false;
+        struct Aberto : QGroupBox {
+            static void opcao(const QGroupBox *g, QStyleOptionGroupBox *o) { (g->*(&Aberto::initStyleOption))(o); }
+        };
+        auto *g = static_cast<QGroupBox *>(o);
+        QStylePainter pintor(g);
+        QStyleOptionGroupBox opcao;
+        Aberto::opcao(g, &opcao);
+        pintor.drawComplexControl(QStyle::CC_GroupBox, opcao);
+        return true;
+    }
+};
+
+class CachesDoEcra
+{
+public:
+    explicit CachesDoEcra(QWidget *ecra)
+    {
+        for (QObject *o : ecra->findChildren<QObject *>())
+            if (dynamic_cast<ui::KeptBackdrop *>(o))
+                m_comFundo.push_back(static_cast<QWidget *>(o->parent()));
+        for (QLineEdit *l : ecra->findChildren<QLineEdit *>())
+            if (l->style() == ui::CachedPanelStyle::instance())
+                m_comPainel.push_back(l);
+        for (QGroupBox *g : ecra->findChildren<QGroupBox *>())
+            if (dynamic_cast<ui::CachedGroupBox *>(g))
+                m_grupos.push_back(g);
+        if (m_comFundo.empty() || m_comPainel.empty() || m_grupos.empty())
+            qFatal("the screen's caches were not found");
+    }
+
+    void ligar(int caches)
+    {
+        if ((caches & Fundos) != (m_ligadas & Fundos))
+            for (QWidget *w : m_comFundo) {
+                if (caches & Fundos) {
+                    ui::KeptBackdrop::install(w);
+                } else {
+                    const QObjectList filhos = w->children();
+                    for (QObject *o : filhos)
+                        if (dynamic_cast<ui::KeptBackdrop *>(o))
+                            delete o;
+                    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                }
+            }
+        if ((caches & Paineis) != (m_ligadas & Paineis))
+            for (QLineEdit *l : m_comPainel)
+                l->setStyle((caches & Paineis) ? ui::CachedPanelStyle::instance() : nullptr);
+        if ((caches & Grupos) != (m_ligadas & Grupos))
+            for (QGroupBox *g : m_grupos) {
+                if (caches & Grupos)
+                    g->removeEventFilter(&m_pintadoPeloQt);
+                else
+                    g->installEventFilter(&m_pintadoPeloQt);
+            }
+        m_ligadas = caches;
+    }
+
+private:
+    std::vector<QWidget *> m_comFundo;
+    std::vector<QLineEdit *> m_comPainel;
+    std::vector<QGroupBox *> m_grupos;
+    GrupoPintadoPeloQt m_pintadoPeloQt;
+    int m_ligadas = TodasAsCaches;
+};
+
 // The journal's rows as the file holds them.
 qint64 linhasNaTabela(db::Database &firma)
 {
@@ -115,6 +198,7 @@ struct Ecra {
     std::unique_ptr<QWidget> janela;
     TFrameLancamentos *frame = nullptr;
     std::vector<QString> contas; // movement accounts of the general chart
+    std::unique_ptr<CachesDoEcra> caches;
 };
 
 void encherAno(const QString &ficheiro, std::vector<QString> &contas)
@@ -195,21 +279,34 @@ Ecra &ecra()
     e.frame->AplicarPeriodo(PrepararPeriodo(contexto, false, true));
     PosicionarDiario(e.modulo->tbPlaMov, 12);
     QApplication::processEvents();
+    e.caches = std::make_unique<CachesDoEcra>(e.frame);
     return e;
+}
+
+// One line typed and ended with the keypad key, and what it left for the
+// event loop: layouts, the grid's geometry and, when painting is on, the
+// window painted. A function of its own, so that a profiler can count a
+// line (valgrind --tool=callgrind --toggle-collect='*digitarLinha*').
+[[gnu::noinline]] void digitarLinha(Ecra &e, std::size_t i)
+{
+    TFrameLancamentos &f = *e.frame;
+    f.EditGer->setText(e.contas[(i * 37) % e.contas.size()]);
+    f.EditVal->setText(QStringLiteral("123,45"));
+    f.EditDes->setText(QStringLiteral("Factura %1").arg(i));
+    QTest::keyClick(f.EditDes, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+    QApplication::processEvents();
 }
 
 // New documents of period 12, two lines each, debit then credit, so that
 // every other line balances its document and the next number comes.
-void linhaNoEcra(benchmark::State &state)
+void linhasNoEcra(benchmark::State &state, bool pintada)
 {
     Ecra &e = ecra();
-    TFrameLancamentos &f = *e.frame;
     db::Database &firma = e.modulo->DatabaseFirma.database();
     // Google Benchmark calls this more than once: the lines go on.
     static std::size_t i = 0;
     if (i == 0)
-        f.EditInt->setValue(int(LinhasDoAno));
-    const bool pintada = state.range(0) != 0;
+        e.frame->EditInt->setValue(int(LinhasDoAno));
     // What is left to paint is painted before the updates go off: Qt keeps
     // the region it could not paint while they were off, and asks for no
     // paint of a window that still holds one.
@@ -221,13 +318,7 @@ void linhaNoEcra(benchmark::State &state)
     const CpuDividido cpu = CpuDividido::agora();
     for (auto _ : state) {
         const double inicio = tempoDeCpu();
-        f.EditGer->setText(e.contas[(i * 37) % e.contas.size()]);
-        f.EditVal->setText(QStringLiteral("123,45"));
-        f.EditDes->setText(QStringLiteral("Factura %1").arg(i));
-        QTest::keyClick(f.EditDes, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
-        // What the line left for the event loop: layouts, the grid's
-        // geometry and, when painting is on, the window painted.
-        QApplication::processEvents();
+        digitarLinha(e, i);
         state.SetIterationTime(tempoDeCpu() - inicio);
         ++i;
     }
@@ -243,6 +334,21 @@ void linhaNoEcra(benchmark::State &state)
         e.janela->repaint();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void linhaNoEcra(benchmark::State &state)
+{
+    linhasNoEcra(state, state.range(0) != 0);
+}
+
+// The painted line with only some of the screen's painting caches on
+// (the argument's bits, see Cache), to tell what each one buys.
+void linhaComCaches(benchmark::State &state)
+{
+    Ecra &e = ecra();
+    e.caches->ligar(int(state.range(0)));
+    linhasNoEcra(state, true);
+    e.caches->ligar(TodasAsCaches);
 }
 
 // The floor: the same row inserted and committed on the same file.
@@ -278,20 +384,34 @@ void insercaoSimples(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(insercaoSimples)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
-// Argument 1: with the window painted after each line.
-BENCHMARK(linhaNoEcra)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
-
 int main(int argc, char **argv)
 {
-    // --linhas=N is this program's own; Google Benchmark takes the rest.
+    // --linhas=N and --linhas-por-corrida=N are this program's own; Google
+    // Benchmark takes the rest.
     std::vector<char *> argumentos;
+    benchmark::IterationCount porCorrida = 0;
     for (int a = 0; a < argc; ++a) {
         if (std::strncmp(argv[a], "--linhas=", 9) == 0)
             LinhasDoAno = std::max<qint64>(4, QByteArray(argv[a] + 9).toLongLong());
+        else if (std::strncmp(argv[a], "--linhas-por-corrida=", 21) == 0)
+            porCorrida = std::max<qint64>(1, QByteArray(argv[a] + 21).toLongLong());
         else
             argumentos.push_back(argv[a]);
     }
+    // Each run for 3 seconds or more; or, for a profiler counting lines,
+    // as many lines as asked, the same in every run.
+    const auto medir = [porCorrida](benchmark::internal::Benchmark *b) {
+        b->Unit(benchmark::kMicrosecond)->UseManualTime();
+        if (porCorrida > 0)
+            b->Iterations(porCorrida);
+        else
+            b->MinTime(3.0);
+    };
+    medir(benchmark::RegisterBenchmark("insercaoSimples", insercaoSimples));
+    // Argument 1: with the window painted after each line.
+    medir(benchmark::RegisterBenchmark("linhaNoEcra", linhaNoEcra)->Arg(1)->Arg(0));
+    medir(benchmark::RegisterBenchmark("linhaComCaches", linhaComCaches)->DenseRange(0, TodasAsCaches));
+
     int n = int(argumentos.size());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(n, argumentos.data());
