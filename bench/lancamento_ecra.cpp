@@ -22,7 +22,6 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/cached_group_box.h"
 #include "platform/ui/cached_panel_style.h"
 #include "platform/ui/kept_backdrop.h"
 
@@ -32,7 +31,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QStylePainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -105,27 +103,7 @@ protected:
 
 // The entry screen's painting caches, each switched off and on again as
 // it stood: bits of linhaComCaches's argument.
-enum Cache { Fundos = 1, Paineis = 2, Grupos = 4, TodasAsCaches = 7 };
-
-// A group box painted as QGroupBox paints itself, in place of its copy.
-class GrupoPintadoPeloQt : public QObject
-{
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() != QEvent::Paint)
-            return false;
-        struct Aberto : QGroupBox {
-            static void opcao(const QGroupBox *g, QStyleOptionGroupBox *o) { (g->*(&Aberto::initStyleOption))(o); }
-        };
-        auto *g = static_cast<QGroupBox *>(o);
-        QStylePainter pintor(g);
-        QStyleOptionGroupBox opcao;
-        Aberto::opcao(g, &opcao);
-        pintor.drawComplexControl(QStyle::CC_GroupBox, opcao);
-        return true;
-    }
-};
+enum Cache { Fundos = 1, Paineis = 2, TodasAsCaches = 3 };
 
 class CachesDoEcra
 {
@@ -138,10 +116,7 @@ public:
         for (QLineEdit *l : ecra->findChildren<QLineEdit *>())
             if (l->style() == ui::CachedPanelStyle::instance())
                 m_comPainel.push_back(l);
-        for (QGroupBox *g : ecra->findChildren<QGroupBox *>())
-            if (dynamic_cast<ui::CachedGroupBox *>(g))
-                m_grupos.push_back(g);
-        if (m_comFundo.empty() || m_comPainel.empty() || m_grupos.empty())
+        if (m_comFundo.empty() || m_comPainel.empty())
             qFatal("the screen's caches were not found");
     }
 
@@ -162,21 +137,12 @@ public:
         if ((caches & Paineis) != (m_ligadas & Paineis))
             for (QLineEdit *l : m_comPainel)
                 l->setStyle((caches & Paineis) ? ui::CachedPanelStyle::instance() : nullptr);
-        if ((caches & Grupos) != (m_ligadas & Grupos))
-            for (QGroupBox *g : m_grupos) {
-                if (caches & Grupos)
-                    g->removeEventFilter(&m_pintadoPeloQt);
-                else
-                    g->installEventFilter(&m_pintadoPeloQt);
-            }
         m_ligadas = caches;
     }
 
 private:
     std::vector<QWidget *> m_comFundo;
     std::vector<QLineEdit *> m_comPainel;
-    std::vector<QGroupBox *> m_grupos;
-    GrupoPintadoPeloQt m_pintadoPeloQt;
     int m_ligadas = TodasAsCaches;
 };
 

@@ -1,11 +1,11 @@
 #include "platform/ui/kept_backdrop.h"
 
-#include "platform/ui/cached_group_box.h"
 #include "support/images_alike.h"
 #include "support/paint_counter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -42,7 +42,7 @@ struct Forms {
             tabs[i] = new QTabWidget;
             auto *page = new QWidget;
             auto *onPage = new QVBoxLayout(page);
-            boxes[i] = new ui::CachedGroupBox(QStringLiteral("Novo Documento"));
+            boxes[i] = new QGroupBox(QStringLiteral("Novo Documento"));
             auto *panel = new QWidget;
             auto *inPanel = new QHBoxLayout(panel);
             inPanel->setContentsMargins(0, 0, 0, 0);
