@@ -7,6 +7,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/frame_principal.h"
 #include "ledger/entry/campo_recusado.h"
+#include "platform/ui/cached_panel_style.h"
 #include "platform/ui/kept_backdrop.h"
 #include "support/images_alike.h"
 
@@ -66,33 +67,65 @@ protected:
     std::unique_ptr<TAPP> app;
 };
 
-// What the window shows of a widget: its backing store as painted, part
-// by part, not painted anew.
-QImage mostrado(const QWidget *w)
+// What the window shows: its backing store as painted, part by part, not
+// painted anew.
+QImage mostrado(const QWidget *janela)
 {
-    const QWidget *janela = w->window();
-    const QImage tudo = janela->windowHandle()->screen()->grabWindow(janela->winId()).toImage();
-    return tudo.copy(QRect(w->mapTo(janela, QPoint(0, 0)), w->size()));
+    return janela->windowHandle()->screen()->grabWindow(janela->winId()).toImage();
 }
 
-// The same rectangle as Qt paints it anew, with the widget's kept backdrop
-// set aside for the painting.
-QImage pintadoPeloQt(QWidget *w)
+QRect lugar(const QWidget *w)
 {
-    std::vector<QObject *> fundos;
-    for (QObject *o : w->children())
-        if (dynamic_cast<ui::KeptBackdrop *>(o)) {
-            fundos.push_back(o);
-            w->removeEventFilter(o);
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// The screen's kept pictures set aside while this lives, without touching
+// what they keep: the backdrops of the fields and labels, and the kept
+// panels of the line edits (whose style is then the application's).
+class SemCaches
+{
+public:
+    explicit SemCaches(QWidget *ecra)
+    {
+        for (QWidget *w : ecra->findChildren<QWidget *>()) {
+            for (QObject *o : w->children())
+                if (dynamic_cast<ui::KeptBackdrop *>(o)) {
+                    m_fundos.push_back({w, o});
+                    w->removeEventFilter(o);
+                }
         }
-    const bool opaco = w->testAttribute(Qt::WA_OpaquePaintEvent);
-    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    QWidget *janela = w->window();
-    const QImage pintado = janela->grab(QRect(w->mapTo(janela, QPoint(0, 0)), w->size())).toImage();
-    w->setAttribute(Qt::WA_OpaquePaintEvent, opaco);
-    for (QObject *o : fundos)
-        w->installEventFilter(o);
-    return pintado;
+        for (const auto &[w, fundo] : m_fundos) {
+            w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            if (auto *linha = qobject_cast<QLineEdit *>(w)) {
+                m_paineis.push_back(linha);
+                linha->setStyle(nullptr);
+            }
+        }
+    }
+    ~SemCaches()
+    {
+        for (QLineEdit *l : m_paineis)
+            l->setStyle(ui::CachedPanelStyle::instance());
+        for (const auto &[w, fundo] : m_fundos) {
+            w->setAttribute(Qt::WA_OpaquePaintEvent);
+            w->installEventFilter(fundo);
+        }
+    }
+    SemCaches(const SemCaches &) = delete;
+    SemCaches &operator=(const SemCaches &) = delete;
+
+    std::size_t fundos() const { return m_fundos.size(); }
+
+private:
+    std::vector<std::pair<QWidget *, QObject *>> m_fundos;
+    std::vector<QLineEdit *> m_paineis;
+};
+
+// The window painted anew by Qt, with the screen's kept pictures set aside.
+QImage pintadoPeloQt(QWidget *ecra)
+{
+    const SemCaches sem(ecra);
+    return ecra->window()->grab().toImage();
 }
 
 // The face of "Por Lançar": red and bold on grey while the document is
@@ -189,7 +222,7 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
         ASSERT_TRUE(entrada::CampoRecusado(campo));
         ASSERT_EQ(QApplication::focusWidget(), campo->focusProxy() ? campo->focusProxy() : campo);
         const QSize tamanho = campo->size();
-        const QImage recusado = mostrado(campo);
+        const QImage recusado = mostrado(janela.get()).copy(lugar(campo));
 
         // Qt's own field, in the colours of an error.
         const QString folha = campo->styleSheet();
@@ -202,7 +235,7 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
         campo->setPalette(cores);
         QApplication::processEvents();
         EXPECT_EQ(campo->size(), tamanho);
-        EXPECT_TRUE(alikeToOneStep(recusado, pintadoPeloQt(campo)));
+        EXPECT_TRUE(alikeToOneStep(recusado, pintadoPeloQt(frame).copy(lugar(campo))));
         campo->setPalette(antes);
         campo->setStyleSheet(folha);
 
@@ -212,5 +245,70 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
         frame->EditGer->setText(QStringLiteral("4511"));
         frame->EditDC->setCurrentIndex(0);
         ASSERT_FALSE(entrada::CampoRecusado(campo));
+    }
+}
+
+// In every theme, through the states a document goes through, every field
+// and label that keeps its backdrop, and every line edit that keeps its
+// panel, shows what Qt paints there anew without them.
+TEST_F(EntryLookTest, TheKeptPicturesShowWhatQtPaintsInEveryThemeAndState)
+{
+    frame->EditDes->setText(QStringLiteral("Compra"));
+    const QFont letra = janela->font();
+    const struct {
+        const char *estado;
+        std::function<void()> mudar;
+    } estados[] = {
+        {"the theme chosen", [] {}},
+        {"a document left unbalanced", [this] { linha(QStringLiteral("4511"), QStringLiteral("5"), Qt::Key_Plus); }},
+        {"an account being typed",
+         [this] {
+             frame->EditGer->setFocus();
+             digitar(frame->EditGer, QStringLiteral("62"));
+         }},
+        {"an account refused",
+         [this] {
+             frame->EditGer->setText(QStringLiteral("999999"));
+             frame->EditDC->setCurrentIndex(0);
+             frame->EditDC->setFocus();
+             enter(frame->EditDC);
+         }},
+        {"the account typed again", [this] { digitar(frame->EditGer, QStringLiteral("211")); }},
+        {"the fields disabled", [this] { frame->NxFlipPanelNovoDocumento->setEnabled(false); }},
+        {"the fields enabled", [this] { frame->NxFlipPanelNovoDocumento->setEnabled(true); }},
+        {"another size", [this] { janela->resize(janela->width() == 1200 ? QSize(1100, 650) : QSize(1200, 700)); }},
+        {"another font",
+         [this, &letra] {
+             QFont maior = letra;
+             maior.setPointSize(letra.pointSize() + 1);
+             janela->setFont(janela->font() == letra ? maior : letra);
+         }},
+        {"the document balanced", [this] { linha(QStringLiteral("211"), QStringLiteral("5"), Qt::Key_Minus); }},
+    };
+    for (const int tema : {13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99}) {
+        // Nothing else changes with the theme: the size and the font
+        // change later, each on its own.
+        aplicarTema(tema);
+        frame->EditInt->setValue(100 + tema);
+        for (const auto &e : estados) {
+            SCOPED_TRACE(testing::Message() << "theme " << tema << ", " << e.estado);
+            e.mudar();
+            QApplication::processEvents();
+            const QImage comCaches = mostrado(janela.get());
+            const QImage semCaches = pintadoPeloQt(frame);
+            QApplication::processEvents();
+            int vistos = 0;
+            for (QWidget *w : frame->findChildren<QWidget *>()) {
+                const bool comFundo = std::any_of(w->children().begin(), w->children().end(), [](QObject *o) {
+                    return dynamic_cast<ui::KeptBackdrop *>(o) != nullptr;
+                });
+                if (!comFundo || !w->isVisible())
+                    continue;
+                ++vistos;
+                EXPECT_TRUE(alikeToOneStep(comCaches.copy(lugar(w)), semCaches.copy(lugar(w))))
+                    << w->objectName().toStdString();
+            }
+            ASSERT_EQ(vistos, 18) << "the nine fields and nine labels";
+        }
     }
 }
