@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/text/replacing_file.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 #include <stdexcept>
@@ -20,7 +21,8 @@ private:
 
 // The file an export writes. Bytes go to a temporary file in the target's
 // folder and replace the target only when Concluir() has written them all,
-// so a failed export never leaves a half file nor loses the previous one.
+// so a failed export never leaves a half file nor loses the previous one;
+// a link at the target's name is replaced, never written through.
 // Writers append to Buffer() and call Despejar() now and then; the memory
 // used stays that of one buffer, whatever the size of the file.
 class FicheiroSaida
@@ -51,6 +53,6 @@ private:
     [[noreturn]] void Falhar(const QString &razao);
 
     QString m_caminho;
-    QSaveFile m_ficheiro;
+    text::ReplacingFile m_ficheiro;
     QByteArray m_buffer;
 };

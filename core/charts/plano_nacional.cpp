@@ -26,6 +26,19 @@ QString NomeDoPais(PaisPlano pais)
     return QStringLiteral("Portugal");
 }
 
+QString SiglaDoPais(PaisPlano pais)
+{
+    switch (pais) {
+    case PaisPlano::Angola:
+        return QStringLiteral("AO");
+    case PaisPlano::Mocambique:
+        return QStringLiteral("MZ");
+    case PaisPlano::Portugal:
+        break;
+    }
+    return QStringLiteral("PT");
+}
+
 bool ContasComContribuinte::contem(const QString &conta) const
 {
     return conta.startsWith(clientes) || conta.startsWith(fornecedores);
@@ -34,8 +47,15 @@ bool ContasComContribuinte::contem(const QString &conta) const
 ContasComContribuinte ContasClientesFornecedores(PaisPlano pais)
 {
     // The national customers and suppliers outside the group: 31.1.2.1 and
-    // 32.1.2.1 of the Angolan chart, 2111 and 2211 of the SNC.
-    if (pais == PaisPlano::Angola)
+    // 32.1.2.1 of the Angolan chart, 2111 and 2211 of the SNC. The
+    // Mozambican chart does not split its current accounts: 411 and 421.
+    switch (pais) {
+    case PaisPlano::Angola:
         return {QStringLiteral("31121"), QStringLiteral("32121")};
+    case PaisPlano::Mocambique:
+        return {QStringLiteral("411"), QStringLiteral("421")};
+    case PaisPlano::Portugal:
+        break;
+    }
     return {QStringLiteral("2111"), QStringLiteral("2211")};
 }

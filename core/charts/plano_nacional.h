@@ -20,6 +20,8 @@ PaisPlano PlanoDoFicheiro(db::Database &firma);
 
 // "Portugal", "Angola", "Moçambique".
 QString NomeDoPais(PaisPlano pais);
+// The country's code in the countries table: "PT", "AO", "MZ".
+QString SiglaDoPais(PaisPlano pais);
 
 // The customer and supplier accounts whose tax number the entry screen
 // asks for when it is empty: the codes beginning with one of these.

@@ -29,6 +29,12 @@ ImportacaoAnoAntigo &importacaoAnoAntigo()
     return importacao;
 }
 
+AvisoFicheiroEmFalta &avisoFicheiroEmFalta()
+{
+    static AvisoFicheiroEmFalta aviso;
+    return aviso;
+}
+
 const QString kSistema = QString::fromUtf8(kSeccaoPastaUserV7);
 const QString kChavePastaUser = QString::fromUtf8(kChavePastaUserV7);
 
@@ -93,6 +99,14 @@ void RecusarAnoSemFicheiro(TDM &m, const QString &ficheiro, bool apagado)
     // The file may only be out of reach (a folder not mounted): the full
     // path tells where it was looked for, and No is the safe default.
     const QString caminho = QDir::toNativeSeparators(QFileInfo(NaPastaDoPrograma(ficheiro)).absoluteFilePath());
+    if (!ID || !ID->Supervisor) {
+        if (avisoFicheiroEmFalta())
+            avisoFicheiroEmFalta()(caminho);
+        else
+            Mensagem(TextoFicheiroEmFaltaSemDireitos(caminho).join(QStringLiteral("\r\n\r\n")), ui::MessageType::Error,
+                     ui::Button::Ok);
+        return;
+    }
     if (MensagemBotaoDefeito(TextoFicheiroEmFalta(caminho), ui::MessageType::Error, ui::Button::Yes | ui::Button::No,
                              QString(), ui::Button::No) != ui::ModalResult::Yes)
         return;
@@ -148,6 +162,11 @@ void RegistarImportacaoAnoAntigo(ImportacaoAnoAntigo importacao)
     importacaoAnoAntigo() = std::move(importacao);
 }
 
+void RegistarAvisoFicheiroEmFalta(AvisoFicheiroEmFalta aviso)
+{
+    avisoFicheiroEmFalta() = std::move(aviso);
+}
+
 QString PastaAnoAntigo(const QString &pastaUser, int firma, int ano)
 {
     QString pasta = pastaUser + QLatin1Char('\\') + QStringLiteral("%1").arg(firma, 3, 10, QLatin1Char('0')) +
@@ -184,13 +203,23 @@ QString TextoFicheiroEmFalta(const QString &caminhoCompleto)
            QStringLiteral("\r\n\r\nDeseja apagar esta firma (ano) da lista ?");
 }
 
+QStringList TextoFicheiroEmFaltaSemDireitos(const QString &caminhoCompleto)
+{
+    return {QStringLiteral("Não foi possível encontrar a Base de Dados desta firma (ano):"), caminhoCompleto,
+            QStringLiteral("A pasta pode não estar disponível neste momento (por exemplo, uma pasta da rede). "
+                           "Retirar a firma (ano) da lista está reservado a utilizadores com Direitos de "
+                           "Supervisor."),
+            QStringLiteral("Peça ao Supervisor do sistema que verifique o ficheiro, que reponha uma cópia de "
+                           "segurança ou que retire a firma (ano) da lista.")};
+}
+
 QString TextoConversaoContas()
 {
     return QStringLiteral(
         "Antes de continuar, é necessário converter as contas do POC para as novas contas do SNC. Na janela seguinte "
         "poderá verificar e actualizar a tabela de conversão de contas.\r\n\r\nSe não terminar a conversão, poderá "
-        "mais tarde voltar à mesma opção seleccionando a firma ou a opção \"Utilidades > Avançado > Tabela de "
-        "conversão de contas\".");
+        "mais tarde voltar a ela seleccionando de novo a firma e o ano em \"Ficheiros > Gestão de Firmas\" (F2): "
+        "enquanto as contas não estiverem convertidas, a conversão é proposta sempre que o ano é aberto.");
 }
 
 void PosicionarDiario(db::Cursor &diario, int periodo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,6 +43,13 @@ void RegistarOuvintePeriodo(const QString &nome, OuvintePeriodo ouvinte);
 using ImportacaoAnoAntigo = std::function<bool(const QString &pastaAntiga, const QString &ficheiro)>;
 void RegistarImportacaoAnoAntigo(ImportacaoAnoAntigo importacao);
 
+// Taking a company or a year whose file is missing off the list is a
+// supervisor's option. Anyone else is told the file is missing and whom to
+// ask: the companies frame registers the red warning of the supervisor
+// options for it; until one is registered a message says the same.
+using AvisoFicheiroEmFalta = std::function<void(const QString &caminhoCompleto)>;
+void RegistarAvisoFicheiroEmFalta(AvisoFicheiroEmFalta aviso);
+
 // The setting that keeps the predecessor program's user folder.
 inline constexpr const char *kSeccaoPastaUserV7 = "Sistema e Interface";
 inline constexpr const char *kChavePastaUserV7 = "Pasta User versão 7..........";
@@ -69,5 +77,7 @@ void PosicionarDiario(db::Cursor &diario, int periodo);
 // The messages of the opening.
 QString TextoAnoApagado();
 QString TextoFicheiroEmFalta(const QString &caminhoCompleto);
+// What a user without supervisor rights is told instead, by paragraph.
+QStringList TextoFicheiroEmFaltaSemDireitos(const QString &caminhoCompleto);
 QString TextoConversaoContas();
 inline constexpr const char *kCaptionConversaoContas = " Conversão de Contas para o SNC";

@@ -8,6 +8,7 @@
 #include "platform/db/presence_lock.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/text/leftovers.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -83,10 +84,12 @@ void copiarPlano(db::Database &ficheiro, const QString &origem)
 void RemoverFicheiroFeito(const QString &caminho)
 {
     try {
-        if (QFileInfo::exists(caminho))
+        if (QFileInfo(caminho).isSymLink())
+            text::removeLeftover(caminho);
+        else if (QFileInfo::exists(caminho))
             db::deleteDatabaseFile(caminho);
     } catch (const std::exception &) {
-        QFile::remove(caminho);
+        text::removeLeftover(caminho);
     }
     QFile::remove(db::PresenceLock::lockFilePath(caminho));
 }

@@ -45,7 +45,9 @@ struct ResultadoFirmaNova {
 };
 
 // Removes a database file the program made, with its side files;
-// quietly, as it only tidies after a failure that is being reported.
+// quietly, as it only tidies after a failure that is being reported. A
+// link at its name is no file of ours: it goes as a link, and what it
+// points to is neither opened nor locked.
 void RemoverFicheiroFeito(const QString &caminho);
 
 // Builds the year's database file from the installation's template under a

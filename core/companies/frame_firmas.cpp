@@ -4,6 +4,7 @@
 #include "core/companies/periodos_firma.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/acesso_supervisor.h"
 #include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/helpers/debug_trace.h"
 #include "core/helpers/ui_helpers.h"
@@ -180,6 +181,8 @@ QWidget *TFrameFirmas::CriarAbaSeleccao()
     LabelFMes = new QLabel(aba);
     auto *cabecalho = new QHBoxLayout;
     for (QLabel *l : {LabelFirNumero, LabelFirNome, LabelFAno, LabelFMes}) {
+        // A company's name shows as it was typed, markup and all.
+        l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
         cabecalho->addWidget(l);
     }
@@ -676,4 +679,13 @@ bool TFrameFirmas::eventFilter(QObject *objecto, QEvent *evento)
 void RegistarFrameFirmas()
 {
     RegistarFrame(TForm1::TAB_FIRMAS, [](QWidget *pagina) { return new TFrameFirmas(pagina); });
+    // A year this frame cannot open for a missing file is refused to
+    // anyone but a supervisor as the other supervisor options are.
+    RegistarAvisoFicheiroEmFalta([](const QString &caminho) {
+        const QStringList texto = TextoFicheiroEmFaltaSemDireitos(caminho);
+        AvisoAcessoRestrito({QStringLiteral("<b>") + texto.at(0).toHtmlEscaped() + QStringLiteral("</b>"),
+                             QStringLiteral("<br>") + texto.at(1).toHtmlEscaped(),
+                             QStringLiteral("<br><br>") + texto.at(2).toHtmlEscaped(),
+                             QStringLiteral("<br><br>") + texto.at(3).toHtmlEscaped()});
+    });
 }

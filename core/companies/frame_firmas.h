@@ -169,5 +169,6 @@ private:
 
 extern TFrameFirmas *FrameFirmas;
 
-// Registers the frame on the companies page of the main window.
+// Registers the frame on the companies page of the main window, and the
+// warning it shows a user who may not take a missing year off the list.
 void RegistarFrameFirmas();

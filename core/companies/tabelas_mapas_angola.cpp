@@ -25,13 +25,17 @@ QSet<QString> descricoes(db::Database &base, const QString &tabela, const QStrin
     return r;
 }
 
-bool portuguesa(db::Database &comum, db::Database &modelo, const QString &tabela, const QString &campo)
+std::optional<PaisPlano> plano(db::Database &comum, db::Database &modelo, const TabelaDoMapa &t)
 {
+    const QString tabela = QLatin1String(t.tabela);
+    const QString campo = QLatin1String(t.campo);
     const QSet<QString> actual = descricoes(comum, tabela, campo);
     const qsizetype comoPortugal = QSet<QString>(actual).intersect(descricoes(modelo, tabela, campo)).size();
     const qsizetype comoAngola =
         QSet<QString>(actual).intersect(descricoes(modelo, QStringLiteral("AO_") + tabela, campo)).size();
-    return comoPortugal > comoAngola;
+    if (comoPortugal == comoAngola)
+        return std::nullopt;
+    return comoPortugal > comoAngola ? PaisPlano::Portugal : PaisPlano::Angola;
 }
 
 } // namespace
@@ -43,8 +47,16 @@ TabelasMapas TabelasPortuguesas(db::Database &comum, const QString &modeloComum,
         return r;
     db::Database modelo;
     modelo.open(modeloComum, db::OpenMode::Template);
-    r.balanco =
-        quais.balanco && portuguesa(comum, modelo, QStringLiteral("TabBalCon"), QStringLiteral("BC_Descritivo"));
-    r.demNat = quais.demNat && portuguesa(comum, modelo, QStringLiteral("TabDemNat"), QStringLiteral("DN_Descritivo"));
+    for (const TabelaEscolhida &t : kTabelasComVersaoDeAngola)
+        r.*t.escolhida = quais.*t.escolhida && plano(comum, modelo, *t.tabela) == PaisPlano::Portugal;
     return r;
+}
+
+std::optional<PaisPlano> PlanoDaTabela(db::Database &comum, const QString &modeloComum, const TabelaDoMapa &tabela)
+{
+    if (!QFileInfo(modeloComum).isFile())
+        return std::nullopt;
+    db::Database modelo;
+    modelo.open(modeloComum, db::OpenMode::Template);
+    return plano(comum, modelo, tabela);
 }

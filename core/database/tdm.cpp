@@ -5,6 +5,7 @@
 #include "core/helpers/debug_point.h"
 #include "core/id/tid.h"
 #include "platform/text/ini_file.h"
+#include "platform/text/private_temp.h"
 
 #include <QFileInfo>
 
@@ -138,7 +139,8 @@ db::Database &TDM::MEMORY()
 {
     if (!m_memory.isOpen()) {
         if (!m_memoryFolder || !m_memoryFolder->isValid())
-            m_memoryFolder = std::make_unique<QTemporaryDir>();
+            m_memoryFolder =
+                std::make_unique<QTemporaryDir>(text::privateTempPath() + QStringLiteral("/memoria-XXXXXX"));
         if (!m_memoryFolder->isValid())
             throw db::Error(db::Error::Kind::Other,
                             QStringLiteral("Não foi possível criar a pasta temporária da base de dados em memória."));

@@ -11,6 +11,16 @@ bool AcessoSupervisor()
 {
     if (ID && ID->Supervisor)
         return true;
+    AvisoAcessoRestrito(
+        {QStringLiteral("<b>A opção que seleccionou é potencialmente perigosa</b>, e por esse motivo está reservada a "
+                        "utilizadores com <i>Direitos de Supervisor</i>."),
+         QStringLiteral("<br><br>Se pretende realmente efectuar esta operação, entre no programa como "
+                        "<b>Supervisor</b> e volte a seleccionar a opção.")});
+    return false;
+}
+
+void AvisoAcessoRestrito(const QStringList &linhas)
+{
     std::unique_ptr<TFormAvisoRed> local;
     TFormAvisoRed *aviso = FormAvisoRed;
     if (!aviso) {
@@ -20,10 +30,7 @@ bool AcessoSupervisor()
     aviso->LimparMemo();
     aviso->LabelTitle2->setText(QStringLiteral("Opção de acesso restricto"));
     aviso->LabelTitle3->setText(QStringLiteral("Reservado ao Supervisor do sistema"));
-    aviso->AdicionarLinha(QStringLiteral("<b>A opção que seleccionou é potencialmente perigosa</b>, e por esse "
-                                         "motivo está reservada a utilizadores com <i>Direitos de Supervisor</i>."));
-    aviso->AdicionarLinha(QStringLiteral("<br><br>Se pretende realmente efectuar esta operação, entre no programa "
-                                         "como <b>Supervisor</b> e volte a seleccionar a opção."));
+    for (const QString &linha : linhas)
+        aviso->AdicionarLinha(linha);
     aviso->Mostrar();
-    return false;
 }

@@ -35,6 +35,9 @@ DialogoApagar::DialogoApagar(Modo modo, QWidget *parent)
     LabelDesc = new QLabel(this);
     LabelDesc->setObjectName(QStringLiteral("LabelDesc"));
     LabelDesc->setWordWrap(true);
+    // What is to be deleted shows as it was typed (a name, a description).
+    LabelItem->setTextFormat(Qt::PlainText);
+    LabelDesc->setTextFormat(Qt::PlainText);
     const auto botao = [this](const char *nome, const QString &texto) {
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nome));

@@ -9,21 +9,30 @@
 #include "platform/db/database.h"
 
 #include <QDialog>
+#include <QStringList>
 
 namespace
 {
 
 QString textoOferta(TabelasMapas portuguesas, const QString &firma)
 {
+    QStringList nomes;
+    for (const TabelaEscolhida &t : kTabelasComVersaoDeAngola)
+        if (portuguesas.*t.escolhida)
+            nomes << QString::fromUtf8(t.tabela->nome);
     const QString tabelas =
-        portuguesas.balanco && portuguesas.demNat
-            ? QStringLiteral("as tabelas do Balanço e da Demonstração de Resultados por Natureza são as de Portugal")
-        : portuguesas.balanco ? QStringLiteral("a tabela do Balanço é a de Portugal")
-                              : QStringLiteral("a tabela da Demonstração de Resultados por Natureza é a de Portugal");
+        nomes.size() == 1 ? QStringLiteral("a tabela ") + nomes.first() + QStringLiteral(" é a de Portugal")
+                          : QStringLiteral("as tabelas ") + nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
+                                QStringLiteral(" e ") + nomes.last() + QStringLiteral(" são as de Portugal");
     return firma + QStringLiteral(" tem o plano de contas de Angola, mas ") + tabelas +
            QStringLiteral(": os mapas sairiam com as rubricas e as contas do plano português.\r\n\r\n"
                           "Deseja copiar agora as tabelas específicas de Angola ?\r\n\r\n"
                           "(As tabelas dos mapas são comuns a todas as firmas.)");
+}
+
+QString modeloComum()
+{
+    return NaPastaDoPrograma(QLatin1String(kModeloComum));
 }
 
 } // namespace
@@ -33,7 +42,7 @@ OfertaTabelasAngola OferecerTabelasAngola(db::Database &comum, PaisPlano plano, 
 {
     if (plano != PaisPlano::Angola)
         return OfertaTabelasAngola::NadaAOferecer;
-    const TabelasMapas portuguesas = TabelasPortuguesas(comum, NaPastaDoPrograma(QLatin1String(kModeloComum)), quais);
+    const TabelasMapas portuguesas = TabelasPortuguesas(comum, modeloComum(), quais);
     if (!portuguesas.alguma())
         return OfertaTabelasAngola::NadaAOferecer;
     if (MensagemBotaoDefeito(textoOferta(portuguesas, firma), ui::MessageType::Warning,
@@ -41,8 +50,8 @@ OfertaTabelasAngola OferecerTabelasAngola(db::Database &comum, PaisPlano plano, 
                              ui::Button::Yes) != ui::ModalResult::Yes ||
         !AcessoSupervisor())
         return OfertaTabelasAngola::Recusada;
-    const std::optional<QVariant> feito =
-        ExecutarOpcaoComValores(kOfertaCopiaTabelasAngola, {portuguesas.balanco, portuguesas.demNat});
+    const std::optional<QVariant> feito = ExecutarOpcaoComValores(
+        kOfertaCopiaTabelasAngola, {portuguesas.balanco, portuguesas.demNat, portuguesas.fluxos});
     return feito && feito->toInt() != 0 ? OfertaTabelasAngola::Copiadas : OfertaTabelasAngola::Recusada;
 }
 
@@ -56,18 +65,43 @@ OfertaTabelasAngola OferecerTabelasAngolaFirmaNova(const QString &ficheiroFirma)
         firma.open(NaPastaDoPrograma(ficheiroFirma), db::OpenMode::ReadOnly);
         plano = PlanoDoFicheiro(firma);
     }
-    return OferecerTabelasAngola(DM->DatabaseComum.database(), plano, {true, true}, QStringLiteral("A nova firma"));
+    return OferecerTabelasAngola(DM->DatabaseComum.database(), plano, {true, true, true},
+                                 QStringLiteral("A nova firma"));
+}
+
+bool ConfirmarTabelaDoPlano(db::Database &comum, PaisPlano plano, const TabelaDoMapa &tabela)
+{
+    const std::optional<PaisPlano> daTabela = PlanoDaTabela(comum, modeloComum(), tabela);
+    if (!daTabela || *daTabela == plano)
+        return true;
+    const QString texto = QStringLiteral("A tabela ") + QString::fromUtf8(tabela.nome) +
+                          QStringLiteral(" é a do plano de contas de ") + NomeDoPais(*daTabela) +
+                          QStringLiteral(" e esta firma tem o plano de contas de ") + NomeDoPais(plano) +
+                          QStringLiteral(": o mapa sairia com as rubricas e as contas desse plano.\r\n\r\n"
+                                         "Deseja continuar mesmo assim ?");
+    return MensagemBotaoDefeito(texto, ui::MessageType::Warning, ui::Button::Yes | ui::Button::No,
+                                QStringLiteral(" ATENÇÃO"), ui::Button::No) == ui::ModalResult::Yes;
 }
 
 bool ContinuarImpressaoComTabelas(db::Database *comum, db::Database *firma, TabelasMapas quais, QDialog *dialogo)
 {
     if (!comum || !firma)
         return true;
-    if (OferecerTabelasAngola(*comum, PlanoDoFicheiro(*firma), quais, QStringLiteral("Esta firma")) !=
-        OfertaTabelasAngola::Copiadas)
+    const PaisPlano plano = PlanoDoFicheiro(*firma);
+    switch (OferecerTabelasAngola(*comum, plano, quais, QStringLiteral("Esta firma"))) {
+    case OfertaTabelasAngola::Copiadas:
+        if (dialogo)
+            dialogo->reject();
+        ReiniciarPrograma(dialogo);
+        return false;
+    case OfertaTabelasAngola::Recusada:
+        // The offer has said what the statement prints with these tables.
         return true;
-    if (dialogo)
-        dialogo->reject();
-    ReiniciarPrograma(dialogo);
-    return false;
+    case OfertaTabelasAngola::NadaAOferecer:
+        break;
+    }
+    for (const TabelaEscolhida &t : kTabelasComVersaoDeAngola)
+        if (quais.*t.escolhida && !ConfirmarTabelaDoPlano(*comum, plano, *t.tabela))
+            return false;
+    return true;
 }

@@ -13,7 +13,8 @@ class Database;
 
 // The option the copy of the Angola report tables registers for an offer:
 // its dialog shown with the boxes of the tables given (balance sheet,
-// income statement by nature) ticked; 1 when a table was replaced.
+// income statement by nature, cash flows) ticked; 1 when a table was
+// replaced.
 inline const QString kOfertaCopiaTabelasAngola = QStringLiteral("TFormManuCopiarAngola.Oferta");
 
 enum class OfertaTabelasAngola {
@@ -30,10 +31,19 @@ enum class OfertaTabelasAngola {
 OfertaTabelasAngola OferecerTabelasAngola(db::Database &comum, PaisPlano plano, TabelasMapas quais,
                                           const QString &firma);
 
-// After a company-year file was created: the offer for both tables.
+// After a company-year file was created: the offer for the three tables.
 OfertaTabelasAngola OferecerTabelasAngolaFirmaNova(const QString &ficheiroFirma);
 
-// Before an Angolan year's statement prints from the table `quais`: the
-// offer. When the tables were copied the statement's dialog closes and
-// the program restarts; false then, true when the print goes on.
+// Before a statement prints from the table `tabela` for a company on the
+// chart `plano`: when the table was written for another chart, says so
+// and asks whether to go on (No by default). True when the print goes on:
+// at once when the charts agree, or when the table's chart cannot be told.
+bool ConfirmarTabelaDoPlano(db::Database &comum, PaisPlano plano, const TabelaDoMapa &tabela);
+
+// Before a year's statement prints from the tables `quais`: on the Angolan
+// chart with the Portuguese tables, the offer (declined, the statement
+// prints as the offer said); otherwise ConfirmarTabelaDoPlano. When the
+// tables were copied the statement's dialog closes and the program
+// restarts; false then or when the user would not go on, true when the
+// print goes on.
 bool ContinuarImpressaoComTabelas(db::Database *comum, db::Database *firma, TabelasMapas quais, QDialog *dialogo);

@@ -4,6 +4,7 @@
 #include "platform/text/ini_file.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 const QString kChaveServidorFabricante = QStringLiteral("Servidor do fabricante.......");
@@ -54,6 +55,35 @@ QString NumeroInstalacao()
 {
     return FicheiroConfiguracao ? FicheiroConfiguracao->readString(kSeccao, kChaveNumeroInstalacao).trimmed()
                                 : QString();
+}
+
+bool EnderecoWeb(const QUrl &url)
+{
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() && (esquema == QLatin1String("https") || esquema == QLatin1String("http")) &&
+           !url.host().isEmpty();
+}
+
+bool EnderecoMail(const QString &email)
+{
+    // One "@" between two parts that hold nothing a mail link would read
+    // as more than the address (a scheme, a query, a second recipient).
+    static const QRegularExpression endereco(QStringLiteral("^[^@\\s:/?#&,;<>\"]+@[^@\\s:/?#&,;<>\"]+$"));
+    return endereco.match(email).hasMatch();
+}
+
+QString TextoEnderecoRecusado(const QString &chave, const QString &valor)
+{
+    QString nome = chave;
+    while (nome.endsWith(QLatin1Char('.')))
+        nome.chop(1);
+    const bool mail = chave == kChaveEmailSuporte;
+    return QStringLiteral("A definição \"") + nome + QStringLiteral("\" do ficheiro de configuração não tem ") +
+           (mail ? QStringLiteral("um endereço de correio electrónico")
+                 : QStringLiteral("um endereço da Internet (http ou https)")) +
+           QStringLiteral(":\r\n\r\n   ") + valor +
+           QStringLiteral("\r\n\r\nPor segurança, o programa não o abre. Peça ao Supervisor do sistema que corrija "
+                          "a definição.");
 }
 
 QUrl UrlNoServidor(const QString &servidor, const QString &caminho)

@@ -27,6 +27,17 @@ QString ChavePublicaAssinatura();
 // empty.
 QString DefinicaoSistema(const QString &chave, const QString &defeito);
 
+// The addresses of the settings are opened only as what they are meant
+// to be: a web page ("http" or "https" with a host), or a plain mail
+// address for the support mail. Anything else (a local file, another
+// program's scheme, a mail link carrying more than an address) is never
+// handed to the desktop nor fetched.
+bool EnderecoWeb(const QUrl &url);
+bool EnderecoMail(const QString &email);
+// What the user is told when the address of a setting is refused: the
+// setting by name, and its value.
+QString TextoEnderecoRecusado(const QString &chave, const QString &valor);
+
 // A file of a server ("https://host", trailing "/" ignored) by its path.
 QUrl UrlNoServidor(const QString &servidor, const QString &caminho);
 // A page of the maker's server by its path ("/suporte/").

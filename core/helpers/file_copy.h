@@ -19,7 +19,8 @@ public:
 // Copies `source` over `target` in blocks, moving the progress from 0 up
 // to the source's size (or, counting down, from the size down to 0).
 // The copy is written under a temporary name in the target's folder and
-// takes the target's name only when complete: on any failure the
+// takes the target's name only when complete (a link at that name is
+// replaced, never written through): on any failure the
 // temporary is removed, an existing target is left as it was, and
 // FileCopyError is thrown. Returns true.
 bool CopiarFicheiroComProgresso(const QString &source, const QString &target, ui::Progress &progress, bool countDown);

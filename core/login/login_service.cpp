@@ -79,6 +79,18 @@ void RegistarSessao(TID &id, const SessaoUtilizador &sessao)
     id.Supervisor = sessao.Supervisor;
 }
 
+bool SessaoIniciada(const TID &id)
+{
+    // A login always records the stored name, which is never empty.
+    return !id.NomeUtilizador.isEmpty();
+}
+
+void TerminarSessao(TID &id)
+{
+    RegistarSessao(id, SessaoUtilizador{});
+    id.Posto = 0;
+}
+
 QString LegendaUtilizador(int numeroUtilizador, int posto, bool supervisor)
 {
     return QStringLiteral("U:") + QString::number(numeroUtilizador) + QStringLiteral(" P:") + QString::number(posto) +

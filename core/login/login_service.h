@@ -59,6 +59,12 @@ private:
 // workstation (always 1) and the supervisor flag. No key material is
 // kept there.
 void RegistarSessao(TID &id, const SessaoUtilizador &sessao);
+// Whether somebody is logged in: a login recorded a user and no change of
+// user has ended the session since.
+bool SessaoIniciada(const TID &id);
+// Ends the session: until the next login the identity holds no user and
+// no rights.
+void TerminarSessao(TID &id);
 
 // The status-bar user item: caption and hint.
 QString LegendaUtilizador(int numeroUtilizador, int posto, bool supervisor);

@@ -1,5 +1,6 @@
 #include "core/main_window/form1.h"
 
+#include "core/charts/legendas_fim_de_ano.h"
 #include "core/charts/roll_up.h"
 
 #include "core/app_module/tapp.h"
@@ -418,9 +419,29 @@ void TForm1::SpTBXSubmenuTemasMapasInitPopup()
     ItensEstiloMapas.at(tag)->setChecked(true);
 }
 
+void TForm1::SpTBXSubmenuFimAnoInitPopup()
+{
+    PaisPlano plano = PaisPlano::Portugal;
+    if (DM && DM->DatabaseFirma.Connected()) {
+        try {
+            plano = PlanoDoFicheiro(DM->DatabaseFirma.database());
+        } catch (const std::exception &e) {
+            // The menu still opens; the file's fault shows where it is used.
+            qWarning("Year-end menu: the company's chart could not be read: %s", e.what());
+        }
+    }
+    const LegendasFimDeAno legendas = LegendasTransferenciasFimDeAno(plano);
+    SpTBXItemTransf811->setText(legendas.classes6e7);
+    SpTBXItemTransf818->setText(legendas.resultados);
+}
+
 void TForm1::MAIN_OutlookSelect()
 {
     DebugTrace(QStringLiteral("MAIN_OutlookSelect"));
+    if (!SessaoAberta()) {
+        RecusarSemSessao(0);
+        return;
+    }
     const int grupo = MAIN_Outlook->GroupIndex();
     if (grupo < 0)
         return;

@@ -84,6 +84,10 @@ public:
     void MAIN_OutlookSelect();
     void MAIN_SPLITTERMouseUp();
     void SpTBXSubmenuTemasMapasInitPopup();
+    // The year-end transfers of the menu named by the result accounts of
+    // the open company's chart (the SNC ones while none is open); run as
+    // the menu opens.
+    void SpTBXSubmenuFimAnoInitPopup();
 
     // Pages and their frames.
     int PaginaActiva() const;
@@ -133,6 +137,8 @@ public:
     // The theme items by theme number; the report-style items by Tag.
     std::map<int, QAction *> ItensTema;
     std::map<int, QAction *> ItensEstiloMapas;
+    QAction *SpTBXItemTransf811 = nullptr;
+    QAction *SpTBXItemTransf818 = nullptr;
     // The period items by Tag (1000 to 1014).
     std::map<int, QAction *> ItensPeriodo;
 
@@ -237,6 +243,17 @@ private:
     void OpcaoTabelas(int tag);
     void OpcaoMapas(int tag);
     void OpcaoExportarImportar(int tag);
+
+    // Nothing of the program answers without somebody logged in (before the
+    // first login and after a change of user): the dispatcher and the side
+    // bar refuse every option but leaving the program and the full-screen
+    // switch; the login page offers help and its own repairs.
+    static bool OpcaoSemSessao(int tag);
+    bool SessaoAberta() const;
+    void RecusarSemSessao(int tag);
+    // A change of user ends the session: the identity's user and rights are
+    // cleared and the windows the session left open close.
+    void TerminarSessao();
 
     // The dispatcher's patterns.
     bool AbrirDialogo(const QString &classe);

@@ -48,11 +48,11 @@ void TForm1::MenuAjuda(int tag)
             AjudaNaoDisponivel(tag);
         return;
     case 55:
-        url = UrlFabricante(QStringLiteral("/suporte/helpsnc/index.html"));
-        break;
+        AbrirPaginaFabricante(QStringLiteral("/suporte/helpsnc/index.html"));
+        return;
     case 56:
-        url = UrlFabricante(QStringLiteral("/documentos/PelkoSNC.pdf"));
-        break;
+        AbrirPaginaFabricante(QStringLiteral("/documentos/PelkoSNC.pdf"));
+        return;
     case 61:
         url = QUrl(QStringLiteral("https://www.portaldasfinancas.gov.pt/"));
         break;
@@ -66,21 +66,25 @@ void TForm1::MenuAjuda(int tag)
         url = QUrl(QStringLiteral("https://diariodarepublica.pt/"));
         break;
     case 66:
-        url = UrlFabricante(QStringLiteral("/"));
-        break;
+        AbrirPaginaFabricante(QStringLiteral("/"));
+        return;
     case 67:
-        url = UrlFabricante(QStringLiteral("/pelkosnc/upsnc.htm"));
-        break;
+        AbrirPaginaFabricante(QStringLiteral("/pelkosnc/upsnc.htm"));
+        return;
     case 68:
-        url = UrlFabricante(QStringLiteral("/suporte/"));
-        break;
+        AbrirPaginaFabricante(QStringLiteral("/suporte/"));
+        return;
     case 69:
-        url = UrlFabricante(QStringLiteral("/links.htm"));
-        break;
+        AbrirPaginaFabricante(QStringLiteral("/links.htm"));
+        return;
     case 71:
     case 72:
     case 73:
     case 74:
+        if (!EnderecoMail(EmailSuporte())) {
+            Mensagem(TextoEnderecoRecusado(kChaveEmailSuporte, EmailSuporte()), ui::MessageType::Error, ui::Button::Ok);
+            return;
+        }
         url = UrlMailSuporte(tag, EmailSuporte(), NumeroInstalacao());
         break;
     case 81:

@@ -152,14 +152,18 @@ void TForm1::CriarMenus()
                                        });
 
     SpTBXSubmenuFimAno = submenu(mb, "SpTBXSubmenuFimAno", QStringLiteral("&Fim de Ano"));
-    ItensMenu(SpTBXSubmenuFimAno, {
-                                      {"SpTBXItemAnoNovo", "Abertura do novo &Ano", 51},
-                                      Separador,
-                                      {"SpTBXItemTransf811", "Transferências da classe 6 e 7 para a 811", 52},
-                                      {"SpTBXItemTransf818", "Transferências das contas 811 a 817 para a 818", 53},
-                                      Separador,
-                                      {"SpTBXItemSaldos", "Transferência de &Saldos para o ano seguinte", 54},
-                                  });
+    const QList<QAction *> fimAno =
+        ItensMenu(SpTBXSubmenuFimAno, {
+                                          {"SpTBXItemAnoNovo", "Abertura do novo &Ano", 51},
+                                          Separador,
+                                          {"SpTBXItemTransf811", "Transferências da classe 6 e 7 para a 811", 52},
+                                          {"SpTBXItemTransf818", "Transferências das contas 811 a 817 para a 818", 53},
+                                          Separador,
+                                          {"SpTBXItemSaldos", "Transferência de &Saldos para o ano seguinte", 54},
+                                      });
+    SpTBXItemTransf811 = fimAno.at(1);
+    SpTBXItemTransf818 = fimAno.at(2);
+    connect(SpTBXSubmenuFimAno, &QMenu::aboutToShow, this, &TForm1::SpTBXSubmenuFimAnoInitPopup);
 
     SpTBXSubmenuMapas = submenu(mb, "SpTBXSubmenuMapas", QStringLiteral("&Mapas"));
     ItensMenu(SpTBXSubmenuMapas, {
@@ -423,6 +427,7 @@ void TForm1::CriarBarraIcones()
     }
     SpTBXLabelFirma = new QLabel(tb);
     SpTBXLabelFirma->setObjectName(QStringLiteral("SpTBXLabelFirma"));
+    SpTBXLabelFirma->setTextFormat(Qt::PlainText); // the company's name as typed
     SpTBXLabelFirma->setContentsMargins(8, 0, 8, 0);
     SpTBXLabelFirma->setStyleSheet(QStringLiteral("font-weight: bold;"));
     tb->addWidget(SpTBXLabelFirma);

@@ -4,6 +4,8 @@
 #include "core/dialogs/form_aviso_red.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
+#include "core/login/caixas_bloqueio.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/outlook_bar.h"
@@ -12,6 +14,7 @@
 #include "platform/text/ini_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -81,8 +84,51 @@ void TForm1::SeleccionarOpcaoClick(QAction *item)
     ExecutarOpcao(item->data().toInt());
 }
 
+bool TForm1::OpcaoSemSessao(int tag)
+{
+    return tag == 99 || tag == 197;
+}
+
+bool TForm1::SessaoAberta() const
+{
+    return ID && SessaoIniciada(*ID);
+}
+
+void TForm1::RecusarSemSessao(int tag)
+{
+    // A side-bar item chosen meanwhile does not stay ticked.
+    for (TRadioGroup *grupo : MAIN_Notebook->findChildren<TRadioGroup *>())
+        if (grupo->Tag() == tag)
+            grupo->SetItemIndex(-1);
+    ui::interaction().play(ui::Sound::BeepDefault);
+}
+
+void TForm1::TerminarSessao()
+{
+    // What the old session opened closes before anybody else can use it.
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *janela : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = janela->windowType();
+        if (janela != this && janela->isVisible() && tipo != Qt::Popup && tipo != Qt::ToolTip)
+            janelas << janela;
+    }
+    for (const QPointer<QWidget> &janela : janelas)
+        if (janela)
+            janela->close();
+    if (ID)
+        ::TerminarSessao(*ID);
+    ActivarCaixasBloqueio(false);
+    SpStatusUser->setText(QString());
+    SpStatusUser->setToolTip(QStringLiteral("Utilizador e Posto de Trabalho"));
+    SpStatusOutlookBar->setVisible(false);
+}
+
 void TForm1::ExecutarOpcao(int tag)
 {
+    if (!SessaoAberta() && !OpcaoSemSessao(tag)) {
+        RecusarSemSessao(tag);
+        return;
+    }
     const int anterior = m_tagEmCurso;
     m_tagEmCurso = tag;
     try {
@@ -514,6 +560,8 @@ void TForm1::OpcaoEcraInteiro(int)
 
 void TForm1::OpcaoLogin(int tag)
 {
+    if (tag == 198)
+        TerminarSessao();
     {
         BloqueioDesenho bloqueio(this);
         PaginaGuardada = PaginaActiva();

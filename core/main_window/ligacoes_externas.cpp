@@ -113,6 +113,17 @@ bool AbrirLigacao(const QUrl &url)
     return false;
 }
 
+bool AbrirPaginaFabricante(const QString &caminho)
+{
+    const QUrl url = UrlFabricante(caminho);
+    if (!EnderecoWeb(url)) {
+        Mensagem(TextoEnderecoRecusado(kChaveServidorFabricante, ServidorFabricante()), ui::MessageType::Error,
+                 ui::Button::Ok);
+        return false;
+    }
+    return AbrirLigacao(url);
+}
+
 void AbrirTopicoAjuda(const QString &topico, QWidget *dono)
 {
     if (!ID || !FicheiroExisteOuAvisa(ID->FicheiroAjuda, dono))

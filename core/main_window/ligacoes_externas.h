@@ -43,6 +43,10 @@ QString TextoLigacaoNaoAberta(const QUrl &url);
 // TextoLigacaoNaoAberta and returns false.
 bool AbrirLigacao(const QUrl &url);
 
+// Opens a page of the maker's server (its setting) by its path; a setting
+// that is not a web address is refused with a message that names it.
+bool AbrirPaginaFabricante(const QString &caminho);
+
 // Opens a topic of the help file; says so over `dono` when the file is
 // missing or nothing on the desktop opens it.
 void AbrirTopicoAjuda(const QString &topico, QWidget *dono);

@@ -3,6 +3,7 @@
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/startup/tsplash_screen.h"
+#include "platform/text/private_temp.h"
 #include "platform/ui/resources.h"
 
 #include <QAction>
@@ -36,6 +37,9 @@ void ProgramBlock::start()
 {
     m_started = true;
     m_id = TID::Create(kCodigoPrograma, kBuild, kVersao, m_options.programFolder);
+    // The temporary files of the reports go to a folder of the program's
+    // own; what a run that stopped left there goes now.
+    text::openPrivateTempFolder(kCodigoPrograma);
 
     m_splash = std::make_unique<TSplashScreen>();
     m_splash->Largura = 400;
@@ -125,4 +129,5 @@ void ProgramBlock::stop()
         m_objects.pop_back();
         m_stopOrder << name;
     }
+    text::closePrivateTempFolder();
 }

@@ -60,7 +60,8 @@ public:
     // runs the event loop and stops; returns the loop's exit code.
     int run();
     // Frees the splash, then the identity object, then the modules and
-    // windows, the last created first.
+    // windows, the last created first; then removes the run's private
+    // temporary folder.
     void stop();
 
     TSplashScreen *splash() const { return m_splash.get(); }

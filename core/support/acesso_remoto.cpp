@@ -82,8 +82,10 @@ TAcessoRemoto::TAcessoRemoto(QWidget *parent) : QDialog(parent)
     LabelSuporte = new QLabel(this);
     LabelSuporte->setObjectName(QStringLiteral("LabelSuporte"));
     LabelSuporte->setTextFormat(Qt::RichText);
-    for (QLabel *l : {explicacao, textoSeguranca, LabelSuporte})
+    for (QLabel *l : {explicacao, textoSeguranca})
         connect(l, &QLabel::linkActivated, this, [](const QString &url) { AbrirLigacao(QUrl(url)); });
+    // The support page's address comes from the settings.
+    connect(LabelSuporte, &QLabel::linkActivated, this, [] { AbrirPaginaFabricante(kPaginaSuporte); });
 
     SpTBXButton1 = new QPushButton(QStringLiteral("&Cancelar"), this);
     SpTBXButton1->setObjectName(QStringLiteral("SpTBXButton1"));
@@ -159,10 +161,7 @@ void TAcessoRemoto::MostrarErroCopia()
 
 void TAcessoRemoto::AbrirPaginaSuporte()
 {
-    const QUrl pagina = UrlFabricante(kPaginaSuporte);
-    if (!ligacoesExternas().AbrirUrl(pagina))
-        Mensagem(QStringLiteral("Não foi possível abrir:\n") + pagina.toString(), ui::MessageType::Error,
-                 ui::Button::Ok);
+    AbrirPaginaFabricante(kPaginaSuporte);
 }
 
 void TAcessoRemoto::BtnExecClick()

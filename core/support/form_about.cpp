@@ -39,8 +39,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     LabelInternet = new QLabel(this);
     LabelInternet->setObjectName(QStringLiteral("LabelInternet"));
     LabelInternet->setTextFormat(Qt::RichText);
-    connect(LabelInternet, &QLabel::linkActivated, this,
-            [](const QString &url) { AbrirLigacao(QUrl(url)); });
+    connect(LabelInternet, &QLabel::linkActivated, this, [] { AbrirPaginaFabricante(QStringLiteral("/")); });
 
     BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     BtnFechar->setObjectName(QStringLiteral("BtnFechar"));

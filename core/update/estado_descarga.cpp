@@ -1,6 +1,9 @@
 #include "core/update/estado_descarga.h"
 
+#include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
+
+#include <QLocale>
 
 int EstadoDaDescarga(const net::DownloadResult &resultado)
 {
@@ -28,7 +31,7 @@ int EstadoDaDescarga(const net::DownloadResult &resultado)
     case DownloadStatus::WriteFailed:
         return ErroEscrita;
     case DownloadStatus::TooLarge: // refused before it fills the disk: not the file expected
-        return ErroLeitura;
+        return TamanhoRecusado;
     }
     return ErroLeitura;
 }
@@ -70,10 +73,28 @@ std::optional<MensagemEstado> MensagemDoEstado(int estado, const QString &servid
         {ArranqueFalhou, QStringLiteral("Não foi possível executar o programa descarregado.") + tente,
          MessageType::Error},
     };
+    if (estado == EnderecoRecusado)
+        return MensagemEstado{TextoEnderecoRecusado(kChaveServidorActualizacoes, servidor), MessageType::Error};
     for (const auto &m : mensagens)
         if (m.estado == estado)
             return MensagemEstado{estado == SemLigacao ? m.texto.arg(servidor) : m.texto, m.tipo};
     return std::nullopt;
+}
+
+QString TextoTamanhoRecusado(const QString &ficheiro, qint64 tamanho, qint64 maximo)
+{
+    const QLocale local(QLocale::Portuguese, QLocale::Portugal);
+    const auto medida = [&local](qint64 bytes) {
+        const QString exacto = local.toString(bytes) + QStringLiteral(" bytes");
+        return bytes < 1024 ? exacto
+                            : local.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat) +
+                                  QStringLiteral(" (") + exacto + QLatin1Char(')');
+    };
+    return QStringLiteral("O ficheiro ") + ficheiro + QStringLiteral(" é maior do que o programa aceita: tem ") +
+           (tamanho >= 0 ? medida(tamanho) + QStringLiteral(", e o máximo aceite é de ") + medida(maximo)
+                         : QStringLiteral("mais de ") + medida(maximo) + QStringLiteral(", o máximo aceite")) +
+           QStringLiteral(".\r\n\r\nO ficheiro não foi descarregado. Não é um erro de ligação: tentar de novo não "
+                          "resolve. Contacte o suporte técnico.");
 }
 
 void MostrarErroActualizacao(int estado, const QString &servidor)

@@ -29,6 +29,11 @@ constexpr int SemVersaoNova = 904;
 constexpr int VerificacaoFalhou = 905;
 // A verified program that the desktop could not start.
 constexpr int ArranqueFalhou = 906;
+// The server of the settings is not a web address: nothing was fetched.
+constexpr int EnderecoRecusado = 907;
+// A file larger than the program takes, refused as it arrived; the
+// download has said so with the file's size.
+constexpr int TamanhoRecusado = 908;
 } // namespace EstadoDescarga
 
 // The status a finished download reports: NadaReportado when it
@@ -43,6 +48,11 @@ struct MensagemEstado {
 // The message of a status; nothing for the statuses that show none.
 // `servidor` is named by the connection message.
 std::optional<MensagemEstado> MensagemDoEstado(int estado, const QString &servidor);
+
+// What the user is told of a file refused for its size: its name, its
+// size (`tamanho`, -1 when the server did not announce it) and the
+// largest the program takes.
+QString TextoTamanhoRecusado(const QString &ficheiro, qint64 tamanho, qint64 maximo);
 
 // Shows the message of the status (one OK button); nothing for a status
 // without one.

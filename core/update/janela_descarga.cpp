@@ -1,5 +1,7 @@
 #include "core/update/janela_descarga.h"
 
+#include "core/help/enderecos_fabricante.h"
+#include "core/helpers/ui_helpers.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/update/estado_descarga.h"
 #include "core/update/programa_assinado.h"
@@ -37,6 +39,9 @@ JanelaDescarga::JanelaDescarga(const QUrl &origem, const QString &destino, QWidg
     LabelFicheiro = new QLabel(origem.fileName(), this);
     LabelOrigem = new QLabel(origem.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery).toString(), this);
     LabelDestino = new QLabel(QFileInfo(destino).absolutePath(), this);
+    // The server comes from the settings and the folder may be called anything.
+    for (QLabel *l : {LabelFicheiro, LabelOrigem, LabelDestino})
+        l->setTextFormat(Qt::PlainText);
     BarraProgresso = new QProgressBar(this);
     BarraProgresso->setFormat(QStringLiteral("%p% completado"));
     BarraProgresso->setRange(0, 0);
@@ -120,6 +125,9 @@ void JanelaDescarga::reject()
 int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destino, const ServidorDescargas &servidor,
                         qint64 tamanhoMaximo)
 {
+    // The server's address comes from the settings: only the web is fetched.
+    if (!EnderecoWeb(origem))
+        return EstadoDescarga::EnderecoRecusado;
     net::Download::Options opcoes;
     opcoes.timeout = servidor.tempoLimite;
     opcoes.maxBytes = tamanhoMaximo;
@@ -135,6 +143,9 @@ int DescarregarFicheiro(QWidget *dono, const QUrl &origem, const QString &destin
     const net::DownloadResult resultado = descarga.run();
     janela.Terminada(resultado.ok());
     janela.hide();
+    if (resultado.status == net::DownloadStatus::TooLarge)
+        Mensagem(TextoTamanhoRecusado(origem.fileName(), resultado.announced, tamanhoMaximo), ui::MessageType::Error,
+                 ui::Button::Ok);
     return EstadoDaDescarga(resultado);
 }
 

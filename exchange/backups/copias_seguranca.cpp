@@ -3,12 +3,13 @@
 #include "core/database/ficheiro_valido.h"
 #include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
+#include "platform/text/leftovers.h"
+#include "platform/text/replacing_file.h"
 #include "platform/zip/archive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -47,7 +48,7 @@ void copiarFicheiro(const QString &origem, const QString &destino)
     QFile entrada(origem);
     if (!entrada.open(QIODevice::ReadOnly))
         throw ErroCopia(entrada.errorString());
-    QSaveFile saida(destino);
+    text::ReplacingFile saida(destino);
     if (!saida.open(QIODevice::WriteOnly))
         throw ErroCopia(saida.errorString());
     QByteArray bloco;
@@ -87,46 +88,64 @@ public:
     {
         if (!m_pasta.isValid())
             throw ErroCopia(QStringLiteral("Não foi possível escrever na pasta %1").arg(nativo(pasta)));
+        // Others may write the backup folder: the folder is removed
+        // without following a link that may stand in its place by then.
+        m_pasta.setAutoRemove(false);
         try {
             m_posse = db::PresenceLock::acquire(marcaDoTrabalho(m_pasta.path()), db::OpenMode::Exclusive);
         } catch (const db::Error &e) {
+            text::removeLeftover(m_pasta.path());
             throw ErroCopia(e.message());
         }
     }
+    ~PastaDeTrabalho()
+    {
+        m_posse.release();
+        text::removeLeftover(m_pasta.path());
+    }
+    PastaDeTrabalho(const PastaDeTrabalho &) = delete;
+    PastaDeTrabalho &operator=(const PastaDeTrabalho &) = delete;
     QString filePath(const QString &nome) const { return m_pasta.filePath(nome); }
 
 private:
     QTemporaryDir m_pasta;
-    db::PresenceLock m_posse; // released before the folder goes
+    db::PresenceLock m_posse;
 };
 
 // Removes what a copy or a restore that was stopped (the program killed,
 // the machine off) left in the folders of `c`: work folders and staging
 // files that no program holds. A leftover that cannot be removed stays
-// for the next time; it is in nobody's way.
-void limparRestos(const CaminhosCopia &c)
+// for the next time; it is in nobody's way. Nothing is followed: a link
+// found under one of those names (others may write these folders) is
+// removed as a link, what it points to is left as it is, and the link is
+// returned to be named to the user.
+QStringList limparRestos(const CaminhosCopia &c)
 {
+    QStringList ligacoes;
     QStringList pastas{QFileInfo(c.pastaCopia).absoluteFilePath(), QFileInfo(c.pastaAntigos).absolutePath()};
     pastas.removeDuplicates();
+    const QDir::Filters todos = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     for (const QString &pasta : std::as_const(pastas)) {
         const QDir d(pasta);
-        for (const QString &nome :
-             d.entryList({kPrefixoTrabalho + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        for (const QString &nome : d.entryList({kPrefixoTrabalho + QLatin1Char('*')}, todos)) {
             const QString trabalho = d.filePath(nome);
-            if (!db::PresenceLock::inUse(marcaDoTrabalho(trabalho)))
-                QDir(trabalho).removeRecursively();
+            const QFileInfo f(trabalho);
+            if (f.isSymLink() || (f.isDir() && !db::PresenceLock::inUse(marcaDoTrabalho(trabalho))))
+                text::removeLeftover(trabalho, &ligacoes);
         }
     }
     const QDir dados(c.pastaDados);
     for (const QString &nome : dados.entryList(
              {QLatin1Char('*') + kSufixoReposicao, QLatin1Char('*') + kSufixoReposicao + QStringLiteral("-*")},
-             QDir::Files | QDir::Hidden)) {
+             todos)) {
         // The staging file, or one of the files beside it.
         const QString provisorio =
             dados.filePath(nome.left(nome.lastIndexOf(kSufixoReposicao) + kSufixoReposicao.size()));
-        if (!db::PresenceLock::inUse(provisorio))
-            QFile::remove(dados.filePath(nome));
+        const QFileInfo f(dados.filePath(nome));
+        if (f.isSymLink() || (f.isFile() && !db::PresenceLock::inUse(provisorio)))
+            text::removeLeftover(f.filePath(), &ligacoes);
     }
+    return ligacoes;
 }
 
 // Progress of one stage of the work, between two percentages.
@@ -230,7 +249,7 @@ ResultadoCopia FazerCopia(const CaminhosCopia &c, const ProgressoCopia &progress
     if (!QFileInfo(c.ficheiroDados).isFile())
         throw ErroCopia(QStringLiteral("Não foi possível encontrar o ficheiro:\r\n") + nativo(c.ficheiroDados));
     criarPasta(c.pastaCopia);
-    limparRestos(c);
+    r.ligacoes = limparRestos(c);
     PastaDeTrabalho trabalho(c.pastaCopia);
 
     // A snapshot of the file as one moment left it, even while another
@@ -274,6 +293,18 @@ ResultadoCopia FazerCopia(const CaminhosCopia &c, const ProgressoCopia &progress
     return r;
 }
 
+QString TextoLigacoesRemovidas(const QStringList &ligacoes)
+{
+    if (ligacoes.isEmpty())
+        return QString();
+    QStringList nomes;
+    for (const QString &l : ligacoes)
+        nomes << QStringLiteral("   ") + nativo(l);
+    return QStringLiteral("Foram encontradas ligações simbólicas onde o programa esperava restos de uma cópia "
+                          "anterior. Foram apagadas as ligações, sem tocar naquilo para que apontavam:\r\n\r\n") +
+           nomes.join(QStringLiteral("\r\n"));
+}
+
 QString NomeDoFicheiroSubstituido(const QString &nomeDados, const QDateTime &agora)
 {
     return QFileInfo(nomeDados).completeBaseName() + QLatin1Char('-') +
@@ -281,7 +312,7 @@ QString NomeDoFicheiroSubstituido(const QString &nomeDados, const QDateTime &ago
 }
 
 bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia ficheiros, const QDateTime &agora,
-                const ProgressoCopia &progresso)
+                const ProgressoCopia &progresso, QStringList *ligacoes)
 {
     if (!QFileInfo(arquivo).isFile())
         throw ErroCopia(QStringLiteral("O ficheiro ") + nativo(QFileInfo(arquivo).absoluteFilePath()).toUpper() +
@@ -292,7 +323,9 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
         if (!motivo.isEmpty())
             throw ErroCopia(motivo);
         criarPasta(c.pastaDados);
-        limparRestos(c);
+        const QStringList encontradas = limparRestos(c);
+        if (ligacoes)
+            *ligacoes = encontradas;
 
         // The staging file, held while it is in use and removed with the
         // files beside it whatever happens (once it has become the file,

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,8 +54,9 @@ using ProgressoCopia = std::function<bool(int percentagem)>;
 inline constexpr qint64 kTamanhoMaximoReposicao = qint64(768) << 20;
 
 struct ResultadoCopia {
-    bool feita = false;  // false: stopped by the user, nothing written
-    QString avisoAntigo; // why the dated copy could not be made, empty when it was
+    bool feita = false;   // false: stopped by the user, nothing written
+    QString avisoAntigo;  // why the dated copy could not be made, empty when it was
+    QStringList ligacoes; // links found among the leftovers and removed as links
 };
 
 // Writes the archive of the database file: a consistent snapshot of it
@@ -63,7 +65,9 @@ struct ResultadoCopia {
 // dated copy, replacing one of the same day. The work is done in a folder
 // ".copia-XXXXXX" of the backup folder, held locked meanwhile; such
 // folders that no program holds, and the staging files of a restore,
-// are what a stopped copy or restore left, and go first. New archives get
+// are what a stopped copy or restore left, and go first, without
+// following links: a link under one of those names is removed as a link
+// (never what it points to) and named in `ligacoes`. New archives get
 // the permissions of those they replace, else the umask's. Throws
 // ErroCopia when the archive cannot be made.
 ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &progresso = {});
@@ -77,10 +81,15 @@ ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &p
 // "<pastaDados>/Antigos/<name>-yyyyMMdd-hhmmss.abs" (dated `agora`) and
 // the restored one takes its place, with the current file's permissions
 // (the umask's when there was none). What a stopped copy or restore left
-// goes first, as for FazerCopia. Throws ErroCopia with nothing changed
-// when any of that fails; false when stopped by the user.
+// goes first, as for FazerCopia, the links met put in `ligacoes`. Throws
+// ErroCopia with nothing changed when any of that fails; false when
+// stopped by the user.
 bool ReporCopia(const QString &arquivo, const CaminhosCopia &caminhos, FicheirosCopia ficheiros, const QDateTime &agora,
-                const ProgressoCopia &progresso = {});
+                const ProgressoCopia &progresso = {}, QStringList *ligacoes = nullptr);
+
+// What the user is told of links found where a copy or a restore expected
+// its leftovers; empty when there were none.
+QString TextoLigacoesRemovidas(const QStringList &ligacoes);
 
 // The dated name under which a restore keeps the file it replaces.
 QString NomeDoFicheiroSubstituido(const QString &nomeDados, const QDateTime &agora);

@@ -46,6 +46,7 @@ QLabel *Rotulo(QWidget *dono, const char *nome)
     auto *l = new QLabel(dono);
     l->setObjectName(QLatin1String(nome));
     l->setFrameShape(QFrame::StyledPanel);
+    l->setTextFormat(Qt::PlainText); // paths, whatever their folders are called
     return l;
 }
 
@@ -320,6 +321,8 @@ bool TfmBackupsTBX::Copiar()
         Avisar(QStringLiteral("Não foi possível fazer a cópia de segurança.\r\n\r\n") + erro, ui::MessageType::Error);
         return false;
     }
+    if (!r.ligacoes.isEmpty())
+        Avisar(TextoLigacoesRemovidas(r.ligacoes), ui::MessageType::Warning);
     if (!r.avisoAntigo.isEmpty())
         Avisar(r.avisoAntigo, ui::MessageType::Warning);
     Avisar(QStringLiteral("Copia de segurança completa."), ui::MessageType::Information);
@@ -404,9 +407,11 @@ bool TfmBackupsTBX::Repor()
         CloseAllTables();
     QString erro;
     bool reposta = false;
+    QStringList ligacoes;
     try {
-        reposta = ReporCopia(arquivo, m_caminhos, ficheiros, QDateTime::currentDateTime(),
-                             [this](int p) { return ProgressoArquivo(SpProgressBarRestore, p); });
+        reposta = ReporCopia(
+            arquivo, m_caminhos, ficheiros, QDateTime::currentDateTime(),
+            [this](int p) { return ProgressoArquivo(SpProgressBarRestore, p); }, &ligacoes);
     } catch (const ErroCopia &e) {
         erro = e.mensagem();
     }
@@ -414,6 +419,8 @@ bool TfmBackupsTBX::Repor()
     LabelRestoreCurFile->clear();
     if (DM)
         OpenAllTables(m_firma);
+    if (!ligacoes.isEmpty())
+        Avisar(TextoLigacoesRemovidas(ligacoes), ui::MessageType::Warning);
     if (!erro.isEmpty()) {
         Avisar(
             QStringLiteral("Não foi possível repor a cópia de segurança. Os ficheiros ficaram como estavam.\r\n\r\n") +

@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/text/code_page.h"
+#include "platform/text/control_characters.h"
 
 #include <charconv>
 #include <optional>
@@ -80,13 +81,8 @@ QByteArray codificar(const QString &texto, bool dos, int &substituidos)
 // break a new line for the program that reads the file.
 QString campoDescricao(const QString &descricao)
 {
-    QString s = Aparar(descricao);
-    for (QChar &c : s) {
-        if (c == QLatin1Char(';'))
-            c = QLatin1Char(',');
-        else if (c.unicode() < 0x20)
-            c = QLatin1Char(' ');
-    }
+    QString s = text::blankControls(Aparar(descricao));
+    s.replace(QLatin1Char(';'), QLatin1Char(','));
     return s;
 }
 
@@ -173,7 +169,7 @@ ResultadoDefir ExportarBalancete(db::Database &firma, const QString &caminho, co
     FicheiroSaida saida(caminho);
     for (const LinhaDefir &l : linhas) {
         QByteArray &b = saida.Buffer();
-        b.append(codificar(l.conta, false, r.substituidos));
+        b.append(codificar(text::blankControls(l.conta), false, r.substituidos));
         b.append(';');
         b.append(codificar(campoDescricao(l.descricao), o.caracteresDos, r.substituidos));
         b.append(';');

@@ -77,6 +77,7 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
         RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, [this](const QVariantList &tabelas) {
             CheckBoxBal->setChecked(tabelas.value(0).toBool());
             CheckBoxDemNat->setChecked(tabelas.value(1).toBool());
+            CheckBoxFluxos->setChecked(tabelas.value(2).toBool());
             return QVariant(Mostrar());
         });
     }

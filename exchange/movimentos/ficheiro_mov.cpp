@@ -4,6 +4,7 @@
 #include "exchange/movimentos/erro_importacao.h"
 #include "ledger/journal/dias_periodo.h"
 #include "platform/text/code_page.h"
+#include "platform/text/control_characters.h"
 #include "platform/text/fixed_format.h"
 
 #include <algorithm>
@@ -14,10 +15,12 @@ namespace
 constexpr CodePage kPagina = CodePage::Windows1252;
 
 // Text cut or blank-filled to `largura` characters, on the right or, with
-// `aDireita`, on the left.
+// `aDireita`, on the left. A control character (a line break in a
+// description) becomes a blank: the record stays on its line, and the
+// import refuses control characters.
 int texto(QByteArray &saida, const QString &valor, int largura, bool aDireita = false)
 {
-    text::Encoded e = text::encode(valor.left(largura), kPagina);
+    text::Encoded e = text::encode(text::blankControls(valor.left(largura)), kPagina);
     const QByteArray brancos(largura - e.bytes.size(), ' ');
     if (aDireita)
         saida += brancos;

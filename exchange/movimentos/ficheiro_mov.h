@@ -35,7 +35,8 @@ inline constexpr int kTamanhoLinhaMov = 152;
 // "MOV_007_2014.asc".
 QString NomeFicheiroMov(int firma, int ano);
 
-// Appends the line, in windows-1252 and ended by CR LF, to `saida`.
+// Appends the line, in windows-1252 and ended by CR LF, to `saida`; a
+// control character in a text becomes a blank, so the line is one record.
 // Returns the characters written as "?". Throws ErroExportacao when a
 // value does not fit its column (a journal above 999, a number above
 // 999999999, an amount of 10^12 or more), so that no file is written that

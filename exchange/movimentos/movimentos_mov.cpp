@@ -2,6 +2,7 @@
 
 #include "exchange/ficheiro_saida.h"
 #include "exchange/fraccoes_centimo.h"
+#include "exchange/instantaneo_dos_livros.h"
 #include "exchange/movimentos/erro_importacao.h"
 #include "exchange/movimentos/ficheiro_mov.h"
 #include "exchange/movimentos/gravador_movimentos.h"
@@ -30,13 +31,17 @@ ResultadoExportacaoMov ExportarMovimentos(db::Database &firma, const QString &ca
 {
     ui::NoProgress nenhum;
     ui::Progress &p = progresso ? *progresso : nenhum;
-    RecusarFraccoesDeCentimo(firma);
-    db::Statement s(firma, kSeleccao);
+    // Read from a copy: reading the file itself for the whole export would
+    // keep the other workstations' writes out that long.
+    InstantaneoDosLivros instantaneo(firma);
+    db::Database &livros = instantaneo.database();
+    RecusarFraccoesDeCentimo(livros);
+    db::Statement s(livros, kSeleccao);
     s.bind(":mesIni", i.mesIni);
     s.bind(":mesFim", i.mesFim);
     s.bind(":chaveIni", i.mesIni * 100 + i.diaIni);
     s.bind(":chaveFim", i.mesFim * 100 + i.diaFim);
-    p.setRange(0, firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong());
+    p.setRange(0, livros.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toLongLong());
 
     FicheiroSaida ficheiro(caminho);
     ResultadoExportacaoMov r;

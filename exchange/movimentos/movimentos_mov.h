@@ -29,9 +29,10 @@ struct ResultadoExportacaoMov {
 
 // Writes the journal lines of the span, in period order, to the movement
 // file at `caminho` (through a temporary file that replaces it only when
-// complete). Throws ErroExportacao or db::Error; a company-year holding
-// amounts in fractions of a cent is refused with the list of their lines
-// before anything is written (RecusarFraccoesDeCentimo).
+// complete), as one state of the books left them (InstantaneoDosLivros).
+// Throws ErroExportacao or db::Error; a company-year holding amounts in
+// fractions of a cent is refused with the list of their lines before
+// anything is written (RecusarFraccoesDeCentimo).
 ResultadoExportacaoMov ExportarMovimentos(db::Database &firma, const QString &caminho, const IntervaloMov &intervalo,
                                           ui::Progress *progresso = nullptr);
 

@@ -41,6 +41,7 @@ QLabel *rotulo(QWidget *pai, const char *nome)
 {
     auto *l = new QLabel(pai);
     l->setObjectName(QLatin1String(nome));
+    l->setTextFormat(Qt::PlainText); // paths, whatever their folders are called
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
@@ -153,13 +154,9 @@ TFormImportarFirmaCorrV7::TFormImportarFirmaCorrV7(QWidget *parent) : QDialog(pa
     // Page 3: on to the conversion.
     auto *p3 = new QWidget(Paginas);
     auto *l3 = new QVBoxLayout(p3);
-    l3->addWidget(texto(
-        QStringLiteral("Os ficheiros foram fisicamente importados para o novo programa.\n\nAntes de continuar, é "
-                       "necessário converter as contas do POC para as novas contas do SNC. Na janela seguinte poderá "
-                       "verificar e actualizar a tabela de conversão de contas.\n\nSe não terminar a conversão, poderá "
-                       "mais tarde voltar à mesma opção seleccionando a firma ou a opção \"Utilidades > Avançado > "
-                       "Tabela de conversão de contas\"."),
-        p3));
+    l3->addWidget(texto(QStringLiteral("Os ficheiros foram fisicamente importados para o novo programa.\n\n") +
+                            TextoConversaoContas().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        p3));
     SpTBXLabelNewDB3 = rotulo(p3, "SpTBXLabelNewDB3");
     l3->addWidget(grupo(QStringLiteral(" Nome da nova Base de Dados "), SpTBXLabelNewDB3, p3));
     BtnContinuar = botao(QStringLiteral("&Continuar "), "BtnContinuar", p3);

@@ -5,6 +5,7 @@
 #include "core/helpers/text.h"
 #include "exchange/ficheiro_saida.h"
 #include "exchange/fraccoes_centimo.h"
+#include "exchange/instantaneo_dos_livros.h"
 #include "exchange/saft/escritor_xml.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
@@ -417,9 +418,13 @@ EscritorSaft::EscritorSaft(db::Database &firma, DescricoesDiarios diarios, Opcoe
 
 ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progress *progresso)
 {
-    RecusarFraccoesDeCentimo(m_firma);
-    const qint64 contas = m_firma.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_GER")).toLongLong();
-    const qint64 movimentos = m_firma.scalar(QStringLiteral("SELECT COUNT(*)") + kContadas).toLongLong();
+    // The chart, the totals, the lines and the documents that do not
+    // balance all come from one state of the books.
+    InstantaneoDosLivros instantaneo(m_firma);
+    db::Database &livros = instantaneo.database();
+    RecusarFraccoesDeCentimo(livros);
+    const qint64 contas = livros.scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_GER")).toLongLong();
+    const qint64 movimentos = livros.scalar(QStringLiteral("SELECT COUNT(*)") + kContadas).toLongLong();
     StepProgress passo(progresso, 2 * contas + 2 * movimentos);
     if (progresso)
         progresso->processEvents();
@@ -460,7 +465,7 @@ ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progre
 
     xml.AbrirElemento(1, "MasterFiles");
     {
-        db::Statement q(m_firma, kSqlPlano);
+        db::Statement q(livros, kSqlPlano);
         while (q.step()) {
             passo.advance();
             ++r.itens;
@@ -493,7 +498,7 @@ ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progre
     };
     for (const Terceiros &t : {Terceiros{"211", "Customer", "CustomerID", "CustomerTaxID", "ShipToAddress", true},
                                Terceiros{"221", "Supplier", "SupplierID", "SupplierTaxID", "ShipFromAddress", false}}) {
-        db::Statement q(m_firma, kSqlTerceiros);
+        db::Statement q(livros, kSqlTerceiros);
         q.bind("prefixo", t.prefixo);
         while (q.step()) {
             const QByteArrayView conta = q.asUtf8(1);
@@ -551,14 +556,14 @@ ResultadoSaft EscritorSaft::ExportarAuditFile(const QString &caminho, ui::Progre
     xml.FecharElemento(2, "TaxTable");
     xml.FecharElemento(1, "MasterFiles");
 
-    Totais totais = somarDocumentos(m_firma, passo);
+    Totais totais = somarDocumentos(livros, passo);
     xml.AbrirElemento(1, "GeneralLedgerEntries");
     xml.EscreverElemento(2, "NumberOfEntries", totais.transaccoes);
     xml.EscreverDinheiro(2, "TotalDebit", totais.debito);
     xml.EscreverDinheiro(2, "TotalCredit", totais.credito);
     {
         Escrita escrita(xml, m_diarios, o.ano);
-        escrita.Escrever(m_firma, passo);
+        escrita.Escrever(livros, passo);
         r.itens += escrita.linhas;
     }
     r.desequilibrados = std::move(totais.desequilibrados);

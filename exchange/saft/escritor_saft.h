@@ -94,7 +94,9 @@ bool NomeFicheiroSaftValido(const QString &nome);
 // (211) and suppliers (221), the VAT table, and the journal lines of
 // periods 1 to 14, one transaction per document under the journal of its
 // first line. Reads the company file and writes the file; changes nothing
-// in the databases.
+// in the databases. All that the file holds is read from one state of the
+// books (InstantaneoDosLivros), whatever other workstations write
+// meanwhile.
 class EscritorSaft
 {
 public:

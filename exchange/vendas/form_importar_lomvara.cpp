@@ -260,8 +260,10 @@ TFormImportarLomvara::TFormImportarLomvara(QWidget *parent) : QDialog(parent)
     auto *grupoNomes = new QGroupBox(QStringLiteral(" Nome dos ficheiros a importar "), importar);
     LabelCliMes = new QLabel(grupoNomes);
     LabelCliMes->setObjectName(QStringLiteral("LabelCliMes"));
+    LabelCliMes->setTextFormat(Qt::PlainText); // file names as they are
     LabelCliHis = new QLabel(grupoNomes);
     LabelCliHis->setObjectName(QStringLiteral("LabelCliHis"));
+    LabelCliHis->setTextFormat(Qt::PlainText);
     auto *n = new QVBoxLayout(grupoNomes);
     n->addWidget(LabelCliMes);
     n->addWidget(LabelCliHis);

@@ -9,6 +9,7 @@
 #include "platform/db/presence_lock.h"
 #include "platform/db/transaction.h"
 #include "platform/text/file_sync.h"
+#include "platform/text/leftovers.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -56,8 +57,12 @@ void removerRestos(const QString &temporario)
     RemoverFicheiroFeito(temporario);
     const QFileInfo t(temporario);
     const QDir pasta = t.absoluteDir();
-    for (const QString &nome : pasta.entryList({t.fileName() + QStringLiteral(".*.tmp*")}, QDir::Files | QDir::Hidden))
-        QFile::remove(pasta.filePath(nome));
+    for (const QString &nome :
+         pasta.entryList({t.fileName() + QStringLiteral(".*.tmp*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QFileInfo f(pasta.filePath(nome));
+        if (f.isSymLink() || f.isFile())
+            text::removeLeftover(f.filePath());
+    }
 }
 
 void recusarExistente(const QString &para)

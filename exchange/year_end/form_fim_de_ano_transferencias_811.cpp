@@ -18,6 +18,7 @@ TFormFimDeAnoTransferencias811::TFormFimDeAnoTransferencias811(QWidget *parent)
     const LinhaGrupo g67 = AdicionarGrupo(QStringLiteral("67e77"), 115);
     const LinhaGrupo g68 = AdicionarGrupo(QStringLiteral("68e78"), 112);
     const LinhaGrupo g69 = AdicionarGrupo(QStringLiteral("69e79"), 113);
+    const LinhaGrupo g6978 = AdicionarGrupo(QStringLiteral("69e78"), 116);
     CheckBox61e71 = g61.caixa;
     EditConta61e71 = g61.conta;
     CheckBox66e76 = g66.caixa;
@@ -28,6 +29,8 @@ TFormFimDeAnoTransferencias811::TFormFimDeAnoTransferencias811(QWidget *parent)
     EditConta68e78 = g68.conta;
     CheckBox69e79 = g69.caixa;
     EditConta69e79 = g69.conta;
+    CheckBox69e78 = g6978.caixa;
+    EditConta69e78 = g6978.conta;
     MostrarOperacoes(PaisPlano::Portugal);
 
     m_instancia.Tomar(FormFimDeAnoTransferencias811, this, kClasse, [this] { return Mostrar(); });

@@ -17,10 +17,14 @@ TFormFimDeAnoTransferencias818::TFormFimDeAnoTransferencias818(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormFimDeAnoTransferencias818"));
     const LinhaGrupo g = AdicionarGrupo(QStringLiteral("61e71"), 111);
+    const LinhaGrupo g83 = AdicionarGrupo(QStringLiteral("83e85"), 112);
     CheckBox61e71 = g.caixa;
     EditConta61e71 = g.conta;
-    // A fixed statement, not a choice.
+    CheckBox83e85 = g83.caixa;
+    EditConta83e85 = g83.conta;
+    // Fixed statements, not choices.
     CheckBox61e71->setEnabled(false);
+    CheckBox83e85->setEnabled(false);
     MostrarOperacoes(PaisPlano::Portugal);
 
     m_instancia.Tomar(FormFimDeAnoTransferencias818, this, kClasse, [this] { return Mostrar(); });

@@ -1,5 +1,7 @@
 #include "exchange/year_end/operacoes_fecho.h"
 
+#include "core/charts/legendas_fim_de_ano.h"
+
 namespace
 {
 
@@ -30,6 +32,17 @@ OperacoesFecho fecho811Snc()
               {}}}};
 }
 
+OperacoesFecho fecho818Snc()
+{
+    return {QStringLiteral("Transferências das contas 81x para a conta 818"),
+            TituloTransferencia818,
+            {{QStringLiteral("61e71"),
+              QStringLiteral("Transferir as contas da 811 à 817 para a"),
+              QStringLiteral("818"),
+              {faixa("811", "817")},
+              {}}}};
+}
+
 // One group of the Angolan results: the income ledger of class 6 and
 // the cost ledger of class 7 go to the chart's two accounts of the group.
 OperacaoFecho resultadoAngola(const char *nome, const QString &texto, const char *destino, const char *proveitos,
@@ -57,7 +70,7 @@ OperacoesFecho fecho811Angola()
     for (const auto &[razao, conta] : operacoes)
         operacionais.destinoPorRazao.insert(QLatin1String(razao), QLatin1String(conta));
     return {
-        QStringLiteral("Transferências das classes 6 e 7 para as contas 82 a 86"),
+        LegendasTransferenciasFimDeAno(PaisPlano::Angola).classes6e7,
         TituloTransferencia811,
         {operacionais,
          resultadoAngola("66e76", QStringLiteral("Transferir contas 66 e 76 (resultados financeiros) para a conta"),
@@ -80,7 +93,63 @@ OperacoesFecho fecho818Angola()
                           {}};
     for (const char *razao : {"82", "83", "84", "85", "86", "87"})
         liquido.destinoPorRazao.insert(QLatin1String(razao), QStringLiteral("881"));
-    return {QStringLiteral("Transferências das contas 82 a 87 para a conta 88"), TituloTransferencia88, {liquido}};
+    return {LegendasTransferenciasFimDeAno(PaisPlano::Angola).resultados, TituloTransferencia88, {liquido}};
+}
+
+// The Mozambican chart keeps no result account per ledger: the operating
+// costs and income (61 to 68, 71 to 77) close into 811 Resultados
+// operacionais, the financial ones (69 Gastos e perdas financeiros, 78
+// Rendimentos e ganhos financeiros) into 821 Resultados financeiros.
+OperacoesFecho fecho811Mocambique()
+{
+    return {LegendasTransferenciasFimDeAno(PaisPlano::Mocambique).classes6e7,
+            TituloTransferencia811,
+            {{QStringLiteral("61e71"),
+              QStringLiteral("Transferir contas 61..68 e 71..77 (resultados operacionais) para a"),
+              QStringLiteral("811"),
+              {faixa("61", "68"), faixa("71", "77")},
+              {}},
+             {QStringLiteral("69e78"),
+              QStringLiteral("Transferir contas 69 e 78 (resultados financeiros) para a conta"),
+              QStringLiteral("821"),
+              {faixa("69", "69"), faixa("78", "78")},
+              {}}}};
+}
+
+// Then the operating and financial results make the current result 831
+// Resultados correntes, which with the income tax 85 makes the net result
+// 881. One run does both: the chart is walked in code order, so 831 has
+// taken 81 and 82 by the time it is cleared itself.
+OperacoesFecho fecho818Mocambique()
+{
+    return {LegendasTransferenciasFimDeAno(PaisPlano::Mocambique).resultados,
+            TituloTransferencia88,
+            {{QStringLiteral("61e71"),
+              QStringLiteral("Transferir as contas 81 e 82 (resultados operacionais e financeiros) para a"),
+              QStringLiteral("831"),
+              {faixa("81", "82")},
+              {}},
+             {QStringLiteral("83e85"),
+              QStringLiteral("Transferir as contas 83 e 85 (resultados correntes e imposto) para a"),
+              QStringLiteral("881"),
+              {faixa("83", "83"), faixa("85", "85")},
+              {}}}};
+}
+
+using Fecho = OperacoesFecho (*)();
+
+// The operations of the company's chart.
+OperacoesFecho doPlano(PaisPlano plano, Fecho snc, Fecho angola, Fecho mocambique)
+{
+    switch (plano) {
+    case PaisPlano::Angola:
+        return angola();
+    case PaisPlano::Mocambique:
+        return mocambique();
+    case PaisPlano::Portugal:
+        break;
+    }
+    return snc();
 }
 
 } // namespace
@@ -92,18 +161,10 @@ GrupoTransferencia OperacaoFecho::grupo(const QString &conta) const
 
 OperacoesFecho OperacoesFecho811(PaisPlano plano)
 {
-    return plano == PaisPlano::Angola ? fecho811Angola() : fecho811Snc();
+    return doPlano(plano, fecho811Snc, fecho811Angola, fecho811Mocambique);
 }
 
 OperacoesFecho OperacoesFecho818(PaisPlano plano)
 {
-    if (plano == PaisPlano::Angola)
-        return fecho818Angola();
-    return {QStringLiteral("Transferências das contas 81x para a conta 818"),
-            TituloTransferencia818,
-            {{QStringLiteral("61e71"),
-              QStringLiteral("Transferir as contas da 811 à 817 para a"),
-              QStringLiteral("818"),
-              {faixa("811", "817")},
-              {}}}};
+    return doPlano(plano, fecho818Snc, fecho818Angola, fecho818Mocambique);
 }

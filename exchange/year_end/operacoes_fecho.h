@@ -33,8 +33,10 @@ struct OperacoesFecho {
 };
 
 // The transfer of classes 6 and 7 to the result accounts. On the SNC
-// chart (also kept for the Mozambican one): 61..67 and 71..77, 68 and 78,
-// 69 and 79, each to 811. On the Angolan chart, where class 6 holds the
+// chart: 61..67 and 71..77, 68 and 78, 69 and 79, each to 811. On the
+// Mozambican chart by the two results it keeps: the operating accounts
+// 61..68 and 71..77 to 811 Resultados operacionais, the financial 69 and
+// 78 to 821 Resultados financeiros. On the Angolan chart, where class 6 holds the
 // income and class 7 the costs, by the groups of its results: 61..65 and
 // 71..75 to the operating results 82, 66 and 76 to the financial results
 // 83, 67 and 77 to the results in affiliates 84, 68 and 78 to the
@@ -46,5 +48,6 @@ OperacoesFecho OperacoesFecho811(PaisPlano plano);
 // The transfer of the results to the year's net result: 811 to 817 into
 // 818 on the SNC chart; on the Angolan chart the results 82 to 87 (the
 // income tax 87 among them) into 881, the movement account of the net
-// result 88.
+// result 88; on the Mozambican chart 81 and 82 into the current result
+// 831, then 83 and the income tax 85 into the net result 881.
 OperacoesFecho OperacoesFecho818(PaisPlano plano);

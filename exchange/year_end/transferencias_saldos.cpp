@@ -193,6 +193,7 @@ ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransfe
             if (limpo) {
                 transaccaoPar.commit();
                 ++r.pares;
+                r.transferidoPara[par.destino] += par.contaADebito ? -par.valor : par.valor;
             } else {
                 transaccaoPar.rollback();
                 r.contasComErro << conta;
@@ -201,5 +202,13 @@ ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransfe
         p.setPosition(++feitas);
     }
     corrida.commit();
+    if (!r.transferidoPara.isEmpty())
+        p.note(QString());
+    for (const auto &[destino, valor] : r.transferidoPara.asKeyValueRange())
+        p.note(QStringLiteral("Total transferido para a %1: %2%3")
+                   .arg(destino, valor.abs().toString(),
+                        valor.isZero()       ? QString()
+                        : valor.isNegative() ? QStringLiteral(" a crédito")
+                                             : QStringLiteral(" a débito")));
     return r;
 }

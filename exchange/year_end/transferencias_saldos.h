@@ -76,6 +76,8 @@ struct PedidoTransferencia {
 struct ResultadoTransferencia {
     int pares = 0;             // pairs written and posted
     QStringList contasComErro; // source accounts whose pair was taken back
+    // What each target took from the pairs written: debits less credits.
+    QMap<QString, Money> transferidoPara;
 };
 
 // The closing pair of a source account: line 1 clears `conta`, line 2
@@ -92,10 +94,11 @@ bool CalcularPar(const QString &conta, const QString &destino, Money debitos, Mo
 // credits of periods 0 to 14) to its target, in account-code order, by a
 // pair of journal lines posted through the balance engine. A pair that
 // the engine reports anything for is taken back alone and noted; the run
-// goes on. The whole run is one transaction: a database error leaves the
-// year as it was and reaches the caller. A locked year or period throws
-// ErroPeriodoBloqueado before anything is written. The progress moves one step
-// per account of the general chart.
+// goes on. The notes end with what each target took ("Total transferido
+// para a 811: 1.234,56 a crédito"). The whole run is one transaction: a
+// database error leaves the year as it was and reaches the caller. A
+// locked year or period throws ErroPeriodoBloqueado before anything is
+// written. The progress moves one step per account of the general chart.
 ResultadoTransferencia TransferirSaldos(db::Database &firma, const PedidoTransferencia &pedido, int rollUpLimit,
                                         ui::Progress *progresso);
 

@@ -182,6 +182,9 @@ QWidget *TFrameBancos::criarConciliacao()
     auto *cabecalho = new QGridLayout;
     LabelPlaCon = new QLabel(pagina);
     LabelPlaDes = new QLabel(pagina);
+    // The account as it was typed in the chart.
+    LabelPlaCon->setTextFormat(Qt::PlainText);
+    LabelPlaDes->setTextFormat(Qt::PlainText);
     LabelSumValor = new QLabel(pagina);
     LabelSumConciliado = new QLabel(pagina);
     for (QLabel *valor : {LabelPlaCon, LabelSumValor, LabelSumConciliado}) {

@@ -405,7 +405,8 @@ void TFormPlanoInserir::EditContribExit()
 {
     if (!EditContrib || !EditPais)
         return;
-    EditPais->Escolher(PaisAoSairDoContribuinte(EditContrib->text(), EditPais->Sigla()));
+    EditPais->Escolher(
+        PaisAoSairDoContribuinte(EditContrib->text(), EditPais->Sigla(), PlanoDoFicheiro(cursor().database())));
 }
 
 void TFormPlanoInserir::EditReflexaoButtonClick(Chart reflexo)

@@ -50,10 +50,12 @@ TFormLancamentosApagar::TFormLancamentosApagar(QWidget *parent) : QDialog(parent
     topo->addWidget(LabelQuestion, 1);
     layout->addLayout(topo);
     LabelItem = new QLabel(moldura);
+    LabelItem->setTextFormat(Qt::PlainText);
     LabelItem->setObjectName(QStringLiteral("LabelItem"));
     layout->addWidget(LabelItem);
     layout->addWidget(new QLabel(QStringLiteral("Descrição da linha do movimento:"), moldura));
     LabelDesc = new QLabel(moldura);
+    LabelDesc->setTextFormat(Qt::PlainText); // the line's description as typed
     LabelDesc->setObjectName(QStringLiteral("LabelDesc"));
     layout->addWidget(LabelDesc);
     CheckBoxLin = new QCheckBox(QStringLiteral("Apagar apenas esta &Linha do Documento"), moldura);

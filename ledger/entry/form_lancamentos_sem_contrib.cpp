@@ -27,12 +27,12 @@ bool PedirContribuinte(const QString &conta, const QString &contribuinte, PaisPl
     return ContasClientesFornecedores(plano).contem(conta) && contribuinte.trimmed().isEmpty();
 }
 
-QString PaisAoSairDoContribuinte(const QString &contribuinte, const QString &pais)
+QString PaisAoSairDoContribuinte(const QString &contribuinte, const QString &pais, PaisPlano plano)
 {
     if (contribuinte.isEmpty())
         return QString();
     if (pais.isEmpty())
-        return QStringLiteral("PT");
+        return SiglaDoPais(plano);
     return pais;
 }
 
@@ -44,6 +44,7 @@ TFormLancamentosSemContrib::TFormLancamentosSemContrib(QWidget *parent) : QDialo
     LabelTitulo = entrada::TituloDialogo(QStringLiteral("Número de Contribuinte não preenchido"), this);
     layout->addWidget(LabelTitulo);
     LabelDescricao = new QLabel(this);
+    LabelDescricao->setTextFormat(Qt::PlainText); // the account's description as typed
     LabelDescricao->setObjectName(QStringLiteral("LabelDescricao"));
     layout->addWidget(LabelDescricao);
 
@@ -108,6 +109,7 @@ bool TFormLancamentosSemContrib::FormShow()
 {
     if (Form1)
         CentrarJanela(this, Form1, true, 0);
+    m_plano = DM->DatabaseFirma.Connected() ? PlanoDoFicheiro(DM->DatabaseFirma.database()) : PaisPlano::Portugal;
     db::Cursor &c = conta();
     // An account that cannot be written now leaves the line to go on
     // without its tax number (the user has been told why).
@@ -122,7 +124,7 @@ bool TFormLancamentosSemContrib::FormShow()
 
 void TFormLancamentosSemContrib::EditContribExit()
 {
-    EditPais->Escolher(PaisAoSairDoContribuinte(EditContrib->text(), EditPais->Sigla()));
+    EditPais->Escolher(PaisAoSairDoContribuinte(EditContrib->text(), EditPais->Sigla(), m_plano));
 }
 
 void TFormLancamentosSemContrib::btnTabPaisesClick()

@@ -24,8 +24,9 @@ class Cursor;
 bool PedirContribuinte(const QString &conta, const QString &contribuinte, PaisPlano plano);
 
 // The country a customer or supplier account gets when its tax number is
-// left: none without a number, "PT" when a number has no country yet.
-QString PaisAoSairDoContribuinte(const QString &contribuinte, const QString &pais);
+// left: none without a number; when a number has no country yet, the
+// country of the company's chart ("PT", "AO", "MZ").
+QString PaisAoSairDoContribuinte(const QString &contribuinte, const QString &pais, PaisPlano plano);
 
 // Asks for the tax number and the country of the general account under the
 // database module's lookup cursor of the general chart, and stores them
@@ -63,6 +64,9 @@ protected:
 
 private:
     db::Cursor &conta() const;
+    // The chart of the company-year the account belongs to, read when the
+    // dialog is shown.
+    PaisPlano m_plano = PaisPlano::Portugal;
     // Copies the fields into the account's edit buffer.
     void passarParaConta();
 };

@@ -204,6 +204,7 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
     const auto etiqueta = [](const char *nome, bool descricao) {
         QLabel *l = descricao ? new ui::ElidedLabel(kSemNada) : new QLabel(kSemNada);
         l->setObjectName(QLatin1String(nome));
+        l->setTextFormat(Qt::PlainText); // descriptions as they were typed
         return l;
     };
     LabelGer = etiqueta("LabelGer", true);

@@ -77,6 +77,7 @@ QWidget *TFrameLancamentos::criarAbaAutomatizados()
     layout->addWidget(DBGridEhLancaAutTit, 2);
 
     NxGroupHeaderLancaAutoDetalhes = new QLabel;
+    NxGroupHeaderLancaAutoDetalhes->setTextFormat(Qt::PlainText); // it names the group as typed
     NxGroupHeaderLancaAutoDetalhes->setObjectName(QStringLiteral("NxGroupHeaderLancaAutoDetalhes"));
     NxGroupHeaderLancaAutoDetalhes->setStyleSheet(QStringLiteral("font-weight: bold;"));
     layout->addWidget(NxGroupHeaderLancaAutoDetalhes);

@@ -102,3 +102,14 @@ std::optional<PosicaoDocumento> IrParaErro(db::Database &firma, const PosicaoDoc
     query.bind(":mes", actual.MovMes).bind(":nint", actual.MovNint);
     return posicao(query);
 }
+
+DocumentosDesequilibrados ContarDesequilibrados(db::Database &firma, int de, int ate)
+{
+    db::Statement query(firma, QStringLiteral("SELECT COUNT(*), IFNULL(SUM(d), 0) FROM (SELECT %1 AS d FROM PLA_MOV "
+                                              "WHERE MovMes BETWEEN :de AND :ate GROUP BY MovMes, MovNint "
+                                              "HAVING d <> 0)")
+                                   .arg(kDiferenca));
+    query.bind(":de", de).bind(":ate", ate);
+    query.step();
+    return {query.asInteger(0), Money::fromRaw(query.asInteger(1))};
+}

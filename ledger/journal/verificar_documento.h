@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/types/money.h"
+
 #include <QtGlobal>
 
 #include <compare>
@@ -73,3 +75,12 @@ ResultadoErros LocalizarErros(db::Database &firma);
 // order, whose lines carry the error flag as stored; nullopt when there
 // is none that way. Reads only: the flags are those of the last check.
 std::optional<PosicaoDocumento> IrParaErro(db::Database &firma, const PosicaoDocumento &actual, bool seguinte);
+
+// The documents of the periods `de` to `ate` that do not balance, read from
+// their lines as stored rather than from the error flags: how many, and
+// their debits less credits.
+struct DocumentosDesequilibrados {
+    qint64 documentos = 0;
+    Money diferenca;
+};
+DocumentosDesequilibrados ContarDesequilibrados(db::Database &firma, int de, int ate);

@@ -1,10 +1,11 @@
 #include "platform/net/download.h"
 
+#include "platform/text/replacing_file.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <memory>
@@ -65,7 +66,7 @@ DownloadResult Download::run()
         return result;
     }
 
-    QSaveFile file(m_target);
+    text::ReplacingFile file(m_target);
     if (!file.open(QIODevice::WriteOnly)) {
         result.status = DownloadStatus::TargetNotWritable;
         result.errorText = file.errorString();
@@ -156,6 +157,7 @@ DownloadResult Download::run()
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         announced = length.toLongLong();
+    result.announced = announced;
     const QNetworkReply::NetworkError error = reply->error();
     result.errorText = reply->errorString();
 

@@ -26,16 +26,18 @@ enum class DownloadStatus {
 
 struct DownloadResult {
     DownloadStatus status = DownloadStatus::Ok;
-    int httpStatus = 0;  // the server's answer code, 0 without one
-    qint64 received = 0; // bytes of the body that arrived
-    QString errorText;   // the network layer's own words, for traces
+    int httpStatus = 0;    // the server's answer code, 0 without one
+    qint64 received = 0;   // bytes of the body that arrived
+    qint64 announced = -1; // the file's size as the server announced it, -1 when it did not
+    QString errorText;     // the network layer's own words, for traces
 
     bool ok() const { return status == DownloadStatus::Ok; }
 };
 
 // One file fetched over HTTP(S) into a target path. The bytes go to a
-// temporary file beside the target, which replaces the target only when
-// the transfer completed; on any failure the target is left as it was and
+// temporary file beside the target, which replaces the target (a link
+// there itself, never the file it points to) only when the transfer
+// completed; on any failure the target is left as it was and
 // no partial file remains. run() blocks in a local event loop, so windows
 // keep painting and a cancel button keeps working.
 class Download : public QObject

@@ -1,9 +1,9 @@
 #include "platform/report/data_set.h"
 
 #include "platform/report/error.h"
+#include "platform/text/private_temp.h"
 #include "platform/types/money.h"
 
-#include <QDir>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -135,7 +135,7 @@ private:
 enum class SpooledDataSet::Tag : quint8 { Null, Int, Float, Text, Bytes, Money };
 
 struct SpooledDataSet::Store {
-    QTemporaryFile file{QDir::tempPath() + QStringLiteral("/mapa-XXXXXX.lin")};
+    QTemporaryFile file{text::privateTempPath() + QStringLiteral("/mapa-XXXXXX.lin")};
     QByteArray pending; // the rows of the block being written
     int pendingRows = 0;
     struct BlockRef {

@@ -133,9 +133,13 @@ void writeExport(const RenderedReport &report, ExportFormat format, ExportRows r
     writeRows(report, rows, *writer, progress);
 }
 
-// Asks once, about the first of the page images that exists.
-bool confirmImagesOverwrite(const RenderedReport &report, const QString &path, QWidget *owner)
+} // namespace
+
+bool confirmExportOverwrite(const RenderedReport &report, ExportFormat format, const QString &path, QWidget *owner)
 {
+    if (!isPageImages(format))
+        return confirmOverwrite(path, owner);
+    // Asked once, about the first of the page images that exists.
     const int count = report.pages.size();
     for (int i = 0; i < count; ++i) {
         const QString target = pageImagePath(path, i, count);
@@ -144,8 +148,6 @@ bool confirmImagesOverwrite(const RenderedReport &report, const QString &path, Q
     }
     return true;
 }
-
-} // namespace
 
 QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows,
                           const PageProgress &progress)
@@ -157,17 +159,15 @@ QByteArray exportDocument(const RenderedReport &report, ExportFormat format, Exp
 }
 
 bool exportReport(const RenderedReport &report, ExportFormat format, const QString &path, ExportRows rows,
-                  QWidget *owner, const PageProgress &progress)
+                  QWidget *owner, const PageProgress &progress, Overwrite overwrite)
 {
     // Ask first: nothing is computed for a file the user keeps.
+    if (overwrite == Overwrite::Ask && !confirmExportOverwrite(report, format, path, owner))
+        return false;
     if (isPageImages(format)) {
-        if (!confirmImagesOverwrite(report, path, owner))
-            return false;
         writePageImages(report, format == ExportFormat::Png ? ImageFormat::Png : ImageFormat::Jpeg, path, progress);
         return true;
     }
-    if (!confirmOverwrite(path, owner))
-        return false;
     writeFileStreaming(path, [&](QIODevice &file) { writeExport(report, format, rows, file, progress); });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/page_progress.h"
 #include "platform/report/rendered_report.h"
+#include "platform/report/safe_file.h"
 #include "platform/report/table_export.h"
 
 #include <QByteArray>
@@ -32,13 +33,20 @@ bool isPageImages(ExportFormat format);
 QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows = ExportRows::Report,
                           const PageProgress &progress = {});
 
+// Asks whether the export may replace what exists at `path` (for the page
+// images, once, when any of their files exists). True when nothing is
+// there or the user answers Yes.
+bool confirmExportOverwrite(const RenderedReport &report, ExportFormat format, const QString &path,
+                            QWidget *owner = nullptr);
+
 // Writes the export to `path` as it is produced, asking before replacing
-// a file and never leaving a truncated one. False when the user keeps the
-// old file; throws report::Error when it cannot be written and Cancelled
-// when `progress` asks to stop (nothing is left behind either way). The
-// page images go to the files pageImagePath names after `path`; the user
-// is asked once when any of them exists.
+// a file (unless `overwrite` allows it: the caller asked) and never
+// leaving a truncated one. False when the user keeps the old file; throws
+// report::Error when it cannot be written and Cancelled when `progress`
+// asks to stop (nothing is left behind either way). The page images go to
+// the files pageImagePath names after `path`.
 bool exportReport(const RenderedReport &report, ExportFormat format, const QString &path,
-                  ExportRows rows = ExportRows::Report, QWidget *owner = nullptr, const PageProgress &progress = {});
+                  ExportRows rows = ExportRows::Report, QWidget *owner = nullptr, const PageProgress &progress = {},
+                  Overwrite overwrite = Overwrite::Ask);
 
 } // namespace report

@@ -103,6 +103,9 @@ struct BandDef {
     // A group footer that never starts a page: the last row of its group
     // goes to the next page with it.
     bool keepWithData = false;
+    // A data band's rows for which this holds (headings) are kept on the
+    // page of the row that follows them.
+    ExprPtr keepWithNext;
     // What the band puts in the report's outline: a group header its own
     // printed text unless this says otherwise; a data band, when given, a
     // new entry whenever the text changes from the row before.

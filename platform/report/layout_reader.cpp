@@ -345,7 +345,7 @@ private:
                             QStringLiteral("visible"), QStringLiteral("startNewPage"), QStringLiteral("condition"),
                             QStringLiteral("dataSet"), QStringLiteral("masterFields"), QStringLiteral("detailFields"),
                             QStringLiteral("reprintOnNewPage"), QStringLiteral("keepWithData"),
-                            QStringLiteral("outline")});
+                            QStringLiteral("keepWithNext"), QStringLiteral("outline")});
         static const QList<BandType> types{BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader,
                                            BandType::GroupHeader, BandType::MasterData, BandType::DetailData,
                                            BandType::GroupFooter, BandType::Summary,    BandType::PageFooter};
@@ -374,11 +374,14 @@ private:
         band->detailFields = list(a.text("detailFields"));
         band->reprintOnNewPage = a.flag("reprintOnNewPage").value_or(false);
         band->keepWithData = a.flag("keepWithData").value_or(false);
+        band->keepWithNext = a.expression("keepWithNext");
         band->outline = a.textTemplate("outline");
         if (band->reprintOnNewPage && band->type != BandType::GroupHeader)
             a.fail(QStringLiteral("Só o cabeçalho de grupo tem o atributo \"reprintOnNewPage\"."));
         if (band->keepWithData && band->type != BandType::GroupFooter)
             a.fail(QStringLiteral("Só o rodapé de grupo tem o atributo \"keepWithData\"."));
+        if (band->keepWithNext && band->type != BandType::MasterData)
+            a.fail(QStringLiteral("Só a banda de dados principal tem o atributo \"keepWithNext\"."));
         if (band->outline && band->type != BandType::GroupHeader && band->type != BandType::MasterData &&
             band->type != BandType::DetailData)
             a.fail(QStringLiteral("Só os cabeçalhos de grupo e as bandas de dados têm o atributo \"outline\"."));

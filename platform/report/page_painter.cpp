@@ -6,9 +6,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
 
 namespace report
 {
@@ -16,9 +14,13 @@ namespace report
 namespace
 {
 
-QPageLayout paperOf(const RenderedPage &page)
+constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
+
+// `font` at the size, in pixels, the measuring device gives it.
+QFont measuredFont(QFont font)
 {
-    return QPageLayout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    font.setPixelSize(qRound(font.pointSizeF() * kMeasureDpi / 72));
+    return font;
 }
 
 void drawFrame(QPainter &painter, const QRectF &r, int sides, double widthPx, const QColor &color)
@@ -42,7 +44,6 @@ void drawFrame(QPainter &painter, const QRectF &r, int sides, double widthPx, co
 
 void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPointF origin)
 {
-    const double fontScale = pxPerMm * 25.4 / painter.device()->logicalDpiY();
     auto toPx = [&](const QRectF &mm) {
         return QRectF(origin.x() + mm.x() * pxPerMm, origin.y() + mm.y() * pxPerMm, mm.width() * pxPerMm,
                       mm.height() * pxPerMm);
@@ -68,17 +69,23 @@ void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPoi
             if (item.fill.isValid())
                 painter.fillRect(r, item.fill);
             if (!item.text.isEmpty()) {
-                QFont font = item.font;
-                font.setPointSizeF(item.font.pointSizeF() * fontScale);
-                painter.setFont(font);
-                painter.setPen(item.color);
                 int flags = static_cast<int>(item.align);
                 if (item.wordWrap)
                     flags |= Qt::TextWordWrap;
-                const QRectF inner = r.adjusted(kTextPadding * pxPerMm, 0, -kTextPadding * pxPerMm, 0);
                 painter.save();
                 painter.setClipRect(r, Qt::IntersectClip);
-                painter.drawText(inner, flags, item.text);
+                // Laid out in the font it was measured with and scaled to
+                // this device: a font made for the device would take a
+                // whole number of pixels and run up to a few per cent wider
+                // than measured, cut by its box.
+                painter.translate(r.topLeft());
+                painter.scale(pxPerMm / kMeasurePxPerMm, pxPerMm / kMeasurePxPerMm);
+                painter.setFont(measuredFont(item.font));
+                painter.setPen(item.color);
+                painter.drawText(QRectF(kTextPadding * kMeasurePxPerMm, 0,
+                                        (item.rect.width() - 2 * kTextPadding) * kMeasurePxPerMm,
+                                        item.rect.height() * kMeasurePxPerMm),
+                                 flags, item.text);
                 painter.restore();
             }
             drawFrame(painter, r, item.frame, item.frameWidth * pxPerMm, item.frameColor);
@@ -87,40 +94,6 @@ void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPoi
         }
     }
     painter.restore();
-}
-
-void printReport(const RenderedReport &report, QPrinter &printer, const PageProgress &progress)
-{
-    if (report.pages.empty())
-        return;
-    printer.setFullPage(true);
-    const int count = static_cast<int>(report.pages.size());
-    int from = 1, to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
-    }
-    if (from > to)
-        return;
-    printer.setPageLayout(paperOf(report.pages[from - 1]));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
-    try {
-        for (int i = from; i <= to; ++i) {
-            checkProgress(progress, i - from + 1, to - from + 1);
-            if (i > from) {
-                printer.setPageLayout(paperOf(report.pages[i - 1]));
-                printer.newPage();
-            }
-            paintPage(painter, report.pages[i - 1], printer.resolution() / 25.4);
-        }
-    } catch (const Cancelled &) {
-        printer.abort();
-        painter.end();
-        throw;
-    }
-    painter.end();
 }
 
 void writePdf(const RenderedReport &report, QIODevice &device, const PageProgress &progress)

@@ -8,19 +8,15 @@
 
 class QIODevice;
 class QPainter;
-class QPrinter;
 
 namespace report
 {
 
 // Draws a page with its top-left paper corner at `origin`, `pxPerMm`
-// device pixels to the millimetre. Fonts keep their point sizes in
-// proportion, whatever the device's resolution.
+// device pixels to the millimetre. Texts keep their sizes in proportion
+// and take the room they were measured to take, whatever the device's
+// resolution.
 void paintPage(QPainter &painter, const RenderedPage &page, double pxPerMm, QPointF origin = {});
-
-// Prints the pages in the printer's page range (all when it has none).
-// A stop asked by `progress` aborts the print job and throws Cancelled.
-void printReport(const RenderedReport &report, QPrinter &printer, const PageProgress &progress = {});
 
 // Writes the report as a PDF document to `device`, page after page
 // (PdfWriter).

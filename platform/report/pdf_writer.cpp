@@ -310,7 +310,7 @@ struct PdfFont {
         }
         append32(newLoca, quint32(newGlyf.size()));
         QByteArray newHead = head;
-        put32(newHead, 8, 0); // checkSumAdjustment, set below
+        put32(newHead, 8, 0);  // checkSumAdjustment, set below
         put16(newHead, 50, 1); // long offsets
         // Only the header of the glyph names.
         QByteArray newPost = post.left(32);
@@ -318,9 +318,8 @@ struct PdfFont {
             put32(newPost, 0, 0x00030000);
 
         std::vector<std::pair<QByteArray, QByteArray>> tables = {
-            {"OS/2", os2}, {"cvt ", cvt},     {"fpgm", fpgm},   {"glyf", newGlyf}, {"head", newHead},
-            {"hhea", hhea}, {"hmtx", hmtx},   {"loca", newLoca}, {"maxp", maxp},    {"post", newPost},
-            {"prep", prep}};
+            {"OS/2", os2},  {"cvt ", cvt},     {"fpgm", fpgm}, {"glyf", newGlyf}, {"head", newHead}, {"hhea", hhea},
+            {"hmtx", hmtx}, {"loca", newLoca}, {"maxp", maxp}, {"post", newPost}, {"prep", prep}};
         tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto &t) { return t.second.isEmpty(); }),
                      tables.end());
         const auto count = quint16(tables.size());
@@ -741,7 +740,12 @@ public:
 
     PdfFont *fontOf(const QRawFont &raw)
     {
-        const QString face = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+        // Where no installed font has a character, or none is made at the
+        // size asked, Qt draws boxes in a font without tables or a name
+        // (asking it for its name fails): such fonts share one entry and
+        // are drawn as shapes.
+        const bool named = !raw.fontTable("head").isEmpty();
+        const QString face = named ? raw.familyName() + QLatin1Char('\n') + raw.styleName() : QString();
         auto it = m_fontByFace.constFind(face);
         if (it != m_fontByFace.constEnd())
             return it.value();
@@ -1131,8 +1135,8 @@ void PdfWriter::Private::writeFont(PdfFont &font)
                         ref(descriptor) + " /CIDToGIDMap /Identity /DW 1000 /W " + widths + " >>");
     stream(toUnicode, QByteArray(), cmap, true);
     object(font.object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                            " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) +
-                            "] /ToUnicode " + ref(toUnicode) + " >>");
+                            " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) + "] /ToUnicode " +
+                            ref(toUnicode) + " >>");
 }
 
 void PdfWriter::Private::finish()

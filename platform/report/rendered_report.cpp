@@ -1,16 +1,19 @@
 #include "platform/report/rendered_report.h"
 
 #include "platform/report/error.h"
+#include "platform/text/private_temp.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace report
 {
@@ -24,14 +27,6 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 QDataStream &operator<<(QDataStream &out, const Look &l)
 {
     return out << l.font << l.color << l.fill << qint32(l.frame) << l.frameWidth << l.frameColor;
-}
-
-QDataStream &operator>>(QDataStream &in, Look &l)
-{
-    qint32 frame = FrameNone;
-    in >> l.font >> l.color >> l.fill >> frame >> l.frameWidth >> l.frameColor;
-    l.frame = frame;
-    return in;
 }
 
 void writeValue(QDataStream &out, const Value &v)
@@ -106,6 +101,85 @@ Value readValue(QDataStream &in)
 Error damaged()
 {
     return Error(QStringLiteral("As páginas do mapa estão danificadas."));
+}
+
+// A saved report is read as it comes from outside the program: every
+// count is held against the bytes left before room is made for it, and
+// every size, index and kind against what it may be, so that an altered
+// file (its checksums made again) is refused rather than believed.
+
+// The bytes left to read of a block or a file.
+qint64 bytesLeft(const QDataStream &in)
+{
+    return in.device() ? in.device()->bytesAvailable() : 0;
+}
+
+// Fewest bytes a saved look, a saved item and a saved page take.
+constexpr qint64 kLeastLookBytes = 88; // a font without names, three colours, the frame's sides and width
+constexpr qint64 kLeastItemBytes = 52; // kind, place, look, text, alignment, wrap, decimals, band, value
+constexpr qint64 kLeastPageBytes = 24; // the lengths of the page and of its checksum, the checksum
+
+// Qt reads a font's list of families by making room for as many as its
+// count says: the count is held against the bytes left before Qt reads
+// it. The fields before it, as a font is written at kStreamVersion: the
+// family and the style name, then point size (8 bytes), pixel size (4),
+// style hint (1), strategy (2), weight (2), flags (1), stretch (2), more
+// flags (1), letter and word spacing (4 and 4), hinting (1), capitals (1).
+constexpr int kFontFieldsBeforeFamilies = 31;
+
+bool fontFamiliesFit(QDataStream &in)
+{
+    QIODevice *device = in.device();
+    const qint64 start = device->pos();
+    QString family, styleName;
+    quint32 families = 0;
+    in >> family >> styleName;
+    if (in.skipRawData(kFontFieldsBeforeFamilies) != kFontFieldsBeforeFamilies)
+        return false;
+    in >> families;
+    const bool fits = in.status() == QDataStream::Ok && families <= quint64(bytesLeft(in)) / 4;
+    return device->seek(start) && fits;
+}
+
+bool finite(double v)
+{
+    return std::isfinite(v);
+}
+
+bool knownColour(const QColor &c)
+{
+    return c.spec() >= QColor::Invalid && c.spec() <= QColor::ExtendedRgb;
+}
+
+// A font as the program makes it: it names a family (the writers take
+// the first) and has a size in points, not in pixels.
+bool drawableFont(const QFont &f)
+{
+    return !f.families().isEmpty() && f.pixelSize() == -1 && finite(f.pointSizeF()) && f.pointSizeF() > 0;
+}
+
+Look readLook(QDataStream &in)
+{
+    if (!fontFamiliesFit(in))
+        throw damaged();
+    Look l;
+    qint32 frame = FrameNone;
+    in >> l.font >> l.color >> l.fill >> frame >> l.frameWidth >> l.frameColor;
+    if (in.status() != QDataStream::Ok || !drawableFont(l.font) || !knownColour(l.color) || !knownColour(l.fill) ||
+        !knownColour(l.frameColor) || (frame & ~FrameAll) != 0 || !finite(l.frameWidth) || l.frameWidth < 0)
+        throw damaged();
+    l.frame = frame;
+    return l;
+}
+
+bool positiveSize(const QSizeF &size)
+{
+    return finite(size.width()) && finite(size.height()) && size.width() > 0 && size.height() > 0;
+}
+
+bool finiteRect(const QRectF &r)
+{
+    return finite(r.x()) && finite(r.y()) && finite(r.width()) && finite(r.height());
 }
 
 // The high bit of a text's length: its characters are Latin-1, a byte each.
@@ -285,7 +359,7 @@ QByteArray lookKey(const Look &look)
 } // namespace
 
 struct PageList::Store {
-    QTemporaryFile file{QDir::tempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
+    QTemporaryFile file{text::privateTempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
     std::int64_t end = 0;
     std::vector<Look> looks;
     QHash<QByteArray, int> lookIndex;
@@ -453,7 +527,9 @@ struct PageList::Store {
         return bytes;
     }
 
-    RenderedPage decodeSaved(const QByteArray &bytes) const
+    // `bands`: how many bands the report printed; an item names one of
+    // them or none (-1).
+    RenderedPage decodeSaved(const QByteArray &bytes, int bands) const
     {
         QDataStream in(bytes);
         in.setVersion(kStreamVersion);
@@ -462,9 +538,11 @@ struct PageList::Store {
         QSizeF paper;
         quint32 count = 0;
         in >> id >> paper >> orientation >> page.size >> count;
-        if (in.status() != QDataStream::Ok || count > quint32(bytes.size()))
-            throw damaged();
         const auto pageId = static_cast<QPageSize::PageSizeId>(id);
+        if (in.status() != QDataStream::Ok || count > quint64(bytesLeft(in)) / kLeastItemBytes || id < 0 ||
+            id > QPageSize::LastPageSize || (pageId == QPageSize::Custom && !positiveSize(paper)) ||
+            (orientation != QPageLayout::Portrait && orientation != QPageLayout::Landscape) || !positiveSize(page.size))
+            throw damaged();
         page.pageSize = pageId == QPageSize::Custom ? QPageSize(paper, QPageSize::Millimeter) : QPageSize(pageId);
         page.orientation = static_cast<QPageLayout::Orientation>(orientation);
         page.items.resize(count);
@@ -476,7 +554,7 @@ struct PageList::Store {
             in >> kind >> item.rect >> look >> item.text >> align >> item.wordWrap >> decimals >> band;
             item.value = readValue(in);
             if (in.status() != QDataStream::Ok || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
-                look >= static_cast<qint32>(looks.size()))
+                look >= static_cast<qint32>(looks.size()) || band < -1 || band >= bands || !finiteRect(item.rect))
                 throw damaged();
             item.kind = static_cast<DrawItem::Kind>(kind);
             item.align = Qt::Alignment(align);
@@ -561,6 +639,10 @@ void writeBlock(QDataStream &out, const QByteArray &bytes)
 
 QByteArray readBlock(QDataStream &in)
 {
+    // Its length first, held against what the file still holds.
+    const QByteArray length = in.device()->peek(4);
+    if (length.size() != 4 || qFromBigEndian<quint32>(length.constData()) > quint64(bytesLeft(in) - 4))
+        throw damaged();
     QByteArray bytes, digest;
     in >> bytes >> digest;
     if (in.status() != QDataStream::Ok || digest != QCryptographicHash::hash(bytes, QCryptographicHash::Md5))
@@ -570,7 +652,7 @@ QByteArray readBlock(QDataStream &in)
 
 } // namespace
 
-void PageList::write(QDataStream &out) const
+void PageList::write(QDataStream &out, const PageProgress &progress) const
 {
     QByteArray looks;
     {
@@ -584,6 +666,7 @@ void PageList::write(QDataStream &out) const
     writeBlock(out, looks);
     out << quint32(size());
     for (int i = 0; i < size(); ++i) {
+        checkProgress(progress, i + 1, size());
         // Read back (with the page count written in, when its texts wait
         // for it) and written in the saved form.
         writeBlock(out, m_store->encodeSaved(at(i)));
@@ -592,7 +675,7 @@ void PageList::write(QDataStream &out) const
     }
 }
 
-void PageList::read(QDataStream &in)
+void PageList::read(QDataStream &in, int bands, const PageProgress &progress)
 {
     clear();
     auto store = std::make_shared<Store>();
@@ -601,24 +684,24 @@ void PageList::read(QDataStream &in)
         l.setVersion(kStreamVersion);
         quint32 looks = 0;
         l >> looks;
-        if (l.status() != QDataStream::Ok || looks > 1000000)
+        if (l.status() != QDataStream::Ok || looks > quint64(bytesLeft(l)) / kLeastLookBytes)
             throw damaged();
-        store->looks.resize(looks);
-        for (Look &look : store->looks)
-            l >> look;
-        if (l.status() != QDataStream::Ok)
-            throw damaged();
+        store->looks.reserve(looks);
+        for (quint32 i = 0; i < looks; ++i)
+            store->looks.push_back(readLook(l));
         for (std::size_t i = 0; i < store->looks.size(); ++i)
             store->lookIndex.insert(lookKey(store->looks[i]), static_cast<int>(i));
     }
     quint32 pages = 0;
     in >> pages;
-    if (in.status() != QDataStream::Ok)
+    if (in.status() != QDataStream::Ok || pages > quint64(bytesLeft(in)) / kLeastPageBytes ||
+        pages > quint32(std::numeric_limits<int>::max()))
         throw damaged();
     store->open();
     for (quint32 i = 0; i < pages; ++i) {
+        checkProgress(progress, int(i) + 1, int(pages));
         // A damaged page is refused now, not when it is shown.
-        const QByteArray bytes = store->encode(store->decodeSaved(readBlock(in)));
+        const QByteArray bytes = store->encode(store->decodeSaved(readBlock(in), bands));
         if (!store->file.seek(store->end) || store->file.write(bytes) != bytes.size())
             throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
                             .arg(store->file.errorString()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/layout.h"
+#include "platform/report/page_progress.h"
 #include "platform/report/value.h"
 
 #include <QColor>
@@ -121,10 +122,13 @@ public:
     const_iterator end() const { return {this, size()}; }
 
     // The encoded form, for the saved prepared reports: the shared looks
-    // and the pages.
-    void write(QDataStream &out) const;
-    // Throws report::Error when the data are damaged.
-    void read(QDataStream &in);
+    // and the pages. `progress` hears of every page; Cancelled when it
+    // asks to stop.
+    void write(QDataStream &out, const PageProgress &progress = {}) const;
+    // Throws report::Error when the data are damaged: `bands` is how many
+    // bands the report printed, which the items may name. Cancelled when
+    // `progress` asks to stop.
+    void read(QDataStream &in, int bands, const PageProgress &progress = {});
 
     struct Store;
 

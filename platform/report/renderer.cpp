@@ -185,7 +185,7 @@ public:
         for (const auto &page : m_layout.pages) {
             reads(page.visible);
             for (const auto &band : page.bands) {
-                for (const ExprPtr &e : {band->visible, band->startNewPage, band->condition})
+                for (const ExprPtr &e : {band->visible, band->startNewPage, band->condition, band->keepWithNext})
                     reads(e);
                 for (const ObjectDef &o : band->objects) {
                     reads(o.visible);
@@ -279,7 +279,7 @@ private:
 
     void forEachExpression(const ExprVisitor &f, const BandDef &band) const
     {
-        for (const ExprPtr &e : {band.visible, band.startNewPage, band.condition})
+        for (const ExprPtr &e : {band.visible, band.startNewPage, band.condition, band.keepWithNext})
             if (e)
                 f(*e, band.pos);
         if (band.outline)
@@ -651,7 +651,8 @@ private:
         Prepared p = prepare(band);
         if (p.visible && !pageTop) {
             const bool newPage = band.startNewPage && m_pageBody && evaluateAt(*band.startNewPage, band.pos).truthy();
-            const double kept = band.type == BandType::MasterData ? m_keptBelow : 0;
+            const double kept =
+                band.type == BandType::MasterData || band.type == BandType::GroupHeader ? m_keptBelow : 0;
             if (newPage || (m_pageBody && m_y + p.height + kept > m_limit + 1e-6)) {
                 finishPage();
                 startPage(false);
@@ -756,6 +757,34 @@ private:
         bool keeps = false;
         for (const BandDef *footer : block.groupFooters)
             keeps = keeps || (footer && footer->keepWithData);
+        // The height a band takes on the current row; 0 when it is hidden.
+        auto heightOf = [&](const BandDef &band) {
+            const BandDef *saved = m_band;
+            m_band = &band;
+            const Prepared p = prepare(band);
+            m_band = saved;
+            return p.visible ? p.height : 0.0;
+        };
+        // What a heading row (keepWithNext) takes to the next page with it
+        // when they do not fit: the rows of its group after it, down to
+        // the first that is not a heading.
+        auto keptWithNext = [&](int row, const std::vector<Value> &rowKeys) {
+            double kept = 0;
+            if (!master.keepWithNext || !block.details.empty())
+                return kept;
+            for (int r = row; r + 1 < rows; ++r) {
+                setRow(master, r, r + 1);
+                const BandDef *saved = m_band;
+                m_band = &master;
+                const bool heading = evaluateAt(*master.keepWithNext, master.pos).truthy();
+                m_band = saved;
+                if (!heading || firstChange(keysAt(r + 1), rowKeys) < levels)
+                    break;
+                kept += heightOf(master);
+            }
+            setRow(master, row, row + 1);
+            return kept;
+        };
         std::vector<Value> keys = rows > 0 ? keysAt(0) : std::vector<Value>();
         for (int row = 0; row < rows; ++row) {
             int changed = 0;
@@ -772,7 +801,15 @@ private:
                 for (int index : slotsOfBlock(block))
                     std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(),
                               m_slots[index].blank());
+                // A heading never ends a page: the headings under it and
+                // the group's first line go to the next page with it.
+                double below = 0;
+                for (int inner = l + 1; inner < levels; ++inner)
+                    below += heightOf(*block.groupHeaders[inner]);
+                below += heightOf(master) + keptWithNext(row, keys);
+                m_keptBelow = below;
                 place(*block.groupHeaders[l]);
+                m_keptBelow = 0;
                 m_openHeaders.push_back(block.groupHeaders[l]);
             }
             // The next row decides which footers follow this one.
@@ -785,6 +822,7 @@ private:
                     if (const BandDef *footer = block.groupFooters[l]; footer && footer->keepWithData)
                         m_keptBelow += footer->height;
             }
+            m_keptBelow += keptWithNext(row, keys);
             placeData(master);
             m_keptBelow = 0;
             for (const BandDef *detail : block.details)
@@ -985,7 +1023,9 @@ private:
     std::vector<const BandDef *> m_openHeaders;
     // Set while open group headers are printed again on a new page.
     bool m_repeating = false;
-    // The footers that must come on the same page as the data row placed.
+    // What must come on the same page as the band placed: the first line
+    // under a group header, the rows under a heading row, the footers
+    // kept with a group's last row.
     double m_keptBelow = 0;
 };
 

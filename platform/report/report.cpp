@@ -244,10 +244,11 @@ constexpr quint32 kPreparedVersion = 2;
 
 } // namespace
 
-bool Report::savePrepared(const QString &path)
+bool Report::savePrepared(const QString &path, const PageProgress &progress)
 {
     m_error.reset();
-    if (!m_prepared && !prepare())
+    m_cancelled = false;
+    if (!m_prepared && !prepare(progress))
         return false;
     try {
         writeFileStreaming(path, [&](QIODevice &file) {
@@ -267,7 +268,7 @@ bool Report::savePrepared(const QString &path)
                     h << e.text << qint32(e.page) << qint32(e.level);
             }
             out << head << QCryptographicHash::hash(head, QCryptographicHash::Md5);
-            m_prepared->pages.write(out);
+            m_prepared->pages.write(out, progress);
             if (out.status() != QDataStream::Ok)
                 throw Error(QStringLiteral("Não foi possível gravar o ficheiro: %1").arg(file.errorString()));
         });
@@ -275,12 +276,30 @@ bool Report::savePrepared(const QString &path)
     } catch (const Error &e) {
         m_error = e;
         return false;
+    } catch (const Cancelled &) {
+        m_cancelled = true;
+        return false;
     }
 }
 
-bool Report::loadPrepared(const QString &path)
+namespace
+{
+
+// The fewest bytes a band and an outline entry take in the head.
+constexpr qint64 kLeastBandBytes = 9;   // type, page, repeated
+constexpr qint64 kLeastEntryBytes = 12; // text, page, level
+
+bool countFits(quint32 count, const QDataStream &in, qint64 leastBytes)
+{
+    return in.status() == QDataStream::Ok && count <= quint64(in.device()->bytesAvailable()) / leastBytes;
+}
+
+} // namespace
+
+bool Report::loadPrepared(const QString &path, const PageProgress &progress)
 {
     m_error.reset();
+    m_cancelled = false;
     const QString shown = QDir::toNativeSeparators(path);
     auto refuse = [&](const QString &why) {
         m_error = Error(why);
@@ -306,25 +325,29 @@ bool Report::loadPrepared(const QString &path)
     if (in.status() != QDataStream::Ok || version == 0 ||
         digest != QCryptographicHash::hash(head, QCryptographicHash::Md5))
         return refuse(damaged);
+    // What the file says is checked against what it holds before it is
+    // used: the checksums catch accidents, not a file altered on purpose.
     auto loaded = std::make_unique<RenderedReport>();
     try {
         QDataStream h(head);
         h.setVersion(QDataStream::Qt_6_0);
         quint32 bands = 0;
         h >> loaded->title >> bands;
-        if (h.status() != QDataStream::Ok || bands > quint32(head.size()))
+        if (!countFits(bands, h, kLeastBandBytes))
             return refuse(damaged);
         loaded->bands.resize(bands);
         for (RenderedBand &b : loaded->bands) {
             qint32 type = 0, page = 0;
             h >> type >> page >> b.repeated;
+            if (type < qint32(BandType::ReportTitle) || type > qint32(BandType::PageFooter))
+                return refuse(damaged);
             b.type = static_cast<BandType>(type);
             b.page = page;
         }
         if (version >= 2) {
             quint32 entries = 0;
             h >> entries;
-            if (h.status() != QDataStream::Ok || entries > quint32(head.size()))
+            if (!countFits(entries, h, kLeastEntryBytes))
                 return refuse(damaged);
             loaded->outline.resize(entries);
             for (OutlineEntry &e : loaded->outline) {
@@ -336,17 +359,23 @@ bool Report::loadPrepared(const QString &path)
         }
         if (h.status() != QDataStream::Ok)
             return refuse(damaged);
-        loaded->pages.read(in);
+        loaded->pages.read(in, int(loaded->bands.size()), progress);
         if (!in.atEnd())
             return refuse(damaged);
+        const int pages = loaded->pages.size();
+        for (const RenderedBand &b : loaded->bands)
+            if (b.page < 0 || b.page >= pages)
+                return refuse(damaged);
         for (const OutlineEntry &e : loaded->outline)
-            if (e.page < 0 || e.page >= loaded->pages.size() || e.level < 0)
+            if (e.page < 0 || e.page >= pages || e.level < 0)
                 return refuse(damaged);
     } catch (const Error &) {
         return refuse(damaged);
+    } catch (const Cancelled &) {
+        m_cancelled = true;
+        return false;
     }
     m_prepared = std::move(loaded);
-    m_cancelled = false;
     return true;
 }
 

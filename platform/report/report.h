@@ -89,12 +89,16 @@ public:
     bool isPrepared() const { return m_prepared != nullptr; }
     // Saves the prepared report (preparing it first when needed) in the
     // program's own versioned format, written as it goes and never left
-    // half written. False with lastError() when it cannot be written.
-    bool savePrepared(const QString &path);
+    // half written. False with lastError() when it cannot be written, or
+    // when `progress` asked to stop (wasCancelled(): no file is left and
+    // a file of that name is kept as it was).
+    bool savePrepared(const QString &path, const PageProgress &progress = {});
     // Opens a saved prepared report in place of this one's pages: the
     // preview shows it as it was saved. False with lastError() when the
-    // file is not one, is damaged or comes from a newer version.
-    bool loadPrepared(const QString &path);
+    // file is not one, is damaged or comes from a newer version, or when
+    // `progress` asked to stop (wasCancelled()); the pages shown before
+    // stay either way.
+    bool loadPrepared(const QString &path, const PageProgress &progress = {});
 
     // Drops the prepared pages: the next preview or export prepares again.
     void invalidate() { m_prepared.reset(); }

@@ -3,6 +3,7 @@
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/safe_file.h"
+#include "platform/text/private_temp.h"
 #include "platform/ui/interaction.h"
 
 #include <QDir>
@@ -94,7 +95,9 @@ QString attachmentName(const QString &title)
 
 bool mailReport(const RenderedReport &report, QWidget *owner, const PageProgress &progress)
 {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/PelkoSNC-XXXXXX"));
+    // Kept when the program ends, as the mail program may read the file
+    // later; the next start removes it.
+    QTemporaryDir folder(text::keptTempPath() + QStringLiteral("/XXXXXX"));
     if (!folder.isValid())
         throw Error(
             QStringLiteral("Não foi possível criar uma pasta temporária para o anexo: %1").arg(folder.errorString()));

@@ -49,8 +49,10 @@ QStringList mailArguments(const QString &attachment, const QString &subject);
 // characters file names cannot hold ("Mapa" when nothing is left).
 QString attachmentName(const QString &title);
 
-// Exports the report to a PDF in a folder of its own under the temporary
-// folder and hands it to the desktop's mail program, the report's title
+// Exports the report to a PDF in a folder of its own in the program's
+// private temporary folder (kept until the next start of the program, as
+// the mail program may read it later) and hands it to the desktop's mail
+// program, the report's title
 // as the subject. When no mail program takes it, says so over `owner`
 // with the PDF's place, and returns false. Throws report::Error when the
 // PDF cannot be written and Cancelled when `progress` asks to stop

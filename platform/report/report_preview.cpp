@@ -1,19 +1,19 @@
 #include "platform/report/report_preview.h"
 
 #include "platform/report/outline_panel.h"
-#include "platform/report/page_painter.h"
 #include "platform/report/page_view.h"
+#include "platform/report/print_job.h"
 #include "platform/report/report.h"
 #include "platform/report/report_mail.h"
 #include "platform/report/report_progress.h"
 #include "platform/report/safe_file.h"
 #include "platform/ui/interaction.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPageSetupDialog>
@@ -65,9 +65,19 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
         size = size.boundedTo(s->availableGeometry().size() * 0.9);
     resize(size);
 
+    // The toolbar fits a window 900 pixels wide, a page count of five
+    // digits included; "Fechar" has a bar of its own at the right, so that
+    // it never goes under the toolbar's overflow.
     auto *bar = new QToolBar(this);
-    bar->addAction(QStringLiteral("&Imprimir"), this, &ReportPreview::print);
-    bar->addAction(QStringLiteral("&Configurar página"), this, &ReportPreview::pageSetup);
+    // "Imprimir" prints; its arrow offers the page set-up.
+    auto *printButton = new QToolButton(bar);
+    printButton->setDefaultAction(new QAction(QStringLiteral("&Imprimir"), printButton));
+    connect(printButton->defaultAction(), &QAction::triggered, this, &ReportPreview::print);
+    printButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *printMenu = new QMenu(printButton);
+    printMenu->addAction(QStringLiteral("&Configurar página"), this, &ReportPreview::pageSetup);
+    printButton->setMenu(printMenu);
+    bar->addWidget(printButton);
     bar->addAction(QStringLiteral("&Guardar"), this, &ReportPreview::savePrepared)
         ->setToolTip(QStringLiteral("Guardar o mapa preparado"));
     bar->addAction(QStringLiteral("A&brir"), this, &ReportPreview::openPrepared)
@@ -91,11 +101,13 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     bar->addAction(QStringLiteral("|<"), this, [this] { showPage(0); })->setToolTip(QStringLiteral("Primeira página"));
     bar->addAction(QStringLiteral("<"), this, [this] { showPage(currentPage() - 1); })
         ->setToolTip(QStringLiteral("Página anterior"));
+    // "1 de 12345", as wide as the page count needs: the buttons beside
+    // it step.
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setMinimum(1);
+    m_pageBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_pageBox->setAlignment(Qt::AlignRight);
     bar->addWidget(m_pageBox);
-    m_pageCount = new QLabel(bar);
-    bar->addWidget(m_pageCount);
     bar->addAction(QStringLiteral(">"), this, [this] { showPage(currentPage() + 1); })
         ->setToolTip(QStringLiteral("Página seguinte"));
     bar->addAction(QStringLiteral(">|"), this, [this] { showPage(pageCount() - 1); })
@@ -106,22 +118,16 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     for (int z : {50, 75, 100, 125, 150, 200, 300})
         m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
     m_zoomBox->setCurrentIndex(3);
+    m_zoomBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_zoomBox->setMinimumContentsLength(5);
     bar->addWidget(m_zoomBox);
-    bar->addSeparator();
     m_findEdit = new QLineEdit(bar);
-    m_findEdit->setPlaceholderText(QStringLiteral("Procurar texto"));
-    m_findEdit->setMaximumWidth(180);
+    m_findEdit->setPlaceholderText(QStringLiteral("Texto"));
+    m_findEdit->setFixedWidth(m_findEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
     bar->addWidget(m_findEdit);
-    bar->addAction(QStringLiteral("&Procurar"), this, [this] {
-        if (!findNext(m_findEdit->text())) {
-            ui::MessageRequest request;
-            request.owner = this;
-            request.type = ui::MessageType::Information;
-            request.text = QStringLiteral("O texto \"%1\" não foi encontrado.").arg(m_findEdit->text());
-            ui::interaction().message(request);
-        }
-    });
-    bar->addAction(QStringLiteral("&Fechar"), this, &QDialog::accept);
+    bar->addAction(QStringLiteral("&Procurar"), this, &ReportPreview::findFromBox);
+    auto *closeBar = new QToolBar(this);
+    closeBar->addAction(QStringLiteral("&Fechar"), this, &QDialog::accept);
 
     m_view = new PageView;
     m_scroll = new QScrollArea(this);
@@ -140,7 +146,12 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(bar, 1);
+    top->addWidget(closeBar);
+    layout->addLayout(top);
     layout->addWidget(split, 1);
 
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int value) {
@@ -154,7 +165,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
         else
             fitWidth();
     });
-    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findNext(m_findEdit->text()); });
+    connect(m_findEdit, &QLineEdit::returnPressed, this, &ReportPreview::findFromBox);
     connect(m_outline, &OutlinePanel::pageChosen, this, &ReportPreview::showPage);
     refresh();
 }
@@ -195,7 +206,7 @@ void ReportPreview::refresh()
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setMaximum(std::max(1, pageCount()));
     m_pageBox->setValue(1);
-    m_pageCount->setText(QStringLiteral(" de %1 ").arg(pageCount()));
+    m_pageBox->setSuffix(QStringLiteral(" de %1").arg(pageCount()));
     m_foundPage = m_foundItem = -1;
     m_outlineStale = true;
     const bool hasOutline = !m_report.prepared().outline.empty();
@@ -260,6 +271,18 @@ bool ReportPreview::findNext(const QString &text)
     return false;
 }
 
+void ReportPreview::findFromBox()
+{
+    const QString text = m_findEdit->text();
+    if (text.isEmpty() || findNext(text))
+        return;
+    ui::MessageRequest request;
+    request.owner = this;
+    request.type = ui::MessageType::Information;
+    request.text = QStringLiteral("O texto \"%1\" não foi encontrado.").arg(text);
+    ui::interaction().message(request);
+}
+
 void ReportPreview::exportAs(ExportFormat format)
 {
     ui::FileRequest request;
@@ -275,9 +298,13 @@ void ReportPreview::exportAs(ExportFormat format)
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + exportExtension(format);
     lastExportFolder() = QFileInfo(path).absolutePath();
+    // The question comes before the progress window, not behind it.
+    if (!confirmExportOverwrite(m_report.prepared(), format, path, this))
+        return;
     try {
         ReportProgress progress(QStringLiteral("A exportar o mapa"), this);
-        exportReport(m_report.prepared(), format, path, ExportRows::Report, this, progress.callback());
+        exportReport(m_report.prepared(), format, path, ExportRows::Report, this, progress.callback(),
+                     Overwrite::Allow);
     } catch (const Error &e) {
         showError(this, e.text());
     } catch (const Cancelled &) {
@@ -323,7 +350,13 @@ void ReportPreview::savePrepared()
     lastExportFolder() = QFileInfo(path).absolutePath();
     if (!confirmOverwrite(path, this))
         return;
-    if (!m_report.savePrepared(path))
+    bool saved = false;
+    {
+        ReportProgress progress(QStringLiteral("A guardar o mapa"), this);
+        saved = m_report.savePrepared(path, progress.callback());
+    }
+    // A cancelled save left nothing behind; back to the preview.
+    if (!saved && !m_report.wasCancelled())
         showError(this, m_report.errorText());
 }
 
@@ -338,8 +371,15 @@ void ReportPreview::openPrepared()
     const QString path = ui::interaction().chooseFile(request);
     if (path.isEmpty())
         return;
-    if (!m_report.loadPrepared(path)) {
-        showError(this, m_report.errorText());
+    bool opened = false;
+    {
+        ReportProgress progress(QStringLiteral("A abrir o mapa"), this);
+        opened = m_report.loadPrepared(path, progress.callback());
+    }
+    if (!opened) {
+        // Cancelled, the pages shown stay without a word.
+        if (!m_report.wasCancelled())
+            showError(this, m_report.errorText());
         return;
     }
     setWindowTitle(m_report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização") : m_report.prepared().title);
@@ -359,12 +399,13 @@ void ReportPreview::print()
     if (ui::interaction().showModal(dialog) != QDialog::Accepted)
         return;
     try {
+        const PrintSettings settings = printSettingsOf(printer);
         ReportProgress progress(QStringLiteral("A imprimir o mapa"), this);
-        printReport(m_report.prepared(), printer, progress.callback());
+        printReport(m_report.prepared(), settings, progress.callback());
     } catch (const Error &e) {
         showError(this, e.text());
     } catch (const Cancelled &) {
-        // The print job was dropped; back to the preview.
+        // Nothing was sent nor written; back to the preview.
     }
 }
 

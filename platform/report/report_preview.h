@@ -6,7 +6,6 @@
 
 class QAction;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPrinter;
 class QScrollArea;
@@ -54,6 +53,9 @@ public:
     void openPrepared();
 
 private:
+    // Finds the text of the find box (Enter or "Procurar"), saying so when
+    // it is not there.
+    void findFromBox();
     void refresh();
     void fitWidth();
 
@@ -64,7 +66,6 @@ private:
     bool m_outlineStale = true;
     QScrollArea *m_scroll = nullptr;
     QSpinBox *m_pageBox = nullptr;
-    QLabel *m_pageCount = nullptr;
     QComboBox *m_zoomBox = nullptr;
     QLineEdit *m_findEdit = nullptr;
     int m_foundPage = -1;

@@ -37,6 +37,8 @@ ReportProgress::ReportProgress(const QString &what, QWidget *parent, int showAft
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     setMinimumWidth(320);
     m_what = new QLabel(what + QStringLiteral("..."), this);
+    m_stage = new QLabel(this);
+    m_stage->hide(); // until a task names a reading of the pages
     m_pages = new QLabel(QStringLiteral("Página 0"), this);
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, 0); // busy until the total is known
@@ -45,6 +47,7 @@ ReportProgress::ReportProgress(const QString &what, QWidget *parent, int showAft
     connect(m_cancel, &QPushButton::clicked, this, &ReportProgress::cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_what);
+    layout->addWidget(m_stage);
     layout->addWidget(m_pages);
     layout->addWidget(m_bar);
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
@@ -60,7 +63,8 @@ ReportProgress::~ReportProgress() = default;
 
 PageProgress ReportProgress::callback()
 {
-    return [this](int done, int total) { return step(done, total); };
+    return PageProgress([this](int done, int total) { return step(done, total); },
+                        [this](const QString &name) { stage(name); });
 }
 
 std::function<bool(qint64)> ReportProgress::rowsCallback()
@@ -98,6 +102,15 @@ bool ReportProgress::step(int done, int total)
             m_bar->setValue(done);
     }
     return keepUp();
+}
+
+void ReportProgress::stage(const QString &name)
+{
+    m_stage->setText(name);
+    m_stage->setVisible(!name.isEmpty());
+    // The count starts again with the reading.
+    m_pages->setText(QStringLiteral("Página 0"));
+    m_bar->setRange(0, 0);
 }
 
 bool ReportProgress::stepRows(qint64 rows)

@@ -14,9 +14,10 @@ namespace report
 {
 
 // The window shown while a report is prepared, printed or exported: what
-// is being done, the page count as it grows and "Cancelar". It blocks the
-// other windows of the program, keeps them painted, and hands the task a
-// PageProgress that lets window events through now and then.
+// is being done (and which reading of the pages, for a task that reads
+// them more than once), the page count as it grows and "Cancelar". It
+// blocks the other windows of the program, keeps them painted, and hands
+// the task a PageProgress that lets window events through now and then.
 class ReportProgress : public QDialog
 {
     Q_OBJECT
@@ -42,12 +43,14 @@ protected:
 
 private:
     bool step(int done, int total);
+    void stage(const QString &name);
     bool stepRows(qint64 rows);
     // Lets window events through now and then; shows a delayed window when
     // its time has come. False once cancelled.
     bool keepUp();
 
     QLabel *m_what = nullptr;
+    QLabel *m_stage = nullptr;
     QLabel *m_pages = nullptr;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/report/table_export.h"
 
 #include "platform/report/error.h"
+#include "platform/text/control_characters.h"
+#include "platform/text/private_temp.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -152,9 +154,11 @@ QString neutralised(const QString &text)
     return formulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
 }
 
+// A control character inside a text (a line break of a description)
+// becomes a blank: every row of the table is one line of the file.
 QString csvText(const TableCell &cell)
 {
-    return cell.value.isNumber() ? plainNumber(cell.value, cell.decimals) : neutralised(cell.text);
+    return cell.value.isNumber() ? plainNumber(cell.value, cell.decimals) : text::blankControls(neutralised(cell.text));
 }
 
 } // namespace
@@ -208,19 +212,24 @@ std::vector<std::vector<const DrawItem *>> linesOfBand(const BandItems &items)
 }
 
 // Reads the pages three times (columns, then the columns rows use, then
-// the rows), telling `progress` of every page read.
+// the rows), telling `progress` which reading it is and of every page
+// read in it.
 class TablePasses
 {
 public:
+    static constexpr int kPasses = 3;
+
     TablePasses(const RenderedReport &report, const PageProgress &progress)
         : m_report(report), m_progress(progress), m_pages(report.pages.size())
     {
     }
 
-    template <typename F> void pages(F &&f)
+    // `what`: what the reading does, as the progress window says it.
+    template <typename F> void pages(const QString &what, F &&f)
     {
+        m_progress.stage(QStringLiteral("Passagem %1 de %2: %3").arg(m_pass + 1).arg(kPasses).arg(what));
         for (int p = 0; p < m_pages; ++p) {
-            checkProgress(m_progress, m_pass * m_pages + p + 1, 3 * m_pages);
+            checkProgress(m_progress, p + 1, m_pages);
             f(m_report.pages[p]);
         }
         ++m_pass;
@@ -240,7 +249,7 @@ void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgres
 {
     TablePasses passes(report, progress);
     std::set<int> tabularEdges, allEdges;
-    passes.pages([&](const RenderedPage &page) {
+    passes.pages(QStringLiteral("a procurar as colunas"), [&](const RenderedPage &page) {
         for (const DrawItem &item : page.items) {
             if (item.kind != DrawItem::Kind::Text || item.band < 0 || !selected(report.bands[item.band], rows))
                 continue;
@@ -257,7 +266,7 @@ void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgres
     std::vector<bool> used(columns, false);
     std::vector<int> widths(columns, 0);
     qint64 rowCount = 0;
-    passes.pages([&](const RenderedPage &page) {
+    passes.pages(QStringLiteral("a medir as colunas"), [&](const RenderedPage &page) {
         for (const auto &[band, items] : bandsOf(report, page, rows))
             for (const auto &line : linesOfBand(items)) {
                 ++rowCount;
@@ -281,7 +290,7 @@ void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgres
         shape(out);
 
     std::vector<TableCell> cells(out.columns);
-    passes.pages([&](const RenderedPage &page) {
+    passes.pages(QStringLiteral("a escrever as linhas"), [&](const RenderedPage &page) {
         for (const auto &[band, items] : bandsOf(report, page, rows))
             for (const auto &line : linesOfBand(items)) {
                 std::vector<TableCell> row = rowOf(line, edges);
@@ -386,8 +395,8 @@ public:
                 continue;
             if (!line.isEmpty())
                 line += QStringLiteral("  ");
-            const QString text = cells[c].text.simplified();
-            line += cells[c].alignRight ? text.rightJustified(m_widths[c]) : text.leftJustified(m_widths[c]);
+            const QString shown = text::blankControls(cells[c].text).simplified();
+            line += cells[c].alignRight ? shown.rightJustified(m_widths[c]) : shown.leftJustified(m_widths[c]);
         }
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
@@ -501,7 +510,7 @@ private:
 
     QIODevice &m_device;
     QByteArray m_title;
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{text::privateTempPath() + QStringLiteral("/exportacao-XXXXXX")};
     QString m_path;
     QByteArray m_tmpdir;
     lxw_workbook *m_book = nullptr;

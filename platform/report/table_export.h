@@ -50,8 +50,9 @@ struct TableShape {
 using RowSink = std::function<void(const std::vector<TableCell> &row, bool header)>;
 
 // The rows of buildTable one after another, none kept: the pages are read
-// three times (the columns, the columns used, the rows). `shape` hears of
-// the columns before the first row.
+// three times (the columns, the columns used, the rows), each reading
+// named to `progress` and its pages counted from 1 to the page count.
+// `shape` hears of the columns before the first row.
 void forEachRow(const RenderedReport &report, ExportRows rows, const PageProgress &progress,
                 const std::function<void(const TableShape &)> &shape, const RowSink &sink);
 

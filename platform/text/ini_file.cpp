@@ -1,9 +1,9 @@
 #include "platform/text/ini_file.h"
 
 #include "platform/text/code_page.h"
+#include "platform/text/replacing_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -306,7 +306,7 @@ bool IniFile::save()
     }
     // Unbuffered, so that a short write (a full disk) shows in the count
     // written; a buffered save file would commit the truncated text.
-    QSaveFile file(m_path);
+    text::ReplacingFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {

@@ -2,12 +2,15 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 
 namespace ui
 {
 
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
+    // It shows what users typed (descriptions), as typed.
+    setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
@@ -29,7 +32,7 @@ QString ElidedLabel::shownText() const
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     const QString shown = shownText();
-    setToolTip(shown == text() ? QString() : text());
+    setToolTip(shown == text() ? QString() : Qt::convertFromPlainText(text()));
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }

@@ -105,6 +105,9 @@ ModalResult DesktopInteraction::message(const MessageRequest &request)
     QMessageBox box(iconFor(request.type),
                     request.caption.isEmpty() ? standardCaption(request.type) : request.caption, text,
                     QMessageBox::NoButton, request.owner);
+    // Messages are plain text, and often name what users typed (a company,
+    // a description): nothing in them is read as markup.
+    box.setTextFormat(Qt::PlainText);
     for (const auto &b : kButtons)
         if (request.buttons.testFlag(b.button)) {
             QPushButton *pb = box.addButton(b.standard);

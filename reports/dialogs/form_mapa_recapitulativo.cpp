@@ -1,5 +1,6 @@
 #include "reports/dialogs/form_mapa_recapitulativo.h"
 
+#include "core/companies/formulario_portugues.h"
 #include "core/helpers/file_check.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
@@ -27,6 +28,8 @@ namespace
 
 // The side bar's tables page on the recapitulation's table.
 constexpr int kTagTabelaRecapitulativo = 2013;
+
+const QString kFormulario = QStringLiteral("O Mapa Recapitulativo (Anexos O e P da IES)");
 
 db::Database &ligacao(const ContextoMapa &c, const QString &nome)
 {
@@ -136,6 +139,13 @@ PedidoMapa TFormMapaRecapitulativo::Pedido() const
 void TFormMapaRecapitulativo::Imprimir()
 {
     const ContextoMapa contexto = Contexto();
+    try {
+        if (!ConfirmarFormularioPortugues(ligacao(contexto, QStringLiteral("dbFirma")), kFormulario))
+            return;
+    } catch (const db::Error &e) {
+        avisar(e.message(), this);
+        return;
+    }
     const PedidoMapa pedido = Pedido();
     const QString mapa = FicheiroMapa(pedido.nomeMapa);
     if (!contexto.modoDevelop && !FicheiroExisteOuAvisa(contexto.ficheiro(mapa), this))
@@ -193,12 +203,37 @@ void TFormMapaRecapitulativo::DefinirValoresPorDefeito()
 {
     CheckBoxCli->setChecked(true);
     CheckBoxFor->setChecked(true);
+    ProporIntervalosDoPlano();
     m_filtros = FiltrosRecapitulativo();
     try {
         m_filtros = LerFiltrosRecapitulativo(ligacao(Contexto(), QStringLiteral("dbComum")));
     } catch (const db::Error &e) {
         avisar(e.message(), this);
     }
+}
+
+void TFormMapaRecapitulativo::ProporIntervalosDoPlano()
+{
+    PaisPlano plano = PaisPlano::Portugal;
+    try {
+        plano = PlanoDoFicheiro(ligacao(Contexto(), QStringLiteral("dbFirma")));
+    } catch (const db::Error &) {
+        // No company-year open: the print says so.
+        return;
+    }
+    const IntervalosRecapitulativo proposta = IntervalosDoPlano(plano);
+    const std::pair<QLineEdit *, QString IntervalosRecapitulativo::*> campos[] = {
+        {EditCliIni, &IntervalosRecapitulativo::cliIni},
+        {EditCliFim, &IntervalosRecapitulativo::cliFim},
+        {EditForIni, &IntervalosRecapitulativo::forIni},
+        {EditForFim, &IntervalosRecapitulativo::forFim},
+    };
+    for (const auto &[edit, campo] : campos)
+        for (const PaisPlano p : {PaisPlano::Portugal, PaisPlano::Angola, PaisPlano::Mocambique})
+            if (edit->text() == IntervalosDoPlano(p).*campo) {
+                edit->setText(proposta.*campo);
+                break;
+            }
 }
 
 QWidget *TFormMapaRecapitulativo::CampoInicial() const

@@ -47,6 +47,10 @@ protected:
     void RepoeOpcoes() override;
 
 private:
+    // The ranges that hold what a chart proposes take what the open
+    // company's chart proposes; ranges the user typed stay.
+    void ProporIntervalosDoPlano();
+
     FiltrosRecapitulativo m_filtros;
     InstanciaUnica<TFormMapaRecapitulativo> m_instancia;
 };

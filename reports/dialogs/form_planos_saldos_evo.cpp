@@ -53,6 +53,7 @@ TFormPlanosSaldosEvo::TFormPlanosSaldosEvo(QWidget *parent) : QDialog(parent)
     setModal(true);
 
     NxHeaderPanel1 = new QLabel(this);
+    NxHeaderPanel1->setTextFormat(Qt::PlainText); // the account's description as typed
     NxHeaderPanel1->setObjectName(QStringLiteral("NxHeaderPanel1"));
     NxHeaderPanel1->setStyleSheet(QStringLiteral("font-weight: bold;"));
 

@@ -43,6 +43,30 @@ QStringList linhasDoMemo(const QString &memo)
 
 } // namespace
 
+IntervalosRecapitulativo IntervalosDoPlano(PaisPlano plano)
+{
+    QString clientes = QStringLiteral("211");
+    QString fornecedores = QStringLiteral("221");
+    switch (plano) {
+    case PaisPlano::Angola:
+        clientes = QStringLiteral("311");
+        fornecedores = QStringLiteral("321");
+        break;
+    case PaisPlano::Mocambique:
+        clientes = QStringLiteral("411");
+        fornecedores = QStringLiteral("421");
+        break;
+    case PaisPlano::Portugal:
+        break;
+    }
+    IntervalosRecapitulativo r;
+    r.cliIni = clientes;
+    r.cliFim = clientes + QStringLiteral("999");
+    r.forIni = fornecedores;
+    r.forFim = fornecedores + QStringLiteral("999");
+    return r;
+}
+
 bool FiltrarDescritivo(const QStringList &lista, QChar lado, const QString &descritivo, bool debito)
 {
     const QString d = maiusculas(semBrancosAFinal(descritivo)) + QString(20, u' ');

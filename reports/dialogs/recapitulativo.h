@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/charts/plano_nacional.h"
 #include "platform/types/money.h"
 
 #include <QString>
@@ -33,6 +34,11 @@ struct IntervalosRecapitulativo {
     QString forIni = QStringLiteral("221");
     QString forFim = QStringLiteral("221999");
 };
+
+// The ranges proposed on a chart: its current accounts of customers and of
+// suppliers (211 and 221 on the SNC chart, 311 and 321 on the Angolan one,
+// 411 and 421 on the Mozambican one), each with the accounts below it.
+IntervalosRecapitulativo IntervalosDoPlano(PaisPlano plano);
 
 // A selected journal line: its side ('C' customer, 'F' supplier) and its
 // amount signed for that side.

@@ -185,16 +185,42 @@ std::optional<ConferenciaFluxos> ConferirFluxos(const std::vector<LinhaDemonstra
     return ConferenciaFluxos{*valores[3], *valores[0] + *valores[1] + *valores[2]};
 }
 
-QStringList NotasConferenciaFluxos(const std::optional<ConferenciaFluxos> &conferencia, int mesFim)
+QStringList NotasConferenciaFluxos(const std::optional<ConferenciaFluxos> &conferencia, int mesFim,
+                                   const DocumentosDesequilibrados &desequilibrados)
 {
-    if (!conferencia || conferencia->diferenca().isZero())
+    const Money diferenca = conferencia ? conferencia->diferenca() : Money();
+    if (diferenca.isZero() && desequilibrados.documentos == 0)
         return {};
     const auto linha = [](const char *texto, Money valor) {
         return QStringLiteral("     %1%2").arg(QString::fromUtf8(texto), -46).arg(valor.toString(), 16);
     };
-    return {QStringLiteral("A variação de caixa não é igual à soma dos fluxos das actividades (até %1):")
-                .arg(NomePeriodo(mesFim)),
-            linha("Variação de caixa e seus equivalentes (1+2+3)", conferencia->variacao),
-            linha("Soma dos fluxos das actividades (1), (2) e (3)", conferencia->actividades),
-            linha("Diferença que as listas de contas não explicam", conferencia->diferenca()), QString()};
+    QStringList notas;
+    if (!diferenca.isZero()) {
+        notas << QStringLiteral("A variação de caixa não é igual à soma dos fluxos das actividades (até %1):")
+                     .arg(NomePeriodo(mesFim))
+              << linha("Variação de caixa e seus equivalentes (1+2+3)", conferencia->variacao)
+              << linha("Soma dos fluxos das actividades (1), (2) e (3)", conferencia->actividades);
+        // A document out of balance moves the cash, or an activity, without
+        // its other side: that much of the difference is the journal's.
+        if (desequilibrados.documentos > 0)
+            notas << linha("Diferença dos documentos desequilibrados", desequilibrados.diferenca);
+        const Money resto = diferenca - desequilibrados.diferenca;
+        if (!resto.isZero())
+            notas << linha("Diferença que as listas de contas não explicam", resto);
+    }
+    if (desequilibrados.documentos > 0) {
+        const QString periodos = mesFim <= 1 ? QStringLiteral("em %1").arg(NomePeriodo(1))
+                                             : QStringLiteral("de %1 a %2").arg(NomePeriodo(1), NomePeriodo(mesFim));
+        notas << (desequilibrados.documentos == 1
+                      ? QStringLiteral("O diário tem 1 documento desequilibrado %1").arg(periodos)
+                      : QStringLiteral("O diário tem %1 documentos desequilibrados %2")
+                            .arg(desequilibrados.documentos)
+                            .arg(periodos)) +
+                     QStringLiteral(" (débitos menos créditos: %1). No ecrã de Lançamentos, «Localizar» no grupo "
+                                    "«Erros» vai ao primeiro e a opção «Ver só os Documentos errados» mostra-os "
+                                    "todos.")
+                         .arg(desequilibrados.diferenca.toString());
+    }
+    notas << QString();
+    return notas;
 }

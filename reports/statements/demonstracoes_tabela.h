@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/journal/verificar_documento.h"
 #include "reports/statements/demonstracao_tabela.h"
 
 #include <optional>
@@ -42,10 +43,14 @@ struct ConferenciaFluxos {
 };
 // Nothing when one of the four rows is not in the statement.
 std::optional<ConferenciaFluxos> ConferirFluxos(const std::vector<LinhaDemonstracao> &linhas);
-// The notes that tell the difference the account lists leave unexplained
-// up to the reference period mesFim; none when there is no difference or
-// the rows are not there.
-QStringList NotasConferenciaFluxos(const std::optional<ConferenciaFluxos> &conferencia, int mesFim);
+// The notes that tell the difference between the change in cash and the
+// activities up to the reference period mesFim: the part the documents of
+// the year's flows that do not balance (`desequilibrados`, periods 1 to
+// mesFim) account for, what the account lists leave unexplained, and where
+// those documents are found. None when there is no difference and no such
+// document.
+QStringList NotasConferenciaFluxos(const std::optional<ConferenciaFluxos> &conferencia, int mesFim,
+                                   const DocumentosDesequilibrados &desequilibrados = {});
 
 // The two options of annex A's balance sheet that turn the retained
 // earnings (A0288) and the year's earnings (A0289) into negative amounts;

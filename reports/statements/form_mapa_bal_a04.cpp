@@ -1,5 +1,6 @@
 #include "reports/statements/form_mapa_bal_a04.h"
 
+#include "core/companies/formulario_portugues.h"
 #include "core/database/tdm.h"
 #include "core/helpers/mensagens.h"
 #include "core/main_window/registo_opcoes.h"
@@ -81,6 +82,8 @@ OpcoesBalA04 TFormMapaBalA04::Opcoes() const
 void TFormMapaBalA04::BtnImprimirClick()
 {
     const FontesDemonstracao f = Fontes();
+    if (f.firma && !ConfirmarFormularioPortugues(*f.firma, QStringLiteral("O Balanço do Anexo A da IES")))
+        return;
     std::vector<LinhaDemonstracao> linhas;
     int avisos = 0;
     try {

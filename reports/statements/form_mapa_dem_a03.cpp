@@ -1,5 +1,6 @@
 #include "reports/statements/form_mapa_dem_a03.h"
 
+#include "core/companies/formulario_portugues.h"
 #include "core/database/tdm.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
@@ -57,6 +58,9 @@ QStringList TFormMapaDemA03::NotasDaTabela()
 void TFormMapaDemA03::BtnImprimirClick()
 {
     const FontesDemonstracao f = Fontes();
+    if (f.firma &&
+        !ConfirmarFormularioPortugues(*f.firma, QStringLiteral("A Demonstração de Resultados do Anexo A da IES")))
+        return;
     VariaveisMapa variaveis;
     try {
         db::Database &comum = f.Comum();

@@ -1,6 +1,7 @@
 #include "reports/statements/form_mapa_dem_fun.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/main_window/registo_opcoes.h"
 #include "reports/statements/demonstracoes_tabela.h"
 
@@ -40,5 +41,8 @@ TFormMapaDemFun::TFormMapaDemFun(QWidget *parent) : TFormMapaDemonstracaoTabela(
 
 void TFormMapaDemFun::BtnImprimirClick()
 {
+    const FontesDemonstracao f = Fontes();
+    if (f.comum && f.firma && !ConfirmarTabelaDoPlano(*f.comum, PlanoDoFicheiro(*f.firma), kTabelaDemFun))
+        return;
     ImprimirDemonstracao(&CalcularDemFun, QStringLiteral("MapaDemFun"), true);
 }

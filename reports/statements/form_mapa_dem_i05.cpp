@@ -1,5 +1,6 @@
 #include "reports/statements/form_mapa_dem_i05.h"
 
+#include "core/companies/formulario_portugues.h"
 #include "core/database/tdm.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
@@ -57,6 +58,8 @@ QStringList TFormMapaDemI05::NotasDaTabela()
 void TFormMapaDemI05::BtnImprimirClick()
 {
     const FontesDemonstracao f = Fontes();
+    if (f.firma && !ConfirmarFormularioPortugues(*f.firma, QStringLiteral("O Quadro 05 do Anexo I da IES")))
+        return;
     VariaveisMapa variaveis;
     try {
         db::Database &comum = f.Comum();

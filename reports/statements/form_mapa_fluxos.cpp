@@ -1,6 +1,7 @@
 #include "reports/statements/form_mapa_fluxos.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/oferta_tabelas_angola.h"
 #include "core/main_window/registo_opcoes.h"
 #include "platform/db/error.h"
 #include "reports/statements/demonstracoes_tabela.h"
@@ -47,6 +48,9 @@ TFormMapaFluxos::TFormMapaFluxos(QWidget *parent) : TFormMapaDemonstracaoTabela(
 
 void TFormMapaFluxos::BtnImprimirClick()
 {
+    const FontesDemonstracao f = Fontes();
+    if (!ContinuarImpressaoComTabelas(f.comum, f.firma, {.fluxos = true}, this))
+        return;
     ImprimirDemonstracao(&CalcularFluxos, QStringLiteral("MapaFluxos"), false);
 }
 
@@ -54,8 +58,12 @@ QStringList TFormMapaFluxos::NotasDaTabela()
 {
     const int mes = SpinEditMesFim1->value();
     try {
-        db::Database &comum = Fontes().Comum();
-        return NotasConferenciaFluxos(ConferirFluxos(CalcularFluxos(comum, Planos(false), mes)), mes);
+        const FontesDemonstracao f = Fontes();
+        db::Database &comum = f.Comum();
+        // The year's flows are the periods from January to the reference one.
+        const DocumentosDesequilibrados desequilibrados =
+            f.firma ? ContarDesequilibrados(*f.firma, 1, mes) : DocumentosDesequilibrados();
+        return NotasConferenciaFluxos(ConferirFluxos(CalcularFluxos(comum, Planos(false), mes)), mes, desequilibrados);
     } catch (const db::Error &e) {
         return {QStringLiteral("Não foi possível conferir a variação de caixa com os fluxos das actividades."),
                 e.message(), QString()};

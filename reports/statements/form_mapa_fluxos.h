@@ -18,7 +18,8 @@ public:
 protected:
     // Before the account check: the difference between the change in cash
     // and the three activity totals of the year, up to the reference
-    // period, when the account lists leave one.
+    // period, with the part of it that the documents out of balance make
+    // and the part the account lists leave unexplained.
     QStringList NotasDaTabela() override;
 
 private:

@@ -24,6 +24,7 @@ TFormTabLanAutoLinha::TFormTabLanAutoLinha(QWidget *parent)
     EditCod->setFocusPolicy(Qt::NoFocus);
     EditCod->setButtonSymbols(QAbstractSpinBox::NoButtons);
     LabelGrupo = new QLabel(this);
+    LabelGrupo->setTextFormat(Qt::PlainText); // the group's description as typed
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(EditCod);
     codigo->addWidget(LabelGrupo, 1);

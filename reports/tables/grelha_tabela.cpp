@@ -56,6 +56,7 @@ GrelhaTabela::GrelhaTabela(db::QueryCursor &cursor, const QList<db::CursorColumn
 
     m_cabecalho = new QLabel(cabecalho, this);
     m_cabecalho->setObjectName(QStringLiteral("Cabecalho"));
+    m_cabecalho->setTextFormat(Qt::PlainText); // it may name a row as typed
     m_cabecalho->setStyleSheet(QStringLiteral("QLabel#Cabecalho { font-weight: bold; }"));
     m_cabecalho->setVisible(!cabecalho.isEmpty());
     auto *layout = new QVBoxLayout(this);

@@ -62,8 +62,10 @@ PaginaDefinicao::PaginaDefinicao(const DefinicaoPagina &definicao, QWidget *pare
     });
 
     LabelCodigo = new QLabel(this);
+    LabelCodigo->setTextFormat(Qt::PlainText);
     LabelCodigo->setVisible(!d.campoCodigo.isEmpty());
     LabelDescricao = new QLabel(this);
+    LabelDescricao->setTextFormat(Qt::PlainText); // the row's code and description as typed
     QFont negrito = LabelDescricao->font();
     negrito.setBold(true);
     LabelDescricao->setFont(negrito);

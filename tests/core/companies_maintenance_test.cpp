@@ -138,6 +138,90 @@ TEST_F(CompanyMaintenance, NonSupervisorIsRefusedAndNothingChanges)
     EXPECT_EQ(bytesOf(path(FicheiroFirmaAno(1, 2024))), antes);
 }
 
+TEST_F(CompanyMaintenance, AYearWithoutItsFileStaysOnTheListUnlessASupervisorTakesItOff)
+{
+    // As the program registers the frame, with the warning it shows.
+    RegistarFrameFirmas();
+    const ScopeExit retirar([] {
+        RegistarFrame(TForm1::TAB_FIRMAS, {});
+        RegistarAvisoFicheiroEmFalta({});
+    });
+    db::deleteDatabaseFile(path(FicheiroFirmaAno(1, 2024)));
+    const QString caminho = QDir::toNativeSeparators(QFileInfo(path(FicheiroFirmaAno(1, 2024))).absoluteFilePath());
+    const auto linhas = [this] {
+        return std::pair(contar(comum(), QStringLiteral("SELECT COUNT(*) FROM Firmas WHERE FirNumero = 1")),
+                         contar(comum(), QStringLiteral("SELECT COUNT(*) FROM FirmasControl WHERE FNumero = 1")));
+    };
+
+    id->Supervisor = false;
+    QStringList titulos;
+    QStringList corpo;
+    scripted->dialogs.push_back([&](QDialog &d) {
+        auto &aviso = dynamic_cast<TFormAvisoRed &>(d);
+        titulos = QStringList{aviso.LabelTitle2->text(), aviso.LabelTitle3->text()};
+        corpo = aviso.LinhasMemo();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(frame->AbrirFirma(0), 0);
+    EXPECT_TRUE(scripted->messages.empty()) << scripted->lastMessage().toStdString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Opção de acesso restricto"),
+                                    QStringLiteral("Reservado ao Supervisor do sistema")}));
+    const QString texto = corpo.join(QString());
+    EXPECT_TRUE(texto.contains(caminho.toHtmlEscaped())) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Peça ao Supervisor do sistema"))) << texto.toStdString();
+    EXPECT_EQ(linhas(), std::pair(qint64(1), qint64(1)));
+
+    // The supervisor is asked, and Yes takes the company off the list.
+    id->Supervisor = true;
+    scripted->clear();
+    scripted->answers.push_back(ui::ModalResult::Yes);
+    EXPECT_EQ(frame->AbrirFirma(0), 0);
+    ASSERT_EQ(scripted->messages.size(), 1u);
+    EXPECT_EQ(scripted->messages[0].text, TextoFicheiroEmFalta(caminho));
+    EXPECT_EQ(linhas(), std::pair(qint64(0), qint64(0)));
+}
+
+// Every label under `janela` that shows `texto` shows it as typed; at
+// least one does.
+void esperarTextoComoEscrito(const QWidget &janela, const QString &texto)
+{
+    int mostrado = 0;
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        if (l->text().contains(texto)) {
+            ++mostrado;
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+        }
+    EXPECT_GT(mostrado, 0) << janela.objectName().toStdString();
+}
+
+TEST_F(CompanyMaintenance, ACompanyNameWrittenAsMarkupShowsAsTyped)
+{
+    const QString nome = QStringLiteral("Firma <u>HTML</u> &amp; x");
+    comum().exec(QStringLiteral("UPDATE Firmas SET FirNome = :n WHERE FirNumero = 1"), {{"n", nome}});
+    module->tbFirmas.refresh();
+    // The main window points the connections at the program's files, as at
+    // start-up; the common tables open again as after a login.
+    TForm1 janela;
+    ASSERT_TRUE(OpenComunTables());
+    escolher(1, 2024);
+    ASSERT_EQ(frame->AbrirFirma(0), 1);
+
+    EXPECT_EQ(frame->LabelFirNome->text(), nome);
+    EXPECT_EQ(janela.SpTBXLabelFirma->text(), nome);
+    esperarTextoComoEscrito(*frame, nome);
+    esperarTextoComoEscrito(janela, nome);
+
+    // The delete confirmations name the company the same way.
+    id->Supervisor = true;
+    scripted->dialogs.push_back([](QDialog &) { return CodigoModal(ui::ModalResult::Yes); });
+    scripted->dialogs.push_back([&](QDialog &d) {
+        esperarTextoComoEscrito(d, nome);
+        return int(QDialog::Rejected);
+    });
+    frame->btnManutencaoClick(20);
+    EXPECT_EQ(scripted->shownDialogs.size(), 2u);
+}
+
 TEST_F(CompanyMaintenance, DeletingTheMonthRebuildsBalancesFromTheRemainingLinesAndReopensShared)
 {
     id->Supervisor = true;
@@ -370,12 +454,12 @@ TEST_F(CompanyMaintenance, ANewAngolanCompanyIsOfferedTheAngolaReportTables)
         }
         ASSERT_FALSE(scripted->messages.empty());
         EXPECT_EQ(scripted->messages[0].text,
-                  QStringLiteral("A nova firma tem o plano de contas de Angola, mas as tabelas do Balanço e da "
-                                 "Demonstração de Resultados por Natureza são as de Portugal: os mapas sairiam com as "
-                                 "rubricas e as contas do plano português.\r\n\r\nDeseja copiar agora as tabelas "
-                                 "específicas de Angola ?\r\n\r\n(As tabelas dos mapas são comuns a todas as "
-                                 "firmas.)"));
-        EXPECT_EQ(pedidas, c.resposta == ui::ModalResult::Yes ? (QVariantList{true, true}) : QVariantList());
+                  QStringLiteral("A nova firma tem o plano de contas de Angola, mas as tabelas do Balanço, da "
+                                 "Demonstração de Resultados por Natureza e da Demonstração de Fluxos de Caixa são as "
+                                 "de Portugal: os mapas sairiam com as rubricas e as contas do plano português.\r\n"
+                                 "\r\nDeseja copiar agora as tabelas específicas de Angola ?\r\n\r\n(As tabelas "
+                                 "dos mapas são comuns a todas as firmas.)"));
+        EXPECT_EQ(pedidas, c.resposta == ui::ModalResult::Yes ? (QVariantList{true, true, true}) : QVariantList());
         EXPECT_EQ(ligacoes.gravadas->iniciados,
                   c.reiniciada ? QStringList{QCoreApplication::applicationFilePath()} : QStringList());
         EXPECT_EQ(scripted->lastMessage() ==

@@ -75,21 +75,26 @@ TEST_F(CompanyOpening, AFileThatCannotBeOpenedLeavesThePreviousContextAndConnect
 
 TEST_F(CompanyOpening, MissingFileDecisionTable)
 {
+    const std::unique_ptr<TID> id =
+        TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
     struct Caso {
         const char *nome;
+        bool supervisor;
         bool apagado;
         ui::ModalResult resposta;
         int anosDepois;
         int firmasDepois;
     };
     const Caso casos[] = {
-        {"deleted year: warning only", true, ui::ModalResult::Ok, 2, 1},
-        {"answer No keeps the rows", false, ui::ModalResult::No, 2, 1},
-        {"answer Yes with another year removes the year only", false, ui::ModalResult::Yes, 1, 1},
-        {"answer Yes on the only year removes the company too", false, ui::ModalResult::Yes, 0, 0},
+        {"deleted year: warning only", true, true, ui::ModalResult::Ok, 2, 1},
+        {"answer No keeps the rows", true, false, ui::ModalResult::No, 2, 1},
+        {"not a supervisor: told whom to ask, nothing removed", false, false, ui::ModalResult::Yes, 2, 1},
+        {"answer Yes with another year removes the year only", true, false, ui::ModalResult::Yes, 1, 1},
+        {"answer Yes on the only year removes the company too", true, false, ui::ModalResult::Yes, 0, 0},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
+        id->Supervisor = caso.supervisor;
         const int ano = caso.anosDepois == 0 ? 2023 : 2024;
         if (existe(FicheiroFirmaAno(1, ano)))
             db::deleteDatabaseFile(path(FicheiroFirmaAno(1, ano)));
@@ -98,17 +103,20 @@ TEST_F(CompanyOpening, MissingFileDecisionTable)
         module->tbFirCtr.refresh();
         escolher(1, ano);
         scripted->clear();
-        scripted->answers.push_back(caso.resposta);
+        scripted->answers.assign({caso.resposta});
         ContextoFirma c;
         EXPECT_EQ(AbrirFirmaAno(1, 0, c), 0);
         EXPECT_EQ(c.FirmaActual, -1);
         ASSERT_EQ(scripted->messages.size(), 1u);
         const ui::MessageRequest &m = scripted->messages.front();
+        const QString caminho = QDir::toNativeSeparators(QFileInfo(path(FicheiroFirmaAno(1, ano))).absoluteFilePath());
         if (caso.apagado) {
             EXPECT_EQ(m.text, TextoAnoApagado());
+        } else if (!caso.supervisor) {
+            EXPECT_EQ(m.text, TextoFicheiroEmFaltaSemDireitos(caminho).join(QStringLiteral("\r\n\r\n")));
+            EXPECT_TRUE(m.text.contains(QStringLiteral("Supervisor do sistema")));
+            EXPECT_EQ(m.buttons, ui::Buttons(ui::Button::Ok));
         } else {
-            const QString caminho =
-                QDir::toNativeSeparators(QFileInfo(path(FicheiroFirmaAno(1, ano))).absoluteFilePath());
             EXPECT_EQ(m.text, TextoFicheiroEmFalta(caminho));
             EXPECT_EQ(m.defaultButton, ui::Button::No);
         }
@@ -123,6 +131,9 @@ TEST_F(CompanyOpening, MissingFileDecisionTable)
 
 TEST_F(CompanyOpening, AYearAndItsCompanyLeaveTheListTogetherOrNotAtAll)
 {
+    const std::unique_ptr<TID> id =
+        TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
+    id->Supervisor = true;
     // The company row cannot be deleted: the year removed before it comes back.
     comum().exec(QStringLiteral("DELETE FROM FirmasControl WHERE FNumero = 1 AND FAno = 2024"));
     db::deleteDatabaseFile(path(FicheiroFirmaAno(1, 2023)));

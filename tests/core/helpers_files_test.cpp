@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "support/file_size_limit.h"
@@ -101,6 +102,23 @@ TEST(HelpersFileCopy, FailureLeavesNoPartialFileAndKeepsTheOldTarget)
     EXPECT_EQ(fileBytes(target), QByteArray("old content"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("source"), QStringLiteral("target")}));
+}
+
+TEST(HelpersFileCopy, ALinkAtTheTargetsNameIsReplacedByTheCopyNeverWrittenThrough)
+{
+    QTemporaryDir dir;
+    QTemporaryDir own;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    const QString target = dir.filePath(QStringLiteral("SNC_DbFirmas.abs.reposicao"));
+    const QString victim = own.filePath(QStringLiteral("victim"));
+    writeBytes(source, pattern(10000));
+    writeBytes(victim, "the user's own file");
+    ASSERT_TRUE(QFile::link(victim, target));
+    ui::NoProgress none;
+    EXPECT_TRUE(CopiarFicheiroComProgresso(source, target, none, false));
+    EXPECT_EQ(fileBytes(victim), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(fileBytes(target), pattern(10000));
 }
 
 TEST(HelpersFileCheck, WarnsByNameWhenTheFileIsMissing)

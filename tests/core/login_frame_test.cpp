@@ -11,8 +11,8 @@
 #include "core/main_window/frame_principal.h"
 #include "core/schema/common_schema.h"
 
+#include "login_frame_fixture.h"
 #include "login_test_support.h"
-#include "main_window_support.h"
 #include "support/scoped_install.h"
 
 #include <QApplication>
@@ -25,47 +25,6 @@
 
 namespace
 {
-
-class LoginFrameTest : public ProgramaTemporario
-{
-protected:
-    void SetUp() override
-    {
-        ProgramaTemporario::SetUp();
-        app = std::make_unique<TAPP>();
-        dm = std::make_unique<TDM>();
-        RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *p) { return new TFrameLogin(p); });
-        RegistarFrame(TForm1::TAB_FIRMAS, [this](QWidget *p) { return firmas = new FrameGravador(p); });
-        RegistarCaixasBloqueio([this](bool activas) { caixas << activas; });
-        form = std::make_unique<TForm1>();
-        frame = FrameLogin;
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        dm.reset();
-        app.reset();
-        RegistarFrame(TForm1::TAB_LOGIN, {});
-        RegistarFrame(TForm1::TAB_FIRMAS, {});
-        RegistarCaixasBloqueio({});
-        ProgramaTemporario::TearDown();
-    }
-
-    void entrar(const QString &nome, const QString &chave)
-    {
-        frame->RzEditUserName->setText(nome);
-        frame->RzEditPassword->setText(chave);
-        frame->ButtonLogin->click();
-    }
-
-    std::unique_ptr<TAPP> app;
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TForm1> form;
-    TFrameLogin *frame = nullptr;
-    FrameGravador *firmas = nullptr;
-    QList<bool> caixas;
-};
 
 TEST_F(LoginFrameTest, TheEmptyFormLogsInAsNormalAndOpensTheCompanies)
 {
@@ -120,7 +79,8 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
     entrar(QStringLiteral("Normal"), QString());
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
-    EXPECT_EQ(caixas, (QList<bool>{false, true, false}));
+    // The change of user turns them off; each login then sets them.
+    EXPECT_EQ(caixas, (QList<bool>{false, false, true, false}));
     EXPECT_FALSE(CaixasBloqueioActivas());
 }
 

@@ -1,6 +1,7 @@
 #include "core/dialogs/form_aviso_red.h"
 #include "core/main_window/outlook_bar.h"
 #include "core/main_window/radio_group.h"
+#include "core/support/form_about.h"
 #include "main_window_support.h"
 #include "platform/text/ini_file.h"
 #include "support/scoped_env.h"
@@ -41,6 +42,7 @@ TEST_F(Despacho, PageTagsShowTheirPage)
     const std::pair<int, int> casos[] = {{10, 1}, {11, 3},   {12, 3},   {13, 3},   {41, 2},   {42, 2},  {61, 9},
                                          {88, 8}, {2000, 4}, {2001, 4}, {2013, 4}, {2099, 4}, {198, 0}, {199, 0}};
     for (const auto &[tag, pagina] : casos) {
+        iniciarSessao(); // "Mudar de utilizador" ends it
         form->MostrarPagina(TForm1::TAB_CLEAN);
         form->ExecutarOpcao(tag);
         EXPECT_EQ(form->PaginaActiva(), pagina) << tag;
@@ -51,6 +53,7 @@ TEST_F(Despacho, PageTagsShowTheirPage)
 TEST_F(Despacho, CompanyAndLoginTagsRememberThePageAndHideTheBars)
 {
     for (const int tag : {10, 198, 199}) {
+        iniciarSessao(); // "Mudar de utilizador" ends it
         mostrarComoComFirmaAberta();
         form->MostrarPagina(TForm1::TAB_PLANOS);
         form->ExecutarOpcao(tag);
@@ -325,6 +328,61 @@ TEST_F(Despacho, HelpOpensTheMakersPagesFromTheSettings)
         EXPECT_EQ(ligacoes->urls.back().scheme(), QStringLiteral("https")) << tag;
     }
     EXPECT_TRUE(respostas->messages.empty());
+}
+
+TEST_F(Despacho, AddressesOfTheSettingsOpenOnlyAsWebPagesOrMail)
+{
+    const QString seccao = QStringLiteral("Sistema e Interface");
+    const struct {
+        const char *chave;
+        const char *valor;
+        std::vector<int> tags;
+        const char *definicao; // as the message names it
+    } casos[] = {
+        {"Servidor do fabricante.......", "file:///etc/passwd#", {55, 56, 66, 67, 68, 69}, "Servidor do fabricante"},
+        {"Servidor do fabricante.......", "ftp://exemplo.test", {66}, "Servidor do fabricante"},
+        {"Servidor do fabricante.......", "exemplo.test", {68}, "Servidor do fabricante"},
+        {"Servidor do fabricante.......", "javascript:alert(1)//", {69}, "Servidor do fabricante"},
+        {"E-mail de suporte............", "file:///etc/passwd", {71, 74}, "E-mail de suporte"},
+        {"E-mail de suporte............", "suporte@exemplo.test?attach=/etc/passwd", {72}, "E-mail de suporte"},
+        {"E-mail de suporte............", "a@exemplo.test,b@exemplo.test", {73}, "E-mail de suporte"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        ASSERT_TRUE(FicheiroConfiguracao->writeString(seccao, QString::fromUtf8(c.chave), QString::fromUtf8(c.valor)));
+        for (const int tag : c.tags) {
+            SCOPED_TRACE(tag);
+            respostas->clear();
+            form->MenuAjuda(tag);
+            EXPECT_TRUE(ligacoes->urls.empty());
+            ASSERT_EQ(respostas->messages.size(), 1u);
+            const ui::MessageRequest &m = respostas->messages[0];
+            EXPECT_EQ(m.type, ui::MessageType::Error);
+            EXPECT_TRUE(m.text.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.definicao))))
+                << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.valor))) << m.text.toStdString();
+        }
+        FicheiroConfiguracao->deleteKey(seccao, QString::fromUtf8(c.chave));
+    }
+
+    // The about box's link to the maker's page goes the same way.
+    ASSERT_TRUE(FicheiroConfiguracao->writeString(seccao, QStringLiteral("Servidor do fabricante......."),
+                                                  QStringLiteral("file:///etc/passwd#")));
+    respostas->clear();
+    TFormAbout acerca;
+    acerca.FormShow();
+    emit acerca.LabelInternet->linkActivated(QStringLiteral("file:///etc/passwd#/"));
+    EXPECT_TRUE(ligacoes->urls.empty());
+    EXPECT_EQ(respostas->messages.size(), 1u);
+
+    // Web addresses, in either scheme, open.
+    for (const char *servidor : {"http://exemplo.test", "HTTPS://exemplo.test/"}) {
+        ASSERT_TRUE(FicheiroConfiguracao->writeString(seccao, QStringLiteral("Servidor do fabricante......."),
+                                                      QString::fromUtf8(servidor)));
+        form->MenuAjuda(68);
+        ASSERT_FALSE(ligacoes->urls.empty());
+        EXPECT_EQ(ligacoes->urls.back().host(), QStringLiteral("exemplo.test"));
+    }
 }
 
 TEST_F(Despacho, SupportMailKeepsTheInstallationNumberAndTheBody)

@@ -1,3 +1,4 @@
+#include "core/companies/abertura_firma.h"
 #include "core/main_window/bancos_lista_sql.h"
 #include "core/main_window/outlook_bar.h"
 #include "core/main_window/radio_group.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -460,4 +462,29 @@ TEST(BancosLista, ListsTheBankDepositsOfTheFilesOwnChart)
         sqlite3_close(db);
         EXPECT_EQ(contas, c.contas);
     }
+}
+
+// The conversion of an imported year names a road of the menus that the
+// user can take.
+TEST_F(JanelaTest, TheConversionPromptNamesAMenuRoadThatIsShown)
+{
+    // As the start-up leaves the menus.
+    form->SpTBXSeparatorUtilAvan->setVisible(false);
+    form->SpTBXSubmenuUtilAvan->menuAction()->setVisible(false);
+
+    const QRegularExpressionMatch caminho =
+        QRegularExpression(QStringLiteral("\"([^\"]+ > [^\"]+)\"")).match(TextoConversaoContas());
+    ASSERT_TRUE(caminho.hasMatch()) << TextoConversaoContas().toStdString();
+    QList<QAction *> accoes = form->SpTBXToolbarMainOpc->actions();
+    QAction *item = nullptr;
+    for (const QString &passo : caminho.captured(1).split(QStringLiteral(" > "))) {
+        item = nullptr;
+        for (QAction *a : accoes)
+            if (a->isVisible() && QString(a->text()).remove(QLatin1Char('&')) == passo)
+                item = a;
+        ASSERT_NE(item, nullptr) << passo.toStdString();
+        accoes = item->menu() ? item->menu()->actions() : QList<QAction *>();
+    }
+    // The companies page, where choosing the year again offers the conversion.
+    EXPECT_EQ(item->data().toInt(), 10);
 }

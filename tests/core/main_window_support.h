@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_module/tapp.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/frame_principal.h"
 #include "core/main_window/ligacoes_externas.h"
@@ -102,6 +103,7 @@ protected:
                 });
         app = std::make_unique<TAPP>();
         form = std::make_unique<TForm1>();
+        iniciarSessao();
     }
     void TearDown() override
     {
@@ -127,6 +129,8 @@ protected:
             return resultado;
         });
     }
+    // What a login records: the window's options answer only then.
+    static void iniciarSessao() { RegistarSessao(*ID, SessaoUtilizador{1, QStringLiteral("NORMAL"), false, false}); }
     FrameGravador *frame(int pagina) const { return frames.count(pagina) ? frames.at(pagina) : nullptr; }
     void mostrarComoComFirmaAberta()
     {

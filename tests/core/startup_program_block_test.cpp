@@ -3,14 +3,19 @@
 #include "core/startup/program_block.h"
 #include "core/startup/tktop.h"
 #include "core/startup/tsplash_screen.h"
+#include "platform/text/private_temp.h"
+#include "support/killed_child.h"
 #include "support/temp_program_folder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -116,6 +121,32 @@ TEST_F(StartupTest, StopFreesTheSplashThenTheIdentityThenTheRestLastFirst)
     EXPECT_EQ(block.splash(), nullptr);
 }
 
+TEST_F(StartupTest, TheTemporaryFilesGoToTheProgramsOwnFolderCleanedAtStartAndStop)
+{
+    QTemporaryDir system;
+    const ScopedEnv temp("TMPDIR", QFile::encodeName(system.path()));
+    text::closePrivateTempFolder();
+    // A run that crashed left its folder.
+    const QString root = system.path();
+    KilledChild crash([root] {
+        new text::PrivateTempFolder(root, QStringLiteral("PelkoSNC"));
+        ::_exit(0);
+    });
+    ASSERT_EQ(crash.run(-1), KilledChild::End::Finished);
+    const QStringList left = QDir(system.path()).entryList({QStringLiteral("PelkoSNC-*")}, QDir::Dirs);
+    ASSERT_EQ(left.size(), 1);
+    const QDir folder(system.filePath(left.first()));
+    ASSERT_EQ(folder.entryList({QStringLiteral("run-*")}, QDir::Dirs).size(), 1);
+
+    ProgramBlock block(modules(), developer(), options());
+    block.start();
+    const QString run = text::privateTempPath();
+    EXPECT_EQ(QFileInfo(run).absolutePath(), folder.absolutePath());
+    EXPECT_EQ(folder.entryList({QStringLiteral("run-*")}, QDir::Dirs), QStringList{QFileInfo(run).fileName()});
+    block.stop();
+    EXPECT_TRUE(folder.entryList({QStringLiteral("run-*")}, QDir::Dirs).isEmpty());
+}
+
 TEST_F(StartupTest, RunEndsWhenTheMainWindowCloses)
 {
     putMarker();
@@ -134,12 +165,16 @@ TEST_F(StartupTest, RunEndsWhenTheMainWindowCloses)
         Form1->close();
     });
     closer.start(10);
-    // A guard against a loop that would never end.
+    // A guard against a loop that would never end; it goes with the test,
+    // so that it never fires into a later one.
     bool forced = false;
-    QTimer::singleShot(20000, qApp, [&] {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
         forced = true;
         QCoreApplication::quit();
     });
+    guard.start(20000);
     EXPECT_EQ(block.run(), 0);
     EXPECT_FALSE(forced);
     EXPECT_EQ(block.stopOrder().value(0), QStringLiteral("TSplashScreen"));

@@ -186,6 +186,51 @@ TEST_F(Actualizacao, AServerThatCannotBeReachedLeavesNoVersionFile)
     EXPECT_TRUE(ficheirosEm(QStringLiteral("System/Update")).isEmpty());
 }
 
+TEST_F(Actualizacao, AServerThatIsNotAWebAddressIsNeverFetched)
+{
+    const QString local = QDir(pasta.path()).filePath(QStringLiteral("PelkoSNC.ini"));
+    for (const QString &endereco : {QStringLiteral("file://") + local + QLatin1Char('#'),
+                                    QStringLiteral("ftp://127.0.0.1"), QStringLiteral("127.0.0.1:8080")}) {
+        SCOPED_TRACE(endereco.toStdString());
+        respostas->clear();
+        servidor.servidor = endereco;
+
+        EXPECT_EQ(verificar(), EnderecoRecusado);
+
+        ASSERT_EQ(respostas->messages.size(), 1u);
+        const QString texto = respostas->messages[0].text;
+        EXPECT_TRUE(texto.contains(QStringLiteral("\"Servidor de actualizações\""))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(endereco)) << texto.toStdString();
+        EXPECT_TRUE(ficheirosEm(QStringLiteral("System/Update")).isEmpty());
+    }
+}
+
+TEST_F(Actualizacao, AFileLargerThanTheProgramTakesIsRefusedWithItsSize)
+{
+    const QByteArray grande(kTamanhoMaximoControlo + 4000, 'x');
+    http.serve(kIni, grande);
+
+    EXPECT_EQ(verificar(), TamanhoRecusado);
+
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    const QString texto = respostas->messages[0].text;
+    const QLocale local(QLocale::Portuguese, QLocale::Portugal);
+    EXPECT_TRUE(texto.contains(QStringLiteral("iPelkoSNC.ini"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("maior do que o programa aceita"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(local.toString(grande.size()) + QStringLiteral(" bytes"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(local.toString(kTamanhoMaximoControlo) + QStringLiteral(" bytes")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("tente mais tarde"))) << texto.toStdString();
+    EXPECT_TRUE(ficheirosEm(QStringLiteral("System/Update")).isEmpty());
+}
+
+TEST(EstadoDescarga, AFileOfUnknownSizeIsSaidToBeLargerThanTheMaximum)
+{
+    const QString texto = TextoTamanhoRecusado(QStringLiteral("iPelkoSNC.exe"), -1, 1024);
+    EXPECT_TRUE(texto.contains(QStringLiteral("tem mais de ")) && texto.contains(QStringLiteral(" (1024 bytes)")))
+        << texto.toStdString();
+}
+
 TEST_F(Actualizacao, CancelInTheProgressWindowEndsSilently)
 {
     publicarNovaVersao();
@@ -250,7 +295,7 @@ TEST(EstadoDescarga, EachEndOfADownloadHasItsStatus)
         {DownloadStatus::Truncated, 10, ErroLeitura},
         {DownloadStatus::TargetNotWritable, 0, DestinoNaoGravavel},
         {DownloadStatus::WriteFailed, 10, ErroEscrita},
-        {DownloadStatus::TooLarge, 10, ErroLeitura},
+        {DownloadStatus::TooLarge, 10, TamanhoRecusado},
     };
     for (const auto &c : casos) {
         net::DownloadResult r;

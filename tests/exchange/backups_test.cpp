@@ -462,6 +462,74 @@ TEST_F(BackupsTest, WhatAStoppedCopyOrRestoreLeftGoesAtTheNextUnlessAProgramHold
     EXPECT_FALSE(QFileInfo::exists(reposicaoEmUso));
 }
 
+TEST_F(BackupsTest, LinksWhereLeftoversAreExpectedAreRemovedAsLinksAndNamedNeverFollowed)
+{
+    documentos(5);
+    const CaminhosCopia c = caminhosFirma();
+    modulo->DatabaseFirma.Disconnect();
+    // The user's own folder, which links planted in the shared folders
+    // point to.
+    QTemporaryDir proprio;
+    ASSERT_TRUE(QDir(proprio.path()).mkdir(QStringLiteral("Documentos")));
+    for (const QString &f : {QStringLiteral("carta.odt"), QStringLiteral("Documentos/contas.ods")}) {
+        QFile ficheiro(proprio.filePath(f));
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+        ficheiro.write("do utilizador");
+    }
+    const QStringList doUtilizador = arvore(proprio.path());
+    ASSERT_EQ(doUtilizador.size(), 2);
+    ASSERT_TRUE(FazerCopia(c).feita);
+
+    const QStringList ligacoes = {c.pastaCopia + QStringLiteral("/.copia-AbCdEf"),
+                                  c.ficheiroDados + QStringLiteral(".Zz99Zz.reposicao")};
+    for (const bool repor : {false, true}) {
+        SCOPED_TRACE(repor);
+        ASSERT_TRUE(QFile::link(proprio.path(), ligacoes[0]));
+        ASSERT_TRUE(QFile::link(proprio.filePath(QStringLiteral("carta.odt")), ligacoes[1]));
+        QStringList encontradas;
+        if (repor)
+            ASSERT_TRUE(ReporCopia(c.ficheiroCopia(), c, FicheirosCopia::FirmaAno, QDateTime::currentDateTime(), {},
+                                   &encontradas));
+        else
+            encontradas = FazerCopia(c).ligacoes;
+        EXPECT_EQ(arvore(proprio.path()), doUtilizador);
+        encontradas.sort();
+        EXPECT_EQ(encontradas, ligacoes);
+        for (const QString &l : ligacoes)
+            EXPECT_FALSE(QFileInfo(l).isSymLink()) << l.toStdString();
+        const QString aviso = TextoLigacoesRemovidas(encontradas);
+        for (const QString &l : ligacoes)
+            EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(l))) << aviso.toStdString();
+    }
+    EXPECT_TRUE(TextoLigacoesRemovidas({}).isEmpty());
+}
+
+TEST_F(BackupsTest, TheDialogNamesALinkFoundAmongTheLeftovers)
+{
+    anoNaLista();
+    id->PastaPrograma = pasta.path();
+    QTemporaryDir proprio;
+    QFile ficheiro(proprio.filePath(QStringLiteral("carta.odt")));
+    ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+    ficheiro.write("do utilizador");
+    ficheiro.close();
+    TfmBackupsTBX dialogo;
+    dialogo.FormShow();
+    dialogo.RadioGroupCopyTo->SetItemIndex(0);
+    const QString pastaCopia = QFileInfo(dialogo.LabelBakupCurFile->text()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(pastaCopia));
+    const QString ligacao = pastaCopia + QStringLiteral("/.copia-AbCdEf");
+    ASSERT_TRUE(QFile::link(proprio.path(), ligacao));
+    ASSERT_TRUE(dialogo.Copiar());
+    EXPECT_EQ(arvore(proprio.path()),
+              QStringList{proprio.filePath(QStringLiteral("carta.odt")) + QStringLiteral(" 13")});
+    ASSERT_GE(respostas->messages.size(), 2u);
+    const ui::MessageRequest &aviso = respostas->messages[respostas->messages.size() - 2];
+    EXPECT_EQ(aviso.type, ui::MessageType::Warning);
+    EXPECT_TRUE(aviso.text.contains(QDir::toNativeSeparators(ligacao))) << aviso.text.toStdString();
+    EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Copia de segurança completa."));
+}
+
 TEST_F(BackupsTest, ACopyOfTheCompanyListDatesTheOpenYearsLastBackupToo)
 {
     anoNaLista();

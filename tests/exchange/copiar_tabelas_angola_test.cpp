@@ -10,8 +10,11 @@
 #include "exchange/maintenance/form_manu_copiar_angola.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "platform/report/exports.h"
 #include "reports/dialogs/dialogo_mapa.h"
+#include "reports/runner/report_runner.h"
 #include "reports/statements/form_mapa_bal_con.h"
+#include "reports/statements/form_mapa_fluxos.h"
 #include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
@@ -19,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -251,9 +255,12 @@ protected:
         copia = std::make_unique<TFormManuCopiarAngola>();
         balanco = std::make_unique<TFormMapaBalCon>();
         balanco->DefinirFontes(f);
+        fluxos = std::make_unique<TFormMapaFluxos>();
+        fluxos->DefinirFontes(f);
     }
     void TearDown() override
     {
+        fluxos.reset();
         balanco.reset();
         copia.reset();
         ExchangeTest::TearDown();
@@ -269,6 +276,7 @@ protected:
 
     std::unique_ptr<TFormManuCopiarAngola> copia;
     std::unique_ptr<TFormMapaBalCon> balanco;
+    std::unique_ptr<TFormMapaFluxos> fluxos;
     ProgramasGravados *programas = nullptr;
     std::optional<ScopedInstall<std::unique_ptr<LigacoesExternas>>> desktop;
 };
@@ -300,6 +308,7 @@ TEST_F(TabelasAngolaNaImpressao, TheBalanceSheetOffersTheCopyAndTheProgramRestar
     respostas->dialogs.push_back([this](QDialog &) {
         EXPECT_TRUE(copia->CheckBoxBal->isChecked());
         EXPECT_FALSE(copia->CheckBoxDemNat->isChecked());
+        EXPECT_FALSE(copia->CheckBoxFluxos->isChecked());
         copia->CheckBoxConfirmar->click();
         copia->btnGravar->click();
         return copia->result();
@@ -321,4 +330,79 @@ TEST_F(TabelasAngolaNaImpressao, TheBalanceSheetOffersTheCopyAndTheProgramRestar
     for (const auto &m : respostas->messages)
         EXPECT_NE(m.text, oferta);
     EXPECT_EQ(programas->iniciados.size(), 1);
+}
+
+// The Angolan company's cash-flow statement, with the office's tables still
+// the Portuguese ones: offered the copy of its Angolan table, and once
+// copied its cash is the balance of the Angolan cash accounts in the
+// journal, not the fixed assets of account 11.
+TEST_F(TabelasAngolaNaImpressao, TheCashFlowStatementOffersItsAngolanTableAndPrintsTheCashOfTheBooks)
+{
+    // An opening in the bank, equipment paid from it, a sale in cash.
+    for (const Mov &m : {Mov{1, 0, 1, 1, QStringLiteral("4311"), true, 950400000, QStringLiteral("Abertura")},
+                         Mov{1, 0, 1, 1, QStringLiteral("511"), false, 950400000, QStringLiteral("Abertura")},
+                         Mov{1, 3, 5, 2, QStringLiteral("113"), true, 120000000, QStringLiteral("Equipamento")},
+                         Mov{1, 3, 5, 2, QStringLiteral("4311"), false, 120000000, QStringLiteral("Equipamento")},
+                         Mov{1, 4, 9, 3, QStringLiteral("4511"), true, 3500000, QStringLiteral("Venda")},
+                         Mov{1, 4, 9, 3, QStringLiteral("6111"), false, 3500000, QStringLiteral("Venda")}})
+        lancar(m);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Accepted: the copy comes with the cash-flow table ticked alone.
+    respostas->answers.push_back(ui::ModalResult::Yes);
+    respostas->dialogs.push_back([this](QDialog &) {
+        EXPECT_FALSE(copia->CheckBoxBal->isChecked());
+        EXPECT_FALSE(copia->CheckBoxDemNat->isChecked());
+        EXPECT_TRUE(copia->CheckBoxFluxos->isChecked());
+        copia->CheckBoxConfirmar->click();
+        copia->btnGravar->click();
+        return copia->result();
+    });
+    fluxos->show();
+    fluxos->btnImprimir->click();
+    ASSERT_FALSE(respostas->messages.empty());
+    EXPECT_EQ(respostas->messages[0].text,
+              QStringLiteral("Esta firma tem o plano de contas de Angola, mas a tabela da Demonstração de Fluxos de "
+                             "Caixa é a de Portugal: os mapas sairiam com as rubricas e as contas do plano "
+                             "português.\r\n\r\nDeseja copiar agora as tabelas específicas de Angola ?\r\n\r\n(As "
+                             "tabelas dos mapas são comuns a todas as firmas.)"));
+    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("TFormManuCopiarAngola")});
+    EXPECT_EQ(programas->iniciados, QStringList{QCoreApplication::applicationFilePath()});
+    EXPECT_EQ(linhas(comum(), QStringLiteral("TabFluxos"), QStringLiteral("FC_Ordem")),
+              linhas(comum(), QStringLiteral("AO_TabFluxos"), QStringLiteral("FC_Ordem")));
+
+    // Printed again: nothing asked, and the cash is that of the journal.
+    respostas->clear();
+    QString texto;
+    respostas->dialogs.push_back([&](QDialog &) {
+        texto = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Text));
+        return 0;
+    });
+    fluxos->show();
+    ASSERT_EQ(fluxos->SpinEditMesFim1->value(), 13);
+    fluxos->btnImprimir->click();
+    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    const auto caixa = [this](int ate) {
+        return Money::fromRaw(
+            firma()
+                .scalar(QStringLiteral("SELECT IFNULL(SUM(CASE WHEN MovDeb THEN MovValor ELSE -MovValor END), 0) FROM "
+                                       "PLA_MOV WHERE MovMes <= :ate AND substr(MovCon, 1, 2) IN ('42', '43', '44', "
+                                       "'45', '48')"),
+                        {{QStringLiteral("ate"), ate}})
+                .toLongLong());
+    };
+    // The year's column is the last on a line: the previous year's prints
+    // nothing for 0, and this company has no previous year.
+    const QStringList impressas = texto.split(QLatin1Char('\n'));
+    const auto valor = [&](const QString &descricao) {
+        for (const QString &l : impressas)
+            if (l.trimmed().startsWith(descricao))
+                return l.trimmed().section(QLatin1Char(' '), -1);
+        ADD_FAILURE() << "no line " << descricao.toStdString() << "\n" << texto.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(caixa(13), Money::fromCents(950400000 - 120000000 + 3500000));
+    EXPECT_EQ(valor(QStringLiteral("Caixa e seus equivalentes no início do período")), caixa(0).toString());
+    EXPECT_EQ(valor(QStringLiteral("Caixa e seus equivalentes no fim do período")), caixa(13).toString());
+    EXPECT_FALSE(texto.contains(QStringLiteral("Activos fixos tangíveis")));
 }

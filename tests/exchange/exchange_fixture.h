@@ -12,6 +12,7 @@
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/id/tid.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "platform/db/database.h"
@@ -53,6 +54,8 @@ protected:
         app = std::make_unique<TAPP>();
         modulo = std::make_unique<TDM>();
         form = std::make_unique<TForm1>();
+        // Logged in: the window answers its options.
+        RegistarSessao(*id, SessaoUtilizador{1, QStringLiteral("NORMAL"), false, false});
         form->FirmaActual = 1;
         form->AnoActual = 2024;
         form->MesActual = 3;

@@ -1,10 +1,12 @@
 #include "movimentos_fixture.h"
 
+#include "exchange/defir/exportacao_defir.h"
 #include "exchange/ficheiro_saida.h"
 #include "exchange/movimentos/erro_importacao.h"
 #include "exchange/movimentos/movimentos_mov.h"
 #include "ledger/journal/dias_periodo.h"
 
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -139,6 +141,86 @@ TEST_F(MovementFileTest, RoundTripGivesTheSameJournalAndBalancesAndASecondImport
     EXPECT_TRUE(
         segunda.notes.contains(QStringLiteral(" * * * IGNORADAS %1 LINHAS DE MOVIMENTOS * * *").arg(s.ignoradas)));
     esperarIgualAReconstrucao(outra);
+}
+
+TEST_F(MovementFileTest, ControlCharactersInTextsAreWrittenAsBlanksAndTheFileReadsBack)
+{
+    const QStringList contas = linhasDe(firma(), QStringLiteral("SELECT PlaCon FROM PLA_GER WHERE PlaTip = 'M' "
+                                                                "ORDER BY PlaCon LIMIT 2"));
+    ASSERT_EQ(contas.size(), 2);
+    struct Caso {
+        QString escrita;
+        QString lida;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Pagamento\nFactura 12"), QStringLiteral("Pagamento Factura 12")},
+        {QStringLiteral("Renda\r\nMarço"), QStringLiteral("Renda  Março")},
+        {QStringLiteral("A\tB\x01"
+                        "C\x7f"
+                        "D") +
+             QChar(0x85) + QStringLiteral("E"),
+         QStringLiteral("A B C D E")},
+        {QStringLiteral("Fim de linha\n"), QStringLiteral("Fim de linha")},
+    };
+    QList<LinhaFicheiroMov> linhas;
+    qint64 nint = 0;
+    for (const Caso &c : casos) {
+        ++nint;
+        linhas << linhaMov(contas[0], 3, 10, nint, true, 1000 * nint, c.escrita)
+               << linhaMov(contas[1], 3, 10, nint, false, 1000 * nint, c.escrita);
+    }
+    gravarLinhas(firma(), linhas);
+    const QString f = pasta.filePath(QStringLiteral("MOV_001_2024.asc"));
+    ASSERT_EQ(ExportarMovimentos(firma(), f, IntervaloMov{3, 1, 3, 31}).linhas, linhas.size());
+    const QList<QByteArray> escritas = ler(f).split('\n');
+    ASSERT_EQ(escritas.size(), linhas.size() + 1);
+
+    // Into an empty company-year with the same chart: every line reads
+    // back, its description with blanks for the control characters.
+    const QString vazia = pasta.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2025.abs"));
+    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), vazia));
+    QFile(vazia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    db::Database outra;
+    outra.open(vazia);
+    ui::RecordedProgress notas;
+    const ResultadoImportacaoMov r = ImportarMovimentos(outra, f, OpcoesImportacaoMov{2024, 10, false}, notas);
+    EXPECT_EQ(r.importadas, linhas.size());
+    QStringList esperadas;
+    for (const Caso &c : casos)
+        esperadas << c.lida << c.lida;
+    EXPECT_EQ(linhasDe(outra, QStringLiteral("SELECT MovDes FROM PLA_MOV ORDER BY MovNint, rowid")), esperadas);
+    const QString semDescricao = QStringLiteral("SELECT MovCon, MovMes, MovDia, MovNint, MovDeb, MovValor FROM PLA_MOV "
+                                                "ORDER BY MovNint, rowid");
+    EXPECT_EQ(linhasDe(outra, semDescricao), linhasDe(firma(), semDescricao));
+}
+
+TEST_F(MovementFileTest, ALinkAtTheFilesNameIsReplacedByTheFileNeverWrittenThrough)
+{
+    gravarLinhas(firma(), {linhaMov(QStringLiteral("2111"), 3, 14, 1, true, 100)});
+    QTemporaryDir proprio;
+    const QString alvo = proprio.filePath(QStringLiteral("importante.txt"));
+    escreverFicheiro(alvo, "do utilizador");
+    // "Usar a pasta do programa": everyone exports into the shared folder.
+    const QString mov = pasta.filePath(QStringLiteral("Temp/MOV_001_2024.asc"));
+    const QString defir = pasta.filePath(QStringLiteral("Temp/DEFIR_001_2024.asc"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(mov).absolutePath()));
+    struct Caso {
+        QString caminho;
+        std::function<void()> exportar;
+    };
+    const Caso casos[] = {
+        {mov, [&] { ExportarMovimentos(firma(), mov, IntervaloMov{}); }},
+        {defir, [&] { ExportarBalancete(firma(), defir, OpcoesDefir{}); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        ASSERT_TRUE(QFile::link(alvo, c.caminho));
+        c.exportar();
+        EXPECT_EQ(ler(alvo), QByteArray("do utilizador"));
+        EXPECT_FALSE(QFileInfo(c.caminho).isSymLink());
+        EXPECT_FALSE(ler(c.caminho).isEmpty());
+    }
+    EXPECT_EQ(LerLinhaMov(ler(mov).chopped(2), 1, 2024).MovNint, 1);
 }
 
 TEST_F(MovementFileTest, DuplicatesAreSkippedLineByLineUnlessIncluded)

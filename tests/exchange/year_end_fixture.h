@@ -4,8 +4,10 @@
 // company 1, year 2024, with helpers that fill the year with balanced
 // documents and read balances back.
 #include "core/charts/chart_balances.h"
+#include "core/charts/plano_nacional.h"
 #include "exchange_fixture.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <cstdlib>
@@ -14,12 +16,25 @@
 class YearEndTest : public ExchangeTest
 {
 protected:
-    // The company keeps the Angolan chart instead of the Portuguese one.
-    void usarPlanoAngolano()
+    // The company keeps the national chart `plano` in PLA_GER, as a company
+    // made with it does (the Portuguese one then waits as PLA_GER_PT).
+    void usarPlano(PaisPlano plano)
     {
-        firma().renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
-        firma().renameTable(QStringLiteral("PLA_GER_AO"), QStringLiteral("PLA_GER"));
+        static const QMap<PaisPlano, QString> tabela = {{PaisPlano::Angola, QStringLiteral("PLA_GER_AO")},
+                                                        {PaisPlano::Mocambique, QStringLiteral("PLA_GER_MZ")}};
+        const PaisPlano actual = PlanoDoFicheiro(firma());
+        if (actual == plano)
+            return;
+        if (actual != PaisPlano::Portugal) {
+            firma().renameTable(QStringLiteral("PLA_GER"), tabela.value(actual));
+            firma().renameTable(QStringLiteral("PLA_GER_PT"), QStringLiteral("PLA_GER"));
+        }
+        if (plano != PaisPlano::Portugal) {
+            firma().renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_PT"));
+            firma().renameTable(tabela.value(plano), QStringLiteral("PLA_GER"));
+        }
     }
+    void usarPlanoAngolano() { usarPlano(PaisPlano::Angola); }
 
     QStringList contasDeMovimento(const QString &primeiros)
     {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 #include <sys/stat.h>
@@ -209,6 +210,32 @@ TEST_F(YearEndNewYearTest, AYearFileLeftWithoutItsRowIsRegisteredAsTheOpeningWou
     EXPECT_TRUE(AnoAbertoExiste(comum(), 1, 2025));
     EXPECT_EQ(ler(pasta.filePath(k2025)), feito);
     EXPECT_THROW(AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr), std::runtime_error);
+}
+
+TEST_F(YearEndNewYearTest, LinksUnderTheNamesOfAStoppedOpeningAreRemovedAsLinksNeverFollowed)
+{
+    // The user's own files, which links planted in the shared data folder
+    // point to.
+    QTemporaryDir proprio;
+    for (const QString &f : {QStringLiteral("contas.abs"), QStringLiteral("notas.txt")}) {
+        QFile ficheiro(proprio.filePath(f));
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+        ficheiro.write("do utilizador");
+    }
+    const QString novo = pasta.filePath(k2025) + QStringLiteral(".novo");
+    ASSERT_TRUE(QFile::link(proprio.filePath(QStringLiteral("contas.abs")), novo));
+    ASSERT_TRUE(QFile::link(proprio.filePath(QStringLiteral("notas.txt")), novo + QStringLiteral(".Ab12Cd.tmp")));
+
+    AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr);
+
+    EXPECT_TRUE(AnoAbertoExiste(comum(), 1, 2025));
+    const QDir dele(proprio.path());
+    EXPECT_EQ(dele.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("contas.abs"), QStringLiteral("notas.txt")}));
+    for (const QString &f : dele.entryList(QDir::Files))
+        EXPECT_EQ(ler(dele.filePath(f)), QByteArray("do utilizador"));
+    EXPECT_FALSE(QFileInfo(novo).isSymLink());
+    EXPECT_FALSE(QFileInfo(novo + QStringLiteral(".Ab12Cd.tmp")).isSymLink());
 }
 
 TEST_F(YearEndNewYearTest, TheNewYearFileGetsThePermissionsTheUmaskGivesANewFile)

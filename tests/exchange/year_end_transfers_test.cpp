@@ -7,12 +7,14 @@
 #include "exchange/year_end/transferencias_saldos.h"
 #include "platform/ui/progress.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,7 +78,13 @@ TEST_F(YearEndTransfersTest, EachSourceGetsAPairOnItsTargetAndClearsPeriodsZeroT
         TransferirSaldos(firma(), pedido811("811", "8121", "8122"), DefaultRollUpLimit, &progresso);
     EXPECT_EQ(r.pares, 4);
     EXPECT_TRUE(r.contasComErro.isEmpty());
-    EXPECT_EQ(progresso.notes, (QStringList{TituloTransferencia811, QString()}));
+    // The notes end with what each target took: 811 the debit of 621
+    // (300,00) and the credit of 711 (1000,00), 8121 the credit of 7811,
+    // 8122 the debit of 6911.
+    EXPECT_EQ(progresso.notes, (QStringList{TituloTransferencia811, QString(), QString(),
+                                            "Total transferido para a 811: 700,00 a crédito",
+                                            "Total transferido para a 8121: 70,00 a crédito",
+                                            "Total transferido para a 8122: 40,00 a débito"}));
     EXPECT_EQ(progresso.maximum, firma().scalar("SELECT COUNT(*) FROM PLA_GER").toLongLong());
     EXPECT_EQ(progresso.position, progresso.maximum);
 
@@ -146,7 +154,8 @@ TEST_F(YearEndTransfersTest, APairTheEngineObjectsToGoesBackAloneAndIsNoted)
     const ResultadoTransferencia r = TransferirSaldos(firma(), pedido811(), DefaultRollUpLimit, &progresso);
     EXPECT_EQ(r.pares, 1);
     EXPECT_EQ(r.contasComErro, QStringList{"6911"});
-    EXPECT_EQ(progresso.notes.mid(2), QStringList{"  ERRO na transferência da conta 6911"});
+    EXPECT_EQ(progresso.notes.mid(2), (QStringList{"  ERRO na transferência da conta 6911", QString(),
+                                                   "Total transferido para a 811: 30,00 a crédito"}));
     EXPECT_EQ(saldo("6911"), Money::fromCents(1000));
     EXPECT_EQ(firma().scalar("SELECT COUNT(*) FROM PLA_GER WHERE PlaCon = '69'").toInt(), 0);
     EXPECT_EQ(linhasDoDocumento(firma(), 14, 990001).size(), 2);
@@ -245,6 +254,24 @@ void correrComOsValoresMostrados(TFormFimDeAnoTransferencias &d)
     d.btnGravar->click();
 }
 
+// A row of a transfer dialog as it is shown: ticked, with its text and
+// its target.
+struct LinhaMostrada {
+    QCheckBox *caixa;
+    QLineEdit *conta;
+    const char *texto;
+    const char *destino;
+};
+void verificarLinhas(std::initializer_list<LinhaMostrada> linhas)
+{
+    for (const LinhaMostrada &l : linhas) {
+        EXPECT_EQ(l.caixa->text(), QString::fromUtf8(l.texto));
+        EXPECT_TRUE(l.caixa->isChecked()) << l.texto;
+        EXPECT_FALSE(l.caixa->parentWidget()->isHidden()) << l.texto;
+        EXPECT_EQ(l.conta->text(), QLatin1String(l.destino));
+    }
+}
+
 TEST_F(YearEndTransfersTest, AngolanYearClosedWithTheDefaultsLeavesItsNetResultIn88)
 {
     usarPlanoAngolano();
@@ -263,27 +290,16 @@ TEST_F(YearEndTransfersTest, AngolanYearClosedWithTheDefaultsLeavesItsNetResultI
     d811.FormShow();
     EXPECT_EQ(d811.Plano(), PaisPlano::Angola);
     EXPECT_EQ(d811.NxGroupHeader1->text(), QStringLiteral("Transferências das classes 6 e 7 para as contas 82 a 86"));
-    struct Linha {
-        QCheckBox *caixa;
-        QLineEdit *conta;
-        const char *texto;
-        const char *destino;
-    };
-    for (const Linha &l : {Linha{d811.CheckBox61e71, d811.EditConta61e71,
-                                 "Transferir contas 61..65 e 71..75 (resultados operacionais) para a", "82"},
-                           Linha{d811.CheckBox66e76, d811.EditConta66e76,
-                                 "Transferir contas 66 e 76 (resultados financeiros) para a conta", "83"},
-                           Linha{d811.CheckBox67e77, d811.EditConta67e77,
-                                 "Transferir contas 67 e 77 (filiais e associadas) para a conta", "84"},
-                           Linha{d811.CheckBox68e78, d811.EditConta68e78,
-                                 "Transferir contas 68 e 78 (resultados não operacionais) para a conta", "85"},
-                           Linha{d811.CheckBox69e79, d811.EditConta69e79,
-                                 "Transferir contas 69 e 79 (resultados extraordinários) para a conta", "86"}}) {
-        EXPECT_EQ(l.caixa->text(), QString::fromUtf8(l.texto));
-        EXPECT_TRUE(l.caixa->isChecked()) << l.texto;
-        EXPECT_FALSE(l.caixa->parentWidget()->isHidden()) << l.texto;
-        EXPECT_EQ(l.conta->text(), QLatin1String(l.destino));
-    }
+    verificarLinhas({{d811.CheckBox61e71, d811.EditConta61e71,
+                      "Transferir contas 61..65 e 71..75 (resultados operacionais) para a", "82"},
+                     {d811.CheckBox66e76, d811.EditConta66e76,
+                      "Transferir contas 66 e 76 (resultados financeiros) para a conta", "83"},
+                     {d811.CheckBox67e77, d811.EditConta67e77,
+                      "Transferir contas 67 e 77 (filiais e associadas) para a conta", "84"},
+                     {d811.CheckBox68e78, d811.EditConta68e78,
+                      "Transferir contas 68 e 78 (resultados não operacionais) para a conta", "85"},
+                     {d811.CheckBox69e79, d811.EditConta69e79,
+                      "Transferir contas 69 e 79 (resultados extraordinários) para a conta", "86"}});
     correrComOsValoresMostrados(d811);
     ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
     EXPECT_TRUE(d811.AdvMemo1->toPlainText().startsWith(TituloTransferencia811));
@@ -317,6 +333,107 @@ TEST_F(YearEndTransfersTest, AngolanYearClosedWithTheDefaultsLeavesItsNetResultI
     for (const char *conta : {"6", "7", "82", "83", "84", "85", "86", "87"})
         EXPECT_TRUE(saldo(QLatin1String(conta), 0, 14).isZero()) << conta;
     EXPECT_EQ(saldo("88"), Money() - resultado);
+}
+
+TEST_F(YearEndTransfersTest, MozambicanYearClosedWithTheDefaultsLeavesItsNetResultIn88)
+{
+    usarPlano(PaisPlano::Mocambique);
+    anoAleatorio(20091231, 400);
+    // The income tax of the year, and results posted straight to class 8.
+    lancar({30, 14, 31, 401, "851", true, 2345678, "Imposto sobre o rendimento"});
+    lancar({30, 14, 31, 401, "4411", false, 2345678, "Imposto sobre o rendimento"});
+    lancar({30, 12, 31, 402, "811", false, 120000, "Proveito"});
+    lancar({30, 12, 31, 402, "821", true, 45000, "Juros"});
+    lancar({30, 12, 31, 402, "831", true, 5000, "Acerto"});
+    lancar({30, 12, 31, 402, "4412", true, 70000, "Acerto"});
+    const QString resultados = kClasses6e7 + QStringLiteral(" OR substr(MovCon, 1, 2) BETWEEN '81' AND '85'");
+    const Money resultado = total(resultadosPorConta(firma(), resultados));
+    ASSERT_FALSE(resultado.isZero());
+    // The financial accounts have a balance of their own to move.
+    const Money financeiros =
+        total(resultadosPorConta(firma(), QStringLiteral("substr(MovCon, 1, 2) IN ('69', '78')")));
+    ASSERT_FALSE(financeiros.isZero());
+
+    TFormFimDeAnoTransferencias811 d811;
+    TFormFimDeAnoTransferencias818 d818;
+    d811.FormShow();
+    EXPECT_EQ(d811.Plano(), PaisPlano::Mocambique);
+    EXPECT_EQ(d811.NxGroupHeader1->text(), QStringLiteral("Transferências das classes 6 e 7 para as contas 81 e 82"));
+    verificarLinhas({{d811.CheckBox61e71, d811.EditConta61e71,
+                      "Transferir contas 61..68 e 71..77 (resultados operacionais) para a", "811"},
+                     {d811.CheckBox69e78, d811.EditConta69e78,
+                      "Transferir contas 69 e 78 (resultados financeiros) para a conta", "821"}});
+    for (QCheckBox *c : {d811.CheckBox66e76, d811.CheckBox67e77, d811.CheckBox68e78, d811.CheckBox69e79})
+        EXPECT_TRUE(c->parentWidget()->isHidden()) << c->objectName().toStdString();
+    correrComOsValoresMostrados(d811);
+    ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+
+    // Operating accounts went to 811, financial ones to 821.
+    const QList<LinhaEscrita> pares = linhasDoDocumento(firma(), 14, 990001);
+    ASSERT_GT(pares.size(), 100);
+    for (qsizetype i = 0; i + 1 < pares.size(); i += 2) {
+        const QString razao = pares[i].conta.left(2);
+        EXPECT_EQ(pares[i + 1].conta, razao == "69" || razao == "78" ? QStringLiteral("821") : QStringLiteral("811"))
+            << pares[i].conta.toStdString();
+    }
+    EXPECT_EQ(resultadosPorConta(firma(), QStringLiteral("MovCon = '821'")).value("821") + Money::fromCents(45000),
+              financeiros);
+
+    d818.FormShow();
+    EXPECT_EQ(d818.NxGroupHeader1->text(), QStringLiteral("Transferências das contas 81 a 85 para a conta 88"));
+    verificarLinhas({{d818.CheckBox61e71, d818.EditConta61e71,
+                      "Transferir as contas 81 e 82 (resultados operacionais e financeiros) para a", "831"},
+                     {d818.CheckBox83e85, d818.EditConta83e85,
+                      "Transferir as contas 83 e 85 (resultados correntes e imposto) para a", "881"}});
+    // One run does both: they are not choices.
+    EXPECT_FALSE(d818.CheckBox61e71->isEnabled() || d818.CheckBox83e85->isEnabled());
+    correrComOsValoresMostrados(d818);
+    ASSERT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_TRUE(d818.AdvMemo1->toPlainText().startsWith(TituloTransferencia88));
+    // The notes end with what each target received.
+    EXPECT_TRUE(d818.AdvMemo1->toPlainText().contains(
+        QStringLiteral("Total transferido para a 881: %1 %2")
+            .arg(resultado.abs().toString(),
+                 resultado > Money() ? QStringLiteral("a crédito") : QStringLiteral("a débito"))))
+        << d818.AdvMemo1->toPlainText().toStdString();
+
+    // By the journal alone: classes 6 and 7 and the results 81 to 85 are
+    // empty, and 88 holds the year's result.
+    for (const auto &[conta, saldoConta] : resultadosPorConta(firma(), resultados).asKeyValueRange())
+        EXPECT_TRUE(saldoConta.isZero()) << conta.toStdString();
+    EXPECT_EQ(resultadosPorConta(firma(), QStringLiteral("substr(MovCon, 1, 2) = '88'")),
+              (QMap<QString, Money>{{QStringLiteral("881"), resultado}}));
+    // And the charts agree.
+    for (const char *conta : {"6", "7", "81", "82", "83", "85"})
+        EXPECT_TRUE(saldo(QLatin1String(conta), 0, 14).isZero()) << conta;
+    EXPECT_EQ(saldo("88"), Money() - resultado);
+}
+
+TEST_F(YearEndTransfersTest, YearEndMenusNameTheAccountsOfTheCompanysChart)
+{
+    struct Caso {
+        PaisPlano plano;
+        const char *classes6e7;
+        const char *resultados;
+    } casos[] = {
+        {PaisPlano::Portugal, "Transferências da classe 6 e 7 para a 811",
+         "Transferências das contas 811 a 817 para a 818"},
+        {PaisPlano::Angola, "Transferências das classes 6 e 7 para as contas 82 a 86",
+         "Transferências das contas 82 a 87 para a conta 88"},
+        {PaisPlano::Mocambique, "Transferências das classes 6 e 7 para as contas 81 e 82",
+         "Transferências das contas 81 a 85 para a conta 88"},
+        {PaisPlano::Portugal, "Transferências da classe 6 e 7 para a 811",
+         "Transferências das contas 811 a 817 para a 818"},
+    };
+    for (const Caso &c : casos) {
+        usarPlano(c.plano);
+        // As the user opens the menu.
+        emit form->SpTBXSubmenuFimAno->aboutToShow();
+        EXPECT_EQ(form->SpTBXItemTransf811->text(), QString::fromUtf8(c.classes6e7))
+            << NomeDoPais(c.plano).toStdString();
+        EXPECT_EQ(form->SpTBXItemTransf818->text(), QString::fromUtf8(c.resultados))
+            << NomeDoPais(c.plano).toStdString();
+    }
 }
 
 TEST_F(YearEndTransfersTest, AResultLedgerAsTargetNeedsItsAccountForEverySourceWithABalance)

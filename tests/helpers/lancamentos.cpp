@@ -12,12 +12,24 @@
 //       3181 in document <número> inside a write transaction it keeps
 //       open and prints "emendada"; commits when a line arrives on its
 //       input and prints "gravada"; ends when its input closes.
+//   lancamentos <firma> <comum> documento <período> <número>
+//       prints "pronto"; when a line arrives on its input, posts in one
+//       transaction document <número> of the period, as a user leaves it
+//       half typed: a debit of 100,00 on 2111 and a credit of 60,00 on 711.
+//       Prints "a esperar" the first time it has to wait for another
+//       program's lock (it waits up to two seconds, as the program waits
+//       up to its busy time-out), then "gravado"; ends when its input
+//       closes.
 //
 // Prints "erro <texto>" and exits 2 when something fails.
 #include "ledger/journal/alterar_lancamentos.h"
 #include "ledger/journal/gravar_linha.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
+
+#include <QElapsedTimer>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,6 +50,26 @@ bool esperarLinha()
     char buffer[64];
     return std::fgets(buffer, sizeof buffer, stdin) != nullptr;
 }
+
+// Waits for another program's lock up to two seconds at a time, and says
+// so the first time it waits.
+struct EsperaPorBloqueio {
+    QElapsedTimer desde;
+    bool dito = false;
+
+    static int ocupado(void *dados, int vezes)
+    {
+        auto *e = static_cast<EsperaPorBloqueio *>(dados);
+        if (!e->dito) {
+            dizer(QStringLiteral("a esperar"));
+            e->dito = true;
+        }
+        if (vezes == 0)
+            e->desde.start();
+        sqlite3_sleep(1);
+        return e->desde.elapsed() < 2000;
+    }
+};
 
 LinhaLancamento linha(qint64 nint, const Money &valor)
 {
@@ -77,6 +109,33 @@ int main(int argc, char **argv)
                 if (pausa > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
             }
+        }
+        if (std::strcmp(argv[3], "documento") == 0) {
+            LinhaLancamento l = linha(QByteArray(argv[5]).toLongLong(), *Money::parse(QStringLiteral("100,00")));
+            l.MovMes = std::atoi(argv[4]);
+            EsperaPorBloqueio espera;
+            sqlite3_busy_handler(firma.handle(), &EsperaPorBloqueio::ocupado, &espera);
+            dizer(QStringLiteral("pronto"));
+            esperarLinha();
+            GravacaoLancamentos gravacao(firma, comum);
+            db::Transaction transaccao(firma);
+            PostingResult eventos;
+            l.MovCon = QStringLiteral("2111");
+            l.Lado = LadoLinha::Debito;
+            bool escritas = gravacao.EscreverLinha(l, eventos) != 0;
+            l.MovCon = QStringLiteral("711");
+            l.Lado = LadoLinha::Credito;
+            l.MovValor = *Money::parse(QStringLiteral("60,00"));
+            escritas = escritas && gravacao.EscreverLinha(l, eventos) != 0;
+            if (!escritas) {
+                dizer(QStringLiteral("erro ") + eventos.lastText());
+                return 2;
+            }
+            transaccao.commit();
+            dizer(QStringLiteral("gravado"));
+            while (esperarLinha()) {
+            }
+            return 0;
         }
         if (std::strcmp(argv[3], "emendar") == 0 && argc > 6) {
             db::Transaction transaccao(firma);

@@ -123,6 +123,9 @@ TEST_F(AccountDialogs, ABadCodeKeepsTheFocusUnlessLeavingForSair)
 
 TEST_F(AccountDialogs, AmendingLocksCodeAndTypeAndAsksAboutABadTaxNumber)
 {
+    // The file tells the Portuguese chart, whose country is proposed and
+    // whose tax numbers are checked: the seed company's keeps the Angolan one.
+    firma().renameTable(QStringLiteral("PLA_GER_PT"), QStringLiteral("PLA_GER_AO"));
     ASSERT_TRUE(module->tbPlaGer.locate({QStringLiteral("PlaCon")}, {QStringLiteral("211")}));
     module->tbPlaGer.edit();
     scripted->answers.push_back(ui::ModalResult::No);
@@ -157,6 +160,29 @@ TEST_F(AccountDialogs, AmendingLocksCodeAndTypeAndAsksAboutABadTaxNumber)
                   .scalar(QStringLiteral("SELECT PlaContrib || '/' || PlaPais FROM PLA_GER WHERE PlaCon = '211'"))
                   .toString(),
               QStringLiteral("123456780/PT"));
+}
+
+TEST_F(AccountDialogs, OnTheAngolanChartATaxNumberWithoutACountryTakesAngola)
+{
+    ASSERT_TRUE(module->tbPlaGer.locate({QStringLiteral("PlaCon")}, {QStringLiteral("31121")}));
+    module->tbPlaGer.edit();
+    scripted->dialogs.push_back([](QDialog &dialog) {
+        auto &d = static_cast<TFormPlanoInserir &>(dialog);
+        showed(d);
+        d.EditContrib->setFocus();
+        QTest::keyClicks(d.EditContrib, QStringLiteral("5417000000"));
+        d.EditNumGes->setFocus();
+        EXPECT_EQ(d.EditPais->currentData().toString(), QStringLiteral("AO"));
+        QTest::mouseClick(d.btnGravar, Qt::LeftButton);
+        return d.result();
+    });
+    EXPECT_EQ(ger->Mostrar(), QDialog::Accepted);
+    // An Angolan number is not checked as a Portuguese one.
+    EXPECT_TRUE(scripted->messages.empty()) << scripted->lastMessage().toStdString();
+    EXPECT_EQ(firma()
+                  .scalar(QStringLiteral("SELECT PlaContrib || '/' || PlaPais FROM PLA_GER WHERE PlaCon = '31121'"))
+                  .toString(),
+              QStringLiteral("5417000000/AO"));
 }
 
 TEST_F(AccountDialogs, AnalyticAccountNeedsAMovementGeneralAccount)

@@ -15,18 +15,23 @@ TEST(EntryTaxNumberRules, AsksOnlyForCustomerAndSupplierAccountsOfTheChartWithou
     };
     const PaisPlano pt = PaisPlano::Portugal;
     const PaisPlano ao = PaisPlano::Angola;
-    for (const Caso c : {Caso{pt, "21110001", "", true}, Caso{pt, "22110001", "   ", true}, Caso{pt, "2111", "", true},
-                         Caso{pt, "21110001", "123456789", false}, Caso{pt, "2112", "", false},
-                         Caso{pt, "4511", "", false}, Caso{pt, "31121", "", false}, Caso{ao, "31121", "", true},
-                         Caso{ao, "321210001", " ", true}, Caso{ao, "31121", "5417000000", false},
-                         Caso{ao, "31122", "", false}, Caso{ao, "2111", "", false}, Caso{ao, "2211", "", false}}) {
+    const PaisPlano mz = PaisPlano::Mocambique;
+    for (const Caso c :
+         {Caso{pt, "21110001", "", true}, Caso{pt, "22110001", "   ", true}, Caso{pt, "2111", "", true},
+          Caso{pt, "21110001", "123456789", false}, Caso{pt, "2112", "", false}, Caso{pt, "4511", "", false},
+          Caso{pt, "31121", "", false}, Caso{ao, "31121", "", true}, Caso{ao, "321210001", " ", true},
+          Caso{ao, "31121", "5417000000", false}, Caso{ao, "31122", "", false}, Caso{ao, "2111", "", false},
+          Caso{ao, "2211", "", false}, Caso{mz, "4110001", "", true}, Caso{mz, "421", " ", true},
+          Caso{mz, "4190", "", false}, Caso{mz, "2111", "", false}}) {
         SCOPED_TRACE(c.conta);
         EXPECT_EQ(PedirContribuinte(QString::fromLatin1(c.conta), QString::fromLatin1(c.contribuinte), c.plano),
                   c.pede);
     }
-    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QString()), QStringLiteral("PT"));
-    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QStringLiteral("AO")), QStringLiteral("AO"));
-    EXPECT_EQ(PaisAoSairDoContribuinte(QString(), QStringLiteral("AO")), QString());
+    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QString(), pt), QStringLiteral("PT"));
+    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QString(), ao), QStringLiteral("AO"));
+    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QString(), mz), QStringLiteral("MZ"));
+    EXPECT_EQ(PaisAoSairDoContribuinte(QStringLiteral("123"), QStringLiteral("ES"), ao), QStringLiteral("ES"));
+    EXPECT_EQ(PaisAoSairDoContribuinte(QString(), QStringLiteral("AO"), ao), QString());
 }
 
 class EntryTaxNumberTest : public EntryTest
@@ -126,6 +131,50 @@ TEST_F(EntryTaxNumberTest, OnTheAngolanChartItsNationalCustomersAndSuppliersAsk)
     }
     ASSERT_EQ(scripted->shownDialogs.size(), 2u);
     EXPECT_EQ(scripted->shownDialogs[1].className, QStringLiteral("TFormLancamentosSemContrib"));
+}
+
+// A number typed for an account without a country proposes the country of
+// the company's chart.
+TEST_F(EntryTaxNumberTest, TheCountryProposedIsThatOfTheCompanysChart)
+{
+    // The seed company's file keeps the Angolan chart; renaming the
+    // national tables it keeps beside it tells another chart, with the
+    // accounts a case adds.
+    const struct {
+        const char *plano;
+        const char *renomear; // the national table renamed, to tell the chart
+        const char *para;
+        const char *conta;
+        const char *pais;
+    } casos[] = {
+        {"Angola", nullptr, nullptr, "31121", "AO"},
+        {"Moçambique", "PLA_GER_MZ", "PLA_GER_AO", "41199", "MZ"},
+        {"Portugal", "PLA_GER_PT", "PLA_GER_MZ", "21110001", "PT"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.plano);
+        if (c.renomear)
+            firma().renameTable(QLatin1String(c.renomear), QLatin1String(c.para));
+        const QString conta = QLatin1String(c.conta);
+        firma().exec(
+            QStringLiteral("INSERT OR IGNORE INTO PLA_GER (PlaTip, PlaCon, PlaDes) VALUES ('M', :c, 'Cliente')"),
+            {{QStringLiteral("c"), conta}});
+        firma().exec(QStringLiteral("UPDATE PLA_GER SET PlaContrib = '', PlaPais = '' WHERE PlaCon = :c"),
+                     {{QStringLiteral("c"), conta}});
+        scripted->clear();
+        scripted->dialogs.push_back([](QDialog &d) {
+            auto &dialogo = static_cast<TFormLancamentosSemContrib &>(d);
+            QTest::keyClicks(dialogo.EditContrib, QStringLiteral("5417000000"));
+            dialogo.EditContribExit();
+            dialogo.btnContinuar->click();
+            return int(dialogo.result());
+        });
+        digitar(frame->EditGer, conta);
+        enter(frame->EditGer);
+        ASSERT_EQ(scripted->shownDialogs.size(), 1u);
+        EXPECT_EQ(campo(conta, "PlaContrib"), QStringLiteral("5417000000"));
+        EXPECT_EQ(campo(conta, "PlaPais"), QLatin1String(c.pais));
+    }
 }
 
 TEST_F(EntryTaxNumberTest, CountriesTableKeepsOnlyWhatIsSaved)

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -223,6 +225,94 @@ TEST_F(RecapitulationTest, ThePrintListsEachAccountWithItsTaxNumberAsStoredAndIt
     dialogo.show();
     EXPECT_EQ(dialogo.EditCliIni->text(), intervalos.cliIni);
     EXPECT_EQ(dialogo.SpinEditValor->value(), 1000);
+    dialogo.reject();
+}
+
+// On a company that keeps another chart the dialog proposes the customer
+// and supplier accounts of that chart, and says that the map is the
+// Portuguese tax authority's before it prints.
+TEST_F(RecapitulationTest, OnAnotherChartItProposesThatChartsAccountsAndWarnsBeforePrinting)
+{
+    TFormMapaRecapitulativo dialogo;
+    ContextoMapa c = ContextoMapaDoPrograma();
+    c.ligacao = [this](const QString &) -> db::Database & { return firma; };
+    dialogo.DefinirContexto(c);
+    const auto intervalos = [&] {
+        return QStringList{dialogo.EditCliIni->text(), dialogo.EditCliFim->text(), dialogo.EditForIni->text(),
+                           dialogo.EditForFim->text()};
+    };
+    // The file keeps the Portuguese chart in PLA_GER, the others beside it.
+    const struct {
+        const char *plano;
+        std::vector<std::pair<const char *, const char *>> renomear;
+        QStringList esperados;
+    } casos[] = {
+        {"Portugal",
+         {},
+         {QStringLiteral("211"), QStringLiteral("211999"), QStringLiteral("221"), QStringLiteral("221999")}},
+        {"Moçambique",
+         {{"PLA_GER", "PLA_GER_PT"}, {"PLA_GER_MZ", "PLA_GER"}},
+         {QStringLiteral("411"), QStringLiteral("411999"), QStringLiteral("421"), QStringLiteral("421999")}},
+        {"Angola",
+         {{"PLA_GER", "PLA_GER_MZ"}, {"PLA_GER_AO", "PLA_GER"}},
+         {QStringLiteral("311"), QStringLiteral("311999"), QStringLiteral("321"), QStringLiteral("321999")}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.plano);
+        for (const auto &[de, para] : caso.renomear)
+            firma.renameTable(QLatin1String(de), QLatin1String(para));
+        dialogo.show();
+        EXPECT_EQ(intervalos(), caso.esperados);
+        dialogo.reject();
+    }
+    // Ranges the user typed stay for the next opening.
+    dialogo.show();
+    dialogo.EditCliFim->setText(QStringLiteral("31121999"));
+    dialogo.reject();
+    dialogo.show();
+    EXPECT_EQ(dialogo.EditCliFim->text(), QStringLiteral("31121999"));
+
+    // An Angolan customer and supplier with movements the filters accept.
+    const std::pair<const char *, const char *> contas[] = {{"3112101", "Comercial do Lobito"},
+                                                            {"3212101", "Fornecedor do Namibe"}};
+    for (const auto &[conta, nome] : contas)
+        firma.exec(QStringLiteral("INSERT INTO PLA_GER (PlaTip, PlaCon, PlaDes, PlaPais, PlaContrib) "
+                                  "VALUES ('M', :c, :n, 'AO', '5417000000')"),
+                   {{QStringLiteral("c"), QLatin1String(conta)}, {QStringLiteral("n"), QString::fromUtf8(nome)}});
+    for (const auto &[conta, des, debito, centimos] :
+         {std::tuple{"3112101", "FT 31", true, 4500000}, std::tuple{"3112101", "RECIBO 31", false, 1200000},
+          std::tuple{"3212101", "COMPRA 32", false, 3100000}})
+        firma.exec(QStringLiteral("INSERT INTO PLA_MOV (MovCon, MovMes, MovDia, MovDiario, MovNint, MovDes, MovDeb, "
+                                  "MovValor, MovTipo) VALUES (:c, 6, 1, 1, :n, :des, :deb, :v, '1')"),
+                   {{QStringLiteral("c"), QLatin1String(conta)},
+                    {QStringLiteral("n"), ++nint},
+                    {QStringLiteral("des"), QLatin1String(des)},
+                    {QStringLiteral("deb"), debito},
+                    {QStringLiteral("v"), qint64(centimos) * 100}});
+    const QString aviso = QStringLiteral(
+        "O Mapa Recapitulativo (Anexos O e P da IES) é um formulário da Autoridade Tributária e Aduaneira portuguesa "
+        "e não se aplica a esta firma, que tem o plano de contas de Angola.\r\n\r\nDeseja continuar mesmo assim ?");
+    for (const bool confirmar : {false, true}) {
+        SCOPED_TRACE(confirmar);
+        respostas->clear();
+        respostas->dialogs.clear();
+        respostas->answers.push_back(confirmar ? ui::ModalResult::Yes : ui::ModalResult::No);
+        QString csv;
+        respostas->dialogs.push_back([&](QDialog &) {
+            csv = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv));
+            return 0;
+        });
+        dialogo.btnImprimir->click();
+        ASSERT_EQ(respostas->messages.size(), 1u);
+        EXPECT_EQ(respostas->messages[0].text, aviso);
+        EXPECT_EQ(respostas->messages[0].defaultButton, ui::Button::No);
+        EXPECT_EQ(respostas->shownDialogs.size(), confirmar ? 1u : 0u);
+        if (!confirmar)
+            continue;
+        EXPECT_TRUE(csv.contains(QStringLiteral("3112101;Comercial do Lobito;AO;5417000000;33000,00")))
+            << csv.toStdString();
+        EXPECT_TRUE(csv.contains(QStringLiteral("3212101;Fornecedor do Namibe;AO;5417000000;31000,00")));
+    }
     dialogo.reject();
 }
 

@@ -6,6 +6,7 @@
 #include "core/app_module/tapp.h"
 #include "core/charts/chart.h"
 #include "core/id/tid.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "platform/db/database.h"
@@ -38,6 +39,8 @@ protected:
         id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), pasta.path());
         app = std::make_unique<TAPP>();
         form = std::make_unique<TForm1>();
+        // Logged in: the window answers its options.
+        RegistarSessao(*id, SessaoUtilizador{1, QStringLiteral("NORMAL"), false, false});
         form->NomeFirma = QStringLiteral("Sapataria O'Neill, Lda");
         form->ContribuinteFirma = QStringLiteral("500100200");
         form->FirmaActual = 7;

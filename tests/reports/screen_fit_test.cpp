@@ -13,9 +13,11 @@
 #include "core/dialogs/form_aviso_red.h"
 #include "core/dialogs/form_mapas_margens_lib.h"
 #include "core/id/tid.h"
-#include "core/support/acesso_remoto.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
+#include "core/support/acesso_remoto.h"
 #include "core/users/form_tab_users.h"
+#include "ledger/banks/frame_bancos.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "ledger/charts/form_plano_inserir.h"
 #include "ledger/charts/frame_planos.h"
@@ -25,7 +27,6 @@
 #include "ledger/entry/form_lancamentos_opcoes.h"
 #include "ledger/entry/form_lancamentos_sem_contrib.h"
 #include "ledger/entry/form_tab_paises.h"
-#include "ledger/banks/frame_bancos.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
@@ -58,10 +59,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
-#include <QToolButton>
 
 namespace
 {
@@ -188,6 +189,8 @@ protected:
         id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
         app = std::make_unique<TAPP>();
         form = std::make_unique<TForm1>();
+        // Logged in: the window answers its options.
+        RegistarSessao(*id, SessaoUtilizador{1, QStringLiteral("NORMAL"), false, false});
     }
     void TearDown() override
     {
@@ -349,9 +352,8 @@ TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
                     percorrer(dentro);
         }
     };
-    for (const int pagina :
-         {TForm1::TAB_LOGIN, TForm1::TAB_FIRMAS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_PLANOS, TForm1::TAB_TABELAS,
-          TForm1::TAB_BANCOS}) {
+    for (const int pagina : {TForm1::TAB_LOGIN, TForm1::TAB_FIRMAS, TForm1::TAB_LANCAMENTOS, TForm1::TAB_PLANOS,
+                             TForm1::TAB_TABELAS, TForm1::TAB_BANCOS}) {
         SCOPED_TRACE(pagina);
         form->MostrarPagina(pagina);
         form->MAIN_DockPanel->setVisible(true);
@@ -370,7 +372,8 @@ TEST_F(ScreenFit, EveryPageOfTheMainWindowShowsItsTextsWholeOnALaptopScreen)
     for (PaginaDefinicao *p : FrameTabelas->PaginasDefinicao) {
         SCOPED_TRACE(p->definicao().nome.toStdString());
         for (QWidget *w = p; w && w != form.get(); w = w->parentWidget())
-            if (auto *abas = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            if (auto *abas =
+                    qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
                 abas->setCurrentWidget(w);
         QApplication::sendPostedEvents();
         ASSERT_TRUE(p->isVisible());

@@ -318,6 +318,77 @@ TEST_F(StatementsReconcileTest, TheStatementPrintsAndItsNotesTellWhatTheListsLea
     EXPECT_FALSE(dialogo.AdvMemo1->toPlainText().contains(QStringLiteral("Diferença")));
 }
 
+// A journal holding documents whose debits and credits differ: the notes
+// tell them apart from what the lists leave unexplained, with their count
+// and sum, and say where the entry screen finds them.
+TEST_F(StatementsReconcileTest, TheNotesTellTheUnbalancedDocumentsAndWhereToFindThem)
+{
+    contasDaFirma(firma, false);
+    lancar("121", 0, true, 100000, 1);
+    lancar("511", 0, false, 100000, 1);
+    // Equipment paid from the bank, its credit typed short.
+    lancar("433", 3, true, 30000, 2);
+    lancar("121", 3, false, 29000, 2);
+    // Cash received without the sale's line.
+    lancar("111", 5, true, 5697781, 3);
+    // The opening out of balance too, but it is no flow of the year.
+    lancar("111", 0, true, 777, 4);
+
+    // The documents of the year's flows that do not balance, by their lines.
+    const QVariantMap desequilibrados =
+        firma
+            .query(QStringLiteral("SELECT COUNT(*) AS n, IFNULL(SUM(d), 0) AS s FROM (SELECT SUM(CASE WHEN MovDeb THEN "
+                                  "MovValor ELSE -MovValor END) AS d FROM PLA_MOV WHERE MovMes BETWEEN 1 AND 13 GROUP "
+                                  "BY MovMes, MovNint HAVING d <> 0)"))
+            .value(0);
+    const qint64 documentos = desequilibrados.value(QStringLiteral("n")).toLongLong();
+    const Money soma = Money::fromRaw(desequilibrados.value(QStringLiteral("s")).toLongLong());
+    ASSERT_EQ(documentos, 2);
+    const QString onde =
+        QStringLiteral("O diário tem %1 documentos desequilibrados de Janeiro a Regularizações (débitos menos "
+                       "créditos: %2). No ecrã de Lançamentos, «Localizar» no grupo «Erros» vai ao primeiro e a "
+                       "opção «Ver só os Documentos errados» mostra-os todos.")
+            .arg(documentos)
+            .arg(soma.toString());
+
+    TFormMapaFluxos dialogo;
+    dialogo.DefinirFontes(fontes());
+    dialogo.SpinEditMesFim1->setValue(13);
+    const auto notas = [&] {
+        dialogo.FormActivate();
+        return dialogo.AdvMemo1->toPlainText().split(QLatin1Char('\n'));
+    };
+    const auto valor = [](const QString &linha) { return linha.simplified().section(QLatin1Char(' '), -1); };
+
+    // The shipped lists name every account: the unbalance is the whole
+    // difference.
+    QStringList n = notas();
+    ASSERT_GE(n.size(), 5) << n.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(n.at(0), QStringLiteral("A variação de caixa não é igual à soma dos fluxos das actividades (até "
+                                      "Regularizações):"));
+    EXPECT_EQ(valor(n.at(1)), Money::fromCents(-29000 + 5697781).toString());
+    EXPECT_EQ(valor(n.at(2)), Money::fromCents(-30000).toString());
+    EXPECT_TRUE(n.at(3).startsWith(QStringLiteral("     Diferença dos documentos desequilibrados")));
+    EXPECT_EQ(valor(n.at(3)), soma.toString());
+    EXPECT_EQ(n.at(4), onde);
+    EXPECT_FALSE(n.join(QLatin1Char('\n')).contains(QStringLiteral("não explicam")));
+
+    // The equipment's account made a comment: both are told.
+    comum.exec(QStringLiteral("UPDATE TabFluxos SET FC_ContasMenosSD = replace(FC_ContasMenosSD, '433', '*433')"));
+    n = notas();
+    ASSERT_GE(n.size(), 6) << n.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valor(n.at(2)), Money().toString());
+    EXPECT_TRUE(n.at(3).startsWith(QStringLiteral("     Diferença dos documentos desequilibrados")));
+    EXPECT_EQ(valor(n.at(3)), soma.toString());
+    EXPECT_TRUE(n.at(4).startsWith(QStringLiteral("     Diferença que as listas de contas não explicam")));
+    EXPECT_EQ(valor(n.at(4)), Money::fromCents(-30000).toString());
+    EXPECT_EQ(n.at(5), onde);
+
+    // Up to February no document of the year is out of balance.
+    dialogo.SpinEditMesFim1->setValue(2);
+    EXPECT_FALSE(notas().join(QLatin1Char('\n')).contains(QStringLiteral("desequilibrado")));
+}
+
 TEST_F(StatementsReconcileTest, RandomYearsReconcileWithTheJournal)
 {
     for (const bool angola : {false, true}) {

@@ -11,6 +11,7 @@
 #include "core/database/tdm.h"
 #include "core/dialogs/form_apagar_item_seguro.h"
 #include "core/id/tid.h"
+#include "core/login/login_service.h"
 #include "core/main_window/form1.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
 #include "platform/db/database.h"
@@ -24,11 +25,11 @@
 #include "support/temp_program_folder.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,8 @@ protected:
         QFile(pasta.filePath(firma)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         RegistarFrameTabelas();
         form = std::make_unique<TForm1>();
+        // Logged in: the window answers its options.
+        RegistarSessao(*id, SessaoUtilizador{1, QStringLiteral("NORMAL"), false, false});
         RegistarFrame(TForm1::TAB_TABELAS, {});
         form->FirmaActual = 1;
         form->AnoActual = 2024;

@@ -61,7 +61,7 @@ public:
         m_process.waitForFinished(10000);
     }
 
-private:
+    // The next line the helper prints, or why it did not answer.
     QString nextLine()
     {
         while (!m_process.canReadLine())
@@ -70,5 +70,6 @@ private:
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
 
+private:
     QProcess m_process;
 };

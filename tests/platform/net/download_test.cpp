@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -63,6 +64,25 @@ TEST_F(DownloadTest, WritesTheWholeFileAndReportsProgress)
     EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("iPelkoSNC.ini")});
 }
 
+TEST_F(DownloadTest, ALinkAtTheTargetsNameIsReplacedByTheFileNeverWrittenThrough)
+{
+    QTemporaryDir own;
+    const QString victim = own.filePath(QStringLiteral("victim"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    ASSERT_TRUE(QFile::link(victim, target()));
+    server.serve(QStringLiteral("/download/iPelkoSNC.ini"), "[Versao]\nBuild=20150301\n");
+    Download d(server.url(QStringLiteral("/download/iPelkoSNC.ini")), target());
+    const net::DownloadResult r = d.run();
+    EXPECT_EQ(r.status, DownloadStatus::Ok) << r.errorText.toStdString();
+    EXPECT_EQ(readAll(victim), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo(target()).isSymLink());
+    EXPECT_EQ(readAll(target()), QByteArray("[Versao]\nBuild=20150301\n"));
+}
+
 // Every failure leaves the earlier file as it was and no partial file.
 TEST_F(DownloadTest, AFailureLeavesTheOldFileAndNoPartialOne)
 {
@@ -114,6 +134,8 @@ TEST_F(DownloadTest, AFileAboveTheMaximumIsRefusedWithoutAFile)
         EXPECT_EQ(r.status, cabe ? DownloadStatus::Ok : DownloadStatus::TooLarge)
             << net::toString(r.status).toStdString();
         EXPECT_LE(r.received, cabe ? body.size() : maximo);
+        // The size the server announced, to tell the user.
+        EXPECT_EQ(r.announced, body.size());
         EXPECT_EQ(filesLeft(), cabe ? QStringList{QStringLiteral("iPelkoSNC.ini")} : QStringList());
     }
 }

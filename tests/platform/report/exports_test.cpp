@@ -2,6 +2,7 @@
 
 #include "platform/report/exports.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/print_job.h"
 #include "platform/report/safe_file.h"
 #include "support/scripted_interaction.h"
 
@@ -70,7 +71,7 @@ TEST(CsvExport, TextThatASpreadsheetWouldRunStaysText)
         {"+351 21", "'+351 21"},
         {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
         {"@SUM(1)", "'@SUM(1)"},
-        {"\t=1", "'\t=1"},
+        {"\t=1", "' =1"},
         {"-1.234,50", "-1.234,50"}, // a number written as text stays a number
         {"Caixa - Sede", "Caixa - Sede"},
     };
@@ -160,7 +161,7 @@ TEST(PrintExport, PrintsThePrinterPageRange)
             printer.setPrintRange(QPrinter::PageRange);
             printer.setFromTo(from, to);
         }
-        printReport(r->prepared(), printer);
+        printReport(r->prepared(), printSettingsOf(printer));
         const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))))
             << info.toStdString();
@@ -185,6 +186,53 @@ TEST(XlsxExport, OneSheetWithNumbersAsNumbers)
         << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"B3\"( s=\"\\d+\")?><v>-0.05</v></c>"))));
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A2\"[^>]* t=\"s\">"))));
+}
+
+TEST(TextExports, AControlCharacterInATextIsABlankAndEveryRowIsOneLine)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="30" h="10">[frxMapas."Conta"]</text>
+      <text x="30" y="0" w="50" h="10">[frxMapas."Descricao"]</text>
+    </band>)")));
+    auto data = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Conta"), QStringLiteral("Descricao")});
+    data->addRow({QStringLiteral("61"), QStringLiteral("Renda\r\nMarço")});
+    data->addRow({QStringLiteral("62"), QStringLiteral("Água\x01\x1f") + QChar(0x85) + QStringLiteral("Luz")});
+    data->addRow({QStringLiteral("63"), QStringLiteral("Gás")});
+    r->setDataSet(QStringLiteral("frxMapas"), data);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Data),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("61;Renda  Março\r\n62;Água   Luz\r\n63;Gás\r\n").toUtf8());
+    const QStringList linhas =
+        QString::fromUtf8(exportDocument(r->prepared(), ExportFormat::Text, ExportRows::Data)).split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 4) << linhas.join('|').toStdString();
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("61")) && linhas[0].endsWith(QStringLiteral(" Renda Março")));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("62")) && linhas[1].endsWith(QStringLiteral(" Água Luz")));
+    EXPECT_TRUE(linhas[2].startsWith(QStringLiteral("63")) && linhas[2].endsWith(QStringLiteral(" Gás")));
+}
+
+TEST(ExportToFile, ALinkAtTheNameIsReplacedByTheFileNeverWrittenThrough)
+{
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir shared;
+    QTemporaryDir own;
+    const QString victim = own.filePath(QStringLiteral(".bashrc"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("do utilizador");
+    }
+    auto r = smallReport(2);
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Pdf, ExportFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        const QString path = shared.filePath(QStringLiteral("Balancete.") + exportExtension(format));
+        ASSERT_TRUE(QFile::link(victim, path));
+        scripted->answers.push_back(ui::ModalResult::Yes);
+        EXPECT_TRUE(r->exportTo(format, path));
+        EXPECT_EQ(readAll(victim), QByteArray("do utilizador"));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_FALSE(readAll(path).isEmpty());
+    }
 }
 
 struct OverwriteCase {

@@ -2,6 +2,7 @@
 
 #include "platform/report/report_mail.h"
 #include "platform/report/report_preview.h"
+#include "platform/text/private_temp.h"
 #include "support/scripted_interaction.h"
 
 #include <QDir>
@@ -52,10 +53,13 @@ protected:
         ASSERT_TRUE(temp.isValid());
         oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        // The program's private folder opens anew, in this temporary folder.
+        text::closePrivateTempFolder();
     }
     void TearDown() override
     {
         installMailLauncher(nullptr);
+        text::closePrivateTempFolder();
         if (oldTemp.isNull())
             qunsetenv("TMPDIR");
         else
@@ -83,10 +87,10 @@ protected:
         return r;
     }
 
-    // The attachments' folders left in the temporary folder.
+    // The attachments' folders kept for the mail program.
     QStringList leftInTemp() const
     {
-        return QDir(temp.path()).entryList({QStringLiteral("PelkoSNC-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(text::keptTempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir temp;
@@ -107,9 +111,10 @@ TEST_F(MailTest, ThePreviewHandsThePdfToTheMailProgramWithTheTitleAsSubject)
     EXPECT_EQ(arguments, QStringList({QStringLiteral("--attach"), launcher.attachment, QStringLiteral("--subject"),
                                       QStringLiteral("Extracto: conta 2/11")}));
     // A PDF named after the title (without what a file name cannot hold),
-    // in a folder of its own in the temporary folder, left for the mail
-    // program.
+    // in a folder of its own in the program's private temporary folder,
+    // left for the mail program.
     EXPECT_EQ(QFileInfo(launcher.attachment).fileName(), QStringLiteral("Extracto conta 2 11.pdf"));
+    EXPECT_TRUE(launcher.attachment.startsWith(text::keptTempPath() + QLatin1Char('/')));
     EXPECT_TRUE(launcher.attachment.startsWith(temp.path() + QLatin1Char('/')));
     EXPECT_TRUE(launcher.attachedBytes.startsWith("%PDF-"));
     EXPECT_TRUE(QFile::exists(launcher.attachment));
@@ -147,6 +152,33 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, MailNotTaken,
                                                        "não está instalado o programa \"xdg-email\""},
                                            FailureCase{MailLauncher::Outcome::Refused,
                                                        "nenhum programa de correio electrónico configurado"}));
+
+TEST_F(MailTest, TheAttachmentOnlyTheUserCanOpenStaysUntilTheNextStart)
+{
+    ScriptedInteractionGuard scripted;
+    RecordingLauncher &launcher = install(MailLauncher::Outcome::Started);
+    auto r = titledReport();
+    ASSERT_TRUE(mailReport(r->prepared()));
+    const QString pdf = launcher.attachment;
+    ASSERT_TRUE(QFile::exists(pdf));
+    // Every folder between the shared temporary folder and the file is
+    // the user's alone.
+    for (QString folder = QFileInfo(pdf).absolutePath(); folder != QDir(temp.path()).absolutePath();
+         folder = QFileInfo(folder).absolutePath())
+        EXPECT_EQ(QFileInfo(folder).permissions() &
+                      (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                  QFileDevice::Permissions())
+            << folder.toStdString();
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty());
+
+    // The program ends: the mail program may still read the file.
+    r.reset();
+    text::closePrivateTempFolder();
+    EXPECT_TRUE(QFile::exists(pdf));
+    // The next start removes it.
+    text::privateTempPath();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
 
 TEST_F(MailTest, ACancelLeavesNothingAndStartsNothing)
 {

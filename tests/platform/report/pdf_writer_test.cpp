@@ -195,6 +195,23 @@ TEST(PdfWriterTest, EveryPrintableCharacterComesBack)
     EXPECT_EQ(text, all);
 }
 
+TEST(PdfWriterTest, TextQtDrawsAsBoxesStillMakesTheDocument)
+{
+    // Where no installed font has a character (few have Oriya), or none
+    // is made at the size asked, Qt draws boxes in a font without a name.
+    const QString text = textOfRows({QStringLiteral("Cliente \u0B2F Lisboa")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Lisboa"))) << text.toStdString();
+    for (const QString size : {QStringLiteral("0.01"), QStringLiteral("60000")}) {
+        auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10" size="%1">Mapa</text></band>)")
+                                      .arg(size)));
+        ASSERT_TRUE(r->prepare());
+        QTemporaryDir dir;
+        const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {pdfFile(dir, r->prepared())}));
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << size.toStdString();
+    }
+}
+
 TEST(PdfWriterTest, AReportWithoutPagesIsStillADocument)
 {
     QTemporaryDir dir;

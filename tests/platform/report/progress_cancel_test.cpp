@@ -156,6 +156,88 @@ TEST(ReportProgressWindow, CancelInThePreviewsExportWritesNothingAndSaysNothing)
     EXPECT_EQ(preview.pageCount(), 25);
 }
 
+// The pages heard of: each reading named, then its pages counted from 1
+// to the page count.
+QStringList readings(const QStringList &names, int pages)
+{
+    QStringList out;
+    for (const QString &name : names) {
+        out << name;
+        for (int p = 1; p <= pages; ++p)
+            out << QStringLiteral("Página %1 de %2").arg(p).arg(pages);
+    }
+    return out;
+}
+
+TEST(ReportProgressWindow, TableExportsNameEachReadingAndCountItsPages)
+{
+    auto r = rowsReport(std::make_shared<CancellingRows>(200, -1));
+    ASSERT_TRUE(r->prepare());
+    const int pages = r->prepared().pages.size();
+    ASSERT_EQ(pages, 25);
+    const QStringList expected = readings({QStringLiteral("Passagem 1 de 3: a procurar as colunas"),
+                                           QStringLiteral("Passagem 2 de 3: a medir as colunas"),
+                                           QStringLiteral("Passagem 3 de 3: a escrever as linhas")},
+                                          pages);
+    for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv, ExportFormat::Ods}) {
+        ProgressRecorder recorder;
+        exportDocument(r->prepared(), format, ExportRows::Report, recorder.progress());
+        EXPECT_EQ(recorder.heard, expected) << exportCaption(format).toStdString();
+    }
+}
+
+TEST(ReportProgressWindow, ShowsTheReadingAboveItsPages)
+{
+    ReportProgress window(QStringLiteral("A exportar o mapa"));
+    const PageProgress progress = window.callback();
+    const auto shown = [&] {
+        QStringList out;
+        for (QLabel *label : window.findChildren<QLabel *>())
+            if (label->isVisible())
+                out << label->text();
+        return out;
+    };
+    ASSERT_TRUE(progress(7, 0));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("A exportar o mapa..."), QStringLiteral("Página 7")}));
+    progress.stage(QStringLiteral("Passagem 2 de 3: a medir as colunas"));
+    ASSERT_TRUE(progress(123, 18910));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("A exportar o mapa..."),
+                                    QStringLiteral("Passagem 2 de 3: a medir as colunas"),
+                                    QStringLiteral("Página 123 de 18910")}));
+}
+
+TEST(ReportProgressWindow, SavingAndOpeningInThePreviewShowTheWindowAndCancelLeavesAllAsItWas)
+{
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir dir;
+    auto r = rowsReport(std::make_shared<CancellingRows>(200, -1));
+    ASSERT_TRUE(r->prepare());
+    ReportPreview preview(*r);
+    const QString path = dir.filePath(QStringLiteral("Listagem.mapa"));
+
+    // Cancelled: no file.
+    scripted->files.push_back(path);
+    QTimer::singleShot(0, [] { ReportProgress::cancelAll(); });
+    preview.savePrepared();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(scripted->messages.empty());
+
+    // A shorter report saved, then opened in the preview and cancelled:
+    // the pages shown stay.
+    auto shorter = rowsReport(std::make_shared<CancellingRows>(20, -1));
+    ASSERT_TRUE(shorter->savePrepared(path));
+    scripted->files.push_back(path);
+    QTimer::singleShot(0, [] { ReportProgress::cancelAll(); });
+    preview.openPrepared();
+    EXPECT_EQ(preview.pageCount(), 25);
+    EXPECT_TRUE(scripted->messages.empty());
+
+    // Not cancelled, it opens.
+    scripted->files.push_back(path);
+    preview.openPrepared();
+    EXPECT_EQ(preview.pageCount(), 3);
+}
+
 TEST(ReportProgressWindow, AFailedPdfWriteLeavesNoPartialFile)
 {
     QTemporaryDir dir;

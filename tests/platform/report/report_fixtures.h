@@ -88,6 +88,24 @@ inline std::unique_ptr<report::Report> balanceReport(const QString &title, const
     return r;
 }
 
+// What a task told its progress: "Página done de total" for each page
+// and each reading's name as it started.
+struct ProgressRecorder {
+    QStringList heard;
+    int stopAt = -1; // the number of pages heard of when it asks to stop
+
+    report::PageProgress progress()
+    {
+        return report::PageProgress(
+            [this](int done, int total) {
+                heard << QStringLiteral("Página %1 de %2").arg(done).arg(total);
+                return stopAt < 0 || pages() < stopAt;
+            },
+            [this](const QString &name) { heard << name; });
+    }
+    int pages() const { return int(heard.filter(QStringLiteral("Página")).size()); }
+};
+
 // What a program (a reader of the exported files) writes; empty when it
 // failed.
 inline QByteArray runProgram(const QString &program, const QStringList &args)

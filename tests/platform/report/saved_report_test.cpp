@@ -1,6 +1,7 @@
 #include "report_fixtures.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -64,6 +65,62 @@ TEST(SavedReport, OpensAgainAsItWasSaved)
     // The tabular exports read the same bands and numbers.
     EXPECT_EQ(exportDocument(b, ExportFormat::Csv), exportDocument(a, ExportFormat::Csv));
     EXPECT_TRUE(exportDocument(b, ExportFormat::Csv).contains("-39,99"));
+}
+
+TEST(SavedReport, SavingAndOpeningCountThePages)
+{
+    QTemporaryDir dir;
+    auto r = styledReport();
+    ASSERT_TRUE(r->prepare());
+    const QString path = dir.filePath(QStringLiteral("Extracto.mapa"));
+    const QStringList pages = {QStringLiteral("Página 1 de 3"), QStringLiteral("Página 2 de 3"),
+                               QStringLiteral("Página 3 de 3")};
+    ProgressRecorder saving;
+    ASSERT_TRUE(r->savePrepared(path, saving.progress())) << r->errorText().toStdString();
+    EXPECT_EQ(saving.heard, pages);
+    Report opened;
+    ProgressRecorder opening;
+    ASSERT_TRUE(opened.loadPrepared(path, opening.progress())) << opened.errorText().toStdString();
+    EXPECT_EQ(opening.heard, pages);
+    EXPECT_EQ(allTexts(opened.prepared()), allTexts(r->prepared()));
+}
+
+TEST(SavedReport, ACancelledSaveLeavesNoFileAndKeepsTheOldOne)
+{
+    QTemporaryDir dir;
+    auto r = styledReport();
+    ASSERT_TRUE(r->prepare());
+    const QString path = dir.filePath(QStringLiteral("Extracto.mapa"));
+    for (const bool existing : {false, true}) {
+        if (existing)
+            writeAll(path, "antigo");
+        ProgressRecorder recorder;
+        recorder.stopAt = 2;
+        EXPECT_FALSE(r->savePrepared(path, recorder.progress()));
+        EXPECT_TRUE(r->wasCancelled());
+        EXPECT_FALSE(r->lastError().has_value());
+        EXPECT_EQ(recorder.pages(), 2);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(left, existing ? QStringList{QStringLiteral("Extracto.mapa")} : QStringList()) << existing;
+        if (existing)
+            EXPECT_EQ(readAll(path), QByteArray("antigo"));
+    }
+}
+
+TEST(SavedReport, ACancelledOpenKeepsThePagesShown)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Extracto.mapa"));
+    ASSERT_TRUE(styledReport()->savePrepared(path));
+    auto shown = loaded(smallPage(QStringLiteral(R"(
+    <band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10">Outro mapa</text></band>)")));
+    ASSERT_TRUE(shown->prepare());
+    ProgressRecorder recorder;
+    recorder.stopAt = 2;
+    EXPECT_FALSE(shown->loadPrepared(path, recorder.progress()));
+    EXPECT_TRUE(shown->wasCancelled());
+    EXPECT_FALSE(shown->lastError().has_value());
+    EXPECT_EQ(allTexts(shown->prepared()), QStringList{QStringLiteral("Outro mapa")});
 }
 
 struct Damage {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "support/file_size_limit.h"
@@ -210,4 +211,21 @@ TEST_F(IniFileTest, WriteKeepsChangesMadeMeanwhileByAnotherCopy)
     first.reload();
     EXPECT_EQ(first.readInteger(QStringLiteral("S"), QStringLiteral("a"), 0), 1);
     EXPECT_EQ(first.readInteger(QStringLiteral("S"), QStringLiteral("b"), 0), 2);
+}
+
+TEST_F(IniFileTest, ALinkAtTheSettingsFilesNameIsReplacedByTheFileNotWrittenThrough)
+{
+    QTemporaryDir own;
+    const QString victim = own.filePath(QStringLiteral(".profile"));
+    writeBytes(victim, "export PATH=/usr/bin\n");
+    ASSERT_TRUE(QFile::link(victim, path()));
+
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("DEFIR"), QStringLiteral("Pasta de destino............."),
+                                QStringLiteral("/tmp")));
+    EXPECT_EQ(fileBytes(victim), QByteArray("export PATH=/usr/bin\n"));
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    IniFile again(path());
+    EXPECT_EQ(again.readString(QStringLiteral("DEFIR"), QStringLiteral("Pasta de destino............."), QString()),
+              QStringLiteral("/tmp"));
 }

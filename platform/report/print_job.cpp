@@ -1,0 +1,213 @@
+#include "platform/report/print_job.h"
+
+#include "platform/report/error.h"
+#include "platform/report/page_painter.h"
+#include "platform/text/file_sync.h"
+#include "platform/text/private_temp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <vector>
+
+namespace report
+{
+
+namespace
+{
+
+// Where Qt's print dialog keeps the options of a CUPS queue on the
+// printer's engine (its own key, the same since Qt 5).
+constexpr auto kQueueOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+std::unique_ptr<PrintSpooler> &installed()
+{
+    static std::unique_ptr<PrintSpooler> spooler;
+    return spooler;
+}
+
+QPageLayout paperOf(const RenderedPage &page)
+{
+    return QPageLayout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Draws pages `from` to `to` (1-based) into the PDF `path`.
+void drawJob(const RenderedReport &report, const PrintSettings &settings, int from, int to, const QString &path,
+             const PageProgress &progress)
+{
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    pdf.setResolution(settings.resolution);
+    pdf.setColorMode(settings.grayscale ? QPrinter::GrayScale : QPrinter::Color);
+    pdf.setDocName(settings.title);
+    pdf.setCreator(QCoreApplication::applicationName());
+    pdf.setFullPage(true);
+    pdf.setPageLayout(paperOf(report.pages[from - 1]));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    const double pxPerMm = pdf.resolution() / 25.4;
+    for (int i = from; i <= to; ++i) {
+        // A stop leaves the painter to end the file, which is thrown away.
+        checkProgress(progress, i - from + 1, to - from + 1);
+        const RenderedPage page = report.pages[i - 1];
+        if (i > from) {
+            pdf.setPageLayout(paperOf(page));
+            pdf.newPage();
+        }
+        paintPage(painter, page, pxPerMm);
+    }
+    if (!painter.end())
+        throw Error(QStringLiteral("Não foi possível preparar a impressão."));
+}
+
+} // namespace
+
+PrintSettings printSettingsOf(const QPrinter &printer)
+{
+    PrintSettings s;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        s.file = printer.outputFileName();
+    else
+        s.printer = printer.printerName();
+    s.title = printer.docName();
+    if (printer.printRange() == QPrinter::PageRange) {
+        s.fromPage = std::max(0, printer.fromPage());
+        s.toPage = std::max(0, printer.toPage());
+    }
+    s.copies = std::max(1, printer.copyCount());
+    s.collate = printer.collateCopies();
+    s.duplex = static_cast<PrintSettings::Duplex>(printer.duplex());
+    s.grayscale = printer.colorMode() == QPrinter::GrayScale;
+    s.resolution = printer.resolution();
+    if (s.file.isEmpty())
+        s.queueOptions = printer.printEngine()->property(kQueueOptionsKey).toStringList();
+    return s;
+}
+
+JobOptions jobOptions(const PrintSettings &settings, const RenderedPage &paper)
+{
+    JobOptions options;
+    options.emplace_back("media", paper.pageSize.key().toUtf8());
+    if (settings.copies > 1) {
+        options.emplace_back("copies", QByteArray::number(settings.copies));
+        if (settings.collate)
+            options.emplace_back("Collate", "True");
+    }
+    const bool landscape = paper.orientation == QPageLayout::Landscape;
+    switch (settings.duplex) {
+    case PrintSettings::Duplex::None:
+        options.emplace_back("sides", "one-sided");
+        break;
+    case PrintSettings::Duplex::Auto:
+        options.emplace_back("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case PrintSettings::Duplex::LongSide:
+        options.emplace_back("sides", "two-sided-long-edge");
+        break;
+    case PrintSettings::Duplex::ShortSide:
+        options.emplace_back("sides", "two-sided-short-edge");
+        break;
+    }
+    if (landscape)
+        options.emplace_back("landscape", "");
+    for (qsizetype i = 0; i + 1 < settings.queueOptions.size(); i += 2)
+        options.emplace_back(settings.queueOptions[i].toLocal8Bit(), settings.queueOptions[i + 1].toLocal8Bit());
+    return options;
+}
+
+void CupsPrintSpooler::submit(const QString &file, const PrintSettings &settings, const JobOptions &options)
+{
+    // libcups is there wherever Qt prints to CUPS; it is looked up when
+    // first needed, so the program starts without it.
+    struct CupsOption {
+        char *name;
+        char *value;
+    };
+    using PrintFile = int (*)(const char *, const char *, const char *, int, CupsOption *);
+    using LastError = const char *(*)();
+    QLibrary cups(QStringLiteral("cups"), 2);
+    const auto printFile = reinterpret_cast<PrintFile>(cups.resolve("cupsPrintFile"));
+    const auto lastError = reinterpret_cast<LastError>(cups.resolve("cupsLastErrorString"));
+    const QString failed =
+        QStringLiteral("Não foi possível enviar o mapa para a impressora \"%1\"").arg(settings.printer);
+    if (!printFile)
+        throw Error(failed + QStringLiteral(": o sistema de impressão CUPS não está instalado."));
+    JobOptions kept = options; // the names and values live while the job is sent
+    std::vector<CupsOption> list;
+    for (auto &[name, value] : kept)
+        list.push_back({name.data(), value.data()});
+    // A queue's instance ("fila/instância") prints on the queue.
+    const QByteArray queue = settings.printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const int job = printFile(queue.constData(), QFile::encodeName(file).constData(),
+                              settings.title.toUtf8().constData(), static_cast<int>(list.size()), list.data());
+    if (job == 0)
+        throw Error(failed + QStringLiteral(": ") +
+                    (lastError ? QString::fromLocal8Bit(lastError()) : QStringLiteral("o pedido foi recusado.")));
+}
+
+PrintSpooler &printSpooler()
+{
+    static CupsPrintSpooler cups;
+    return installed() ? *installed() : static_cast<PrintSpooler &>(cups);
+}
+
+std::unique_ptr<PrintSpooler> installPrintSpooler(std::unique_ptr<PrintSpooler> spooler)
+{
+    std::unique_ptr<PrintSpooler> previous = std::move(installed());
+    installed() = std::move(spooler);
+    return previous;
+}
+
+void printReport(const RenderedReport &report, const PrintSettings &settings, const PageProgress &progress)
+{
+    if (report.pages.empty())
+        return;
+    const int count = report.pages.size();
+    const int from = std::max(1, settings.fromPage);
+    const int to = settings.toPage > 0 ? std::min(count, settings.toPage) : count;
+    if (from > to)
+        return;
+
+    if (settings.printer.isEmpty()) {
+        if (settings.file.isEmpty())
+            throw Error(QStringLiteral("Não foi escolhida nenhuma impressora nem nenhum ficheiro."));
+        const QString target = QFileInfo(settings.file).absoluteFilePath();
+        const QString shown = QDir::toNativeSeparators(target);
+        // Written beside the target and renamed over it once complete: a
+        // stop or a failure leaves no file and keeps the old one.
+        QTemporaryFile part(target + QStringLiteral(".XXXXXX"));
+        if (!part.open())
+            throw Error(QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(shown, part.errorString()));
+        part.close();
+        drawJob(report, settings, from, to, part.fileName(), progress);
+        part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther);
+        if (!text::syncFile(part.fileName()) ||
+            std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+            throw Error(QStringLiteral("Não foi possível gravar o ficheiro \"%1\".").arg(shown));
+        part.setAutoRemove(false);
+        return;
+    }
+
+    // The job for a printer: handed over only when every page is drawn.
+    QTemporaryDir folder(text::privateTempPath() + QStringLiteral("/impressao-XXXXXX"));
+    if (!folder.isValid())
+        throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para a impressão: %1")
+                        .arg(folder.errorString()));
+    const QString job = folder.filePath(QStringLiteral("impressao.pdf"));
+    drawJob(report, settings, from, to, job, progress);
+    printSpooler().submit(job, settings, jobOptions(settings, report.pages[from - 1]));
+}
+
+} // namespace report

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/report/page_progress.h"
+#include "platform/report/rendered_report.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPrinter;
+
+namespace report
+{
+
+// What the print dialog chose, as a print job needs it.
+struct PrintSettings {
+    enum class Duplex { None, Auto, LongSide, ShortSide }; // in QPrinter::DuplexMode's order
+
+    QString printer;  // the print queue; empty when the job goes to `file`
+    QString file;     // "Imprimir para ficheiro": the PDF written
+    QString title;    // the job's name in the queue
+    int fromPage = 0; // 1-based; 0: from the first page
+    int toPage = 0;   // 0: to the last page
+    int copies = 1;
+    bool collate = false;
+    Duplex duplex = Duplex::None;
+    bool grayscale = false;
+    int resolution = 1200; // dots per inch the pages are drawn at
+    // The queue's own options the print dialog set (name, value, name,
+    // value...): pages a sheet, page set, server-side page ranges...
+    QStringList queueOptions;
+};
+
+// The settings a printer holds after its print dialog was accepted.
+PrintSettings printSettingsOf(const QPrinter &printer);
+
+using JobOptions = QList<QPair<QByteArray, QByteArray>>;
+
+// The options a print queue gets with a job of these settings, the first
+// page printed on `paper`: paper, copies, sides, orientation, then the
+// queue's own options from the dialog.
+JobOptions jobOptions(const PrintSettings &settings, const RenderedPage &paper);
+
+// Hands a finished print job to the printing system. The program uses
+// CUPS; tests install one that records what it was sent.
+class PrintSpooler
+{
+public:
+    virtual ~PrintSpooler() = default;
+    // Sends the PDF `file` to `settings.printer` (the file may go once this
+    // returns); throws report::Error when the printing system refuses it.
+    virtual void submit(const QString &file, const PrintSettings &settings, const JobOptions &options) = 0;
+};
+
+class CupsPrintSpooler final : public PrintSpooler
+{
+public:
+    void submit(const QString &file, const PrintSettings &settings, const JobOptions &options) override;
+};
+
+PrintSpooler &printSpooler();
+// Installs `spooler` and returns the previous one; nullptr goes back to
+// CUPS.
+std::unique_ptr<PrintSpooler> installPrintSpooler(std::unique_ptr<PrintSpooler> spooler);
+
+// Prints the pages of the settings' range. The pages are drawn into a PDF
+// where it can be thrown away (a temporary file for a printer, a temporary
+// file beside the target for "Imprimir para ficheiro"); only a complete
+// job goes to the printer or takes the file's name. A stop asked by
+// `progress` throws Cancelled with nothing sent and nothing written;
+// report::Error when the job cannot be made or is refused.
+void printReport(const RenderedReport &report, const PrintSettings &settings, const PageProgress &progress = {});
+
+} // namespace report

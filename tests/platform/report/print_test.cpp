@@ -1,0 +1,273 @@
+#include "report_fixtures.h"
+
+#include "platform/report/print_job.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_progress.h"
+#include "platform/text/private_temp.h"
+#include "support/scoped_install.h"
+#include "support/scripted_interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report_fixtures;
+
+namespace
+{
+
+// A printing system that keeps what it was sent.
+struct SentJob {
+    QString printer;
+    QByteArray pdf;
+    JobOptions options;
+};
+
+class RecordingSpooler : public PrintSpooler
+{
+public:
+    explicit RecordingSpooler(std::vector<SentJob> &sent) : m_sent(sent) {}
+    void submit(const QString &file, const PrintSettings &settings, const JobOptions &options) override
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("sem ficheiro"));
+        m_sent.push_back({settings.printer, f.readAll(), options});
+    }
+
+private:
+    std::vector<SentJob> &m_sent;
+};
+
+// Twenty-five pages "Linha 1" to "Linha 200", eight lines a page.
+std::unique_ptr<Report> listing()
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="80" h="10">Linha [frxMapas."N"]</text>
+    </band>)")));
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("N")});
+    for (int i = 1; i <= 200; ++i)
+        rows->addRow({i});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    EXPECT_TRUE(r->prepare());
+    return r;
+}
+
+int pdfPages(const QString &path)
+{
+    const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {path}));
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST(Print, APrinterGetsTheJobOnlyWhenEveryPageIsDrawn)
+{
+    QTemporaryDir temp;
+    const QString work = text::privateTempPath();
+    const QStringList before = filesIn(work);
+    std::vector<SentJob> sent;
+    const ScopedInstall<std::unique_ptr<PrintSpooler>> spooler(installPrintSpooler,
+                                                               std::make_unique<RecordingSpooler>(sent));
+    auto r = listing();
+    PrintSettings settings;
+    settings.printer = QStringLiteral("Escritorio");
+    settings.copies = 2;
+    settings.collate = true;
+    settings.duplex = PrintSettings::Duplex::LongSide;
+
+    // "Cancelar" at page 13 of 25: nothing reaches the printer, nothing is
+    // left in the temporary folder.
+    int asked = 0;
+    EXPECT_THROW(printReport(r->prepared(), settings,
+                             [&](int done, int) {
+                                 asked = done;
+                                 return done < 13;
+                             }),
+                 Cancelled);
+    EXPECT_EQ(asked, 13);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(filesIn(work), before) << filesIn(work).join(' ').toStdString();
+
+    // Complete: the whole job, once, with the settings chosen.
+    printReport(r->prepared(), settings);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].printer, QStringLiteral("Escritorio"));
+    const QString copy = QDir(temp.path()).filePath(QStringLiteral("enviado.pdf"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sent[0].pdf);
+    }
+    EXPECT_EQ(pdfPages(copy), 25);
+    const QString text = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"), {copy, QStringLiteral("-")}));
+    EXPECT_TRUE(text.contains(QStringLiteral("Linha 1\n")) && text.contains(QStringLiteral("Linha 200")));
+    EXPECT_TRUE(sent[0].options.contains(JobOptions::value_type("copies", "2")));
+    EXPECT_TRUE(sent[0].options.contains(JobOptions::value_type("sides", "two-sided-long-edge")));
+    EXPECT_EQ(filesIn(work), before) << filesIn(work).join(' ').toStdString();
+}
+
+struct ToFileCase {
+    bool existing; // a file of that name was there before
+    int cancelAt;  // page at which "Cancelar" is pressed; 0: never
+    int from, to;
+    int pages; // in the file written; 0: none
+};
+
+class PrintToFile : public ::testing::TestWithParam<ToFileCase>
+{
+};
+
+TEST_P(PrintToFile, WritesTheWholeRangeOrNothing)
+{
+    const ToFileCase c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Mapa.pdf"));
+    if (c.existing) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+    }
+    auto r = listing();
+    PrintSettings settings;
+    settings.file = path;
+    settings.fromPage = c.from;
+    settings.toPage = c.to;
+    const PageProgress progress = [&](int done, int) { return c.cancelAt == 0 || done < c.cancelAt; };
+    if (c.cancelAt > 0)
+        EXPECT_THROW(printReport(r->prepared(), settings, progress), Cancelled);
+    else
+        printReport(r->prepared(), settings, progress);
+    const QStringList left = filesIn(dir.path());
+    if (c.pages > 0) {
+        EXPECT_EQ(left, QStringList{QStringLiteral("Mapa.pdf")});
+        EXPECT_EQ(pdfPages(path), c.pages);
+    } else if (c.existing) {
+        EXPECT_EQ(left, QStringList{QStringLiteral("Mapa.pdf")});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+    } else {
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintToFile,
+                         ::testing::Values(ToFileCase{false, 13, 0, 0, 0}, ToFileCase{true, 13, 0, 0, 0},
+                                           ToFileCase{false, 0, 0, 0, 25}, ToFileCase{true, 0, 0, 0, 25},
+                                           ToFileCase{false, 2, 2, 4, 0}));
+
+// Through the preview, as a user prints to a file and presses "Cancelar".
+TEST(Print, CancelInThePreviewsPrintToFileWritesNothingAndSaysNothing)
+{
+    ScriptedInteractionGuard scripted;
+    QTemporaryDir dir;
+    auto r = listing();
+    ReportPreview preview(*r);
+    const QString path = dir.filePath(QStringLiteral("Impresso.pdf"));
+    scripted->dialogs.push_back([&](QDialog &dialog) {
+        QPrinter *printer = dynamic_cast<QPrintDialog &>(dialog).printer();
+        printer->setOutputFileName(path);
+        return QDialog::Accepted;
+    });
+    // The click arrives with the first events the progress window lets through.
+    QTimer::singleShot(0, [] { ReportProgress::cancelAll(); });
+    preview.print();
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(' ').toStdString();
+    EXPECT_TRUE(scripted->messages.empty());
+
+    // Not cancelled, the same print writes every page.
+    scripted->dialogs.push_back([&](QDialog &dialog) {
+        dynamic_cast<QPrintDialog &>(dialog).printer()->setOutputFileName(path);
+        return QDialog::Accepted;
+    });
+    preview.print();
+    EXPECT_EQ(pdfPages(path), 25);
+}
+
+TEST(Print, ThePrintersSettingsAreTheJobs)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("Mapa.pdf")));
+    printer.setDocName(QStringLiteral("Balancete"));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 5);
+    printer.setCopyCount(3);
+    printer.setCollateCopies(true);
+    printer.setColorMode(QPrinter::GrayScale);
+    const PrintSettings s = printSettingsOf(printer);
+    EXPECT_TRUE(s.printer.isEmpty());
+    EXPECT_EQ(s.file, dir.filePath(QStringLiteral("Mapa.pdf")));
+    EXPECT_EQ(s.title, QStringLiteral("Balancete"));
+    EXPECT_EQ(s.fromPage, 2);
+    EXPECT_EQ(s.toPage, 5);
+    EXPECT_EQ(s.copies, 3);
+    EXPECT_TRUE(s.collate);
+    EXPECT_TRUE(s.grayscale);
+    EXPECT_EQ(s.resolution, printer.resolution());
+
+    printer.setPrintRange(QPrinter::AllPages);
+    EXPECT_EQ(printSettingsOf(printer).fromPage, 0);
+    EXPECT_EQ(printSettingsOf(printer).toPage, 0);
+}
+
+TEST(Print, TheQueueGetsTheOptionsQtWouldGiveIt)
+{
+    RenderedPage a4;
+    a4.pageSize = QPageSize(QPageSize::A4);
+    RenderedPage landscape = a4;
+    landscape.orientation = QPageLayout::Landscape;
+    struct Case {
+        int copies;
+        bool collate;
+        PrintSettings::Duplex duplex;
+        const RenderedPage *paper;
+        QStringList queue;
+        JobOptions expected;
+    };
+    const Case cases[] = {
+        {1, true, PrintSettings::Duplex::None, &a4, {}, {{"media", "A4"}, {"sides", "one-sided"}}},
+        {3,
+         true,
+         PrintSettings::Duplex::LongSide,
+         &a4,
+         {},
+         {{"media", "A4"}, {"copies", "3"}, {"Collate", "True"}, {"sides", "two-sided-long-edge"}}},
+        {2,
+         false,
+         PrintSettings::Duplex::Auto,
+         &landscape,
+         {},
+         {{"media", "A4"}, {"copies", "2"}, {"sides", "two-sided-short-edge"}, {"landscape", ""}}},
+        {1,
+         false,
+         PrintSettings::Duplex::ShortSide,
+         &a4,
+         {QStringLiteral("page-ranges"), QStringLiteral("1-3,7"), QStringLiteral("number-up"), QStringLiteral("2")},
+         {{"media", "A4"}, {"sides", "two-sided-short-edge"}, {"page-ranges", "1-3,7"}, {"number-up", "2"}}},
+    };
+    for (const Case &c : cases) {
+        PrintSettings s;
+        s.printer = QStringLiteral("Escritorio");
+        s.copies = c.copies;
+        s.collate = c.collate;
+        s.duplex = c.duplex;
+        s.queueOptions = c.queue;
+        EXPECT_EQ(jobOptions(s, *c.paper), c.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "report_fixtures.h"
+
+#include "platform/report/data_set.h"
+#include "platform/text/private_temp.h"
+#include "support/scoped_env.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace report;
+using namespace report_fixtures;
+
+namespace
+{
+
+// Every file below `folder`, relative to it, but for the lock of the
+// program's private folder, which stays.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = QDir(folder).relativeFilePath(it.next());
+        if (!file.endsWith(QStringLiteral("/.lock")))
+            out << file;
+    }
+    return out;
+}
+
+// The files this process holds open. Qt makes a temporary file without a
+// name where the file system can (it is gone with the process), with one
+// elsewhere: the folder is what counts.
+QStringList openFiles()
+{
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (target.startsWith(QLatin1Char('/')) && !target.startsWith(QStringLiteral("/proc/")) &&
+            !target.startsWith(QStringLiteral("/dev/")))
+            out << target;
+    }
+    return out;
+}
+
+// The page and row stores of a report hold company data: they are made
+// in the program's private temporary folder, never in the system's
+// shared one.
+TEST(ReportTemporaryFiles, PageAndRowStoresAreInTheProgramsPrivateFolder)
+{
+    QTemporaryDir system;
+    const ScopedEnv temp("TMPDIR", QFile::encodeName(system.path()));
+    text::closePrivateTempFolder();
+    const QStringList before = openFiles();
+
+    auto rows = std::make_shared<SpooledDataSet>(QStringList{QStringLiteral("N")});
+    for (int i = 0; i < 1000; ++i)
+        rows->addRow({i});
+    ASSERT_EQ(rows->value(999, 0).toInt(), 999);
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10"><text x="0" y="0" w="80" h="10">[N]</text></band>)")));
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    ASSERT_GT(r->prepared().pages.size(), 1);
+
+    const QString run = text::privateTempPath();
+    QStringList stores = openFiles();
+    for (const QString &f : before)
+        stores.removeOne(f);
+    stores.removeOne(run); // held while the program runs
+    EXPECT_EQ(stores.size(), 2) << stores.join(' ').toStdString();
+    for (const QString &f : stores)
+        EXPECT_TRUE(f.startsWith(run + QLatin1Char('/'))) << f.toStdString();
+    // The folders that hold them only the user can open.
+    for (QString folder = run; folder != QDir(system.path()).absolutePath();
+         folder = QFileInfo(folder).absolutePath()) {
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder.toStdString();
+    }
+
+    // The program ends: nothing of the run is left.
+    r.reset();
+    rows.reset();
+    text::closePrivateTempFolder();
+    EXPECT_TRUE(filesBelow(system.path()).isEmpty()) << filesBelow(system.path()).join(' ').toStdString();
+    EXPECT_TRUE(QDir(QFileInfo(run).absolutePath()).entryList({QStringLiteral("run-*")}, QDir::Dirs).isEmpty());
+}
+
+} // namespace
