@@ -19,12 +19,24 @@ namespace
 
 const char *const kRecusado = "recusado";
 
+// The line edit a spin box types in. Under a theme every widget keeps the
+// palette it was polished with, so the box's colours do not reach it: it
+// is given them too.
+QList<QLineEdit *> editores(QWidget *campo)
+{
+    if (!qobject_cast<QAbstractSpinBox *>(campo))
+        return {};
+    return campo->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+}
+
 void desmarcar(QWidget *campo)
 {
     if (!CampoRecusado(campo))
         return;
     campo->setProperty(kRecusado, false);
     ui::dropOwnLook(campo);
+    for (QLineEdit *texto : editores(campo))
+        ui::dropOwnLook(texto);
 }
 
 // The colours of a document in error in the journal grid: the field's
@@ -41,6 +53,12 @@ void marcar(QWidget *campo)
     cores.setColor(QPalette::Button, QColor(0xff, 0xe0, 0xe0));
     cores.setColor(QPalette::Highlight, QColor(0xc0, 0x00, 0x00));
     ui::setOwnLook(campo, cores, campo->font());
+    for (QLineEdit *texto : editores(campo)) {
+        QPalette suas = texto->palette();
+        for (const QPalette::ColorRole papel : {QPalette::Base, QPalette::Button, QPalette::Highlight})
+            suas.setColor(papel, cores.color(papel));
+        ui::setOwnLook(texto, suas, texto->font());
+    }
     // The mark goes with the first change the user (or the program)
     // makes to what the field holds.
     const auto mudou = [campo] { desmarcar(campo); };

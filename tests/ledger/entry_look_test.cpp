@@ -128,6 +128,19 @@ QImage pintadoPeloQt(QWidget *ecra)
     return ecra->window()->grab().toImage();
 }
 
+// The share of a picture's pixels tinted red, as the ground of a field in
+// error is.
+double avermelhada(const QImage &imagem)
+{
+    qsizetype vermelhos = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QRgb p = imagem.pixel(x, y);
+            vermelhos += qRed(p) >= qGreen(p) + 10 && qRed(p) >= qBlue(p) + 10;
+        }
+    return imagem.isNull() ? 0 : double(vermelhos) / (imagem.width() * imagem.height());
+}
+
 // The face of "Por Lançar": red and bold on grey while the document is
 // unbalanced, grey otherwise.
 void esperarPorLancar(const QLabel *l, bool porLancar)
@@ -173,7 +186,7 @@ TEST_F(EntryLookTest, TheAmountLeftToPostKeepsItsFaceAcrossThemes)
 
 // A refused field, of each kind, is Qt's own field in the colours of an
 // error: its frame, its arrows and its size, with the focus and its text
-// selected.
+// selected; and its ground stays in those colours when the focus leaves.
 TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
 {
     aplicarTema(13);
@@ -186,6 +199,9 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
     const struct {
         const char *campo;
         std::function<QWidget *(TFrameLancamentos &)> recusar;
+        // The least share of the field tinted red: a text field's ground
+        // is, a list's face (lighter, with its arrow) only in part.
+        double avermelhado = 0.5;
     } recusas[] = {
         {"Nº Interno 0",
          [](TFrameLancamentos &f) {
@@ -212,7 +228,8 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
              f.EditDC->setCurrentIndex(-1);
              enter(f.EditDC);
              return f.EditDC;
-         }},
+         },
+         0.4},
     };
     for (const auto &r : recusas) {
         SCOPED_TRACE(r.campo);
@@ -223,6 +240,7 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
         ASSERT_EQ(QApplication::focusWidget(), campo->focusProxy() ? campo->focusProxy() : campo);
         const QSize tamanho = campo->size();
         const QImage recusado = mostrado(janela.get()).copy(lugar(campo));
+        EXPECT_GT(avermelhada(recusado), r.avermelhado) << "with the focus";
 
         // Qt's own field, in the colours of an error.
         const QString folha = campo->styleSheet();
@@ -238,13 +256,28 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
         EXPECT_TRUE(alikeToOneStep(recusado, pintadoPeloQt(frame).copy(lugar(campo))));
         campo->setPalette(antes);
         campo->setStyleSheet(folha);
+        QApplication::processEvents();
 
-        // Put right, for the next.
+        // Another window taken up: the field no longer shows the focus.
+        QWidget outra;
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        QApplication::processEvents();
+        ASSERT_FALSE(campo->hasFocus());
+        ASSERT_TRUE(entrada::CampoRecusado(campo));
+        EXPECT_GT(avermelhada(mostrado(janela.get()).copy(lugar(campo))), r.avermelhado) << "the focus gone";
+        outra.hide();
+        QApplication::setActiveWindow(janela.get());
+        QApplication::processEvents();
+
+        // Put right, for the next: the colours go.
         frame->EditInt->setValue(1);
         frame->EditDat->setValue(20);
         frame->EditGer->setText(QStringLiteral("4511"));
         frame->EditDC->setCurrentIndex(0);
+        QApplication::processEvents();
         ASSERT_FALSE(entrada::CampoRecusado(campo));
+        EXPECT_LT(avermelhada(mostrado(janela.get()).copy(lugar(campo))), 0.05) << "put right";
     }
 }
 
