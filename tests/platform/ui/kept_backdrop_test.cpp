@@ -123,6 +123,14 @@ TEST(KeptBackdropTest, ShowsWhatThePlainFormShows)
              p.setColor(QPalette::Base, QColor(0xff, 0xfa, 0xe0));
              f.tabs[i]->setPalette(p);
          }},
+        {"a style sheet",
+         [](Forms &f, int i) { f.boxes[i]->setStyleSheet(QStringLiteral("QGroupBox { background: #e8f0e0; }")); }},
+        {"another font",
+         [](Forms &f, int i) {
+             QFont font = f.tabs[i]->font();
+             font.setPointSize(font.pointSize() + 2);
+             f.tabs[i]->setFont(font);
+         }},
         {"hidden and shown", [](Forms &f, int i) { f.fields[i]->hide(); }},
         {"shown again", [](Forms &f, int i) { f.fields[i]->show(); }},
     };
