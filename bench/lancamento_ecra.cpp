@@ -10,8 +10,9 @@
 // counters split it in user and system time.
 //
 // The year has 1,000,000 lines; --linhas=N sets another size. Each run
-// takes 3 seconds or more; --linhas-por-corrida=N types N lines in each
-// instead, for a profiler that counts a line's instructions.
+// takes 3 seconds or more, or --benchmark_min_time; --linhas-por-corrida=N
+// types N lines in each instead, for a profiler that counts a line's
+// instructions.
 #include "core/companies/abertura_firma.h"
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
@@ -356,21 +357,24 @@ int main(int argc, char **argv)
     // Benchmark takes the rest.
     std::vector<char *> argumentos;
     benchmark::IterationCount porCorrida = 0;
+    bool tempoPedido = false;
     for (int a = 0; a < argc; ++a) {
         if (std::strncmp(argv[a], "--linhas=", 9) == 0)
             LinhasDoAno = std::max<qint64>(4, QByteArray(argv[a] + 9).toLongLong());
         else if (std::strncmp(argv[a], "--linhas-por-corrida=", 21) == 0)
             porCorrida = std::max<qint64>(1, QByteArray(argv[a] + 21).toLongLong());
-        else
+        else {
+            tempoPedido = tempoPedido || std::strncmp(argv[a], "--benchmark_min_time=", 21) == 0;
             argumentos.push_back(argv[a]);
+        }
     }
-    // Each run for 3 seconds or more; or, for a profiler counting lines,
-    // as many lines as asked, the same in every run.
-    const auto medir = [porCorrida](benchmark::internal::Benchmark *b) {
+    // Each run for 3 seconds or more, unless told how long; or, for a
+    // profiler counting lines, as many lines as asked, the same in every run.
+    const auto medir = [porCorrida, tempoPedido](benchmark::internal::Benchmark *b) {
         b->Unit(benchmark::kMicrosecond)->UseManualTime();
         if (porCorrida > 0)
             b->Iterations(porCorrida);
-        else
+        else if (!tempoPedido)
             b->MinTime(3.0);
     };
     medir(benchmark::RegisterBenchmark("insercaoSimples", insercaoSimples));
