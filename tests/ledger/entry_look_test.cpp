@@ -281,13 +281,16 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
     }
 }
 
-// In every theme, through the states a document goes through, every field
-// and label that keeps its backdrop, and every line edit that keeps its
-// panel, shows what Qt paints there anew without them.
+// In every theme, through the states a document goes through and the
+// changes of the window around it, every field and label that keeps its
+// backdrop, and every line edit that keeps its panel, shows what Qt paints
+// there anew without them.
 TEST_F(EntryLookTest, TheKeptPicturesShowWhatQtPaintsInEveryThemeAndState)
 {
     frame->EditDes->setText(QStringLiteral("Compra"));
     const QFont letra = janela->font();
+    int documento = 0;
+    QWidget outra;
     const struct {
         const char *estado;
         std::function<void()> mudar;
@@ -307,6 +310,24 @@ TEST_F(EntryLookTest, TheKeptPicturesShowWhatQtPaintsInEveryThemeAndState)
              enter(frame->EditDC);
          }},
         {"the account typed again", [this] { digitar(frame->EditGer, QStringLiteral("211")); }},
+        {"a document number refused",
+         [this] {
+             frame->EditInt->setValue(0);
+             frame->EditDC->setFocus();
+             enter(frame->EditDC);
+             EXPECT_TRUE(entrada::CampoRecusado(frame->EditInt));
+         }},
+        {"the number typed again", [this, &documento] { frame->EditInt->setValue(documento); }},
+        {"another window taken up",
+         [&outra] {
+             outra.show();
+             QApplication::setActiveWindow(&outra);
+         }},
+        {"the window taken up again",
+         [this, &outra] {
+             outra.hide();
+             QApplication::setActiveWindow(janela.get());
+         }},
         {"the fields disabled", [this] { frame->NxFlipPanelNovoDocumento->setEnabled(false); }},
         {"the fields enabled", [this] { frame->NxFlipPanelNovoDocumento->setEnabled(true); }},
         {"another size", [this] { janela->resize(janela->width() == 1200 ? QSize(1100, 650) : QSize(1200, 700)); }},
@@ -316,13 +337,29 @@ TEST_F(EntryLookTest, TheKeptPicturesShowWhatQtPaintsInEveryThemeAndState)
              maior.setPointSize(letra.pointSize() + 1);
              janela->setFont(janela->font() == letra ? maior : letra);
          }},
+        {"another palette",
+         [this] {
+             QPalette cores;
+             if (!janela->testAttribute(Qt::WA_SetPalette)) {
+                 cores = janela->palette();
+                 cores.setColor(QPalette::Window, QColor(0xe8, 0xf0, 0xe0));
+                 cores.setColor(QPalette::Base, QColor(0xff, 0xfa, 0xe0));
+             }
+             janela->setPalette(cores);
+         }},
+        {"a style sheet of the screen's own",
+         [this] {
+             frame->setStyleSheet(frame->styleSheet().isEmpty() ? QStringLiteral("QGroupBox { background: #eef4e8; }")
+                                                                : QString());
+         }},
         {"the document balanced", [this] { linha(QStringLiteral("211"), QStringLiteral("5"), Qt::Key_Minus); }},
     };
     for (const int tema : {13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99}) {
-        // Nothing else changes with the theme: the size and the font
-        // change later, each on its own.
+        // Nothing else changes with the theme: the size, the font, the
+        // palette and the screen's style sheet change later, each on its own.
         aplicarTema(tema);
-        frame->EditInt->setValue(100 + tema);
+        documento = 100 + tema;
+        frame->EditInt->setValue(documento);
         for (const auto &e : estados) {
             SCOPED_TRACE(testing::Message() << "theme " << tema << ", " << e.estado);
             e.mudar();
