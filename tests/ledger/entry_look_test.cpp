@@ -1,6 +1,7 @@
 // What the entry screen shows as the user works: the document's amount
 // left to post across a change of theme, and the kept pictures of its
-// fields and labels against Qt's own painting in every theme and state.
+// fields, labels and journal grid against Qt's own painting in every theme
+// and state.
 #include "entry_fixture.h"
 
 #include "core/app_module/tapp.h"
@@ -11,7 +12,10 @@
 #include "platform/ui/kept_backdrop.h"
 #include "support/images_alike.h"
 
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QWindow>
 
 #include <functional>
@@ -126,6 +130,53 @@ QImage pintadoPeloQt(QWidget *ecra)
 {
     const SemCaches sem(ecra);
     return ecra->window()->grab().toImage();
+}
+
+// The journal grid's rows, as the window shows them, against Qt's own
+// table painting them: a plain table in the grid's place, over its rows,
+// selection, delegates and columns, scrolled to the same first row. At
+// the end of the rows the plain table lays the last row on its bottom
+// edge, the grid its first row on its top edge: the rows both show whole
+// are compared.
+::testing::AssertionResult grelhaComoOQt(const QImage &janela, QTableView *grelha)
+{
+    QTableView simples(grelha->parentWidget());
+    simples.setModel(grelha->model());
+    simples.setSelectionModel(grelha->selectionModel());
+    simples.setItemDelegate(grelha->itemDelegate());
+    simples.setSelectionBehavior(grelha->selectionBehavior());
+    simples.setShowGrid(grelha->showGrid());
+    simples.setGridStyle(grelha->gridStyle());
+    simples.setWordWrap(grelha->wordWrap());
+    simples.setTextElideMode(grelha->textElideMode());
+    simples.setAlternatingRowColors(grelha->alternatingRowColors());
+    simples.verticalHeader()->setVisible(grelha->verticalHeader()->isVisible());
+    simples.verticalHeader()->setDefaultSectionSize(grelha->verticalHeader()->defaultSectionSize());
+    simples.horizontalHeader()->setFont(grelha->horizontalHeader()->font());
+    simples.horizontalHeader()->setStyleSheet(grelha->horizontalHeader()->styleSheet());
+    simples.horizontalHeader()->setStretchLastSection(grelha->horizontalHeader()->stretchLastSection());
+    for (int c = 0; c < grelha->model()->columnCount(); ++c) {
+        simples.setColumnWidth(c, grelha->columnWidth(c));
+        simples.setColumnHidden(c, grelha->isColumnHidden(c));
+    }
+    simples.setGeometry(grelha->geometry());
+    simples.show();
+    QApplication::processEvents();
+    const int primeira = std::max(0, grelha->rowAt(0));
+    simples.scrollTo(grelha->model()->index(primeira, 0), QAbstractItemView::PositionAtTop);
+    simples.horizontalScrollBar()->setValue(grelha->horizontalScrollBar()->value());
+    QApplication::processEvents();
+    if (simples.viewport()->size() != grelha->viewport()->size())
+        return ::testing::AssertionFailure() << "the plain table's rows have another size";
+
+    const int topo = grelha->model()->rowCount() > 0 ? simples.rowViewportPosition(primeira) : 0;
+    const int h = grelha->verticalHeader()->defaultSectionSize();
+    const int linhas = std::min(grelha->model()->rowCount() - primeira, (grelha->viewport()->height() - topo) / h);
+    if (linhas <= 0)
+        return ::testing::AssertionSuccess() << "no rows";
+    const QRect daGrelha(0, 0, grelha->viewport()->width(), linhas * h);
+    return alikeToOneStep(janela.copy(daGrelha.translated(lugar(grelha->viewport()).topLeft())),
+                          simples.viewport()->grab().toImage().copy(daGrelha.translated(0, topo)));
 }
 
 // The share of a picture's pixels tinted red, as the ground of a field in
@@ -284,7 +335,8 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
 // In every theme, through the states a document goes through and the
 // changes of the window around it, every field and label that keeps its
 // backdrop, and every line edit that keeps its panel, shows what Qt paints
-// there anew without them.
+// there anew without them; and the journal grid, whose cells keep their
+// texts laid out, shows the rows Qt's own table paints.
 TEST_F(EntryLookTest, TheKeptPicturesShowWhatQtPaintsInEveryThemeAndState)
 {
     frame->EditDes->setText(QStringLiteral("Compra"));
@@ -367,6 +419,8 @@ TEST_F(EntryLookTest, TheKeptPicturesShowWhatQtPaintsInEveryThemeAndState)
             const QImage comCaches = mostrado(janela.get());
             const QImage semCaches = pintadoPeloQt(frame);
             QApplication::processEvents();
+            QTableView *grelha = frame->DBGridEhLancamentos;
+            EXPECT_TRUE(grelhaComoOQt(comCaches, grelha)) << "the journal grid";
             int vistos = 0;
             for (QWidget *w : frame->findChildren<QWidget *>()) {
                 const bool comFundo = std::any_of(w->children().begin(), w->children().end(), [](QObject *o) {
