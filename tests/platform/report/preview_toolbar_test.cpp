@@ -2,6 +2,7 @@
 
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
+#include "support/scope_exit.h"
 #include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -140,7 +140,7 @@ TEST(PreviewToolbar, CloseAndFindStayInViewOnNarrowScreens)
     auto r = onePerPage(12345);
     // The offscreen default font and the desktop's usual one, a point larger.
     const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    const ScopeExit restore([&before] { QApplication::setFont(before); });
     QFont larger = before;
     larger.setPointSize(10);
     for (const QFont &font : {before, larger})
