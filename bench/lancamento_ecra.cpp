@@ -3,14 +3,16 @@
 // posting with its balances and the document's check, the new line taken
 // into the journal grid and the events that follow it, with the window
 // painted (argument 1) or with its painting switched off (argument 0).
-// The painted run comes first: a window whose updates were switched off
-// and on again may stop painting (Qt's repaint manager), so it counts
-// the paint events and fails when there were none.
+// Each run leaves the window painted, so that they run in any order; the
+// painted run counts the paint events and fails when there were none.
 // Beside it, the floor: the same row inserted and committed on the same
 // file. Times are the CPU time of the whole process (every thread); the
 // counters split it in user and system time.
 //
-// The year has 1,000,000 lines; --linhas=N sets another size.
+// The year has 1,000,000 lines; --linhas=N sets another size. Each run
+// takes 3 seconds or more, or --benchmark_min_time; --linhas-por-corrida=N
+// types N lines in each instead, for a profiler that counts a line's
+// instructions.
 #include "core/companies/abertura_firma.h"
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
@@ -21,6 +23,8 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/cached_panel_style.h"
+#include "platform/ui/kept_backdrop.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +102,51 @@ protected:
     }
 };
 
+// The entry screen's painting caches, each switched off and on again as
+// it stood: bits of linhaComCaches's argument.
+enum Cache { Fundos = 1, Paineis = 2, TodasAsCaches = 3 };
+
+class CachesDoEcra
+{
+public:
+    explicit CachesDoEcra(QWidget *ecra)
+    {
+        for (QObject *o : ecra->findChildren<QObject *>())
+            if (dynamic_cast<ui::KeptBackdrop *>(o))
+                m_comFundo.push_back(static_cast<QWidget *>(o->parent()));
+        for (QLineEdit *l : ecra->findChildren<QLineEdit *>())
+            if (l->style() == ui::CachedPanelStyle::instance())
+                m_comPainel.push_back(l);
+        if (m_comFundo.empty() || m_comPainel.empty())
+            qFatal("the screen's caches were not found");
+    }
+
+    void ligar(int caches)
+    {
+        if ((caches & Fundos) != (m_ligadas & Fundos))
+            for (QWidget *w : m_comFundo) {
+                if (caches & Fundos) {
+                    ui::KeptBackdrop::install(w);
+                } else {
+                    const QObjectList filhos = w->children();
+                    for (QObject *o : filhos)
+                        if (dynamic_cast<ui::KeptBackdrop *>(o))
+                            delete o;
+                    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                }
+            }
+        if ((caches & Paineis) != (m_ligadas & Paineis))
+            for (QLineEdit *l : m_comPainel)
+                l->setStyle((caches & Paineis) ? ui::CachedPanelStyle::instance() : nullptr);
+        m_ligadas = caches;
+    }
+
+private:
+    std::vector<QWidget *> m_comFundo;
+    std::vector<QLineEdit *> m_comPainel;
+    int m_ligadas = TodasAsCaches;
+};
+
 // The journal's rows as the file holds them.
 qint64 linhasNaTabela(db::Database &firma)
 {
@@ -116,6 +165,7 @@ struct Ecra {
     std::unique_ptr<QWidget> janela;
     TFrameLancamentos *frame = nullptr;
     std::vector<QString> contas; // movement accounts of the general chart
+    std::unique_ptr<CachesDoEcra> caches;
 };
 
 void encherAno(const QString &ficheiro, std::vector<QString> &contas)
@@ -196,21 +246,38 @@ Ecra &ecra()
     e.frame->AplicarPeriodo(PrepararPeriodo(contexto, false, true));
     PosicionarDiario(e.modulo->tbPlaMov, 12);
     QApplication::processEvents();
+    e.caches = std::make_unique<CachesDoEcra>(e.frame);
     return e;
+}
+
+// One line typed and ended with the keypad key, and what it left for the
+// event loop: layouts, the grid's geometry and, when painting is on, the
+// window painted. A function of its own, so that a profiler can count a
+// line (valgrind --tool=callgrind --toggle-collect='*digitarLinha*').
+[[gnu::noinline]] void digitarLinha(Ecra &e, std::size_t i)
+{
+    TFrameLancamentos &f = *e.frame;
+    f.EditGer->setText(e.contas[(i * 37) % e.contas.size()]);
+    f.EditVal->setText(QStringLiteral("123,45"));
+    f.EditDes->setText(QStringLiteral("Factura %1").arg(i));
+    QTest::keyClick(f.EditDes, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+    QApplication::processEvents();
 }
 
 // New documents of period 12, two lines each, debit then credit, so that
 // every other line balances its document and the next number comes.
-void linhaNoEcra(benchmark::State &state)
+void linhasNoEcra(benchmark::State &state, bool pintada)
 {
     Ecra &e = ecra();
-    TFrameLancamentos &f = *e.frame;
     db::Database &firma = e.modulo->DatabaseFirma.database();
     // Google Benchmark calls this more than once: the lines go on.
     static std::size_t i = 0;
     if (i == 0)
-        f.EditInt->setValue(int(LinhasDoAno));
-    const bool pintada = state.range(0) != 0;
+        e.frame->EditInt->setValue(int(LinhasDoAno));
+    // What is left to paint is painted before the updates go off: Qt keeps
+    // the region it could not paint while they were off, and asks for no
+    // paint of a window that still holds one.
+    QApplication::processEvents();
     e.janela->setUpdatesEnabled(pintada);
     QApplication::processEvents();
     const qint64 antes = linhasNaTabela(firma);
@@ -218,13 +285,7 @@ void linhaNoEcra(benchmark::State &state)
     const CpuDividido cpu = CpuDividido::agora();
     for (auto _ : state) {
         const double inicio = tempoDeCpu();
-        f.EditGer->setText(e.contas[(i * 37) % e.contas.size()]);
-        f.EditVal->setText(QStringLiteral("123,45"));
-        f.EditDes->setText(QStringLiteral("Factura %1").arg(i));
-        QTest::keyClick(f.EditDes, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
-        // What the line left for the event loop: layouts, the grid's
-        // geometry and, when painting is on, the window painted.
-        QApplication::processEvents();
+        digitarLinha(e, i);
         state.SetIterationTime(tempoDeCpu() - inicio);
         ++i;
     }
@@ -234,8 +295,27 @@ void linhaNoEcra(benchmark::State &state)
         state.SkipWithError("lines refused");
     else if (pintada && contador.pinturas == 0)
         state.SkipWithError("window not painted");
-    e.janela->setUpdatesEnabled(true);
+    // Painted at once, as the window was found, and nothing left to paint.
+    if (!pintada) {
+        e.janela->setUpdatesEnabled(true);
+        e.janela->repaint();
+    }
     state.SetItemsProcessed(state.iterations());
+}
+
+void linhaNoEcra(benchmark::State &state)
+{
+    linhasNoEcra(state, state.range(0) != 0);
+}
+
+// The painted line with only some of the screen's painting caches on
+// (the argument's bits, see Cache), to tell what each one buys.
+void linhaComCaches(benchmark::State &state)
+{
+    Ecra &e = ecra();
+    e.caches->ligar(int(state.range(0)));
+    linhasNoEcra(state, true);
+    e.caches->ligar(TodasAsCaches);
 }
 
 // The floor: the same row inserted and committed on the same file.
@@ -271,20 +351,37 @@ void insercaoSimples(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(insercaoSimples)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
-// Argument 1: with the window painted after each line.
-BENCHMARK(linhaNoEcra)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseManualTime();
-
 int main(int argc, char **argv)
 {
-    // --linhas=N is this program's own; Google Benchmark takes the rest.
+    // --linhas=N and --linhas-por-corrida=N are this program's own; Google
+    // Benchmark takes the rest.
     std::vector<char *> argumentos;
+    benchmark::IterationCount porCorrida = 0;
+    bool tempoPedido = false;
     for (int a = 0; a < argc; ++a) {
         if (std::strncmp(argv[a], "--linhas=", 9) == 0)
             LinhasDoAno = std::max<qint64>(4, QByteArray(argv[a] + 9).toLongLong());
-        else
+        else if (std::strncmp(argv[a], "--linhas-por-corrida=", 21) == 0)
+            porCorrida = std::max<qint64>(1, QByteArray(argv[a] + 21).toLongLong());
+        else {
+            tempoPedido = tempoPedido || std::strncmp(argv[a], "--benchmark_min_time=", 21) == 0;
             argumentos.push_back(argv[a]);
+        }
     }
+    // Each run for 3 seconds or more, unless told how long; or, for a
+    // profiler counting lines, as many lines as asked, the same in every run.
+    const auto medir = [porCorrida, tempoPedido](benchmark::internal::Benchmark *b) {
+        b->Unit(benchmark::kMicrosecond)->UseManualTime();
+        if (porCorrida > 0)
+            b->Iterations(porCorrida);
+        else if (!tempoPedido)
+            b->MinTime(3.0);
+    };
+    medir(benchmark::RegisterBenchmark("insercaoSimples", insercaoSimples));
+    // Argument 1: with the window painted after each line.
+    medir(benchmark::RegisterBenchmark("linhaNoEcra", linhaNoEcra)->Arg(1)->Arg(0));
+    medir(benchmark::RegisterBenchmark("linhaComCaches", linhaComCaches)->DenseRange(0, TodasAsCaches));
+
     int n = int(argumentos.size());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(n, argumentos.data());

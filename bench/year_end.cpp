@@ -149,29 +149,34 @@ void copiaSimples(benchmark::State &state)
     pico.contar(state);
 }
 
+// Into a next year opened for it and deleted after, as the opening
+// leaves none behind: the two run in any order.
 void transferenciaDeSaldos(benchmark::State &state)
 {
     AnoGerado &a = ano();
-    if (!QFile::exists(a.seguinte))
-        ConstruirFicheiroNovoAno(a.actual, a.seguinte, nullptr, nullptr);
-    db::Database actual, seguinte;
-    actual.open(a.actual, db::OpenMode::ReadOnly);
-    seguinte.open(a.seguinte);
-    PedidoSaldos pedido;
-    pedido.dataLancamento = QDate(2025, 1, 1);
-    PicoDasCorridas pico;
-    for (auto _ : state) {
-        state.PauseTiming();
-        pico.antes();
-        state.ResumeTiming();
-        // Every run replaces the opening lines of the one before.
-        const ResultadoSaldos r = TransferirSaldosAnoSeguinte(actual, seguinte, pedido, DefaultRollUpLimit, nullptr);
-        benchmark::DoNotOptimize(r.linhas);
-        state.PauseTiming();
-        pico.depois();
-        state.ResumeTiming();
+    ConstruirFicheiroNovoAno(a.actual, a.seguinte, nullptr, nullptr);
+    {
+        db::Database actual, seguinte;
+        actual.open(a.actual, db::OpenMode::ReadOnly);
+        seguinte.open(a.seguinte);
+        PedidoSaldos pedido;
+        pedido.dataLancamento = QDate(2025, 1, 1);
+        PicoDasCorridas pico;
+        for (auto _ : state) {
+            state.PauseTiming();
+            pico.antes();
+            state.ResumeTiming();
+            // Every run replaces the opening lines of the one before.
+            const ResultadoSaldos r =
+                TransferirSaldosAnoSeguinte(actual, seguinte, pedido, DefaultRollUpLimit, nullptr);
+            benchmark::DoNotOptimize(r.linhas);
+            state.PauseTiming();
+            pico.depois();
+            state.ResumeTiming();
+        }
+        pico.contar(state);
     }
-    pico.contar(state);
+    db::deleteDatabaseFile(a.seguinte);
 }
 
 } // namespace

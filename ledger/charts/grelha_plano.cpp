@@ -10,8 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -280,11 +284,58 @@ bool GrelhaPlano::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace
+{
+
+// A list's titles and rows' numbers as Qt paints those of a list with a
+// current row, also when it has no rows: the titles bold (as the current
+// row's makes them), and the numbers' column as wide as a first row's
+// number, measured as Qt measures a number (in bold).
+class CabecalhoDeLista : public QHeaderView
+{
+public:
+    CabecalhoDeLista(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
+    {
+        // As the table's own.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize tamanho = QHeaderView::sizeHint();
+        if (orientation() != Qt::Vertical || count() > 0)
+            return tamanho;
+        QStyleOptionHeader primeiro;
+        initStyleOption(&primeiro);
+        primeiro.text = QStringLiteral("1");
+        QFont negrito = font();
+        negrito.setBold(true);
+        primeiro.fontMetrics = QFontMetrics(negrito);
+        tamanho.setWidth(std::max(
+            tamanho.width(), style()->sizeFromContents(QStyle::CT_HeaderSection, &primeiro, QSize(), this).width()));
+        return tamanho;
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (orientation() == Qt::Horizontal)
+            option->state |= QStyle::State_On;
+    }
+};
+
+} // namespace
+
 void PrepararVistaDeLista(QTableView *view, const QList<db::CursorColumn> &columns)
 {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // An empty list looks as a list of rows does.
+    view->setHorizontalHeader(new CabecalhoDeLista(Qt::Horizontal, view));
+    view->setVerticalHeader(new CabecalhoDeLista(Qt::Vertical, view));
     // The row numbers read whole, from the first to the last.
     view->verticalHeader()->setDefaultSectionSize(18);
     for (int c = 0; c < columns.size(); ++c)

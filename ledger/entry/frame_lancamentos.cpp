@@ -18,7 +18,6 @@
 #include "ledger/journal/dias_periodo.h"
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
-#include "platform/ui/cached_group_box.h"
 #include "platform/ui/cached_panel_style.h"
 #include "platform/ui/elided_label.h"
 #include "platform/ui/kept_backdrop.h"
@@ -202,7 +201,7 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
 
 QWidget *TFrameLancamentos::criarDocumentoCorrente()
 {
-    NxFlipPanelDocCorrente = new ui::CachedGroupBox(QStringLiteral("Informação do Documento corrente"));
+    NxFlipPanelDocCorrente = new QGroupBox(QStringLiteral("Informação do Documento corrente"));
     auto *g = new QGridLayout(NxFlipPanelDocCorrente);
     // Descriptions are cut to the panel; amounts are always whole.
     const auto etiqueta = [](const char *nome, bool descricao) {
@@ -257,7 +256,7 @@ QWidget *TFrameLancamentos::criarDocumentoCorrente()
 
 QWidget *TFrameLancamentos::criarTotaisNaData()
 {
-    NxFlipPanelLancaNaData = new ui::CachedGroupBox(QStringLiteral("Valor dos lançamentos na data"));
+    NxFlipPanelLancaNaData = new QGroupBox(QStringLiteral("Valor dos lançamentos na data"));
     auto *g = new QGridLayout(NxFlipPanelLancaNaData);
     LabelTotalDeLancamentos = new QLabel;
     LabelTotalDeLancamentos->setObjectName(QStringLiteral("LabelTotalDeLancamentos"));
@@ -286,7 +285,7 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     auto *layout = new QVBoxLayout(aba);
 
     // The locked-period text lies where the new-document panel is.
-    NxFlipPanelNovoDocumento = new ui::CachedGroupBox(QStringLiteral("Novo Documento"));
+    NxFlipPanelNovoDocumento = new QGroupBox(QStringLiteral("Novo Documento"));
     NxFlipPanelNovoDocumento->setObjectName(QStringLiteral("NxFlipPanelNovoDocumento"));
     auto *novo = new QVBoxLayout(NxFlipPanelNovoDocumento);
     novo->setContentsMargins(0, 0, 0, 0);
@@ -340,7 +339,7 @@ QWidget *TFrameLancamentos::criarAbaNormais()
     lado->setContentsMargins(0, 0, 0, 0);
     lado->addWidget(criarDocumentoCorrente());
     lado->addWidget(criarTotaisNaData());
-    GroupBoxErros = new ui::CachedGroupBox(QStringLiteral(" Erros "));
+    GroupBoxErros = new QGroupBox(QStringLiteral(" Erros "));
     auto *erros = new QHBoxLayout(GroupBoxErros);
     SpeedButtonErroAnterior = new QPushButton(QStringLiteral("Anterior"));
     SpeedButtonErroSeguinte = new QPushButton(QStringLiteral("Seguinte"));

@@ -15,6 +15,7 @@
 #include "ledger/journal/verificar_documento.h"
 #include "platform/db/cursor.h"
 #include "platform/db/statement.h"
+#include "platform/ui/own_look.h"
 
 #include <QApplication>
 #include <QColor>
@@ -35,6 +36,7 @@ namespace
 // An amount left to post shows opaque, in red and bold, on grey; a
 // settled document in grey. Colours and a font rather than a style sheet:
 // a style sheet set again polishes the label anew, at every line typed.
+// They are the label's own, kept when a theme is chosen.
 void mostrarPorLancar(QLabel *l, bool porLancar)
 {
     const QColor cinzento(192, 192, 192);
@@ -44,11 +46,10 @@ void mostrarPorLancar(QLabel *l, bool porLancar)
     QPalette cores = l->palette();
     cores.setColor(QPalette::WindowText, texto);
     cores.setColor(QPalette::Window, cinzento);
-    l->setPalette(cores);
-    l->setAutoFillBackground(porLancar);
     QFont letra = l->font();
     letra.setBold(porLancar);
-    l->setFont(letra);
+    ui::setOwnLook(l, cores, letra);
+    l->setAutoFillBackground(porLancar);
 }
 
 } // namespace

@@ -67,7 +67,8 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
 
     // The toolbar fits a window 900 pixels wide, a page count of five
     // digits included; "Fechar" has a bar of its own at the right, so that
-    // it never goes under the toolbar's overflow.
+    // it never goes under the toolbar's overflow, and the zoom comes last,
+    // the first to go there where the desktop's font is larger.
     auto *bar = new QToolBar(this);
     // "Imprimir" prints; its arrow offers the page set-up.
     auto *printButton = new QToolButton(bar);
@@ -113,6 +114,11 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     bar->addAction(QStringLiteral(">|"), this, [this] { showPage(pageCount() - 1); })
         ->setToolTip(QStringLiteral("Última página"));
     bar->addSeparator();
+    m_findEdit = new QLineEdit(bar);
+    m_findEdit->setPlaceholderText(QStringLiteral("Texto"));
+    m_findEdit->setFixedWidth(m_findEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8);
+    bar->addWidget(m_findEdit);
+    bar->addAction(QStringLiteral("&Procurar"), this, &ReportPreview::findFromBox);
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->addItem(QStringLiteral("Largura da página"), 0.0);
     for (int z : {50, 75, 100, 125, 150, 200, 300})
@@ -121,11 +127,6 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     m_zoomBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_zoomBox->setMinimumContentsLength(5);
     bar->addWidget(m_zoomBox);
-    m_findEdit = new QLineEdit(bar);
-    m_findEdit->setPlaceholderText(QStringLiteral("Texto"));
-    m_findEdit->setFixedWidth(m_findEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
-    bar->addWidget(m_findEdit);
-    bar->addAction(QStringLiteral("&Procurar"), this, &ReportPreview::findFromBox);
     auto *closeBar = new QToolBar(this);
     closeBar->addAction(QStringLiteral("&Fechar"), this, &QDialog::accept);
 
@@ -382,7 +383,8 @@ void ReportPreview::openPrepared()
             showError(this, m_report.errorText());
         return;
     }
-    setWindowTitle(m_report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização") : m_report.prepared().title);
+    setWindowTitle(m_report.prepared().title.isEmpty() ? QStringLiteral("Pré-visualização")
+                                                       : m_report.prepared().title);
     refresh();
 }
 

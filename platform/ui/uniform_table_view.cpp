@@ -2,11 +2,13 @@
 
 #include "platform/ui/text_cell.h"
 
+#include <QBitArray>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
@@ -129,18 +131,7 @@ UniformTableView::UniformTableView(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     setVerticalScrollBar(new ScrollBarForManyRows(Qt::Vertical, this));
     setHorizontalScrollBar(new ScrollBarForManyRows(Qt::Horizontal, this));
-    // Qt lays the scroll bars out again whenever the rows' range changes,
-    // which paints them and all that lies under them at every row
-    // inserted; only a bar that comes or goes needs it.
     QScrollBar *rows = verticalScrollBar();
-    if (disconnect(rows, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars())))
-        connect(rows, &QScrollBar::rangeChanged, this, [this](int minimum, int maximum) {
-            const bool needed = maximum > minimum;
-            if (needed == m_rowsBarNeeded)
-                return;
-            m_rowsBarNeeded = needed;
-            QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
-        });
     // Pixels: the scroll bar's value is the top of the view in the rows,
     // always the top of a row, so that the view moves a whole row at a
     // time and shows a whole row at the top, as a table scrolled by rows.
@@ -166,7 +157,14 @@ void UniformTableView::setRowsRange()
     bar->setSingleStep(h);
     bar->setPageStep(rowsInView() * h);
     // The last row whole at the bottom, the top one whole at the top.
-    bar->setRange(0, std::max(0, rows - rowsInView()) * h);
+    const int maximum = std::max(0, rows - rowsInView()) * h;
+    // The scroll area lays its bars out again whenever a bar tells of a
+    // new range, which with both bars shown paints both at every row
+    // inserted. Only a bar that comes or goes needs it: a range that keeps
+    // the bar, and its value, is set without telling.
+    const bool keepsBar = (bar->maximum() > bar->minimum()) == (maximum > 0) && bar->value() <= maximum;
+    const QSignalBlocker quiet(keepsBar ? bar : nullptr);
+    bar->setRange(0, maximum);
 }
 
 void UniformTableView::updateGeometries()
@@ -390,6 +388,11 @@ void UniformTableView::paintEvent(QPaintEvent *event)
     const QItemSelectionModel *selected = selectionModel();
     // The right edge of the last column: nothing is painted beyond it.
     const int right = columns->length() - columns->offset() - 1;
+    // A cell under two rectangles of the region is painted once: its text
+    // painted twice over itself would look bold, a selection darker.
+    const int topRow = std::max(0, verticalOffset() / rowHeight);
+    const int bottomRow = std::min(lastRow, (viewport()->height() - 1 + verticalOffset()) / rowHeight);
+    QBitArray drawn(event->region().rectCount() > 1 ? std::max(0, bottomRow - topRow + 1) * columns->count() : 0);
 
     for (const QRect &dirty : event->region()) {
         const int firstRow = std::max(0, (dirty.top() + verticalOffset()) / rowHeight);
@@ -407,6 +410,12 @@ void UniformTableView::paintEvent(QPaintEvent *event)
                 const int column = columns->logicalIndex(visual);
                 if (columns->isSectionHidden(column))
                     continue;
+                const qsizetype cell = qsizetype(row - topRow) * columns->count() + visual;
+                if (cell >= 0 && cell < drawn.size()) {
+                    if (drawn.testBit(cell))
+                        continue;
+                    drawn.setBit(cell);
+                }
                 const QModelIndex index = rows->index(row, column, rootIndex());
                 QStyleOptionViewItem option = base;
                 option.rect = QRect(columnViewportPosition(column), rowTop(row), columnWidth(column) - grid,

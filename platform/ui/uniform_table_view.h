@@ -55,8 +55,6 @@ private:
     // The first row inserted since the last layout of the rows; -1 when
     // something else changed them (or nothing did).
     int m_insertedFrom = -1;
-    // Whether the rows' scroll bar had a range at its last change.
-    bool m_rowsBarNeeded = false;
 };
 
 } // namespace ui

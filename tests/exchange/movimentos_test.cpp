@@ -15,6 +15,16 @@ namespace
 
 using MovementFileTest = ExchangeTest;
 
+// Opens in `ano` an empty company-year with the SNC chart, beside the
+// fixture's.
+void abrirAnoVazio(const TempProgramFolder &pasta, db::Database &ano)
+{
+    const QString vazia = pasta.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2025.abs"));
+    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), vazia));
+    QFile(vazia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ano.open(vazia);
+}
+
 QByteArray linhaEscrita(const LinhaFicheiroMov &l)
 {
     QByteArray b;
@@ -110,11 +120,8 @@ TEST_F(MovementFileTest, RoundTripGivesTheSameJournalAndBalancesAndASecondImport
     EXPECT_EQ(exportadas.substituidos, 0);
 
     // An empty company-year with the same chart.
-    const QString vazia = pasta.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2025.abs"));
-    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), vazia));
-    QFile(vazia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     db::Database outra;
-    outra.open(vazia);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoVazio(pasta, outra));
     ui::RecordedProgress notas;
     const ResultadoImportacaoMov r = ImportarMovimentos(outra, f, OpcoesImportacaoMov{2024, 10, false}, notas);
     EXPECT_EQ(r.importadas, 400);
@@ -177,11 +184,8 @@ TEST_F(MovementFileTest, ControlCharactersInTextsAreWrittenAsBlanksAndTheFileRea
 
     // Into an empty company-year with the same chart: every line reads
     // back, its description with blanks for the control characters.
-    const QString vazia = pasta.filePath(QStringLiteral("UserDB/001/SNC_Firma001_2025.abs"));
-    ASSERT_TRUE(QFile::copy(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), vazia));
-    QFile(vazia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     db::Database outra;
-    outra.open(vazia);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoVazio(pasta, outra));
     ui::RecordedProgress notas;
     const ResultadoImportacaoMov r = ImportarMovimentos(outra, f, OpcoesImportacaoMov{2024, 10, false}, notas);
     EXPECT_EQ(r.importadas, linhas.size());

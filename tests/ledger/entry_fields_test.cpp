@@ -200,14 +200,15 @@ TEST_F(EntryFieldsTest, ARefusedLineMarksTheFieldUntilItChanges)
     frame->EditVal->setText(QStringLiteral("10"));
     frame->EditDC->setCurrentIndex(-1);
     frame->EditDC->setFocus();
+    const QColor fundo = frame->EditDC->palette().color(QPalette::Button);
     enter(frame->EditDC);
     EXPECT_EQ(QApplication::focusWidget(), frame->EditDC);
     EXPECT_TRUE(entrada::CampoRecusado(frame->EditDC));
-    EXPECT_FALSE(frame->EditDC->styleSheet().isEmpty());
+    EXPECT_EQ(frame->EditDC->palette().color(QPalette::Button), QColor(0xff, 0xe0, 0xe0));
 
     frame->EditDC->setCurrentIndex(1);
     EXPECT_FALSE(entrada::CampoRecusado(frame->EditDC));
-    EXPECT_TRUE(frame->EditDC->styleSheet().isEmpty());
+    EXPECT_EQ(frame->EditDC->palette().color(QPalette::Button), fundo);
     // Leaving the account field with an account that takes no amounts.
     frame->EditGer->setFocus();
     digitar(frame->EditGer, QStringLiteral("21"));

@@ -5,7 +5,9 @@
 #include "core/main_window/tecla_ajuda.h"
 #include "reports/tables/grelha_tabela.h"
 #include "reports/tables/pagina_definicao.h"
+#include "support/images_alike.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -231,4 +233,39 @@ TEST_F(TablesFrame, EveryGridActionActsOnTheRowClicked)
         EXPECT_GE(contar(primeira), 1);
         EXPECT_EQ(contar(emendada), 1);
     }
+}
+
+// A group without lines shows its empty list as Qt paints the list of a
+// group with a few: the titles bold, as a current row makes them, and
+// the column of the rows' numbers in its place.
+TEST_F(TablesFrame, AnEmptyListOfLinesKeepsItsTitlesAndNumbersColumn)
+{
+    comum().exec(QStringLiteral("INSERT INTO Tab_AutoTit (AT_Codigo, AT_Descricao, AT_SoFirmaX) "
+                                "VALUES (97, 'Sem linhas', 0)"));
+    const int comLinhas = int(valor(QStringLiteral("SELECT AD_Codigo FROM Tab_AutoDet GROUP BY AD_Codigo "
+                                                   "HAVING COUNT(*) BETWEEN 2 AND 9 ORDER BY AD_Codigo LIMIT 1"))
+                                  .toLongLong());
+    ASSERT_GT(comLinhas, 0);
+    form->resize(1366, 768);
+    form->show();
+    abrir(2003);
+    QTableView *grupos = frame->DBGridEhTabAutTit->grelha();
+    QTableView *linhas = frame->DBGridEhTabAutDet->grelha();
+    // The top of the list: its frame, the corner over the numbers and the titles.
+    const auto titulos = [&](int codigo) {
+        for (int r = 0; r < grupos->model()->rowCount(); ++r)
+            if (grupos->model()->index(r, 0).data().toInt() == codigo)
+                QTest::mouseClick(grupos->viewport(), Qt::LeftButton, {},
+                                  grupos->visualRect(grupos->model()->index(r, 1)).center());
+        QApplication::processEvents();
+        return linhas->grab(QRect(0, 0, linhas->width(), linhas->horizontalHeader()->geometry().bottom() + 1))
+            .toImage();
+    };
+    const QImage deUmGrupo = titulos(comLinhas);
+    ASSERT_GE(linhas->model()->rowCount(), 2);
+    ASSERT_TRUE(linhas->currentIndex().isValid());
+    const QImage vazia = titulos(97);
+    ASSERT_EQ(linhas->model()->rowCount(), 0);
+    EXPECT_TRUE(linhas->verticalHeader()->isVisible());
+    EXPECT_TRUE(alikeWithin(vazia, deUmGrupo, 0));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
+#include "support/scope_exit.h"
 #include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
@@ -137,27 +138,35 @@ TEST(PreviewToolbar, CloseAndFindStayInViewOnNarrowScreens)
 {
     ScriptedInteractionGuard scripted;
     auto r = onePerPage(12345);
-    for (const int width : {900, 1366}) {
-        SCOPED_TRACE(width);
-        ReportPreview preview(*r);
-        preview.resize(width, 700);
-        preview.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-        for (const QString &caption : {QStringLiteral("&Fechar"), QStringLiteral("&Procurar")}) {
-            QAction *action = toolbarAction(preview, caption);
-            ASSERT_NE(action, nullptr) << caption.toStdString();
-            QWidget *button = nullptr;
-            for (QToolBar *bar : preview.findChildren<QToolBar *>())
-                if (bar->actions().contains(action))
-                    button = bar->widgetForAction(action);
-            ASSERT_NE(button, nullptr);
-            EXPECT_TRUE(button->isVisible()) << caption.toStdString();
-            // Whole inside the window.
-            const QRect shown(button->mapTo(&preview, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(preview.rect().contains(shown)) << caption.toStdString();
+    // The offscreen default font and the desktop's usual one, a point larger.
+    const QFont before = QApplication::font();
+    const ScopeExit restore([&before] { QApplication::setFont(before); });
+    QFont larger = before;
+    larger.setPointSize(10);
+    for (const QFont &font : {before, larger})
+        for (const int width : {900, 1366}) {
+            SCOPED_TRACE(width);
+            SCOPED_TRACE(font.pointSize());
+            QApplication::setFont(font);
+            ReportPreview preview(*r);
+            preview.resize(width, 700);
+            preview.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+            for (const QString &caption : {QStringLiteral("&Fechar"), QStringLiteral("&Procurar")}) {
+                QAction *action = toolbarAction(preview, caption);
+                ASSERT_NE(action, nullptr) << caption.toStdString();
+                QWidget *button = nullptr;
+                for (QToolBar *bar : preview.findChildren<QToolBar *>())
+                    if (bar->actions().contains(action))
+                        button = bar->widgetForAction(action);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(button->isVisible()) << caption.toStdString();
+                // Whole inside the window.
+                const QRect shown(button->mapTo(&preview, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(preview.rect().contains(shown)) << caption.toStdString();
+            }
+            preview.close();
         }
-        preview.close();
-    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/text/replacing_file.h"
 
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/scoped_umask.h"
 
@@ -16,19 +17,6 @@
 
 namespace
 {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 mode_t modeOf(const QString &path)
 {
@@ -82,10 +70,10 @@ TEST_F(ReplacingFileTest, WhateverStandsAtTheNameIsReplacedAndNothingIsWrittenTh
         const QFileInfo written(target());
         EXPECT_FALSE(written.isSymLink());
         EXPECT_TRUE(written.isFile());
-        EXPECT_EQ(bytesOf(target()), QByteArray("new export"));
+        EXPECT_EQ(fileBytes(target()), QByteArray("new export"));
         EXPECT_EQ(QFileInfo::exists(victim()), victimExisted);
         if (victimExisted)
-            EXPECT_EQ(bytesOf(victim()), QByteArray("the user's own file"));
+            EXPECT_EQ(fileBytes(victim()), QByteArray("the user's own file"));
         EXPECT_EQ(QDir(own.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                   victimExisted ? 1 : 0);
         EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -137,7 +125,7 @@ TEST_F(ReplacingFileTest, AFileNotCommittedLeavesTheNameAsItWasAndNoTemporaryFil
         EXPECT_FALSE(file.commit());
         EXPECT_FALSE(file.errorString().isEmpty());
     }
-    EXPECT_EQ(bytesOf(target()), QByteArray("old export"));
+    EXPECT_EQ(fileBytes(target()), QByteArray("old export"));
     EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("MOV_999_2010.asc")});
 

@@ -1,11 +1,11 @@
 #include "platform/ui/kept_backdrop.h"
 
-#include "platform/ui/cached_group_box.h"
 #include "support/images_alike.h"
 #include "support/paint_counter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -42,7 +42,7 @@ struct Forms {
             tabs[i] = new QTabWidget;
             auto *page = new QWidget;
             auto *onPage = new QVBoxLayout(page);
-            boxes[i] = new ui::CachedGroupBox(QStringLiteral("Novo Documento"));
+            boxes[i] = new QGroupBox(QStringLiteral("Novo Documento"));
             auto *panel = new QWidget;
             auto *inPanel = new QHBoxLayout(panel);
             inPanel->setContentsMargins(0, 0, 0, 0);
@@ -122,6 +122,14 @@ TEST(KeptBackdropTest, ShowsWhatThePlainFormShows)
              p.setColor(QPalette::Window, QColor(0xe0, 0xe8, 0xd0));
              p.setColor(QPalette::Base, QColor(0xff, 0xfa, 0xe0));
              f.tabs[i]->setPalette(p);
+         }},
+        {"a style sheet",
+         [](Forms &f, int i) { f.boxes[i]->setStyleSheet(QStringLiteral("QGroupBox { background: #e8f0e0; }")); }},
+        {"another font",
+         [](Forms &f, int i) {
+             QFont font = f.tabs[i]->font();
+             font.setPointSize(font.pointSize() + 2);
+             f.tabs[i]->setFont(font);
          }},
         {"hidden and shown", [](Forms &f, int i) { f.fields[i]->hide(); }},
         {"shown again", [](Forms &f, int i) { f.fields[i]->show(); }},

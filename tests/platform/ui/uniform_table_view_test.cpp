@@ -1,13 +1,16 @@
 #include "platform/ui/uniform_table_view.h"
 
+#include "support/images_alike.h"
 #include "support/paint_counter.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -79,19 +82,29 @@ private:
 
 } // namespace
 
-// Rows typed one after another at the end of a long table: the bar, its
-// thumb at the bottom, is not painted again for each; and when it is,
-// what lies under it is not painted first.
+// Rows typed one after another at the end of a long table: the bars,
+// the thumb at the bottom, are not painted again for each, also when both
+// are shown (Qt would lay them out again at each new length of the rows'
+// bar, which paints both); and when the rows' bar is painted, what lies
+// under it is not painted first.
 TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
 {
     // Past half a million pixels, and past half a million rows, on a bar
-    // whose length makes Qt land short at the end.
-    for (const int rows : {40000, 1000000}) {
-        NumberedRows model(rows);
+    // whose length makes Qt land short at the end; then a column wider
+    // than the view.
+    const struct {
+        int rows;
+        bool wide;
+    } cases[] = {{40000, false}, {1000000, false}, {40000, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows" << (c.wide ? ", a wide column" : ""));
+        NumberedRows model(c.rows);
         ui::UniformTableView view;
         view.verticalHeader()->setDefaultSectionSize(19);
         view.verticalHeader()->hide();
         view.setModel(&model);
+        view.setColumnWidth(0, c.wide ? 500 : 100);
+        view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // within the one column
         view.resize(300, 522); // the journal grid's height
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -99,8 +112,9 @@ TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
         view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
         QCoreApplication::processEvents();
         ASSERT_GT(bar->maximum(), 600000);
+        ASSERT_EQ(view.horizontalScrollBar()->isVisible(), c.wide);
 
-        PaintCounter barPaints{bar};
+        PaintCounter barPaints{bar, view.horizontalScrollBar()};
         PaintCounter underBar{bar->parentWidget()};
         for (int i = 0; i < 30; ++i) {
             model.addRow();
@@ -108,12 +122,12 @@ TEST(UniformTableViewLongTest, TheBarOfALongTableIsPaintedOnlyWhenItsThumbMoves)
             QCoreApplication::processEvents();
             ASSERT_EQ(bar->value(), bar->maximum());
         }
-        EXPECT_EQ(barPaints.paints, 0) << rows << " rows";
+        EXPECT_EQ(barPaints.paints, 0);
 
         view.scrollTo(model.index(0, 0), QAbstractItemView::PositionAtTop);
         QCoreApplication::processEvents();
-        EXPECT_GT(barPaints.paints, 0) << rows << " rows";
-        EXPECT_EQ(underBar.paints, 0) << rows << " rows";
+        EXPECT_GT(barPaints.paints, 0);
+        EXPECT_EQ(underBar.paints, 0);
     }
 }
 
@@ -270,9 +284,27 @@ TEST_F(UniformTableViewTest, LooksAsAPlainTable)
     const QImage unfocused = plain.viewport()->grab().toImage();
     EXPECT_EQ(view.viewport()->grab().toImage(), unfocused);
 
+    // Painted again through a region of two rectangles that cross the
+    // same row (the long text): each cell is painted once, as the plain
+    // table paints it.
+    const int h = view.uniformRowHeight();
+    QRegion twoRectangles(0, 2 * h + 4, 200, h + 4);
+    twoRectangles += QRect(40, 3 * h + 8, 220, 2 * h);
+    ASSERT_GT(twoRectangles.rectCount(), 1);
+    QCoreApplication::processEvents();
+    QImage shown[2];
+    int i = 0;
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
+        v->viewport()->repaint(twoRectangles);
+        // What the window shows, as painted part by part, not anew.
+        const QImage window = v->windowHandle()->screen()->grabWindow(v->winId()).toImage();
+        shown[i++] = window.copy(QRect(v->viewport()->mapTo(v, QPoint(0, 0)), v->viewport()->size()));
+    }
+    EXPECT_TRUE(alikeWithin(shown[0], shown[1], 0)) << "a region of two rectangles";
+
     // With the focus, the current cell has its frame.
     QImage focused[2];
-    int i = 0;
+    i = 0;
     for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
         QApplication::setActiveWindow(v);
         v->setFocus();
