@@ -195,6 +195,19 @@ public:
     // current line.
     void ActualizarDocumentoCorrente(bool forcar = false);
     const DocumentoCorrente &DocumentoActual() const { return m_documento; }
+    // The journal of the open company-year was written beside tbPlaMov
+    // (an import, a year-end transfer, a maintenance run): tbPlaMov reads
+    // its lines again, on the line it stood on, and its views and the
+    // document panel follow as after any other change of its rows. Every
+    // road of the program that writes the journal without tbPlaMov has it
+    // read again as it ends: through this, a refresh of its own, or the
+    // file opened again.
+    void LerDiarioDeNovo();
+    // The same when another connection (another workstation, another
+    // program) wrote the file since tbPlaMov read it: a screen coming back
+    // to the journal shows what others posted meanwhile. Reading a year of
+    // a million lines again takes a moment: it is not done for nothing.
+    void LerDiarioSeOutrosEscreveram();
     // Whether the main window shows the journal entries page: false until
     // the main window sets it when it is created. Tests set their own.
     std::function<bool()> PaginaDeLancamentosVisivel;

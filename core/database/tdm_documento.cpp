@@ -82,6 +82,18 @@ const DocumentTotals &TDM::calcularTotaisDocumento(bool nomeDoDiario)
     return m_totais;
 }
 
+void TDM::LerDiarioDeNovo()
+{
+    if (tbPlaMov.isOpen())
+        tbPlaMov.refresh();
+}
+
+void TDM::LerDiarioSeOutrosEscreveram()
+{
+    if (tbPlaMov.writtenElsewhere())
+        tbPlaMov.refresh();
+}
+
 void TDM::ActualizarDocumentoCorrente(bool forcar)
 {
     actualizarDocumento(forcar, forcar);

@@ -1,6 +1,7 @@
 // The dispatcher: every numbered menu item, tool-bar button, side-bar
 // group and status-bar item ends here with its Tag.
 #include "core/database/table_error_handlers.h"
+#include "core/database/tdm.h"
 #include "core/dialogs/form_aviso_red.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -225,8 +226,14 @@ void TForm1::OpcaoPlanos(int tag)
 
 void TForm1::OpcaoLancamentos(int tag)
 {
+    const bool jaMostrada = PaginaActiva() == TAB_LANCAMENTOS;
     MAIN_Outlook->SetGroupIndex(0);
     MostrarPagina(TAB_LANCAMENTOS);
+    // On the page it shows already, the option shows what others posted
+    // meanwhile, as coming back to the page does (F5), and leaves the
+    // line being typed as it is.
+    if (jaMostrada && DM)
+        DM->LerDiarioSeOutrosEscreveram();
     if (tag == 41) {
         PedirAoFrame(TAB_LANCAMENTOS, PedidoFrame::Aba, 1);
         PedirAoFrame(TAB_LANCAMENTOS, PedidoFrame::FocoDia);

@@ -42,10 +42,23 @@ QString TextoDoErro(const std::exception &erro)
 
 bool ExecutarImportacao(const std::function<void()> &trabalho)
 {
+    // The journal's grid is not repainted line by line. The lines go in
+    // beside its cursor, which reads the journal again at the end, so that
+    // the grid and the document panel show what the file now holds.
+    std::optional<db::ControlsDisabled> parado;
+    if (DM)
+        parado.emplace(DM->tbPlaMov);
+    const auto lerDeNovo = [] {
+        if (DM)
+            DM->LerDiarioDeNovo();
+    };
     try {
         trabalho();
+        lerDeNovo();
         return true;
     } catch (const std::exception &e) {
+        lerDeNovo();
+        parado.reset();
         Mensagem(QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\n") +
                      TextoDoErro(e),
                  ui::MessageType::Error, ui::Button::Ok);
@@ -146,15 +159,7 @@ bool TFormImportacao::Importar(const std::function<void()> &trabalho)
     btnSair->setEnabled(false);
     btnGravar->setEnabled(false);
     ProgressBar1->setValue(0);
-    bool ok = false;
-    {
-        // The journal's grid is not repainted line by line; it reads the
-        // journal again when enabled.
-        std::optional<db::ControlsDisabled> parado;
-        if (DM)
-            parado.emplace(DM->tbPlaMov);
-        ok = ExecutarImportacao(trabalho);
-    }
+    const bool ok = ExecutarImportacao(trabalho);
     btnSair->setEnabled(true);
     btnGravar->setEnabled(true);
     m_aImportar = false;

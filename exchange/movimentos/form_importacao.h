@@ -29,6 +29,8 @@ QString TextoDoErro(const std::exception &erro);
 // Runs an import: `trabalho` inside, any failure shown as "Não foi
 // possível importar os Movimentos" with its message (the work's own
 // transaction has then rolled back). True when it ended without one.
+// The journal's cursor is held still meanwhile and reads the journal
+// again at the end, whatever happened.
 bool ExecutarImportacao(const std::function<void()> &trabalho);
 
 // The print dialog, then the notes on the printer under their title.

@@ -14,7 +14,6 @@
 #include "exchange/vendas/importacao_vendas.h"
 #include "ledger/charts/pedidos_de_conta.h"
 #include "ledger/entry/dialogo_entrada.h"
-#include "platform/db/cursor_base.h"
 #include "platform/ui/progress.h"
 
 #include <QAction>
@@ -36,7 +35,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <optional>
 #include <stdexcept>
 
 TFormImportarLomvara *FormImportarLomvara = nullptr;
@@ -142,9 +140,7 @@ TFormImportarLomvara::TFormImportarLomvara(QWidget *parent) : QDialog(parent)
     SpTBXTabControl1 = new QTabWidget(this);
     SpTBXTabControl1->setObjectName(QStringLiteral("SpTBXTabControl1"));
     layout->addWidget(SpTBXTabControl1, 1);
-    const auto ajuda = [this] {
-        AbrirTopicoAjuda(kTopicoAjuda, this);
-    };
+    const auto ajuda = [this] { AbrirTopicoAjuda(kTopicoAjuda, this); };
 
     // Tab 0: the accounts.
     EditIvaRed = conta("EditIvaRed", 111);
@@ -401,12 +397,7 @@ void TFormImportarLomvara::btnImportarClick()
     m_aImportar = true;
     btnSair3->setEnabled(false);
     btnImportar->setEnabled(false);
-    {
-        std::optional<db::ControlsDisabled> parado;
-        if (DM)
-            parado.emplace(DM->tbPlaMov);
-        ExecutarImportacao([this] { ImportarDocumentos(); });
-    }
+    ExecutarImportacao([this] { ImportarDocumentos(); });
     btnSair3->setEnabled(true);
     btnImportar->setEnabled(true);
     m_aImportar = false;

@@ -492,11 +492,13 @@ void TFrameLancamentos::FrameEnter()
 {
     db::Cursor &d = DM->tbPlaMov;
     const QStringList ordem{QStringLiteral("MovMes"), QStringLiteral("MovNint")};
-    if (d.indexFields() != ordem) {
+    // The journal shows what others posted while the page was away (or
+    // up to the F5 that brought it again); the program's own roads read
+    // it again as they end. The order, when it changes, reads it anew.
+    if (d.indexFields() != ordem)
         d.setIndexFields(ordem);
-        if (d.isOpen())
-            d.refresh();
-    }
+    else
+        DM->LerDiarioSeOutrosEscreveram();
     if (DM->DatabaseFirma.Connected())
         for (db::Cursor *c : {&DM->tbSelPlaGer, &DM->tbSelPlaAna, &DM->tbSelPlaCus})
             if (!c->isOpen())

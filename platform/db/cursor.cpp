@@ -326,6 +326,13 @@ QString Cursor::orderByClause(const QString &alias) const
 void Cursor::loadRowIds()
 {
     std::vector<qint64>().swap(m_rowIds);
+    // Taken before the rows are read: a commit made meanwhile counts as
+    // one made after. Rows kept from before another connection's commit
+    // may be old.
+    const qint64 version = m_db.dataVersion();
+    if (version != m_dataVersion)
+        m_cache.clear();
+    m_dataVersion = version;
     if (m_master && m_masterEmpty)
         return;
     const Where where = whereClause();
@@ -497,11 +504,34 @@ qint64 Cursor::placeInsertedRows(const QList<qint64> &rowIds, const std::optiona
     const bool block = !positions.isEmpty() && positions.last() - positions.first() + 1 == positions.size();
     if (changed && block) {
         setInsertedRows(positions.first(), positions.size());
+        setChangedRows(heldSpan(*changed, held));
         notify(CursorChange::RowsInserted);
     } else {
         notify(CursorChange::RowSet);
     }
     return placed;
+}
+
+bool Cursor::writtenElsewhere()
+{
+    return isOpen() && m_db.dataVersion() != m_dataVersion;
+}
+
+std::pair<qint64, qint64> Cursor::heldSpan(const QList<qint64> &rowIds, const QList<qint64> &except)
+{
+    qint64 first = -1, last = -1;
+    for (const qint64 rowId : rowIds) {
+        if (except.contains(rowId))
+            continue;
+        // A row held sits exactly at its lower bound; one the range or
+        // the filter leaves out is not shown.
+        const qint64 at = lowerBoundForRow(rowId);
+        if (at >= qint64(m_rowIds.size()) || m_rowIds[size_t(at)] != rowId)
+            continue;
+        first = first < 0 ? at : std::min(first, at);
+        last = std::max(last, at);
+    }
+    return first < 0 ? std::pair<qint64, qint64>{0, 0} : std::pair{first, last - first + 1};
 }
 
 // --- rows ----------------------------------------------------------------------------

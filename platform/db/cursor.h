@@ -78,9 +78,16 @@ public:
     // for grids are read again, since the same write may have changed
     // them: all of them, or only `changed` when the caller knows which.
     // The current row stays current. Observers hear RowsInserted when the
-    // rows placed make one block and the caller named the changed rows,
-    // else RowSet. Returns how many rows were placed.
+    // rows placed make one block and the caller named the changed rows
+    // (with where those of them it holds stand, changedRows()), else
+    // RowSet. Returns how many rows were placed.
     qint64 placeInsertedRows(const QList<qint64> &rowIds, const std::optional<QList<qint64>> &changed = std::nullopt);
+    // Whether another connection (another program, another workstation)
+    // committed a change to the file since the cursor last read its row
+    // ids: what it holds may then differ from the file. Its own writes and
+    // those of its connection do not count; who makes them reads the
+    // cursor again (refresh, placeInsertedRows).
+    bool writtenElsewhere();
 
     // --- bookmarks and search ----------------------------------------------
     qint64 bookmark() const; // the current row id, 0 when none
@@ -160,6 +167,9 @@ private:
     void orderTerms(int fields, const std::function<std::pair<QString, QString>(int, const IndexField &)> &sides,
                     QStringList &before, QStringList &equal) const;
     qint64 lowerBoundForRow(qint64 rowId);
+    // The positions from the first to the last of the rows held among
+    // `rowIds`, leaving out `except`: the first and how many.
+    std::pair<qint64, qint64> heldSpan(const QList<qint64> &rowIds, const QList<qint64> &except);
     void placeRow(qint64 rowId);
     void postEdit();
     void postInsert();
@@ -191,10 +201,12 @@ private:
     std::optional<Statement> m_readRow;
     std::optional<Statement> m_keyProbe; // see lowerBoundForKey
     int m_keyProbeSize = 0;
-    std::optional<Statement> m_rowProbe; // see lowerBoundForRow
+    std::optional<Statement> m_rowProbe;    // see lowerBoundForRow
     std::optional<Statement> m_wantedProbe; // see placeInsertedRows
     QString m_wantedProbeSql;
     QList<QVariant> m_defaults;
+    // The file's data version when the row ids were last read.
+    qint64 m_dataVersion = 0;
 };
 
 } // namespace db

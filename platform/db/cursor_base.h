@@ -22,7 +22,8 @@ namespace db
 enum class CursorChange {
     RowData,      // the current row's values changed (edit buffer, post, cancel)
     RowSet,       // rows came or went, or everything may differ (open, close, refresh, delete, enableControls)
-    RowsInserted, // rows were put at insertedRows(); the others kept their places and values
+    RowsInserted, // rows were put at insertedRows(); the others kept their places and values, but for
+                  // those at changedRows()
     Scrolled,     // the current row moved to another row
     State,        // Browse / Edit / Insert changed
 };
@@ -131,6 +132,11 @@ public:
     // The rows a RowsInserted names: the position of the first and how
     // many, one block in index order.
     std::pair<qint64, qint64> insertedRows() const { return m_insertedRows; }
+    // The rows a RowsInserted names besides the new ones whose values the
+    // same write may have changed (the error flag of a document that
+    // gained a line): the position of the first, counted after the
+    // insertion, and how many from it; none when the count is 0.
+    std::pair<qint64, qint64> changedRows() const { return m_changedRows; }
 
 protected:
     // Number of rows in the set and the current row's values.
@@ -155,6 +161,7 @@ protected:
     // The first position and the count of the rows of the last
     // RowsInserted, while it is told.
     void setInsertedRows(qint64 first, qint64 count) { m_insertedRows = {first, count}; }
+    void setChangedRows(std::pair<qint64, qint64> rows) { m_changedRows = rows; }
 
     void notify(CursorChange change);
     // The column of a field; throws db::Error for an unknown one.
@@ -181,6 +188,7 @@ private:
     bool m_heldState = false;
     bool m_moreToTell = false;
     std::pair<qint64, qint64> m_insertedRows{0, 0};
+    std::pair<qint64, qint64> m_changedRows{0, 0};
     std::shared_ptr<Subscription::Observers> m_observers;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include <algorithm>
+
 namespace db
 {
 
@@ -57,24 +59,39 @@ void CursorModel::onCursorChange(CursorChange change)
         break;
     case CursorChange::RowsInserted: {
         // The cursor holds the rows already; the view learns where they
-        // went and keeps what it shows elsewhere.
+        // went and keeps what it shows elsewhere, but for the rows the
+        // same write changed. Those above the new rows keep their numbers
+        // and are told first: a view lays the new rows out later and may
+        // paint again only from them down.
         const auto [first, count] = m_cursor->insertedRows();
+        const auto [changedFirst, changedCount] = m_cursor->changedRows();
+        const qint64 changedLast = changedFirst + changedCount - 1;
         m_lastRow = -1;
+        if (changedCount > 0 && changedFirst < first)
+            rowsChanged(changedFirst, std::min(changedLast, first - 1));
         beginInsertRows(QModelIndex(), int(first), int(first + count - 1));
         endInsertRows();
+        if (changedCount > 0 && changedLast >= first + count)
+            rowsChanged(std::max(changedFirst, first + count), changedLast);
         break;
     }
     case CursorChange::RowData:
     case CursorChange::State: {
         m_lastRow = -1;
         const int row = rowOfRecNo(m_cursor->recNo());
-        if (row >= 0 && row < rowCount() && !m_columns.isEmpty())
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (row >= 0 && row < rowCount())
+            rowsChanged(row, row);
         break;
     }
     case CursorChange::Scrolled:
         break;
     }
+}
+
+void CursorModel::rowsChanged(qint64 first, qint64 last)
+{
+    if (first <= last && !m_columns.isEmpty())
+        emit dataChanged(index(int(first), 0), index(int(last), columnCount() - 1));
 }
 
 int CursorModel::rowCount(const QModelIndex &parent) const

@@ -76,6 +76,8 @@ protected:
 
 private:
     void onCursorChange(CursorChange change);
+    // Tells the views that the rows from `first` to `last` may show other values.
+    void rowsChanged(qint64 first, qint64 last);
     void resolveColumns();
     void reportLater(std::exception_ptr error) const;
 

@@ -217,6 +217,11 @@ qint64 Database::changes() const
     return sqlite3_changes64(handle());
 }
 
+qint64 Database::dataVersion()
+{
+    return scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
 bool Database::inTransaction() const
 {
     return m_connection && !sqlite3_get_autocommit(m_connection);

@@ -110,6 +110,10 @@ public:
     qint64 lastInsertId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     qint64 changes() const;
+    // A number that changes whenever another connection, of this program
+    // or of another, commits a change to the file; the writes of this
+    // connection leave it as it is.
+    qint64 dataVersion();
 
     // True while a transaction is open (see Transaction).
     bool inTransaction() const;

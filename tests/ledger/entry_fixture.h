@@ -77,6 +77,18 @@ protected:
     }
     static void teclado(QWidget *campo, Qt::Key tecla) { QTest::keyClick(campo, tecla, Qt::KeypadModifier); }
 
+    // Types the general account and the value and finishes the line with a
+    // keypad key on the value field.
+    void linha(const QString &conta, const QString &valor, Qt::Key tecla)
+    {
+        digitar(frame->EditGer, conta);
+        enter(frame->EditGer);
+        ASSERT_EQ(QApplication::focusWidget(), frame->EditVal) << conta.toStdString();
+        if (!valor.isEmpty())
+            digitar(frame->EditVal, valor);
+        teclado(frame->EditVal, tecla);
+    }
+
     int linhasNoDiario() { return firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV")).toInt(); }
 
     std::unique_ptr<TFormLancamentosSemContrib> semContrib;

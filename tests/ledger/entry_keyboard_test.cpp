@@ -43,18 +43,6 @@ protected:
         q.bind(":c", conta);
         return q.step() ? q.asMoney(0).toString() + QStringLiteral("/") + q.asMoney(1).toString() : QString();
     }
-
-    // Types the general account and the value and finishes the line with a
-    // keypad key on the value field.
-    void linha(const QString &conta, const QString &valor, Qt::Key tecla)
-    {
-        digitar(frame->EditGer, conta);
-        enter(frame->EditGer);
-        ASSERT_EQ(QApplication::focusWidget(), frame->EditVal) << conta.toStdString();
-        if (!valor.isEmpty())
-            digitar(frame->EditVal, valor);
-        teclado(frame->EditVal, tecla);
-    }
 };
 
 TEST_F(EntryKeyboardTest, TypesABalancedDocumentWithEnterAndTheKeypad)

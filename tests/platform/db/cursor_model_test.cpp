@@ -158,3 +158,37 @@ TEST_F(CursorModelTest, RowsPlacedAsABlockAreInsertedNotReset)
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(model.data(model.index(2, 1)).toString(), "Nova");
 }
+
+// Rows the same write changed beside the new ones (a document's error
+// flag) reach a view as changed: those above the new rows before they
+// come, under the numbers they keep, those below after; a view that lays
+// the new rows out later paints them again all the same.
+TEST_F(CursorModelTest, RowsTheWriteChangedAreToldAroundTheInsertedOnes)
+{
+    CursorModel model(cursor, columns());
+    QTableView view;
+    view.setModel(&model);
+    view.resize(500, 200);
+    (void)view.grab(); // each row read once, as a grid shows them
+    QStringList told;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex &a, const QModelIndex &b) {
+        told << QStringLiteral("changed %1-%2 %3").arg(a.row()).arg(b.row()).arg(b.column());
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int a, int b) {
+        told << QStringLiteral("inserted %1-%2").arg(a).arg(b);
+    });
+    QSignalSpy reposto(&model, &QAbstractItemModel::modelReset);
+
+    QList<qint64> ids;
+    for (const char *nint : {"1", "3"})
+        ids << database.scalar(QStringLiteral("SELECT rowid FROM Mov WHERE Nint = ") + nint).toLongLong();
+    database.exec("UPDATE Mov SET Des = Des || ' mudada' WHERE Nint IN (1, 3)");
+    const qint64 nova = database.insert("Mov", {{"Nint", 2}, {"Des", "Nova"}});
+    ASSERT_EQ(cursor.placeInsertedRows({nova}, ids + QList<qint64>{nova}), 1);
+
+    // The rows from the first changed to the last: those between them too.
+    EXPECT_EQ(told.join(", ").toStdString(), "changed 0-1 4, inserted 2-2, changed 3-3 4");
+    EXPECT_EQ(reposto.count(), 0);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Primeira mudada");
+    EXPECT_EQ(model.data(model.index(3, 1)).toString(), "Terceira mudada");
+}

@@ -706,3 +706,38 @@ TEST_F(CursorTest, RowsPlacedWithControlsOffAreToldAtTheEnable)
         EXPECT_EQ(heard, std::vector<CursorChange>({CursorChange::RowSet})) << caso.nome;
     }
 }
+
+// A cursor tells when another connection committed to its file since it
+// read its rows; the writes of its own connection do not count, and
+// reading the rows again (refresh, another filter) starts over, with no
+// row kept from before the other's commit.
+TEST_F(CursorTest, KnowsWhenAnotherConnectionWroteItsFileSinceItReadIt)
+{
+    Database other;
+    other.open(path);
+    Cursor c(database);
+    c.setTable("Mov");
+    c.setIndexFields({"Mes", "Nint"});
+    EXPECT_FALSE(c.writtenElsewhere()) << "closed";
+    c.open();
+    EXPECT_FALSE(c.writtenElsewhere());
+
+    database.exec("UPDATE Mov SET Nome = 'meu' WHERE rowid = 1");
+    EXPECT_FALSE(c.writtenElsewhere()) << "its own connection";
+    (void)other.scalar("SELECT COUNT(*) FROM Mov");
+    EXPECT_FALSE(c.writtenElsewhere()) << "another connection that only reads";
+
+    EXPECT_EQ(c.readRowAt(7).value(c.fieldIndex("Nome")).toString(), "josefa");
+    other.exec("UPDATE Mov SET Nome = 'outra' WHERE rowid = 5");
+    EXPECT_TRUE(c.writtenElsewhere());
+    EXPECT_TRUE(c.writtenElsewhere()) << "asking reads nothing again";
+    c.setFilter("Mes > 0");
+    EXPECT_FALSE(c.writtenElsewhere());
+    EXPECT_EQ(c.readRowAt(7).value(c.fieldIndex("Nome")).toString(), "outra");
+
+    other.exec("DELETE FROM Mov WHERE rowid = 5");
+    EXPECT_TRUE(c.writtenElsewhere());
+    c.refresh();
+    EXPECT_FALSE(c.writtenElsewhere());
+    EXPECT_EQ(c.recordCount(), 6);
+}
