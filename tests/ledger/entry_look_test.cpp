@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -330,6 +331,47 @@ TEST_F(EntryLookTest, ARefusedFieldIsPaintedAsQtPaintsItInTheColoursOfAnError)
         ASSERT_FALSE(entrada::CampoRecusado(campo));
         EXPECT_LT(avermelhada(mostrado(janela.get()).copy(lugar(campo))), 0.05) << "put right";
     }
+}
+
+// A theme chosen while a field is refused: the field shows the new
+// theme's colours under its mark, and the new theme's alone once put
+// right, as a field never refused beside it.
+TEST_F(EntryLookTest, ARefusedFieldTakesTheThemeChosenMeanwhile)
+{
+    aplicarTema(13);
+    abrirPeriodo(2, false, 2023);
+    frame->EditInt->setValue(1);
+    frame->EditGer->setText(QStringLiteral("999999"));
+    frame->EditVal->setText(QStringLiteral("10"));
+    frame->EditDes->setText(QStringLiteral("Compra"));
+    frame->EditDC->setCurrentIndex(0);
+    frame->EditDC->setFocus();
+    enter(frame->EditDC);
+    QApplication::processEvents();
+    ASSERT_TRUE(entrada::CampoRecusado(frame->EditGer));
+
+    const auto comoOVizinho = [this](const char *quando, std::initializer_list<QPalette::ColorRole> marcados) {
+        SCOPED_TRACE(quando);
+        const QPalette campo = frame->EditGer->palette();
+        const QPalette vizinho = frame->EditDes->palette();
+        for (int g = 0; g < QPalette::NColorGroups; ++g)
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const auto grupo = QPalette::ColorGroup(g);
+                const auto papel = QPalette::ColorRole(r);
+                if (std::find(marcados.begin(), marcados.end(), papel) == marcados.end())
+                    EXPECT_EQ(campo.color(grupo, papel), vizinho.color(grupo, papel))
+                        << "group " << g << ", role " << r;
+            }
+    };
+    aplicarTema(4);
+    ASSERT_TRUE(entrada::CampoRecusado(frame->EditGer));
+    EXPECT_EQ(frame->EditGer->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+    comoOVizinho("refused", {QPalette::Base, QPalette::Button, QPalette::Highlight});
+
+    frame->EditGer->setText(QStringLiteral("4511"));
+    QApplication::processEvents();
+    ASSERT_FALSE(entrada::CampoRecusado(frame->EditGer));
+    comoOVizinho("put right", {});
 }
 
 // In every theme, through the states a document goes through and the
