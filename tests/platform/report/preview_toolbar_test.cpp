@@ -22,21 +22,6 @@ using namespace report_fixtures;
 namespace
 {
 
-// Twenty pages of one line ("Linha 1"...), or as many as asked.
-std::unique_ptr<Report> onePerPage(int pages)
-{
-    auto r = loaded(smallPage(QStringLiteral(R"(
-    <band type="masterData" dataSet="frxMapas" height="10" startNewPage="1 = 1">
-      <text x="0" y="0" w="80" h="10">Linha [frxMapas."N"]</text>
-    </band>)")));
-    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("N")});
-    for (int i = 1; i <= pages; ++i)
-        rows->addRow({i});
-    r->setDataSet(QStringLiteral("frxMapas"), rows);
-    EXPECT_TRUE(r->prepare());
-    return r;
-}
-
 QAction *toolbarAction(ReportPreview &preview, const QString &text)
 {
     for (QToolBar *bar : preview.findChildren<QToolBar *>())
@@ -49,7 +34,7 @@ QAction *toolbarAction(ReportPreview &preview, const QString &text)
 TEST(PreviewFind, EnterAndTheButtonSayTheSameWhenTheTextIsNotThere)
 {
     ScriptedInteractionGuard scripted;
-    auto r = onePerPage(20);
+    auto r = numberedLines(20, true);
     ReportPreview preview(*r);
     auto *box = preview.findChild<QLineEdit *>();
     ASSERT_NE(box, nullptr);
@@ -107,7 +92,7 @@ TEST_P(PreviewOverwrite, IsAskedBeforeTheProgressWindowOpens)
     WatchingInteraction &watching = *owned;
     const ScopedInstall<std::unique_ptr<ui::Interaction>> seam(ui::installInteraction, std::move(owned));
     QTemporaryDir dir;
-    auto r = onePerPage(3);
+    auto r = numberedLines(3, true);
     ReportPreview preview(*r);
     const QString existing = dir.filePath(QLatin1String(c.existing));
     {
@@ -137,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PreviewOverwrite,
 TEST(PreviewToolbar, CloseAndFindStayInViewOnNarrowScreens)
 {
     ScriptedInteractionGuard scripted;
-    auto r = onePerPage(12345);
+    auto r = numberedLines(12345, true);
     // The offscreen default font and the desktop's usual one, a point larger.
     const QFont before = QApplication::font();
     const ScopeExit restore([&before] { QApplication::setFont(before); });

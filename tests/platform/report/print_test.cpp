@@ -46,21 +46,6 @@ private:
     std::vector<SentJob> &m_sent;
 };
 
-// Twenty-five pages "Linha 1" to "Linha 200", eight lines a page.
-std::unique_ptr<Report> listing()
-{
-    auto r = loaded(smallPage(QStringLiteral(R"(
-    <band type="masterData" dataSet="frxMapas" height="10">
-      <text x="0" y="0" w="80" h="10">Linha [frxMapas."N"]</text>
-    </band>)")));
-    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("N")});
-    for (int i = 1; i <= 200; ++i)
-        rows->addRow({i});
-    r->setDataSet(QStringLiteral("frxMapas"), rows);
-    EXPECT_TRUE(r->prepare());
-    return r;
-}
-
 int pdfPages(const QString &path)
 {
     const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {path}));
@@ -81,7 +66,7 @@ TEST(Print, APrinterGetsTheJobOnlyWhenEveryPageIsDrawn)
     std::vector<SentJob> sent;
     const ScopedInstall<std::unique_ptr<PrintSpooler>> spooler(installPrintSpooler,
                                                                std::make_unique<RecordingSpooler>(sent));
-    auto r = listing();
+    auto r = numberedLines(200); // twenty-five pages
     PrintSettings settings;
     settings.printer = QStringLiteral("Escritorio");
     settings.copies = 2;
@@ -140,7 +125,7 @@ TEST_P(PrintToFile, WritesTheWholeRangeOrNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("antigo");
     }
-    auto r = listing();
+    auto r = numberedLines(200); // twenty-five pages
     PrintSettings settings;
     settings.file = path;
     settings.fromPage = c.from;
@@ -174,7 +159,7 @@ TEST(Print, CancelInThePreviewsPrintToFileWritesNothingAndSaysNothing)
 {
     ScriptedInteractionGuard scripted;
     QTemporaryDir dir;
-    auto r = listing();
+    auto r = numberedLines(200); // twenty-five pages
     ReportPreview preview(*r);
     const QString path = dir.filePath(QStringLiteral("Impresso.pdf"));
     scripted->dialogs.push_back([&](QDialog &dialog) {

@@ -61,6 +61,23 @@ inline QString smallPage(const QString &bands)
            QStringLiteral("\n  </page>\n</report>\n");
 }
 
+// "Linha 1" to "Linha <count>" on the small page, eight lines a page or,
+// with `pagePerLine`, one; prepared.
+inline std::unique_ptr<report::Report> numberedLines(int count, bool pagePerLine = false)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10"%1>
+      <text x="0" y="0" w="80" h="10">Linha [frxMapas."N"]</text>
+    </band>)")
+                                  .arg(pagePerLine ? QStringLiteral(" startNewPage=\"1 = 1\"") : QString())));
+    auto rows = std::make_shared<report::MemoryDataSet>(QStringList{QStringLiteral("N")});
+    for (int i = 1; i <= count; ++i)
+        rows->addRow({i});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    EXPECT_TRUE(r->prepare()) << r->errorText().toStdString();
+    return r;
+}
+
 // A listing of balances on the small page: a title, a page heading, the
 // column header "Conta" and "Saldo", a row per account (a zero balance
 // prints blank) and a page footer; prepared.
