@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libzip-dev libshp-dev libxml2-dev libxml2-utils libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils
+  poppler-utils unzip
   ledger
   python3
 )
