@@ -4,6 +4,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/print_job.h"
 #include "platform/report/safe_file.h"
+#include "support/file_bytes.h"
 #include "support/scripted_interaction.h"
 
 #include <QDir>
@@ -29,12 +30,6 @@ std::unique_ptr<Report> smallReport(int rows = 2)
     for (int i = 0; i < rows; ++i)
         balances.emplace_back(QStringLiteral("6%1").arg(i + 1), money(values[i % 3]));
     return balanceReport(QStringLiteral("Balancete; \"Geral\""), QStringLiteral("Empresa"), balances);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray run(const QString &program, const QStringList &args)
@@ -138,7 +133,7 @@ TEST(PdfExport, RendersEveryPage)
     auto r = smallReport(12); // five rows a page
     const QString path = dir.filePath(QStringLiteral("Balancete.pdf"));
     ASSERT_TRUE(r->exportTo(ExportFormat::Pdf, path)) << r->errorText().toStdString();
-    EXPECT_TRUE(readAll(path).startsWith("%PDF-"));
+    EXPECT_TRUE(fileBytes(path).startsWith("%PDF-"));
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
     // The pages draw: poppler renders the last one.
@@ -217,11 +212,7 @@ TEST(ExportToFile, ALinkAtTheNameIsReplacedByTheFileNeverWrittenThrough)
     QTemporaryDir shared;
     QTemporaryDir own;
     const QString victim = own.filePath(QStringLiteral(".bashrc"));
-    {
-        QFile f(victim);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("do utilizador");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeBytes(victim, "do utilizador"));
     auto r = smallReport(2);
     for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Pdf, ExportFormat::Xlsx}) {
         SCOPED_TRACE(int(format));
@@ -229,9 +220,9 @@ TEST(ExportToFile, ALinkAtTheNameIsReplacedByTheFileNeverWrittenThrough)
         ASSERT_TRUE(QFile::link(victim, path));
         scripted->answers.push_back(ui::ModalResult::Yes);
         EXPECT_TRUE(r->exportTo(format, path));
-        EXPECT_EQ(readAll(victim), QByteArray("do utilizador"));
+        EXPECT_EQ(fileBytes(victim), QByteArray("do utilizador"));
         EXPECT_FALSE(QFileInfo(path).isSymLink());
-        EXPECT_FALSE(readAll(path).isEmpty());
+        EXPECT_FALSE(fileBytes(path).isEmpty());
     }
 }
 
@@ -250,11 +241,7 @@ TEST_P(ExportOverwrite, AsksBeforeReplacingAndKeepsTheOldFileOnNo)
     ScriptedInteractionGuard scripted;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Balancete.csv"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("antigo");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeBytes(path, "antigo"));
     auto r = smallReport(2);
     scripted->answers.push_back(c.answer);
     EXPECT_EQ(r->exportTo(ExportFormat::Csv, path), c.replaced);
@@ -263,7 +250,7 @@ TEST_P(ExportOverwrite, AsksBeforeReplacingAndKeepsTheOldFileOnNo)
         scripted->messages.front().text,
         QStringLiteral("O ficheiro \"%1\" já existe.\r\n\r\nDeseja substituí-lo?").arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(scripted->messages.front().buttons, ui::Button::Yes | ui::Button::No);
-    EXPECT_EQ(readAll(path) == "antigo", !c.replaced);
+    EXPECT_EQ(fileBytes(path) == "antigo", !c.replaced);
     // Nothing else is left in the folder: no temporary file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Balancete.csv")});
 }

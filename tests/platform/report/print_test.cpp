@@ -4,6 +4,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
 #include "platform/text/private_temp.h"
+#include "support/file_bytes.h"
 #include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
@@ -91,11 +92,7 @@ TEST(Print, APrinterGetsTheJobOnlyWhenEveryPageIsDrawn)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].printer, QStringLiteral("Escritorio"));
     const QString copy = QDir(temp.path()).filePath(QStringLiteral("enviado.pdf"));
-    {
-        QFile f(copy);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(sent[0].pdf);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeBytes(copy, sent[0].pdf));
     EXPECT_EQ(pdfPages(copy), 25);
     const QString text = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"), {copy, QStringLiteral("-")}));
     EXPECT_TRUE(text.contains(QStringLiteral("Linha 1\n")) && text.contains(QStringLiteral("Linha 200")));
@@ -121,9 +118,7 @@ TEST_P(PrintToFile, WritesTheWholeRangeOrNothing)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Mapa.pdf"));
     if (c.existing) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("antigo");
+        ASSERT_NO_FATAL_FAILURE(writeBytes(path, "antigo"));
     }
     auto r = numberedLines(200); // twenty-five pages
     PrintSettings settings;
@@ -141,9 +136,7 @@ TEST_P(PrintToFile, WritesTheWholeRangeOrNothing)
         EXPECT_EQ(pdfPages(path), c.pages);
     } else if (c.existing) {
         EXPECT_EQ(left, QStringList{QStringLiteral("Mapa.pdf")});
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+        EXPECT_EQ(fileBytes(path), QByteArray("antigo"));
     } else {
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
     }

@@ -3,6 +3,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_interaction.h"
 
@@ -109,9 +110,7 @@ TEST_P(ExportCancel, LeavesNoFileAndKeepsTheOldOne)
     ASSERT_TRUE(r->prepare());
     const QString path = dir.filePath(QStringLiteral("Mapa.") + exportExtension(c.format));
     if (c.existing) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("antigo");
+        ASSERT_NO_FATAL_FAILURE(writeBytes(path, "antigo"));
         scripted->answers.push_back(ui::ModalResult::Yes);
     }
     int seen = 0;
@@ -124,9 +123,7 @@ TEST_P(ExportCancel, LeavesNoFileAndKeepsTheOldOne)
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     if (c.existing) {
         EXPECT_EQ(left, QStringList{QFileInfo(path).fileName()});
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+        EXPECT_EQ(fileBytes(path), QByteArray("antigo"));
     } else {
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
     }
@@ -249,8 +246,7 @@ TEST(ReportProgressWindow, AFailedPdfWriteLeavesNoPartialFile)
         EXPECT_FALSE(r->exportTo(ExportFormat::Pdf, path));
     }
     ASSERT_TRUE(r->lastError().has_value());
-    EXPECT_TRUE(r->errorText().contains(QStringLiteral("Não foi possível gravar")))
-        << r->errorText().toStdString();
+    EXPECT_TRUE(r->errorText().contains(QStringLiteral("Não foi possível gravar"))) << r->errorText().toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
