@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text/replacing_file.h"
+#include "platform/files/replacing_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -53,6 +53,6 @@ private:
     [[noreturn]] void Falhar(const QString &razao);
 
     QString m_caminho;
-    text::ReplacingFile m_ficheiro;
+    files::ReplacingFile m_ficheiro;
     QByteArray m_buffer;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "platform/text/private_temp.h"
+#include "platform/files/private_temp.h"
 
 #include <QTemporaryDir>
 
@@ -31,6 +31,6 @@ public:
     db::Database &database() { return m_copia; }
 
 private:
-    QTemporaryDir m_pasta{text::privateTempPath() + QStringLiteral("/livros-XXXXXX")};
+    QTemporaryDir m_pasta{files::privateTempPath() + QStringLiteral("/livros-XXXXXX")};
     db::Database m_copia;
 };

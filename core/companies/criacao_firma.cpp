@@ -2,13 +2,14 @@
 
 #include "core/charts/limpar_acumulados_planos.h"
 #include "core/charts/step_progress.h"
+#include "core/companies/ficheiro_em_construcao.h"
 #include "core/database/program_paths.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "platform/text/leftovers.h"
+#include "platform/files/folder.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -20,8 +21,6 @@
 
 namespace
 {
-
-const QString kSufixoTemporario = QStringLiteral(".novo");
 
 std::runtime_error falha(const QString &texto)
 {
@@ -85,13 +84,13 @@ void RemoverFicheiroFeito(const QString &caminho)
 {
     try {
         if (QFileInfo(caminho).isSymLink())
-            text::removeLeftover(caminho);
+            files::removeLeftover(caminho);
         else if (QFileInfo::exists(caminho))
             db::deleteDatabaseFile(caminho);
     } catch (const std::exception &) {
-        text::removeLeftover(caminho);
+        files::removeLeftover(caminho);
     }
-    QFile::remove(db::PresenceLock::lockFilePath(caminho));
+    files::removeFile(db::PresenceLock::lockFilePath(caminho));
 }
 
 void ConstruirFicheiroFirmaAno(const QString &ficheiro, const PedidoFirmaNova &pedido, ui::Progress *preparar,
@@ -118,34 +117,20 @@ void ConstruirFicheiroFirmaAno(const QString &ficheiro, const PedidoFirmaNova &p
     const QString destino = NaPastaDoPrograma(ficheiro);
     if (QFileInfo::exists(destino))
         throw falha(QStringLiteral("O ficheiro já existe: ") + QDir::toNativeSeparators(destino));
-    if (!QDir().mkpath(QFileInfo(destino).absolutePath()))
-        throw falha(QStringLiteral("Não foi possível criar a pasta ") +
-                    QDir::toNativeSeparators(QFileInfo(destino).absolutePath()));
 
-    const QString temporario = destino + kSufixoTemporario;
-    RemoverFicheiroFeito(temporario);
-    try {
-        if (!QFile::copy(modelo, temporario))
-            throw falha(QStringLiteral("Não foi possível copiar o modelo para ") +
-                        QDir::toNativeSeparators(temporario));
-        QFile::setPermissions(temporario, QFile::permissions(temporario) | QFileDevice::WriteOwner);
-        {
-            db::Database novo;
-            novo.open(temporario, db::OpenMode::Exclusive);
-            aplicarPais(novo, pais);
-            if (pedido.conteudo == ConteudoPlano::Vazio)
-                esvaziarPlano(novo, preparar, compactar);
-            else if (pedido.conteudo == ConteudoPlano::CopiaDeFirma)
-                copiarPlano(novo, origem);
-        }
-        // rename() never replaces: a file made meanwhile by another program stays.
-        if (!QFile::rename(temporario, destino))
-            throw falha(QStringLiteral("Não foi possível criar o ficheiro ") + QDir::toNativeSeparators(destino));
-        QFile::remove(db::PresenceLock::lockFilePath(temporario));
-    } catch (...) {
-        RemoverFicheiroFeito(temporario);
-        throw;
+    FicheiroEmConstrucao novo(destino);
+    novo.copiar(modelo);
+    {
+        db::Database d;
+        d.open(novo.caminho(), db::OpenMode::Exclusive);
+        aplicarPais(d, pais);
+        if (pedido.conteudo == ConteudoPlano::Vazio)
+            esvaziarPlano(d, preparar, compactar);
+        else if (pedido.conteudo == ConteudoPlano::CopiaDeFirma)
+            copiarPlano(d, origem);
     }
+    // Never over a file made meanwhile by another program.
+    novo.colocar();
 }
 
 bool AnoAbertoExiste(db::Database &comum, int firma, int ano)

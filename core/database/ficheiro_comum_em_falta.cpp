@@ -3,9 +3,11 @@
 #include "core/database/ficheiro_valido.h"
 #include "core/database/program_paths.h"
 #include "core/database/structure_upgrade.h"
-#include "core/helpers/file_copy.h"
 #include "core/schema/common_schema.h"
 #include "platform/db/database.h"
+#include "platform/files/files_error.h"
+#include "platform/files/replacing_file.h"
+#include "platform/files/staged_file.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
@@ -70,27 +72,22 @@ bool ReporFicheiroComum(const QString &programFolder)
         return false;
 
     const QString destino = programa.filePath(QLatin1String(kFicheiroComum));
-    const QString provisorio = destino + QStringLiteral(".reposicao");
-    // Nobody else opens the staging copy: it goes with its side files.
-    const auto apagarProvisorio = [&provisorio] {
-        for (const QString &f :
-             {provisorio, provisorio + QStringLiteral("-journal"), db::PresenceLock::lockFilePath(provisorio)})
-            QFile::remove(f);
-    };
     QString motivo;
     try {
-        apagarProvisorio();
-        ui::NoProgress progresso;
-        CopiarFicheiroComProgresso(origem, provisorio, progresso, false);
-        motivo = MotivoDeRecusaDoFicheiro(provisorio, TipoFicheiroDados::Comum);
-    } catch (const FileCopyError &e) {
-        motivo = QString::fromUtf8(e.what());
+        // The copy is made anew beside the common file and checked there;
+        // what SQLite and the presence lock leave beside it goes with it.
+        files::StagedFile provisorio(destino, QStringLiteral(".reposicao"));
+        provisorio.alsoRemove(QStringLiteral("-journal"));
+        provisorio.alsoRemove(QStringLiteral("-lock"));
+        files::copyInto(origem, provisorio.fd());
+        motivo = MotivoDeRecusaDoFicheiro(provisorio.path(), TipoFicheiroDados::Comum);
+        if (motivo.isEmpty() && !provisorio.install(files::StagedFile::Replace::Never))
+            motivo = QStringLiteral("Não foi possível dar-lhe o nome %1.").arg(QDir::toNativeSeparators(destino));
+    } catch (const files::Error &e) {
+        motivo = e.message();
     } catch (const db::Error &e) {
         motivo = e.message();
     }
-    if (motivo.isEmpty() && !QFile::rename(provisorio, destino))
-        motivo = QStringLiteral("Não foi possível dar-lhe o nome %1.").arg(QDir::toNativeSeparators(destino));
-    apagarProvisorio();
     if (!motivo.isEmpty()) {
         avisar(QStringLiteral("Não foi possível repor o ficheiro comum a partir de\r\n\r\n%1\r\n\r\n%2")
                    .arg(QDir::toNativeSeparators(origem), motivo),

@@ -3,6 +3,8 @@
 #include "core/database/ficheiro_comum_em_falta.h"
 #include "core/database/program_paths.h"
 #include "core/helpers/file_copy.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
@@ -58,11 +60,14 @@ SeedResult SemearFicheirosIniciais(const QString &programFolder, bool novaListaD
         }
     }
     for (const char *pasta : kPastas) {
-        if (!programa.mkpath(QLatin1String(pasta))) {
+        try {
+            // Never made through a link that another user planted.
+            files::Folder::make(programa.filePath(QLatin1String(pasta)));
+        } catch (const files::Error &e) {
             result.status = SeedResult::Status::Failed;
             result.ficheiro = QLatin1String(pasta);
-            result.erro = QStringLiteral("Não foi possível criar a pasta \"%1\".")
-                              .arg(QDir::toNativeSeparators(programa.filePath(QLatin1String(pasta))));
+            result.erro = QStringLiteral("Não foi possível criar a pasta \"%1\".\r\n%2")
+                              .arg(QDir::toNativeSeparators(programa.filePath(QLatin1String(pasta))), e.message());
             return result;
         }
     }

@@ -4,8 +4,8 @@
 #include "core/database/seed_files.h"
 #include "core/helpers/debug_point.h"
 #include "core/id/tid.h"
+#include "platform/files/private_temp.h"
 #include "platform/text/ini_file.h"
-#include "platform/text/private_temp.h"
 
 #include <QFileInfo>
 
@@ -140,7 +140,7 @@ db::Database &TDM::MEMORY()
     if (!m_memory.isOpen()) {
         if (!m_memoryFolder || !m_memoryFolder->isValid())
             m_memoryFolder =
-                std::make_unique<QTemporaryDir>(text::privateTempPath() + QStringLiteral("/memoria-XXXXXX"));
+                std::make_unique<QTemporaryDir>(files::privateTempPath() + QStringLiteral("/memoria-XXXXXX"));
         if (!m_memoryFolder->isValid())
             throw db::Error(db::Error::Kind::Other,
                             QStringLiteral("Não foi possível criar a pasta temporária da base de dados em memória."));

@@ -1,6 +1,6 @@
 #include "core/helpers/file_copy.h"
 
-#include "platform/text/replacing_file.h"
+#include "platform/files/replacing_file.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ bool CopiarFicheiroComProgresso(const QString &source, const QString &target, ui
                  .arg(QDir::toNativeSeparators(source), in.errorString()));
     // Unbuffered so that a short write (a full disk) shows in the count
     // written instead of being committed as a complete file.
-    text::ReplacingFile out(target);
+    files::ReplacingFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2")
                  .arg(QDir::toNativeSeparators(target), out.errorString()));

@@ -1,5 +1,9 @@
 #include "core/id/tid.h"
 
+#include "core/helpers/debug_trace.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
+#include "platform/files/replacing_file.h"
 #include "platform/text/ini_file.h"
 
 #include <QCoreApplication>
@@ -78,9 +82,19 @@ QString existenteOuVazia(const QString &path)
     return QFileInfo(path).isDir() ? path : QString();
 }
 
+// The folder, made when missing; never reached through a link that
+// another user planted (files::Folder).
 bool existeOuCria(const QString &folder)
 {
-    return !folder.isEmpty() && (QFileInfo(folder).isDir() || QDir().mkpath(folder));
+    if (folder.isEmpty())
+        return false;
+    try {
+        files::Folder::make(folder);
+        return true;
+    } catch (const files::Error &e) {
+        DebugTrace(e.message());
+        return false;
+    }
 }
 
 bool discoLocalPreferido(int tipoDisco)
@@ -246,16 +260,14 @@ void TID::CopiarAjudaLocal()
     const QFileInfo origem(FicheiroAjuda);
     const QFileInfo local(copia);
     if (!local.exists() || local.lastModified() < origem.lastModified()) {
-        // Best effort: copy beside the old copy and swap, so a failed copy
-        // never leaves half a file where the old one was.
-        if (QDir().mkpath(pasta)) {
-            const QString parcial = copia + QStringLiteral(".part");
-            QFile::remove(parcial);
-            if (QFile::copy(FicheiroAjuda, parcial)) {
-                QFile::remove(copia);
-                if (!QFile::rename(parcial, copia))
-                    QFile::remove(parcial);
-            }
+        // Best effort: the help opens from the program folder when the
+        // local copy cannot be made. A failed copy never leaves half a
+        // file where the old one was.
+        try {
+            files::Folder::make(pasta);
+            files::copyFile(FicheiroAjuda, copia);
+        } catch (const files::Error &e) {
+            DebugTrace(QStringLiteral("Cópia local da ajuda não feita: ") + e.message());
         }
     }
     if (QFileInfo::exists(copia))

@@ -1,13 +1,16 @@
 #include "core/startup/program_block.h"
 
+#include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/startup/tsplash_screen.h"
-#include "platform/text/private_temp.h"
+#include "platform/files/private_temp.h"
+#include "platform/text/ini_file.h"
 #include "platform/ui/resources.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QThread>
 #include <QWidget>
@@ -39,7 +42,7 @@ void ProgramBlock::start()
     m_id = TID::Create(kCodigoPrograma, kBuild, kVersao, m_options.programFolder);
     // The temporary files of the reports go to a folder of the program's
     // own; what a run that stopped left there goes now.
-    text::openPrivateTempFolder(kCodigoPrograma);
+    files::openPrivateTempFolder(kCodigoPrograma);
 
     m_splash = std::make_unique<TSplashScreen>();
     m_splash->Largura = 400;
@@ -67,6 +70,17 @@ void ProgramBlock::start()
         Form1->SpTBXSeparatorUtilAvan->setVisible(false);
         Form1->SpTBXSubmenuUtilAvan->menuAction()->setVisible(false);
     }
+}
+
+void ProgramBlock::avisarConfiguracaoIlegivel() const
+{
+    if (!FicheiroConfiguracao || FicheiroConfiguracao->errorString().isEmpty())
+        return;
+    Mensagem(QStringLiteral("Não foi possível ler o ficheiro de configuração %1:\r\n%2\r\n\r\nO programa usa a "
+                            "configuração habitual e não grava alterações a ela enquanto o ficheiro não puder ser "
+                            "lido.")
+                 .arg(QDir::toNativeSeparators(FicheiroConfiguracao->path()), FicheiroConfiguracao->errorString()),
+             ui::MessageType::Warning, ui::Button::Ok);
 }
 
 void ProgramBlock::createAll(const CreationTable &table)
@@ -105,6 +119,7 @@ int ProgramBlock::run()
             if (auto *w = qobject_cast<QWidget *>(object.get()); w && w->isWindow() && w != main)
                 w->setAttribute(Qt::WA_QuitOnClose, false);
         main->show();
+        avisarConfiguracaoIlegivel();
         code = QApplication::exec();
     }
     stop();
@@ -129,5 +144,5 @@ void ProgramBlock::stop()
         m_objects.pop_back();
         m_stopOrder << name;
     }
-    text::closePrivateTempFolder();
+    files::closePrivateTempFolder();
 }

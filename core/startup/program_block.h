@@ -74,6 +74,9 @@ public:
 
 private:
     void createAll(const CreationTable &table);
+    // Says, once the main window shows, that the settings file could not
+    // be read (a link at its name that the program does not follow).
+    void avisarConfiguracaoIlegivel() const;
 
     CreationTable m_modules;
     CreationTable m_developerForms;

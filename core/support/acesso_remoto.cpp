@@ -11,6 +11,8 @@
 #include "core/update/janela_descarga.h"
 #include "core/update/programa_assinado.h"
 #include "core/update/servidor_descargas.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -171,7 +173,11 @@ void TAcessoRemoto::BtnExecClick()
     bool acabadoDeDescarregar = false;
     if (Descarregar) {
         Estado = EstadoDescarga::NadaReportado;
-        QDir().mkpath(QFileInfo(descarregado).path());
+        try {
+            files::Folder::make(QFileInfo(descarregado).path());
+        } catch (const files::Error &) {
+            // The download below says why nothing could be written there.
+        }
         Estado = DescarregarProgramaAssinado(this, QStringLiteral("/download/") + kPrograma, descarregado, servidor);
         acabadoDeDescarregar = Estado < 0;
         if (Estado >= 0) {

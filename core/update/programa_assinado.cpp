@@ -2,6 +2,7 @@
 
 #include "core/helpers/debug_trace.h"
 #include "core/main_window/ligacoes_externas.h"
+#include "platform/files/folder.h"
 #include "platform/net/signature.h"
 #include "platform/net/verified_program.h"
 
@@ -31,6 +32,6 @@ ArranqueAssinado IniciarProgramaAssinado(const QString &programa, const Servidor
 
 void ApagarProgramaDescarregado(const QString &programa)
 {
-    QFile::remove(programa);
-    QFile::remove(net::signaturePathFor(programa));
+    files::removeFile(programa);
+    files::removeFile(net::signaturePathFor(programa));
 }

@@ -7,6 +7,8 @@
 #include "core/update/estado_descarga.h"
 #include "core/update/janela_descarga.h"
 #include "core/update/programa_assinado.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 #include "platform/text/ini_file.h"
 
 #include <QDir>
@@ -41,11 +43,15 @@ int VerificarActualizacao(QWidget *dono, int buildActual, bool executar, const Q
 {
     using namespace EstadoDescarga;
     const QString pasta = NaPastaDoPrograma(pastaDescarga);
-    QDir().mkpath(pasta);
+    try {
+        files::Folder::make(pasta);
+    } catch (const files::Error &) {
+        // The download below says why nothing could be written there.
+    }
     const QString controlo = QDir(pasta).filePath(nome + QStringLiteral(".ini"));
     const QString instalador = QDir(pasta).filePath(nome + QStringLiteral(".exe"));
 
-    QFile::remove(controlo);
+    files::removeFile(controlo);
     int estado = DescarregarFicheiro(dono, servidor.url(QStringLiteral("/download/") + nome + QStringLiteral(".ini")),
                                      controlo, servidor, kTamanhoMaximoControlo);
     if (estado >= 0)

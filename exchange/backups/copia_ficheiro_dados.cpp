@@ -7,10 +7,6 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace
 {
@@ -18,26 +14,6 @@ namespace
 QString nativo(const QString &caminho)
 {
     return QDir::toNativeSeparators(caminho);
-}
-
-// The process's umask. Reading it through umask() sets it for a moment,
-// which another thread creating a file then would see; the kernel shows
-// it in /proc.
-mode_t mascaraDoProcesso()
-{
-    QFile estado(QStringLiteral("/proc/self/status"));
-    if (estado.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &linha : estado.readAll().split('\n'))
-            if (linha.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mascara = linha.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mascara);
-            }
-    }
-    const mode_t mascara = ::umask(022);
-    ::umask(mascara);
-    return mascara;
 }
 
 QString textoDiarioPendente(const QString &ficheiro, const QString &motivo)
@@ -79,7 +55,12 @@ void AbrirParaLer(db::Database &origem, const QString &ficheiro)
     }
 }
 
-bool TirarInstantaneo(const QString &ficheiro, const QString &destino, const db::Progress &progresso)
+namespace
+{
+
+// Copies `ficheiro` with `copiar`, given the source opened under one read
+// transaction.
+template <typename Copiar> bool instantaneo(const QString &ficheiro, Copiar &&copiar)
 {
     try {
         db::Database origem;
@@ -87,19 +68,20 @@ bool TirarInstantaneo(const QString &ficheiro, const QString &destino, const db:
         // The read lock taken here is kept until the connection closes.
         origem.exec(QStringLiteral("BEGIN"));
         origem.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        return origem.snapshotTo(destino, progresso);
+        return copiar(origem);
     } catch (const db::Error &e) {
         throw ErroCopia(QStringLiteral("Não foi possível ler o ficheiro %1:\r\n%2").arg(nativo(ficheiro), e.message()));
     }
 }
 
-void DarPermissoesDeFicheiroNovo(const QString &ficheiro, const QString &substituido)
+} // namespace
+
+bool TirarInstantaneo(const QString &ficheiro, const QString &destino, const db::Progress &progresso)
 {
-    mode_t modo = 0666 & ~mascaraDoProcesso();
-    struct stat anterior;
-    if (!substituido.isEmpty() && ::stat(QFile::encodeName(substituido).constData(), &anterior) == 0)
-        modo = anterior.st_mode & 0777;
-    if (::chmod(QFile::encodeName(ficheiro).constData(), modo) != 0)
-        throw ErroCopia(QStringLiteral("Não foi possível dar as permissões ao ficheiro %1: %2")
-                            .arg(nativo(ficheiro), QString::fromLocal8Bit(std::strerror(errno))));
+    return instantaneo(ficheiro, [&](db::Database &origem) { return origem.snapshotTo(destino, progresso); });
+}
+
+bool TirarInstantaneo(const QString &ficheiro, files::StagedFile &destino, const db::Progress &progresso)
+{
+    return instantaneo(ficheiro, [&](db::Database &origem) { return origem.snapshotTo(destino, progresso); });
 }

@@ -10,6 +10,10 @@ namespace db
 {
 class Database;
 }
+namespace files
+{
+class StagedFile;
+}
 
 // Copies of the database files, which other workstations may be writing
 // while they are made, and the files that copies become.
@@ -41,9 +45,5 @@ void AbrirParaLer(db::Database &origem, const QString &ficheiro);
 // once. Progress in pages; false when cancelled, with nothing written.
 // Throws ErroCopia, with nothing written.
 bool TirarInstantaneo(const QString &ficheiro, const QString &destino, const db::Progress &progresso = {});
-
-// Gives a file that the program made under a temporary name (created
-// private to its owner) the permissions it is to keep: those of the file
-// `substituido` when it exists, else those the umask gives a new file.
-// Throws ErroCopia when they cannot be set.
-void DarPermissoesDeFicheiroNovo(const QString &ficheiro, const QString &substituido = QString());
+// The same into a file staged by the caller, which installs it.
+bool TirarInstantaneo(const QString &ficheiro, files::StagedFile &destino, const db::Progress &progresso = {});

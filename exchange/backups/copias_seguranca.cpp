@@ -3,8 +3,11 @@
 #include "core/database/ficheiro_valido.h"
 #include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
-#include "platform/text/leftovers.h"
-#include "platform/text/replacing_file.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
+#include "platform/files/private_temp.h"
+#include "platform/files/replacing_file.h"
+#include "platform/files/staged_file.h"
 #include "platform/zip/archive.h"
 
 #include <QDir>
@@ -12,12 +15,10 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -35,116 +36,69 @@ QString nativo(const QString &caminho)
     return QDir::toNativeSeparators(caminho);
 }
 
-void criarPasta(const QString &pasta)
+// The folder, made when missing, reached by the program's rule for shared
+// folders (see files::Folder). Throws files::Error.
+files::Folder criarPasta(const QString &pasta)
 {
-    if (!QDir().mkpath(pasta))
-        throw ErroCopia(QStringLiteral("Não foi possível criar a pasta %1").arg(nativo(pasta)));
+    return files::Folder::make(pasta);
 }
 
-// Copies a file under a temporary name beside the target, renamed over it
-// when complete.
-void copiarFicheiro(const QString &origem, const QString &destino)
+// The folder when it exists; an invalid one when it does not.
+files::Folder pastaExistente(const QString &pasta)
 {
-    QFile entrada(origem);
-    if (!entrada.open(QIODevice::ReadOnly))
-        throw ErroCopia(entrada.errorString());
-    text::ReplacingFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly))
-        throw ErroCopia(saida.errorString());
-    QByteArray bloco;
-    while (!(bloco = entrada.read(1 << 20)).isEmpty())
-        if (saida.write(bloco) != bloco.size())
-            throw ErroCopia(saida.errorString());
-    if (entrada.error() != QFile::NoError || !saida.commit())
-        throw ErroCopia(saida.errorString());
+    try {
+        return files::Folder::open(pasta);
+    } catch (const files::Error &e) {
+        if (e.code() == ENOENT)
+            return files::Folder();
+        throw;
+    }
 }
 
-// Puts a file made in a work folder at its place, replacing what is there
-// in one step, with the permissions of the file it replaces.
-void colocar(const QString &feito, const QString &destino)
-{
-    DarPermissoesDeFicheiroNovo(feito, destino);
-    if (std::rename(QFile::encodeName(feito).constData(), QFile::encodeName(destino).constData()) != 0)
-        throw ErroCopia(QStringLiteral("Não foi possível gravar o ficheiro %1").arg(nativo(destino)));
-}
-
-// The work folders of the copies and the staging files of the restores,
-// known by their names; held (PresenceLock) while in use.
+// The work folders ".copia-XXXXXX" that copies made in the backup folders
+// before they worked in the private temporary folder, and what they held
+// locked there.
 const QString kPrefixoTrabalho = QStringLiteral(".copia-");
 const QString kSufixoReposicao = QStringLiteral(".reposicao");
 
-// What a copy holds locked inside its work folder.
 QString marcaDoTrabalho(const QString &pasta)
 {
     return pasta + QStringLiteral("/.copia");
 }
 
-// A folder ".copia-XXXXXX" where a copy does its work, held while it
-// lives and removed with what it holds when it goes.
-class PastaDeTrabalho
-{
-public:
-    explicit PastaDeTrabalho(const QString &pasta) : m_pasta(pasta + QLatin1Char('/') + kPrefixoTrabalho + "XXXXXX")
-    {
-        if (!m_pasta.isValid())
-            throw ErroCopia(QStringLiteral("Não foi possível escrever na pasta %1").arg(nativo(pasta)));
-        // Others may write the backup folder: the folder is removed
-        // without following a link that may stand in its place by then.
-        m_pasta.setAutoRemove(false);
-        try {
-            m_posse = db::PresenceLock::acquire(marcaDoTrabalho(m_pasta.path()), db::OpenMode::Exclusive);
-        } catch (const db::Error &e) {
-            text::removeLeftover(m_pasta.path());
-            throw ErroCopia(e.message());
-        }
-    }
-    ~PastaDeTrabalho()
-    {
-        m_posse.release();
-        text::removeLeftover(m_pasta.path());
-    }
-    PastaDeTrabalho(const PastaDeTrabalho &) = delete;
-    PastaDeTrabalho &operator=(const PastaDeTrabalho &) = delete;
-    QString filePath(const QString &nome) const { return m_pasta.filePath(nome); }
-
-private:
-    QTemporaryDir m_pasta;
-    db::PresenceLock m_posse;
-};
-
 // Removes what a copy or a restore that was stopped (the program killed,
-// the machine off) left in the folders of `c`: work folders and staging
-// files that no program holds. A leftover that cannot be removed stays
-// for the next time; it is in nobody's way. Nothing is followed: a link
-// found under one of those names (others may write these folders) is
-// removed as a link, what it points to is left as it is, and the link is
-// returned to be named to the user.
+// the machine off) left in the folders of `c`: work folders, and the
+// archives and files being put in place, that no program holds. A
+// leftover that cannot be removed stays for the next time; it is in
+// nobody's way. Nothing is followed: a link found under one of those
+// names (others may write these folders) is removed as a link, what it
+// points to is left as it is, and the link is returned to be named to the
+// user.
 QStringList limparRestos(const CaminhosCopia &c)
 {
     QStringList ligacoes;
     QStringList pastas{QFileInfo(c.pastaCopia).absoluteFilePath(), QFileInfo(c.pastaAntigos).absolutePath()};
     pastas.removeDuplicates();
-    const QDir::Filters todos = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QString &pasta : std::as_const(pastas)) {
-        const QDir d(pasta);
-        for (const QString &nome : d.entryList({kPrefixoTrabalho + QLatin1Char('*')}, todos)) {
-            const QString trabalho = d.filePath(nome);
-            const QFileInfo f(trabalho);
-            if (f.isSymLink() || (f.isDir() && !db::PresenceLock::inUse(marcaDoTrabalho(trabalho))))
-                text::removeLeftover(trabalho, &ligacoes);
+    for (const QString &caminho : std::as_const(pastas)) {
+        const files::Folder pasta = pastaExistente(caminho);
+        if (!pasta.isValid())
+            continue;
+        for (const QString &nome : pasta.entries()) {
+            if (!nome.startsWith(kPrefixoTrabalho))
+                continue;
+            const std::optional<struct stat> st = pasta.statAt(nome);
+            if (st && (S_ISLNK(st->st_mode) ||
+                       (S_ISDIR(st->st_mode) && !db::PresenceLock::inUse(marcaDoTrabalho(pasta.filePath(nome))))))
+                pasta.removeTree(nome, &ligacoes);
         }
     }
-    const QDir dados(c.pastaDados);
-    for (const QString &nome : dados.entryList(
-             {QLatin1Char('*') + kSufixoReposicao, QLatin1Char('*') + kSufixoReposicao + QStringLiteral("-*")},
-             todos)) {
-        // The staging file, or one of the files beside it.
-        const QString provisorio =
-            dados.filePath(nome.left(nome.lastIndexOf(kSufixoReposicao) + kSufixoReposicao.size()));
-        const QFileInfo f(dados.filePath(nome));
-        if (f.isSymLink() || (f.isFile() && !db::PresenceLock::inUse(provisorio)))
-            text::removeLeftover(f.filePath(), &ligacoes);
-    }
+    const auto emUso = [](const QString &ficheiro) { return db::PresenceLock::inUse(ficheiro); };
+    if (const files::Folder copia = pastaExistente(c.pastaCopia); copia.isValid())
+        files::StagedFile::removeLeftovers(copia, c.nomeCopia, emUso, &ligacoes);
+    if (const files::Folder antigos = pastaExistente(c.pastaAntigos); antigos.isValid())
+        files::StagedFile::removeLeftovers(antigos, c.nomeAntigo, emUso, &ligacoes);
+    if (const files::Folder dados = pastaExistente(c.pastaDados); dados.isValid())
+        files::StagedFile::removeLeftovers(dados, c.nomeDados(), emUso, &ligacoes);
     return ligacoes;
 }
 
@@ -157,14 +111,6 @@ ProgressoCopia troco(const ProgressoCopia &progresso, int de, int ate)
 int percentagem(qint64 feito, qint64 total)
 {
     return total > 0 ? int(feito * 100 / total) : 100;
-}
-
-// Removes a temporary database file with the files SQLite and the presence
-// lock leave beside it.
-void apagarComAnexos(const QString &ficheiro)
-{
-    for (const QString &f : {ficheiro, ficheiro + QStringLiteral("-journal"), db::PresenceLock::lockFilePath(ficheiro)})
-        QFile::remove(f);
 }
 
 // Why the archive cannot restore `nome`; empty when it can.
@@ -248,47 +194,46 @@ ResultadoCopia FazerCopia(const CaminhosCopia &c, const ProgressoCopia &progress
     ResultadoCopia r;
     if (!QFileInfo(c.ficheiroDados).isFile())
         throw ErroCopia(QStringLiteral("Não foi possível encontrar o ficheiro:\r\n") + nativo(c.ficheiroDados));
-    criarPasta(c.pastaCopia);
-    r.ligacoes = limparRestos(c);
-    PastaDeTrabalho trabalho(c.pastaCopia);
-
-    // A snapshot of the file as one moment left it, even while another
-    // program writes to it.
-    const QString instantaneo = trabalho.filePath(c.nomeDados());
-    const ProgressoCopia primeira = troco(progresso, 0, 30);
-    if (!TirarInstantaneo(c.ficheiroDados, instantaneo,
-                          [&](qint64 feito, qint64 total) { return primeira(percentagem(feito, total)); }))
-        return r;
-
-    const QString arquivo = trabalho.filePath(c.nomeCopia);
-    const ProgressoCopia segunda = troco(progresso, 30, 100);
     try {
-        if (!zipfile::writeSingleFileArchive(arquivo, instantaneo, c.nomeDados(), [&](qint64 feito, qint64 total) {
-                return segunda(percentagem(feito, total));
-            }))
+        criarPasta(c.pastaCopia);
+        r.ligacoes = limparRestos(c);
+
+        // The snapshot is made in the private temporary folder, where
+        // nobody else can put anything in its way; the archive is put in
+        // place from there.
+        QTemporaryDir trabalho(files::privateTempPath() + QStringLiteral("/copia-XXXXXX"));
+        if (!trabalho.isValid())
+            throw ErroCopia(
+                QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(trabalho.errorString()));
+
+        // A snapshot of the file as one moment left it, even while another
+        // program writes to it.
+        const QString instantaneo = trabalho.filePath(c.nomeDados());
+        const ProgressoCopia primeira = troco(progresso, 0, 30);
+        if (!TirarInstantaneo(c.ficheiroDados, instantaneo,
+                              [&](qint64 feito, qint64 total) { return primeira(percentagem(feito, total)); }))
             return r;
-    } catch (const zipfile::Error &e) {
+
+        const ProgressoCopia segunda = troco(progresso, 30, 100);
+        try {
+            if (!zipfile::writeSingleFileArchive(
+                    c.ficheiroCopia(), instantaneo, c.nomeDados(),
+                    [&](qint64 feito, qint64 total) { return segunda(percentagem(feito, total)); }))
+                return r;
+        } catch (const zipfile::Error &e) {
+            throw ErroCopia(e.message());
+        }
+        r.feita = true;
+    } catch (const files::Error &e) {
         throw ErroCopia(e.message());
     }
-    colocar(arquivo, c.ficheiroCopia());
-    r.feita = true;
 
     try {
         criarPasta(c.pastaAntigos);
-        // Made beside its folder, where a stopped copy leaves it to be
-        // found: on another disk than the archive's when that went to
-        // another drive.
-        const QString local = QFileInfo(c.pastaAntigos).absolutePath();
-        std::optional<PastaDeTrabalho> outra;
-        if (QFileInfo(local).canonicalFilePath() != QFileInfo(c.pastaCopia).canonicalFilePath())
-            outra.emplace(local);
-        const QString antigo = (outra ? *outra : trabalho).filePath(c.nomeAntigo);
-        if (!QFile::copy(c.ficheiroCopia(), antigo))
-            throw ErroCopia(QStringLiteral("Não foi possível copiar o ficheiro %1").arg(nativo(c.ficheiroCopia())));
-        colocar(antigo, c.ficheiroAntigo());
-    } catch (const ErroCopia &e) {
+        files::copyFile(c.ficheiroCopia(), c.ficheiroAntigo());
+    } catch (const files::Error &e) {
         r.avisoAntigo = QStringLiteral("Não foi possível guardar a cópia datada %1:\r\n%2")
-                            .arg(nativo(c.ficheiroAntigo()), e.mensagem());
+                            .arg(nativo(c.ficheiroAntigo()), e.message());
     }
     return r;
 }
@@ -322,51 +267,37 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
         const QString motivo = motivoDaCopia(arquivo, leitor, c.nomeDados(), espacoLivre(c.pastaDados));
         if (!motivo.isEmpty())
             throw ErroCopia(motivo);
-        criarPasta(c.pastaDados);
+        const files::Folder dados = criarPasta(c.pastaDados);
         const QStringList encontradas = limparRestos(c);
         if (ligacoes)
             *ligacoes = encontradas;
 
-        // The staging file, held while it is in use and removed with the
-        // files beside it whatever happens (once it has become the file,
-        // only they are left).
-        struct Provisorio {
-            QString caminho;
-            db::PresenceLock posse;
-            ~Provisorio()
-            {
-                posse.release();
-                if (!caminho.isEmpty())
-                    apagarComAnexos(caminho);
-            }
-        } provisorio;
+        // The staging file, made anew beside the file and held open: it is
+        // written, checked and put in place through its descriptor, and
+        // goes with the files beside it whatever happens.
+        files::StagedFile provisorio(c.ficheiroDados, kSufixoReposicao);
+        provisorio.alsoRemove(QStringLiteral("-journal"));
+        provisorio.alsoRemove(QStringLiteral("-lock"));
         {
-            QTemporaryFile t(c.ficheiroDados + QStringLiteral(".XXXXXX") + kSufixoReposicao);
-            t.setAutoRemove(false);
-            if (!t.open())
+            QFile saida;
+            if (!saida.open(provisorio.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
                 throw ErroCopia(QStringLiteral("Não foi possível escrever na pasta %1").arg(nativo(c.pastaDados)));
-            provisorio.caminho = t.fileName();
+            const ProgressoCopia extrair = troco(progresso, 0, 90);
+            if (!leitor.extract(0, saida, kTamanhoMaximoReposicao,
+                                [&](qint64 feito, qint64 total) { return extrair(percentagem(feito, total)); }))
+                return false;
+            if (!saida.flush())
+                throw ErroCopia(QStringLiteral("Não foi possível gravar o ficheiro %1: %2")
+                                    .arg(nativo(c.ficheiroDados), saida.errorString()));
         }
-        try {
-            provisorio.posse = db::PresenceLock::acquire(provisorio.caminho, db::OpenMode::Shared);
-        } catch (const db::Error &e) {
-            throw ErroCopia(e.message());
-        }
-
-        const ProgressoCopia extrair = troco(progresso, 0, 90);
-        if (!leitor.extract(0, provisorio.caminho, kTamanhoMaximoReposicao,
-                            [&](qint64 feito, qint64 total) { return extrair(percentagem(feito, total)); }))
-            return false;
-        const QString recusa = MotivoDeRecusaDoFicheiro(provisorio.caminho, ficheiros == FicheirosCopia::FirmaAno
-                                                                                ? TipoFicheiroDados::Firma
-                                                                                : TipoFicheiroDados::Comum);
+        const QString recusa = MotivoDeRecusaDoFicheiro(provisorio.path(), ficheiros == FicheirosCopia::FirmaAno
+                                                                               ? TipoFicheiroDados::Firma
+                                                                               : TipoFicheiroDados::Comum);
         if (!recusa.isEmpty())
             throw ErroCopia(QStringLiteral("A cópia %1 não pode ser reposta:\r\n%2").arg(nativo(arquivo), recusa));
-        // The restored file is shared as the file it replaces was.
-        DarPermissoesDeFicheiroNovo(provisorio.caminho, c.ficheiroDados);
 
-        const QString diario = c.ficheiroDados + QStringLiteral("-journal");
-        if (QFileInfo::exists(diario)) {
+        const QString nomeDiario = c.nomeDados() + QStringLiteral("-journal");
+        if (dados.statAt(nomeDiario)) {
             // A write that a program left half done is undone first, so
             // that the file kept below is whole. When that cannot be done
             // the journal goes with the kept file, below.
@@ -379,9 +310,9 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
 
         // Nobody may have the file open while it is replaced.
         db::PresenceLock posse;
-        const bool existe = QFileInfo::exists(c.ficheiroDados);
+        std::optional<files::Folder> guardados;
         QString guardado;
-        if (existe) {
+        if (dados.statAt(c.nomeDados())) {
             try {
                 posse = db::PresenceLock::acquire(c.ficheiroDados, db::OpenMode::Exclusive);
             } catch (const db::Error &) {
@@ -389,30 +320,33 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
                                                "novamente a operação.")
                                     .arg(nativo(c.ficheiroDados)));
             }
-            const QString pastaGuardados = c.pastaDados + QStringLiteral("/Antigos");
-            criarPasta(pastaGuardados);
-            guardado = pastaGuardados + QLatin1Char('/') + NomeDoFicheiroSubstituido(c.nomeDados(), agora);
-            QFile::remove(guardado);
+            guardados = dados.folder(QStringLiteral("Antigos"), true);
+            guardado = NomeDoFicheiroSubstituido(c.nomeDados(), agora);
+            guardados->remove(guardado);
             // A second name for the same file: the current name never
             // points at anything but a complete file.
-            if (::link(QFile::encodeName(c.ficheiroDados).constData(), QFile::encodeName(guardado).constData()) != 0)
-                copiarFicheiro(c.ficheiroDados, guardado);
+            if (!dados.link(c.nomeDados(), *guardados, guardado))
+                files::copyFile(c.ficheiroDados, guardados->filePath(guardado));
             // A journal left by a broken write belongs to the old file.
-            if (QFileInfo::exists(diario))
-                QFile::rename(diario, guardado + QStringLiteral("-journal"));
+            if (dados.statAt(nomeDiario))
+                dados.rename(nomeDiario, *guardados, guardado + QStringLiteral("-journal"));
         }
-        if (std::rename(QFile::encodeName(provisorio.caminho).constData(),
-                        QFile::encodeName(c.ficheiroDados).constData()) != 0) {
-            if (!guardado.isEmpty()) {
-                QFile::rename(guardado + QStringLiteral("-journal"), diario);
-                QFile::remove(guardado);
+        try {
+            provisorio.install();
+        } catch (const files::Error &) {
+            if (guardados) {
+                if (guardados->statAt(guardado + QStringLiteral("-journal")))
+                    guardados->rename(guardado + QStringLiteral("-journal"), dados, nomeDiario);
+                guardados->remove(guardado);
             }
-            throw ErroCopia(QStringLiteral("Não foi possível substituir o ficheiro %1").arg(nativo(c.ficheiroDados)));
+            throw;
         }
         if (progresso)
             progresso(100);
         return true;
     } catch (const zipfile::Error &e) {
+        throw ErroCopia(e.message());
+    } catch (const files::Error &e) {
         throw ErroCopia(e.message());
     }
 }

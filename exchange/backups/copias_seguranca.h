@@ -61,13 +61,16 @@ struct ResultadoCopia {
 
 // Writes the archive of the database file: a consistent snapshot of it
 // (another program may be writing it, see TirarInstantaneo) deflated into
-// the archive, which replaces an older one only when complete; then the
-// dated copy, replacing one of the same day. The work is done in a folder
-// ".copia-XXXXXX" of the backup folder, held locked meanwhile; such
-// folders that no program holds, and the staging files of a restore,
-// are what a stopped copy or restore left, and go first, without
-// following links: a link under one of those names is removed as a link
-// (never what it points to) and named in `ligacoes`. New archives get
+// the archive, both made in the private temporary folder; the archive
+// replaces an older one only when complete; then the dated copy,
+// replacing one of the same day. What a stopped copy or restore left in
+// the backup and data folders (archives being put in place, the work
+// folders ".copia-XXXXXX" of earlier copies, the staging files of a
+// restore) goes first unless a program holds it, without following
+// links: a link under one of those names is removed as a link (never
+// what it points to) and named in `ligacoes`. The folders are reached by
+// the program's rule for shared folders (files::Folder): a link on the
+// way that another user planted is refused, naming it. New archives get
 // the permissions of those they replace, else the umask's. Throws
 // ErroCopia when the archive cannot be made.
 ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &progresso = {});
@@ -75,13 +78,14 @@ ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &p
 // Restores the database file from `arquivo`. The archive must hold exactly
 // one entry, the database file's plain name, no larger than
 // kTamanhoMaximoReposicao nor than the disk can take; it is inflated to a
-// staging file "<file>.XXXXXX.reposicao" in the database folder (held
-// locked meanwhile) and checked to open as a file of the right kind; then
+// staging file "<file>.XXXXXX.reposicao" made anew in the database folder
+// and held open, and checked to open as a file of the right kind; then
 // the current file, which no program may have open, is kept as
 // "<pastaDados>/Antigos/<name>-yyyyMMdd-hhmmss.abs" (dated `agora`) and
 // the restored one takes its place, with the current file's permissions
-// (the umask's when there was none). What a stopped copy or restore left
-// goes first, as for FazerCopia, the links met put in `ligacoes`. Throws
+// (the umask's when there was none), unless the staging file was swapped
+// meanwhile (files::StagedFile). What a stopped copy or restore left goes
+// first, as for FazerCopia, the links met put in `ligacoes`. Throws
 // ErroCopia with nothing changed when any of that fails; false when
 // stopped by the user.
 bool ReporCopia(const QString &arquivo, const CaminhosCopia &caminhos, FicheirosCopia ficheiros, const QDateTime &agora,

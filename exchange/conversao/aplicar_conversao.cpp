@@ -9,6 +9,8 @@
 #include "platform/db/presence_lock.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 #include "platform/ui/progress.h"
 
 #include <QDateTime>
@@ -282,10 +284,16 @@ void GuardarCopiaAnterior(const QString &ficheiroFirma)
     QString guardada = base + QStringLiteral(".bak");
     for (int i = 2; QFile::exists(guardada); ++i)
         guardada = base + QStringLiteral("-%1.bak").arg(i);
-    if (!QFile::rename(copia, guardada))
-        throw FileCopyError(QStringLiteral("Não foi possível guardar a cópia anterior \"%1\" como \"%2\".")
-                                .arg(QDir::toNativeSeparators(copia), QDir::toNativeSeparators(guardada))
-                                .toStdString());
+    const QString falhou = QStringLiteral("Não foi possível guardar a cópia anterior \"%1\" como \"%2\".")
+                               .arg(QDir::toNativeSeparators(copia), QDir::toNativeSeparators(guardada));
+    // Renamed inside the company's folder, reached by the program's rule.
+    try {
+        const files::PlaceOf lugar = files::placeOf(copia);
+        if (!lugar.folder.renameUnlessTaken(lugar.name, QFileInfo(guardada).fileName()))
+            throw FileCopyError(falhou.toStdString());
+    } catch (const files::Error &e) {
+        throw FileCopyError((falhou + QStringLiteral("\r\n") + e.message()).toStdString());
+    }
 }
 
 void Zerar(ui::Progress *barra)

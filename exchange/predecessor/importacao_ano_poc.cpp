@@ -1,6 +1,7 @@
 #include "exchange/predecessor/importacao_ano_poc.h"
 
 #include "core/companies/criacao_firma.h"
+#include "core/companies/ficheiro_em_construcao.h"
 #include "core/schema/company_schema.h"
 #include "exchange/conversao/tabela_conversao.h"
 #include "exchange/predecessor/tabelas_poc.h"
@@ -13,14 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 namespace
 {
-
-const QString kSufixoTemporario = QStringLiteral(".importar");
 
 std::runtime_error falha(const QString &texto)
 {
@@ -199,28 +197,20 @@ ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString 
     if (!existia && !QFileInfo(modelo).isFile())
         throw falha(QStringLiteral("Não foi encontrado o modelo da base de dados da firma:\r\n   ") +
                     QDir::toNativeSeparators(modelo));
-    if (!QDir().mkpath(QFileInfo(ficheiro).absolutePath()))
-        throw falha(QStringLiteral("Não foi possível criar a pasta ") +
-                    QDir::toNativeSeparators(QFileInfo(ficheiro).absolutePath()));
-
     ResultadoImportacaoPoc r;
-    const QString temporario = ficheiro + kSufixoTemporario;
-    RemoverFicheiroFeito(temporario);
-    try {
-        // An existing file is held exclusively until it is replaced.
-        db::Database actual;
+    // An existing file is held exclusively until it is replaced.
+    db::Database actual;
+    FicheiroEmConstrucao construcao(ficheiro);
+    {
         if (existia) {
             actual.open(ficheiro, db::OpenMode::Exclusive);
-            actual.snapshotTo(temporario);
+            actual.snapshotTo(construcao.preparado());
         } else {
-            if (!QFile::copy(modelo, temporario))
-                throw falha(QStringLiteral("Não foi possível copiar o modelo para ") +
-                            QDir::toNativeSeparators(temporario));
-            QFile::setPermissions(temporario, QFile::permissions(temporario) | QFileDevice::WriteOwner);
+            construcao.copiar(modelo);
         }
         {
             db::Database novo;
-            novo.open(temporario, db::OpenMode::Exclusive);
+            novo.open(construcao.caminho(), db::OpenMode::Exclusive);
             novo.registerSchema(companyTables());
             db::Transaction transaccao(novo);
             auto tabela = [&](int indice, const TabelaPoc *t, auto &&importar) {
@@ -252,17 +242,8 @@ ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString 
         comum.exec(
             QStringLiteral("UPDATE FirmasControl SET FImportada = 1, FConvertida = 0 WHERE FNumero = :f AND FAno = :a"),
             {{QStringLiteral("f"), firma}, {QStringLiteral("a"), ano}});
-        std::error_code erro;
-        if (existia) {
-            std::filesystem::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(ficheiro).constData(),
-                                    erro);
-            actual.close();
-        } else if (!QFile::rename(temporario, ficheiro)) {
-            erro = std::make_error_code(std::errc::file_exists);
-        }
-        if (erro)
-            throw falha(QStringLiteral("Não foi possível criar o ficheiro ") + QDir::toNativeSeparators(ficheiro));
-        QFile::remove(db::PresenceLock::lockFilePath(temporario));
+        construcao.colocar(existia);
+        actual.close();
         try {
             marca.commit();
         } catch (...) {
@@ -270,9 +251,6 @@ ResultadoImportacaoPoc ImportarAnoPoc(const QString &pastaAntiga, const QString 
                 RemoverFicheiroFeito(ficheiro);
             throw;
         }
-    } catch (...) {
-        RemoverFicheiroFeito(temporario);
-        throw;
     }
     return r;
 }

@@ -2,14 +2,14 @@
 
 #include "core/charts/limpar_acumulados_planos.h"
 #include "core/companies/criacao_firma.h"
+#include "core/companies/ficheiro_em_construcao.h"
 #include "core/database/ficheiro_valido.h"
 #include "core/database/program_paths.h"
 #include "exchange/backups/copia_ficheiro_dados.h"
 #include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
 #include "platform/db/transaction.h"
-#include "platform/text/file_sync.h"
-#include "platform/text/leftovers.h"
+#include "platform/files/folder.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
@@ -20,8 +20,6 @@
 
 namespace
 {
-
-const QString kSufixoTemporario = QStringLiteral(".novo");
 
 std::runtime_error falha(const QString &texto)
 {
@@ -42,28 +40,13 @@ public:
     {
         // Removed while still held, as a deleted database's lock file is.
         if (!QFileInfo::exists(m_ficheiro))
-            QFile::remove(db::PresenceLock::lockFilePath(m_ficheiro));
+            files::removeFile(db::PresenceLock::lockFilePath(m_ficheiro));
     }
 
 private:
     QString m_ficheiro;
     db::PresenceLock m_posse;
 };
-
-// Removes what a stopped build left under the temporary names: the file
-// and the snapshot's own temporary files, with their side files.
-void removerRestos(const QString &temporario)
-{
-    RemoverFicheiroFeito(temporario);
-    const QFileInfo t(temporario);
-    const QDir pasta = t.absoluteDir();
-    for (const QString &nome :
-         pasta.entryList({t.fileName() + QStringLiteral(".*.tmp*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QFileInfo f(pasta.filePath(nome));
-        if (f.isSymLink() || f.isFile())
-            text::removeLeftover(f.filePath());
-    }
-}
 
 void recusarExistente(const QString &para)
 {
@@ -79,42 +62,33 @@ void construir(const QString &de, const QString &para, ui::Progress *copia, ui::
         throw falha(QStringLiteral("Não foi encontrado o ficheiro ") + QDir::toNativeSeparators(de));
     recusarExistente(para);
 
-    const QString temporario = para + kSufixoTemporario;
-    removerRestos(temporario);
-    try {
-        // A snapshot, not a byte copy: another program may be writing the
-        // current year meanwhile.
-        TirarInstantaneo(de, temporario,
-                         copia ? db::Progress([copia](qint64 feito, qint64 total) {
-                             copia->setRange(0, total);
-                             copia->setPosition(feito);
-                             copia->processEvents();
-                             return true;
-                         })
-                               : db::Progress());
-        if (aposCopia)
-            aposCopia();
+    FicheiroEmConstrucao novo(para);
+    // A snapshot, not a byte copy: another program may be writing the
+    // current year meanwhile.
+    TirarInstantaneo(de, novo.preparado(),
+                     copia ? db::Progress([copia](qint64 feito, qint64 total) {
+                         copia->setRange(0, total);
+                         copia->setPosition(feito);
+                         copia->processEvents();
+                         return true;
+                     })
+                           : db::Progress());
+    if (aposCopia)
+        aposCopia();
+    {
+        db::Database d;
+        d.open(novo.caminho(), db::OpenMode::Exclusive);
         {
-            db::Database novo;
-            novo.open(temporario, db::OpenMode::Exclusive);
-            {
-                db::Transaction transaccao(novo);
-                novo.emptyTable(QStringLiteral("PLA_MOV"));
-                LimparAcumuladosPlanos(novo, planos);
-                transaccao.commit();
-            }
-            // The journal's pages are given back: the new year starts small.
-            novo.vacuum();
+            db::Transaction transaccao(d);
+            d.emptyTable(QStringLiteral("PLA_MOV"));
+            LimparAcumuladosPlanos(d, planos);
+            transaccao.commit();
         }
-        DarPermissoesDeFicheiroNovo(temporario);
-        // rename() never replaces: a file made meanwhile by another program stays.
-        if (!text::syncFile(temporario) || !QFile::rename(temporario, para))
-            throw falha(QStringLiteral("Não foi possível criar o ficheiro ") + QDir::toNativeSeparators(para));
-        QFile::remove(db::PresenceLock::lockFilePath(temporario));
-    } catch (...) {
-        removerRestos(temporario);
-        throw;
+        // The journal's pages are given back: the new year starts small.
+        d.vacuum();
     }
+    // Never over a file made meanwhile by another program.
+    novo.colocar();
 }
 
 } // namespace
@@ -149,7 +123,7 @@ void AbrirNovoAno(db::Database &comum, int firma, int anoActual, ui::Progress *c
         RegistarAnoNovo(comum, firma, ano);
     } catch (...) {
         // Held here: nobody else has it open.
-        QFile::remove(para);
+        files::removeFile(para);
         throw;
     }
 }

@@ -1,5 +1,8 @@
 #include "platform/db/database.h"
 
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
+
 #include "platform/db/sql_text.h"
 #include "platform/db/text_functions.h"
 #include "platform/db/transaction.h"
@@ -78,21 +81,32 @@ void Database::create(const QString &path)
 void Database::open(const QString &path, OpenMode mode)
 {
     close();
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    // SQLite is handed the file's path without links and told to refuse
+    // any: a link planted on the way after this look is not followed, and
+    // one there now is followed only when trusted (see files::Folder).
+    QString linkFree;
+    try {
+        linkFree = files::linkFreePath(path);
+    } catch (const files::Error &e) {
+        if (e.code() == ENOENT || e.code() == ENOTDIR)
+            throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path);
+        throw Error(Error::Kind::Other, e.message(), path);
+    }
+    const QFileInfo info(linkFree);
+    if (!info.exists() || !info.isFile() || info.isSymLink())
         throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path);
 
     const bool readOnly = mode == OpenMode::ReadOnly || mode == OpenMode::Template;
     PresenceLock presence = mode == OpenMode::Template ? PresenceLock() : PresenceLock::acquire(path, mode);
 
-    const int flags =
-        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
     sqlite3 *connection = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(linkFree).constData(), &connection, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc));
         sqlite3_close_v2(connection);
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(linkFree))
             throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path, rc);
         throw Error::fromSqlite(rc, message, path);
     }

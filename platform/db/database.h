@@ -19,6 +19,11 @@
 
 struct sqlite3;
 
+namespace files
+{
+class StagedFile;
+}
+
 namespace db
 {
 
@@ -183,6 +188,9 @@ public:
     // target stays untouched on failure or cancel). Progress in pages;
     // false when cancelled. Refused while the target is open anywhere.
     bool snapshotTo(const QString &targetPath, const Progress &progress = {});
+    // The same into a file staged by the caller, which installs it: its
+    // side files are left to the staging to remove.
+    bool snapshotTo(files::StagedFile &staged, const Progress &progress = {});
 
     // --- for the rest of the layer -----------------------------------------
     sqlite3 *handle() const;

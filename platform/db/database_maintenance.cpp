@@ -4,19 +4,19 @@
 
 #include "platform/db/schema.h"
 #include "platform/db/sql_text.h"
-#include "platform/text/file_sync.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
+#include "platform/files/staged_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace db
 {
@@ -53,13 +53,6 @@ int vacuumProgress(void *data)
         return 1;
     }
     return 0;
-}
-
-void removeWithSideFiles(const QString &path)
-{
-    QFile::remove(path);
-    for (const char *suffix : SideSuffixes)
-        QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -183,22 +176,35 @@ bool Database::snapshotTo(const QString &targetPath, const Progress &progress)
     PresenceLock targetLock;
     if (QFileInfo::exists(PresenceLock::lockFilePath(absoluteTarget)))
         targetLock = PresenceLock::acquire(absoluteTarget, OpenMode::Exclusive);
-
-    QString tempPath;
-    {
-        QTemporaryFile temp(absoluteTarget + QStringLiteral(".XXXXXX.tmp"));
-        temp.setAutoRemove(false);
-        if (!temp.open())
-            throw Error(
-                Error::Kind::Other,
-                QStringLiteral("Não foi possível criar o ficheiro %1: %2").arg(temp.fileTemplate(), temp.errorString()),
-                absoluteTarget);
-        tempPath = temp.fileName();
+    try {
+        files::StagedFile staged(absoluteTarget, QStringLiteral(".tmp"));
+        if (!snapshotTo(staged, progress))
+            return false;
+        staged.install();
+        return true;
+    } catch (const files::Error &e) {
+        throw Error(Error::Kind::Other, e.message(), absoluteTarget);
     }
+}
 
+bool Database::snapshotTo(files::StagedFile &staged, const Progress &progress)
+{
+    requireOpen();
+    const QString target = staged.target();
+    for (const char *suffix : SideSuffixes)
+        staged.alsoRemove(QLatin1String(suffix));
+    QString path;
+    try {
+        path = staged.path();
+    } catch (const files::Error &e) {
+        throw Error(Error::Kind::Other, e.message(), target);
+    }
     sqlite3 *dest = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &dest,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    // The staged file by its path without links, links refused: the file
+    // written is the one the staging holds open, or none.
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     bool cancelled = false;
     int code = rc;
     QString message;
@@ -244,18 +250,10 @@ bool Database::snapshotTo(const QString &targetPath, const Progress &progress)
     }
     sqlite3_close_v2(dest);
 
-    if (cancelled || rc != SQLITE_DONE) {
-        removeWithSideFiles(tempPath);
-        if (cancelled)
-            return false;
-        throw Error::fromSqlite(code, message, absoluteTarget);
-    }
-    if (!text::syncFile(tempPath) ||
-        std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(absoluteTarget).constData()) != 0) {
-        removeWithSideFiles(tempPath);
-        throw Error(Error::Kind::Other, QStringLiteral("Não foi possível gravar o ficheiro %1").arg(absoluteTarget),
-                    absoluteTarget);
-    }
+    if (cancelled)
+        return false;
+    if (rc != SQLITE_DONE)
+        throw Error::fromSqlite(code, message, target);
     return true;
 }
 
@@ -264,12 +262,14 @@ void deleteDatabaseFile(const QString &path)
     if (!QFileInfo::exists(path))
         throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path);
     PresenceLock lock = PresenceLock::acquire(path, OpenMode::Exclusive);
-    if (!QFile::remove(path))
+    // Removed by name in the folder reached by the program's rule: a link
+    // on the way is never followed to remove another file of that name.
+    if (!files::removeFile(path))
         throw Error(Error::Kind::Other, QStringLiteral("Não foi possível apagar o ficheiro %1").arg(path), path);
     for (const char *suffix : SideSuffixes)
-        QFile::remove(path + QLatin1String(suffix));
+        files::removeFile(path + QLatin1String(suffix));
     // Removed while still held, so nobody locks the old lock file after us.
-    QFile::remove(PresenceLock::lockFilePath(path));
+    files::removeFile(PresenceLock::lockFilePath(path));
 }
 
 } // namespace db

@@ -1,6 +1,8 @@
 #include "platform/db/presence_lock.h"
 
 #include "platform/db/error.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,11 +31,26 @@ struct Holders {
 std::mutex registryMutex;
 std::map<QString, Holders> registry;
 
+// The file's path without links, trusted links followed: the lock file
+// is made beside the file itself, never through a link that the program
+// does not follow. Throws files::Error.
 QString keyOf(const QString &databasePath)
 {
-    const QFileInfo info(databasePath);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return files::linkFreePath(databasePath);
+}
+
+// The lock file, opened by the same rule: a link at its name is followed
+// only when trusted.
+int openLockFile(const QString &key, int flags)
+{
+    try {
+        return files::openFile(PresenceLock::lockFilePath(key), flags, 0666).release();
+    } catch (const files::Error &e) {
+        if (e.kind() == files::Error::Kind::UntrustedLink)
+            throw;
+        errno = e.code();
+        return -1;
+    }
 }
 
 bool lockFd(int fd, bool exclusive)
@@ -84,7 +101,12 @@ PresenceLock &PresenceLock::operator=(PresenceLock &&other) noexcept
 PresenceLock PresenceLock::acquire(const QString &databasePath, OpenMode mode)
 {
     const bool exclusive = mode == OpenMode::Exclusive;
-    const QString key = keyOf(databasePath);
+    QString key;
+    try {
+        key = keyOf(databasePath);
+    } catch (const files::Error &e) {
+        throw Error(e.code() == ENOENT ? Error::Kind::NotFound : Error::Kind::Other, e.message(), databasePath);
+    }
     std::lock_guard guard(registryMutex);
 
     auto it = registry.find(key);
@@ -93,10 +115,14 @@ PresenceLock PresenceLock::acquire(const QString &databasePath, OpenMode mode)
             throw refused(databasePath, exclusive);
         ++it->second.shared;
     } else {
-        const QByteArray lockPath = QFile::encodeName(lockFilePath(key));
-        int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0 && !exclusive)
-            fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        int fd = -1;
+        try {
+            fd = openLockFile(key, O_RDWR | O_CREAT);
+            if (fd < 0 && !exclusive)
+                fd = openLockFile(key, O_RDONLY);
+        } catch (const files::Error &e) {
+            throw Error(Error::Kind::Other, e.message(), databasePath);
+        }
         if (fd < 0) {
             const int err = errno;
             if (mode != OpenMode::ReadOnly)
@@ -145,13 +171,25 @@ void PresenceLock::release()
 
 bool PresenceLock::inUse(const QString &databasePath)
 {
-    const QString key = keyOf(databasePath);
+    // A file that cannot be reached by the program's rule is no file of
+    // its own that anyone holds.
+    QString key;
+    try {
+        key = keyOf(databasePath);
+    } catch (const files::Error &) {
+        return false;
+    }
     std::lock_guard guard(registryMutex);
     if (registry.count(key))
         return true;
     // No descriptor of ours is open on the lock file, so opening and
     // closing one here cannot drop a lock of this process.
-    const int fd = ::open(QFile::encodeName(lockFilePath(key)).constData(), O_RDONLY | O_CLOEXEC);
+    int fd = -1;
+    try {
+        fd = openLockFile(key, O_RDONLY);
+    } catch (const files::Error &) {
+        return false;
+    }
     if (fd < 0)
         return false;
     struct flock fl;

@@ -1,6 +1,6 @@
 #include "platform/net/download.h"
 
-#include "platform/text/replacing_file.h"
+#include "platform/files/replacing_file.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -66,7 +66,7 @@ DownloadResult Download::run()
         return result;
     }
 
-    text::ReplacingFile file(m_target);
+    files::ReplacingFile file(m_target);
     if (!file.open(QIODevice::WriteOnly)) {
         result.status = DownloadStatus::TargetNotWritable;
         result.errorText = file.errorString();

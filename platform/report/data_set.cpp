@@ -1,7 +1,7 @@
 #include "platform/report/data_set.h"
 
+#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
-#include "platform/text/private_temp.h"
 #include "platform/types/money.h"
 
 #include <QTemporaryFile>
@@ -135,7 +135,7 @@ private:
 enum class SpooledDataSet::Tag : quint8 { Null, Int, Float, Text, Bytes, Money };
 
 struct SpooledDataSet::Store {
-    QTemporaryFile file{text::privateTempPath() + QStringLiteral("/mapa-XXXXXX.lin")};
+    QTemporaryFile file{files::privateTempPath() + QStringLiteral("/mapa-XXXXXX.lin")};
     QByteArray pending; // the rows of the block being written
     int pendingRows = 0;
     struct BlockRef {

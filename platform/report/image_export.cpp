@@ -1,17 +1,17 @@
 #include "platform/report/image_export.h"
 
+#include "platform/files/files_error.h"
+#include "platform/files/private_temp.h"
+#include "platform/files/replacing_file.h"
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
-#include "platform/text/file_sync.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QTemporaryFile>
-
-#include <cstdio>
+#include <QTemporaryDir>
 
 namespace report
 {
@@ -49,37 +49,6 @@ QImage pageImage(const RenderedPage &page, int dpi)
 namespace
 {
 
-// The temporary files of an export in progress: removed unless they all
-// took their names.
-class PendingFiles
-{
-public:
-    ~PendingFiles()
-    {
-        for (const auto &[temporary, target] : m_files)
-            QFile::remove(temporary);
-    }
-
-    void add(const QString &temporary, const QString &target) { m_files.emplace_back(temporary, target); }
-
-    // Renames each file over its target.
-    QStringList commit()
-    {
-        QStringList written;
-        for (const auto &[temporary, target] : m_files) {
-            if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-                throw Error(
-                    QStringLiteral("Não foi possível gravar o ficheiro \"%1\".").arg(QDir::toNativeSeparators(target)));
-            written << target;
-        }
-        m_files.clear();
-        return written;
-    }
-
-private:
-    std::vector<std::pair<QString, QString>> m_files;
-};
-
 } // namespace
 
 QStringList writePageImages(const RenderedReport &report, ImageFormat format, const QString &path,
@@ -87,30 +56,37 @@ QStringList writePageImages(const RenderedReport &report, ImageFormat format, co
 {
     const int count = report.pages.size();
     const QByteArray kind = format == ImageFormat::Png ? "png" : "jpeg";
-    PendingFiles pending;
+    // Every page is drawn in the private temporary folder, and the pages
+    // are put at their names only once all are drawn: a stop or a failure
+    // leaves the files that were there as they were.
+    QTemporaryDir folder(files::privateTempPath() + QStringLiteral("/paginas-XXXXXX"));
+    if (!folder.isValid())
+        throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para as imagens: %1")
+                        .arg(folder.errorString()));
+    QStringList targets;
     for (int i = 0; i < count; ++i) {
         checkProgress(progress, i + 1, count);
-        const QString target = QFileInfo(pageImagePath(path, i, count)).absoluteFilePath();
-        const QString shown = QDir::toNativeSeparators(target);
-        QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw Error(QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(shown, file.errorString()));
-        pending.add(file.fileName(), target);
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ReadOther);
+        targets << QFileInfo(pageImagePath(path, i, count)).absoluteFilePath();
+        QFile file(folder.filePath(QString::number(i)));
+        if (!file.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         QImageWriter writer(&file, kind);
         if (format == ImageFormat::Jpeg)
             writer.setQuality(kJpegQuality);
         const bool written = writer.write(pageImage(report.pages[i]));
         if (!written || !file.flush() || file.error() != QFileDevice::NoError)
             throw Error(QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
-                            .arg(shown, written ? file.errorString() : writer.errorString()));
-        file.close();
-        if (!text::syncFile(file.fileName()))
-            throw Error(QStringLiteral("Não foi possível gravar o ficheiro \"%1\".").arg(shown));
+                            .arg(QDir::toNativeSeparators(targets.last()),
+                                 written ? file.errorString() : writer.errorString()));
     }
-    return pending.commit();
+    try {
+        for (int i = 0; i < count; ++i)
+            files::placeFile(folder.filePath(QString::number(i)), targets[i]);
+    } catch (const files::Error &e) {
+        throw Error(e.message());
+    }
+    return targets;
 }
 
 } // namespace report

@@ -1,9 +1,10 @@
 #include "platform/report/print_job.h"
 
+#include "platform/files/files_error.h"
+#include "platform/files/private_temp.h"
+#include "platform/files/replacing_file.h"
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
-#include "platform/text/file_sync.h"
-#include "platform/text/private_temp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <vector>
@@ -179,34 +179,26 @@ void printReport(const RenderedReport &report, const PrintSettings &settings, co
     if (from > to)
         return;
 
-    if (settings.printer.isEmpty()) {
-        if (settings.file.isEmpty())
-            throw Error(QStringLiteral("Não foi escolhida nenhuma impressora nem nenhum ficheiro."));
-        const QString target = QFileInfo(settings.file).absoluteFilePath();
-        const QString shown = QDir::toNativeSeparators(target);
-        // Written beside the target and renamed over it once complete: a
-        // stop or a failure leaves no file and keeps the old one.
-        QTemporaryFile part(target + QStringLiteral(".XXXXXX"));
-        if (!part.open())
-            throw Error(QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(shown, part.errorString()));
-        part.close();
-        drawJob(report, settings, from, to, part.fileName(), progress);
-        part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ReadOther);
-        if (!text::syncFile(part.fileName()) ||
-            std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-            throw Error(QStringLiteral("Não foi possível gravar o ficheiro \"%1\".").arg(shown));
-        part.setAutoRemove(false);
-        return;
-    }
-
-    // The job for a printer: handed over only when every page is drawn.
-    QTemporaryDir folder(text::privateTempPath() + QStringLiteral("/impressao-XXXXXX"));
+    if (settings.printer.isEmpty() && settings.file.isEmpty())
+        throw Error(QStringLiteral("Não foi escolhida nenhuma impressora nem nenhum ficheiro."));
+    // Qt's printer writes by name: the job is drawn in the private
+    // temporary folder and handed over only when every page is drawn, to
+    // the printer or put at the file's place (a stop or a failure leaves
+    // no file and keeps the old one).
+    QTemporaryDir folder(files::privateTempPath() + QStringLiteral("/impressao-XXXXXX"));
     if (!folder.isValid())
         throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para a impressão: %1")
                         .arg(folder.errorString()));
     const QString job = folder.filePath(QStringLiteral("impressao.pdf"));
     drawJob(report, settings, from, to, job, progress);
+    if (settings.printer.isEmpty()) {
+        try {
+            files::placeFile(job, QFileInfo(settings.file).absoluteFilePath());
+        } catch (const files::Error &e) {
+            throw Error(e.message());
+        }
+        return;
+    }
     printSpooler().submit(job, settings, jobOptions(settings, report.pages[from - 1]));
 }
 

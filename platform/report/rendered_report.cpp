@@ -1,7 +1,7 @@
 #include "platform/report/rendered_report.h"
 
+#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
-#include "platform/text/private_temp.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -359,7 +359,7 @@ QByteArray lookKey(const Look &look)
 } // namespace
 
 struct PageList::Store {
-    QTemporaryFile file{text::privateTempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
+    QTemporaryFile file{files::privateTempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
     std::int64_t end = 0;
     std::vector<Look> looks;
     QHash<QByteArray, int> lookIndex;

@@ -1,7 +1,7 @@
 #include "platform/report/safe_file.h"
 
+#include "platform/files/replacing_file.h"
 #include "platform/report/error.h"
-#include "platform/text/replacing_file.h"
 #include "platform/ui/interaction.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, Overwrite ove
     if (overwrite == Overwrite::Ask && !confirmOverwrite(path, owner))
         return false;
     const QString shown = QDir::toNativeSeparators(path);
-    text::ReplacingFile file(path);
+    files::ReplacingFile file(path);
     // Unbuffered, so that every failed write is seen here and not lost in
     // a buffer flushed at the end.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -52,7 +52,7 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, Overwrite ove
 void writeFileStreaming(const QString &path, const std::function<void(QIODevice &)> &write)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    text::ReplacingFile file(path);
+    files::ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível criar o ficheiro \"%1\": %2").arg(shown, file.errorString()));
     try {

@@ -20,7 +20,7 @@ bool confirmOverwrite(const QString &path, QWidget *owner = nullptr);
 // Writes `bytes` to a temporary file in the target's folder and renames it
 // over the target only when every byte was written, so a failure never
 // leaves a truncated file nor loses the old one. A link at the target's
-// name is replaced by the file, never written through (text::ReplacingFile). False when the file
+// name is replaced by the file, never written through (files::ReplacingFile). False when the file
 // exists and the user does not want it replaced; throws report::Error when
 // the file cannot be written.
 bool writeFileSafely(const QString &path, const QByteArray &bytes, Overwrite overwrite = Overwrite::Ask,

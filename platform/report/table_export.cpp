@@ -1,8 +1,8 @@
 #include "platform/report/table_export.h"
 
+#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
 #include "platform/text/control_characters.h"
-#include "platform/text/private_temp.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -510,7 +510,7 @@ private:
 
     QIODevice &m_device;
     QByteArray m_title;
-    QTemporaryDir m_dir{text::privateTempPath() + QStringLiteral("/exportacao-XXXXXX")};
+    QTemporaryDir m_dir{files::privateTempPath() + QStringLiteral("/exportacao-XXXXXX")};
     QString m_path;
     QByteArray m_tmpdir;
     lxw_workbook *m_book = nullptr;

@@ -1,9 +1,14 @@
 #include "platform/text/ini_file.h"
 
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
+#include "platform/files/replacing_file.h"
 #include "platform/text/code_page.h"
-#include "platform/text/replacing_file.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
 
 #include <utility>
 
@@ -56,17 +61,32 @@ void IniFile::reload()
 // (memory unchanged) when the file exists but cannot be read.
 bool IniFile::load()
 {
-    QFile file(m_path);
-    if (!file.exists()) {
-        m_sections.clear();
-        m_crlf = false;
-        return true;
+    // Read by the program's rule for shared folders: a link at the name
+    // that the program does not follow is refused, never read through.
+    QByteArray bytes;
+    try {
+        const files::UniqueFd fd = files::openFile(m_path, O_RDONLY);
+        QFile file;
+        if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            m_error = file.errorString();
+            return false;
+        }
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            m_error = file.errorString();
+            return false;
+        }
+    } catch (const files::Error &e) {
+        if (e.code() == ENOENT) {
+            m_sections.clear();
+            m_crlf = false;
+            m_error.clear();
+            return true;
+        }
+        m_error = e.message();
+        return false;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    m_error.clear();
 
     QString content;
     if (text::isValidUtf8(bytes))
@@ -306,7 +326,7 @@ bool IniFile::save()
     }
     // Unbuffered, so that a short write (a full disk) shows in the count
     // written; a buffered save file would commit the truncated text.
-    text::ReplacingFile file(m_path);
+    files::ReplacingFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {

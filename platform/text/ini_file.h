@@ -58,6 +58,11 @@ public:
     // Re-reads the file from disk (another program may have changed it).
     void reload();
 
+    // Why the file could not be read when it was last looked at (a link
+    // at its name that the program does not follow, no permission); empty
+    // when it was read or is missing. Until it can be read, writes fail.
+    const QString &errorString() const { return m_error; }
+
 private:
     struct Line {
         QString text; // the line as read, for comments and blanks
@@ -80,4 +85,5 @@ private:
     QString m_path;
     std::vector<Section> m_sections;
     bool m_crlf = false;
+    QString m_error;
 };

@@ -1,7 +1,9 @@
 #include "platform/zip/archive.h"
 
+#include "platform/files/files_error.h"
+#include "platform/files/private_temp.h"
+#include "platform/files/replacing_file.h"
 #include "platform/text/code_page.h"
-#include "platform/text/file_sync.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 
 #include <zip.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace zipfile
@@ -86,17 +87,17 @@ bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFil
             QStringLiteral("Não foi possível encontrar o ficheiro:\r\n%1").arg(QDir::toNativeSeparators(sourceFile)));
     const QString target = QFileInfo(archivePath).absoluteFilePath();
 
+    // libzip writes an archive by name, under a name of its own beside it:
+    // it is made in the private temporary folder, where nobody else can
+    // put anything in its way, and then copied to its place.
     QString tempPath;
     {
-        QTemporaryFile temp(target + QStringLiteral(".XXXXXX.tmp"));
-        temp.setAutoRemove(false);
+        QTemporaryFile temp(files::privateTempPath() + QStringLiteral("/arquivo-XXXXXX.zip"));
         if (!temp.open())
             throw Error(QStringLiteral("Não foi possível criar o ficheiro %1: %2")
-                            .arg(QDir::toNativeSeparators(target), temp.errorString()));
+                            .arg(QDir::toNativeSeparators(temp.fileTemplate()), temp.errorString()));
         tempPath = temp.fileName();
     }
-    // libzip writes the whole archive when it is closed.
-    QFile::remove(tempPath);
     const auto fail = [&tempPath](const QString &message) {
         QFile::remove(tempPath);
         throw Error(message);
@@ -140,9 +141,11 @@ bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFil
         QFile::remove(tempPath);
         return false;
     }
-    if (!text::syncFile(tempPath) ||
-        std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData()) != 0)
-        fail(QStringLiteral("Não foi possível gravar o ficheiro %1").arg(QDir::toNativeSeparators(target)));
+    try {
+        files::placeFile(tempPath, target);
+    } catch (const files::Error &e) {
+        fail(e.message());
+    }
     if (progress)
         progress(state.total, state.total);
     return true;
@@ -216,6 +219,20 @@ Reader::~Reader()
 
 bool Reader::extract(int index, const QString &targetPath, qint64 maxBytes, const Progress &progress)
 {
+    files::ReplacingFile target(targetPath);
+    if (!target.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Não foi possível criar o ficheiro %1: %2")
+                        .arg(QDir::toNativeSeparators(targetPath), target.errorString()));
+    if (!extract(index, target, maxBytes, progress))
+        return false;
+    if (!target.commit())
+        throw Error(QStringLiteral("Não foi possível gravar o ficheiro %1: %2")
+                        .arg(QDir::toNativeSeparators(targetPath), target.errorString()));
+    return true;
+}
+
+bool Reader::extract(int index, QIODevice &target, qint64 maxBytes, const Progress &progress)
+{
     if (index < 0 || index >= m_entries.size())
         throw Error(QStringLiteral("A cópia %1 não tem esse ficheiro.").arg(QDir::toNativeSeparators(m_path)));
     const Entry &entry = m_entries.at(index);
@@ -228,27 +245,18 @@ bool Reader::extract(int index, const QString &targetPath, qint64 maxBytes, cons
                         .arg(entry.size)
                         .arg(maxBytes));
     const qint64 limit = entry.size;
-    QFile target(targetPath);
-    const auto fail = [&target](const QString &message) {
-        target.close();
-        target.remove();
-        throw Error(message);
-    };
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Não foi possível criar o ficheiro %1: %2")
-                        .arg(QDir::toNativeSeparators(targetPath), target.errorString()));
     std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(zip_fopen_index(m_archive, zip_uint64_t(index), 0),
                                                             &zip_fclose);
     if (!file)
-        fail(QStringLiteral("Não foi possível ler a cópia %1: %2")
-                 .arg(QDir::toNativeSeparators(m_path), archiveMessage(m_archive)));
+        throw Error(QStringLiteral("Não foi possível ler a cópia %1: %2")
+                        .arg(QDir::toNativeSeparators(m_path), archiveMessage(m_archive)));
     QByteArray buffer(ReadChunk, Qt::Uninitialized);
     qint64 written = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (n < 0)
-            fail(QStringLiteral("A cópia %1 está danificada: %2")
-                     .arg(QDir::toNativeSeparators(m_path), QString::fromUtf8(zip_file_strerror(file.get()))));
+            throw Error(QStringLiteral("A cópia %1 está danificada: %2")
+                            .arg(QDir::toNativeSeparators(m_path), QString::fromUtf8(zip_file_strerror(file.get()))));
         if (n == 0)
             break;
         written += n;
@@ -256,23 +264,17 @@ bool Reader::extract(int index, const QString &targetPath, qint64 maxBytes, cons
         // beyond what the caller takes) is not read any further, and the
         // part that goes beyond is never written.
         if (written > limit)
-            fail(QStringLiteral("A cópia %1 não é válida: o ficheiro que contém é maior do que declara.")
-                     .arg(QDir::toNativeSeparators(m_path)));
+            throw Error(QStringLiteral("A cópia %1 não é válida: o ficheiro que contém é maior do que declara.")
+                            .arg(QDir::toNativeSeparators(m_path)));
         if (target.write(buffer.constData(), n) != n)
-            fail(QStringLiteral("Não foi possível gravar o ficheiro %1: %2")
-                     .arg(QDir::toNativeSeparators(targetPath), target.errorString()));
-        if (progress && !progress(written, entry.size)) {
-            target.close();
-            target.remove();
+            throw Error(QStringLiteral("Não foi possível gravar o ficheiro extraído da cópia %1: %2")
+                            .arg(QDir::toNativeSeparators(m_path), target.errorString()));
+        if (progress && !progress(written, entry.size))
             return false;
-        }
     }
     if (written != entry.size)
-        fail(QStringLiteral("A cópia %1 está danificada: o ficheiro que contém está incompleto.")
-                 .arg(QDir::toNativeSeparators(m_path)));
-    if (!target.flush() || !text::syncFile(targetPath))
-        fail(QStringLiteral("Não foi possível gravar o ficheiro %1").arg(QDir::toNativeSeparators(targetPath)));
-    target.close();
+        throw Error(QStringLiteral("A cópia %1 está danificada: o ficheiro que contém está incompleto.")
+                        .arg(QDir::toNativeSeparators(m_path)));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 struct zip;
+class QIODevice;
 
 namespace zipfile
 {
@@ -29,9 +30,9 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // Writes an archive holding one file, `sourceFile`, as the entry
 // `entryName` (a plain name, no folder), compressed with deflate at the
 // highest level, the name stored in the DOS code page (850). The archive
-// is written under a temporary name in its folder, flushed to the disk and
-// renamed over `archivePath` only when complete: a failure or a cancel
-// leaves an existing archive as it was. False when cancelled; throws
+// is made in the private temporary folder and put at `archivePath` only
+// when complete (files::placeFile): a failure or a cancel leaves an
+// existing archive as it was. False when cancelled; throws
 // Error on failure.
 bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFile, const QString &entryName,
                             const Progress &progress = {});
@@ -71,13 +72,15 @@ public:
 
     const QList<Entry> &entries() const { return m_entries; }
 
-    // Writes entry `index` to `targetPath` (replaced). Refuses with Error an
-    // entry that declares more than `maxBytes`, before anything is written
-    // (a file at `targetPath` stays as it is); stops with Error, before
-    // writing the data beyond, when the data inflates past the entry's
-    // declared size, and when it does not match its checksum; false when
-    // cancelled. After such a stop or a cancel nothing is left at
-    // `targetPath`.
+    // Writes entry `index` to `target`. Refuses with Error an entry that
+    // declares more than `maxBytes`, before anything is written; stops
+    // with Error, before writing the data beyond, when the data inflates
+    // past the entry's declared size, and when it does not match its
+    // checksum; false when cancelled. What was written by then is the
+    // caller's to drop.
+    bool extract(int index, QIODevice &target, qint64 maxBytes, const Progress &progress = {});
+    // The same into the file `targetPath`, through files::ReplacingFile:
+    // after a stop or a cancel the file is as it was.
     bool extract(int index, const QString &targetPath, qint64 maxBytes, const Progress &progress = {});
 
 private:

@@ -3,7 +3,7 @@
 #include "core/startup/program_block.h"
 #include "core/startup/tktop.h"
 #include "core/startup/tsplash_screen.h"
-#include "platform/text/private_temp.h"
+#include "platform/files/private_temp.h"
 #include "support/killed_child.h"
 #include "support/temp_program_folder.h"
 
@@ -125,11 +125,11 @@ TEST_F(StartupTest, TheTemporaryFilesGoToTheProgramsOwnFolderCleanedAtStartAndSt
 {
     QTemporaryDir system;
     const ScopedEnv temp("TMPDIR", QFile::encodeName(system.path()));
-    text::closePrivateTempFolder();
+    files::closePrivateTempFolder();
     // A run that crashed left its folder.
     const QString root = system.path();
     KilledChild crash([root] {
-        new text::PrivateTempFolder(root, QStringLiteral("PelkoSNC"));
+        new files::PrivateTempFolder(root, QStringLiteral("PelkoSNC"));
         ::_exit(0);
     });
     ASSERT_EQ(crash.run(-1), KilledChild::End::Finished);
@@ -140,7 +140,7 @@ TEST_F(StartupTest, TheTemporaryFilesGoToTheProgramsOwnFolderCleanedAtStartAndSt
 
     ProgramBlock block(modules(), developer(), options());
     block.start();
-    const QString run = text::privateTempPath();
+    const QString run = files::privateTempPath();
     EXPECT_EQ(QFileInfo(run).absolutePath(), folder.absolutePath());
     EXPECT_EQ(folder.entryList({QStringLiteral("run-*")}, QDir::Dirs), QStringList{QFileInfo(run).fileName()});
     block.stop();

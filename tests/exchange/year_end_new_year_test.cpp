@@ -222,9 +222,9 @@ TEST_F(YearEndNewYearTest, LinksUnderTheNamesOfAStoppedOpeningAreRemovedAsLinksN
         ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
         ficheiro.write("do utilizador");
     }
-    const QString novo = pasta.filePath(k2025) + QStringLiteral(".novo");
+    const QString novo = pasta.filePath(k2025) + QStringLiteral(".Ab12Cd.novo");
     ASSERT_TRUE(QFile::link(proprio.filePath(QStringLiteral("contas.abs")), novo));
-    ASSERT_TRUE(QFile::link(proprio.filePath(QStringLiteral("notas.txt")), novo + QStringLiteral(".Ab12Cd.tmp")));
+    ASSERT_TRUE(QFile::link(proprio.filePath(QStringLiteral("notas.txt")), novo + QStringLiteral("-journal")));
 
     AbrirNovoAno(comum(), 1, 2024, nullptr, nullptr);
 
@@ -235,7 +235,7 @@ TEST_F(YearEndNewYearTest, LinksUnderTheNamesOfAStoppedOpeningAreRemovedAsLinksN
     for (const QString &f : dele.entryList(QDir::Files))
         EXPECT_EQ(ler(dele.filePath(f)), QByteArray("do utilizador"));
     EXPECT_FALSE(QFileInfo(novo).isSymLink());
-    EXPECT_FALSE(QFileInfo(novo + QStringLiteral(".Ab12Cd.tmp")).isSymLink());
+    EXPECT_FALSE(QFileInfo(novo + QStringLiteral("-journal")).isSymLink());
 }
 
 TEST_F(YearEndNewYearTest, TheNewYearFileGetsThePermissionsTheUmaskGivesANewFile)

@@ -1,8 +1,8 @@
 #include "report_fixtures.h"
 
+#include "platform/files/private_temp.h"
 #include "platform/report/report_mail.h"
 #include "platform/report/report_preview.h"
-#include "platform/text/private_temp.h"
 #include "support/scripted_interaction.h"
 
 #include <QDir>
@@ -54,12 +54,12 @@ protected:
         oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temp.path()));
         // The program's private folder opens anew, in this temporary folder.
-        text::closePrivateTempFolder();
+        files::closePrivateTempFolder();
     }
     void TearDown() override
     {
         installMailLauncher(nullptr);
-        text::closePrivateTempFolder();
+        files::closePrivateTempFolder();
         if (oldTemp.isNull())
             qunsetenv("TMPDIR");
         else
@@ -90,7 +90,7 @@ protected:
     // The attachments' folders kept for the mail program.
     QStringList leftInTemp() const
     {
-        return QDir(text::keptTempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(files::keptTempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir temp;
@@ -114,7 +114,7 @@ TEST_F(MailTest, ThePreviewHandsThePdfToTheMailProgramWithTheTitleAsSubject)
     // in a folder of its own in the program's private temporary folder,
     // left for the mail program.
     EXPECT_EQ(QFileInfo(launcher.attachment).fileName(), QStringLiteral("Extracto conta 2 11.pdf"));
-    EXPECT_TRUE(launcher.attachment.startsWith(text::keptTempPath() + QLatin1Char('/')));
+    EXPECT_TRUE(launcher.attachment.startsWith(files::keptTempPath() + QLatin1Char('/')));
     EXPECT_TRUE(launcher.attachment.startsWith(temp.path() + QLatin1Char('/')));
     EXPECT_TRUE(launcher.attachedBytes.startsWith("%PDF-"));
     EXPECT_TRUE(QFile::exists(launcher.attachment));
@@ -173,10 +173,10 @@ TEST_F(MailTest, TheAttachmentOnlyTheUserCanOpenStaysUntilTheNextStart)
 
     // The program ends: the mail program may still read the file.
     r.reset();
-    text::closePrivateTempFolder();
+    files::closePrivateTempFolder();
     EXPECT_TRUE(QFile::exists(pdf));
     // The next start removes it.
-    text::privateTempPath();
+    files::privateTempPath();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

@@ -1,11 +1,14 @@
 #include "report_fixtures.h"
 
+#include "platform/files/private_temp.h"
+#include "platform/report/image_export.h"
 #include "platform/report/print_job.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
-#include "platform/text/private_temp.h"
 #include "support/file_bytes.h"
+#include "support/file_mode.h"
 #include "support/scoped_install.h"
+#include "support/scoped_umask.h"
 #include "support/scripted_interaction.h"
 
 #include <QDir>
@@ -62,7 +65,7 @@ QStringList filesIn(const QString &folder)
 TEST(Print, APrinterGetsTheJobOnlyWhenEveryPageIsDrawn)
 {
     QTemporaryDir temp;
-    const QString work = text::privateTempPath();
+    const QString work = files::privateTempPath();
     const QStringList before = filesIn(work);
     std::vector<SentJob> sent;
     const ScopedInstall<std::unique_ptr<PrintSpooler>> spooler(installPrintSpooler,
@@ -249,3 +252,38 @@ TEST(Print, TheQueueGetsTheOptionsQtWouldGiveIt)
 }
 
 } // namespace
+
+// "Imprimir para ficheiro" and the page images are drawn in the private
+// temporary folder and put in place: a new file takes the umask's mode,
+// a replaced one keeps its own, whatever the mode of the drawing.
+TEST(Print, FilesPrintedOrDrawnTakeTheUmasksModeOrKeepTheReplacedOnes)
+{
+    QTemporaryDir dir;
+    auto r = numberedLines(8);
+    const QString pdf = dir.filePath(QStringLiteral("Mapa.pdf"));
+    const QString png = dir.filePath(QStringLiteral("Mapa.png"));
+    const std::function<void()> writers[] = {
+        [&] {
+            PrintSettings settings;
+            settings.file = pdf;
+            printReport(r->prepared(), settings);
+        },
+        [&] { writePageImages(r->prepared(), ImageFormat::Png, png); },
+    };
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask umask(mask);
+        for (const QString &f : filesIn(dir.path()))
+            QFile::remove(dir.filePath(f));
+        for (const auto &write : writers)
+            write();
+        for (const QString &f : filesIn(dir.path()))
+            EXPECT_EQ(modeOf(dir.filePath(f)), mode_t(0666 & ~mask)) << f.toStdString();
+        for (const QString &f : filesIn(dir.path()))
+            ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(f)).constData(), 0640), 0);
+        for (const auto &write : writers)
+            write();
+        for (const QString &f : filesIn(dir.path()))
+            EXPECT_EQ(modeOf(dir.filePath(f)), mode_t(0640)) << f.toStdString();
+    }
+}

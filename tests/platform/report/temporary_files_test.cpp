@@ -1,7 +1,7 @@
 #include "report_fixtures.h"
 
+#include "platform/files/private_temp.h"
 #include "platform/report/data_set.h"
-#include "platform/text/private_temp.h"
 #include "support/scoped_env.h"
 
 #include <QDir>
@@ -56,7 +56,7 @@ TEST(ReportTemporaryFiles, PageAndRowStoresAreInTheProgramsPrivateFolder)
 {
     QTemporaryDir system;
     const ScopedEnv temp("TMPDIR", QFile::encodeName(system.path()));
-    text::closePrivateTempFolder();
+    files::closePrivateTempFolder();
     const QStringList before = openFiles();
 
     auto rows = std::make_shared<SpooledDataSet>(QStringList{QStringLiteral("N")});
@@ -69,7 +69,7 @@ TEST(ReportTemporaryFiles, PageAndRowStoresAreInTheProgramsPrivateFolder)
     ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
     ASSERT_GT(r->prepared().pages.size(), 1);
 
-    const QString run = text::privateTempPath();
+    const QString run = files::privateTempPath();
     QStringList stores = openFiles();
     for (const QString &f : before)
         stores.removeOne(f);
@@ -88,7 +88,7 @@ TEST(ReportTemporaryFiles, PageAndRowStoresAreInTheProgramsPrivateFolder)
     // The program ends: nothing of the run is left.
     r.reset();
     rows.reset();
-    text::closePrivateTempFolder();
+    files::closePrivateTempFolder();
     EXPECT_TRUE(filesBelow(system.path()).isEmpty()) << filesBelow(system.path()).join(' ').toStdString();
     EXPECT_TRUE(QDir(QFileInfo(run).absolutePath()).entryList({QStringLiteral("run-*")}, QDir::Dirs).isEmpty());
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace text
+namespace files
 {
 
 // The program's own folder for temporary files that hold company data
@@ -17,7 +17,9 @@ namespace text
 // "run-XXXXXX", held locked while it runs and removed when it ends, so
 // that several copies run side by side. At the start, the run folders
 // that no running copy holds (what a copy that stopped, crashed or lost
-// its machine, left) are removed, without following any link.
+// its machine, left) are removed, without following any link, and so are
+// the folders "<program>-<user>-XXXXXX" that runs made in place of a
+// taken name and left behind.
 class PrivateTempFolder
 {
 public:
@@ -44,6 +46,9 @@ public:
 private:
     bool openFolder(const QString &root, const QString &name);
     void removeStoppedRuns();
+    // Removes the folders "<name>-XXXXXX" of this user that runs made in
+    // place of a taken "<name>" and that no run uses any more.
+    static void removeStoppedFallbacks(const QString &root, const QString &name);
 
     QString m_folder;
     bool m_ownFolder = false; // made for this run alone
@@ -64,4 +69,4 @@ QString privateTempPath();
 // The folder of this run for files that must outlive it (see keptPath).
 QString keptTempPath();
 
-} // namespace text
+} // namespace files

@@ -1,14 +1,16 @@
-#include "platform/text/private_temp.h"
+#include "platform/files/private_temp.h"
 
-#include "platform/text/leftovers.h"
+#include "platform/files/folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -19,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace text
+namespace files
 {
 
 namespace
@@ -113,6 +115,7 @@ private:
 PrivateTempFolder::PrivateTempFolder(const QString &root, const QString &program)
 {
     const QString name = program + QLatin1Char('-') + userName();
+    removeStoppedFallbacks(root, name);
     if (!openFolder(root, name))
         return;
     // While a copy makes and locks its run folder, no other copy removes
@@ -159,6 +162,40 @@ bool PrivateTempFolder::openFolder(const QString &root, const QString &name)
         return false;
     }
     return true;
+}
+
+void PrivateTempFolder::removeStoppedFallbacks(const QString &root, const QString &name)
+{
+    // "<name>-XXXXXX": a folder a run made when "<name>" was taken.
+    const QRegularExpression fallback(QStringLiteral("^%1-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(name)));
+    QDir folder(root);
+    for (const QString &entry : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!fallback.match(entry).hasMatch())
+            continue;
+        const QString path = folder.filePath(entry);
+        const int fd = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // Only a folder of this user's own, private, made a while ago (a
+        // run that is starting has not locked anything in it yet), where
+        // no run holds its lock file or its own folder.
+        bool stopped = isPrivate(fd) && ::fstat(fd, &st) == 0 && st.st_ctime < ::time(nullptr) - 60;
+        if (stopped) {
+            for (const QString &inner : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                if (inner != kLockFile && !inner.startsWith(kRunPrefix))
+                    continue;
+                const int held = ::openat(fd, encoded(inner).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0)
+                    stopped = false;
+                if (held >= 0)
+                    ::close(held);
+            }
+        }
+        ::close(fd);
+        if (stopped)
+            removeLeftover(path);
+    }
 }
 
 void PrivateTempFolder::removeStoppedRuns()
@@ -276,4 +313,4 @@ QString keptTempPath()
     return kept.isEmpty() ? QDir::tempPath() : kept;
 }
 
-} // namespace text
+} // namespace files

@@ -1,5 +1,7 @@
-#include "platform/text/private_temp.h"
+#include "platform/files/private_temp.h"
 
+#include "support/file_bytes.h"
+#include "support/file_mode.h"
 #include "support/killed_child.h"
 
 #include <QDir>
@@ -17,19 +19,6 @@
 namespace
 {
 
-mode_t modeOf(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 QStringList runs(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("run-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
@@ -43,7 +32,7 @@ protected:
     // "<root>/PelkoSNC-<user>" as the first copy made it.
     QString folderOfTheUser()
     {
-        const text::PrivateTempFolder first(root.path(), QStringLiteral("PelkoSNC"));
+        const files::PrivateTempFolder first(root.path(), QStringLiteral("PelkoSNC"));
         return first.folder();
     }
 };
@@ -53,7 +42,7 @@ TEST_F(PrivateTempFolderTest, OnlyTheUserCanOpenItAndEachRunsFolderGoesWhenItEnd
     QString run;
     QString folder;
     {
-        const text::PrivateTempFolder temp(root.path(), QStringLiteral("PelkoSNC"));
+        const files::PrivateTempFolder temp(root.path(), QStringLiteral("PelkoSNC"));
         ASSERT_TRUE(temp.isValid()) << temp.errorString().toStdString();
         folder = temp.folder();
         run = temp.path();
@@ -67,7 +56,7 @@ TEST_F(PrivateTempFolderTest, OnlyTheUserCanOpenItAndEachRunsFolderGoesWhenItEnd
 
         // A second copy of the program, running at the same time, has
         // its own run folder and leaves the first one's alone.
-        const text::PrivateTempFolder second(root.path(), QStringLiteral("PelkoSNC"));
+        const files::PrivateTempFolder second(root.path(), QStringLiteral("PelkoSNC"));
         EXPECT_EQ(second.folder(), folder);
         EXPECT_NE(second.path(), run);
         EXPECT_TRUE(QFileInfo::exists(run + QStringLiteral("/mapa-123456.pag")));
@@ -81,7 +70,7 @@ TEST_F(PrivateTempFolderTest, WhatAStoppedRunLeftGoesAtTheNextStartAndKeptFilesS
     // A run that crashes: its folder, with a page store, stays behind.
     const QString rootPath = root.path();
     KilledChild crash([rootPath] {
-        auto *temp = new text::PrivateTempFolder(rootPath, QStringLiteral("PelkoSNC"));
+        auto *temp = new files::PrivateTempFolder(rootPath, QStringLiteral("PelkoSNC"));
         QFile f(temp->path() + QStringLiteral("/mapa-AAAAAA.pag"));
         if (!f.open(QIODevice::WriteOnly) || !temp->isValid())
             throw std::runtime_error("no folder");
@@ -97,7 +86,7 @@ TEST_F(PrivateTempFolderTest, WhatAStoppedRunLeftGoesAtTheNextStartAndKeptFilesS
     // program, and goes at the next start.
     QString pdf;
     {
-        const text::PrivateTempFolder temp(root.path(), QStringLiteral("PelkoSNC"));
+        const files::PrivateTempFolder temp(root.path(), QStringLiteral("PelkoSNC"));
         const QString kept = temp.keptPath();
         ASSERT_FALSE(kept.isEmpty());
         EXPECT_EQ(modeOf(kept), mode_t(0700));
@@ -110,7 +99,7 @@ TEST_F(PrivateTempFolderTest, WhatAStoppedRunLeftGoesAtTheNextStartAndKeptFilesS
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(QFileInfo(pdf).absolutePath()).absolutePath() +
                                    QStringLiteral("/mapa-BBBBBB.lin")));
     {
-        const text::PrivateTempFolder next(root.path(), QStringLiteral("PelkoSNC"));
+        const files::PrivateTempFolder next(root.path(), QStringLiteral("PelkoSNC"));
         EXPECT_FALSE(QFileInfo::exists(pdf));
         EXPECT_EQ(runs(folder), QStringList{QFileInfo(next.path()).fileName()});
     }
@@ -148,7 +137,7 @@ TEST_F(PrivateTempFolderTest, ANameTakenByALinkOrAFolderOthersMayOpenIsLeftAlone
         c.plant();
         QString folder;
         {
-            const text::PrivateTempFolder temp(root.path(), QStringLiteral("PelkoSNC"));
+            const files::PrivateTempFolder temp(root.path(), QStringLiteral("PelkoSNC"));
             ASSERT_TRUE(temp.isValid()) << temp.errorString().toStdString();
             folder = temp.folder();
             EXPECT_NE(folder, QDir(root.path()).absoluteFilePath(name));

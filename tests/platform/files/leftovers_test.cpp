@@ -1,4 +1,6 @@
-#include "platform/text/leftovers.h"
+#include "platform/files/folder.h"
+
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +11,6 @@
 
 namespace
 {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QStringList entries(const QString &folder)
 {
@@ -51,7 +46,7 @@ TEST_F(LeftoverTest, ALinkWhereALeftoverIsExpectedIsRemovedAsALinkAndNamed)
          {QStringLiteral(".copia-AbCdEf"), QStringLiteral("x.reposicao"), QStringLiteral("dangling")}) {
         SCOPED_TRACE(name.toStdString());
         QStringList links;
-        EXPECT_TRUE(text::removeLeftover(at(name), &links));
+        EXPECT_TRUE(files::removeLeftover(at(name), &links));
         EXPECT_EQ(links, QStringList{QFileInfo(at(name)).absoluteFilePath()});
         EXPECT_FALSE(QFileInfo(at(name)).isSymLink());
     }
@@ -70,7 +65,7 @@ TEST_F(LeftoverTest, AFolderGoesWithWhatItHoldsAndTheLinksInItAreNotFollowed)
     ASSERT_TRUE(QFile::link(own.filePath(QStringLiteral("a.txt")), work + QStringLiteral("/a-link")));
 
     QStringList links;
-    EXPECT_TRUE(text::removeLeftover(work, &links));
+    EXPECT_TRUE(files::removeLeftover(work, &links));
     links.sort();
     EXPECT_EQ(links, (QStringList{QFileInfo(work).absoluteFilePath() + QStringLiteral("/a-link"),
                                   QFileInfo(work).absoluteFilePath() + QStringLiteral("/deep/into-own")}));
@@ -78,8 +73,8 @@ TEST_F(LeftoverTest, AFolderGoesWithWhatItHoldsAndTheLinksInItAreNotFollowed)
     EXPECT_EQ(ownFiles(), before);
 
     // Nothing there is nothing left.
-    EXPECT_TRUE(text::removeLeftover(work));
-    EXPECT_TRUE(text::removeLeftover(at(QStringLiteral("missing/also-missing"))));
+    EXPECT_TRUE(files::removeLeftover(work));
+    EXPECT_TRUE(files::removeLeftover(at(QStringLiteral("missing/also-missing"))));
 }
 
 } // namespace

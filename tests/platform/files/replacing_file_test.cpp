@@ -1,6 +1,7 @@
-#include "platform/text/replacing_file.h"
+#include "platform/files/replacing_file.h"
 
 #include "support/file_bytes.h"
+#include "support/file_mode.h"
 #include "support/file_size_limit.h"
 #include "support/scoped_umask.h"
 
@@ -18,12 +19,6 @@
 namespace
 {
 
-mode_t modeOf(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
-
 // A shared folder where the file is written, and another folder, the
 // user's own, that a link planted in the shared one points into.
 class ReplacingFileTest : public ::testing::Test
@@ -36,7 +31,7 @@ protected:
 
     bool write(const QByteArray &bytes)
     {
-        text::ReplacingFile file(target());
+        files::ReplacingFile file(target());
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     }
 };
@@ -106,19 +101,19 @@ TEST_F(ReplacingFileTest, AFileNotCommittedLeavesTheNameAsItWasAndNoTemporaryFil
 {
     writeBytes(target(), "old export");
     {
-        text::ReplacingFile file(target());
+        files::ReplacingFile file(target());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half");
     }
     {
-        text::ReplacingFile file(target());
+        files::ReplacingFile file(target());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         file.write("half");
         file.cancelWriting();
         EXPECT_FALSE(file.commit());
     }
     {
-        text::ReplacingFile file(target());
+        files::ReplacingFile file(target());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         const FileSizeLimit limit(4);
         file.write(QByteArray(100, 'x'));
@@ -130,7 +125,7 @@ TEST_F(ReplacingFileTest, AFileNotCommittedLeavesTheNameAsItWasAndNoTemporaryFil
               QStringList{QStringLiteral("MOV_999_2010.asc")});
 
     // A folder that does not exist is said so.
-    text::ReplacingFile nowhere(shared.filePath(QStringLiteral("missing/file.txt")));
+    files::ReplacingFile nowhere(shared.filePath(QStringLiteral("missing/file.txt")));
     EXPECT_FALSE(nowhere.open(QIODevice::WriteOnly));
     EXPECT_FALSE(nowhere.errorString().isEmpty());
 }
