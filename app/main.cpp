@@ -79,6 +79,7 @@
 #include "reports/tables/form_tab_mov_inserir.h"
 #include "reports/tables/frame_tabelas.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace
@@ -168,6 +169,18 @@ CreationTable developerForms()
 
 int main(int argc, char **argv)
 {
+    // Qt would read a plugin from there while the application is made,
+    // before it can be told not to: the program does not start.
+    if (const QString plugins = ui::pluginFolderBesideProgram(); !plugins.isEmpty()) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("O programa não arranca: a pasta do programa tem a pasta %1, que não faz parte "
+                                    "dele. O Qt carregaria dela extensões que correriam na sessão de quem abrisse o "
+                                    "programa. Peça a quem administra a pasta do programa que a remova.")
+                         .arg(plugins)
+                         .toLocal8Bit()
+                         .constData());
+        return 1;
+    }
     ui::Application app(argc, argv);
     // Qt's standard dialogs and the dates of widgets in Portuguese.
     const ui::PortugueseTranslations portugues;

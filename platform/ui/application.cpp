@@ -2,7 +2,15 @@
 
 #include "platform/ui/interaction.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QtDebug>
+
+static void initQtPathsResource()
+{
+    Q_INIT_RESOURCE(qt_paths);
+}
 
 namespace ui
 {
@@ -66,8 +74,43 @@ void reportError(std::exception_ptr error)
     }
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(beforeQt(argc), argv)
 {
+    // Every plugin loaded from now on comes from Qt's folder alone.
+    setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
+}
+
+int &Application::beforeQt(int &argc)
+{
+    // Qt's paths built into the program (see qt.conf.in), read instead
+    // of any qt.conf beside the executable.
+    initQtPathsResource();
+    return argc;
+}
+
+QString pluginFolderBesideProgram()
+{
+    // The folders Qt searches while the application object is made.
+    static const char *const folders[] = {"platforms",
+                                          "platformthemes",
+                                          "platforminputcontexts",
+                                          "styles",
+                                          "xcbglintegrations",
+                                          "egldeviceintegrations",
+                                          "generic",
+                                          "wayland-decoration-client",
+                                          "wayland-graphics-integration-client",
+                                          "wayland-shell-integration"};
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (program.isEmpty())
+        return QString();
+    const QDir folder = QFileInfo(program).absoluteDir();
+    for (const char *name : folders) {
+        const QFileInfo plugins(folder.filePath(QLatin1String(name)));
+        if (plugins.exists() || plugins.isSymLink())
+            return plugins.absoluteFilePath();
+    }
+    return QString();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
