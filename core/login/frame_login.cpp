@@ -229,6 +229,12 @@ void TFrameLogin::ButtonLoginClick()
         break;
     }
 
+    // Another user's login ends the session that was open, as "Mudar de
+    // utilizador" does, whichever road led back to this page (the working
+    // date's road keeps the session): nothing the previous user opened
+    // stays open for the next.
+    if (Form1 && SessaoIniciada(*ID) && ID->NumeroUtilizador != servico.sessao().NumeroUtilizador)
+        Form1->TerminarSessao();
     RegistarSessao(*ID, servico.sessao());
     {
         // "&Continuar" cannot be pressed again while the common files open

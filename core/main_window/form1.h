@@ -54,6 +54,10 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // A change of user ends the session: the identity's user and rights are
+    // cleared and the windows the session left open close.
+    void TerminarSessao();
+
     // Working context.
     int PaginaGuardada = -1;
     QString NomeFirma;
@@ -252,10 +256,6 @@ private:
     static bool OpcaoSemSessao(int tag);
     bool SessaoAberta() const;
     void RecusarSemSessao(int tag);
-    // A change of user ends the session: the identity's user and rights are
-    // cleared and the windows the session left open close.
-    void TerminarSessao();
-
     // The dispatcher's patterns.
     bool AbrirDialogo(const QString &classe);
     void Aparte(const QString &classe);

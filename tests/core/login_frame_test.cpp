@@ -79,8 +79,9 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
     entrar(QStringLiteral("Normal"), QString());
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
-    // The change of user turns them off; each login then sets them.
-    EXPECT_EQ(caixas, (QList<bool>{false, false, true, false}));
+    // Each change of user (there, another user's login ends the
+    // supervisor's session) turns them off; each login then sets them.
+    EXPECT_EQ(caixas, (QList<bool>{false, false, true, false, false}));
     EXPECT_FALSE(CaixasBloqueioActivas());
 }
 

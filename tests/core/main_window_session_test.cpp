@@ -204,3 +204,29 @@ TEST_F(SessaoTest, ChangingUserEndsTheSessionUntilTheNextLogin)
     form->MAIN_Outlook->SetGroupIndex(2);
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_MAPAS);
 }
+
+TEST_F(SessaoTest, TheWorkingDatesRoadKeepsTheSessionForItsUserAndEndsItForAnother)
+{
+    entrarSemChave(QStringLiteral("supervisor"));
+    form->ExecutarOpcao(41);
+    ASSERT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
+    QDialog aberta(form.get());
+    aberta.show();
+
+    // The same user only changes the date: what is open stays open.
+    form->ExecutarOpcao(199);
+    ASSERT_EQ(form->PaginaActiva(), TForm1::TAB_LOGIN);
+    entrarSemChave(QStringLiteral("Supervisor"));
+    EXPECT_TRUE(aberta.isVisible());
+    EXPECT_TRUE(ID->Supervisor);
+
+    // Another user's name on that road logs the supervisor out first.
+    form->ExecutarOpcao(199);
+    entrarSemChave(QStringLiteral("Normal"));
+    EXPECT_FALSE(aberta.isVisible());
+    EXPECT_FALSE(ID->Supervisor);
+    EXPECT_EQ(ID->NomeUtilizador.toUpper(), QStringLiteral("NORMAL"));
+    EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_LANCAMENTOS);
+    form->ExecutarOpcao(85);
+    EXPECT_EQ(respostas->lastMessage(), QStringLiteral("Esta opção está reservada ao Supervisor"));
+}
