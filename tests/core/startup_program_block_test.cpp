@@ -4,7 +4,11 @@
 #include "core/startup/tktop.h"
 #include "core/startup/tsplash_screen.h"
 #include "platform/files/private_temp.h"
+#include "support/file_bytes.h"
+#include "support/file_mode.h"
 #include "support/killed_child.h"
+#include "support/planted_link.h"
+#include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
 #include <QAction>
@@ -207,4 +211,35 @@ TEST(KTop, TogglesStayOnTopWithoutHidingTheWindow)
     delete top; // going away turns it off
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsToldOnceTheMainWindowShows)
+{
+    if (!canPlantForeignLinks())
+        GTEST_SKIP() << "only the superuser can make a link that belongs to another user";
+    // Another user's settings file, which a colleague's link would have
+    // the program read and write back for everyone to see.
+    QTemporaryDir own;
+    const QString privado = own.filePath(QStringLiteral("privado.ini"));
+    writeBytes(privado, "[Sistema]\nSegredo=1\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(privado).constData(), 0600), 0);
+    const QString ini = folder.filePath(QStringLiteral("PelkoSNC.ini"));
+    QFile::remove(ini);
+    ASSERT_TRUE(plantLink(privado, ini));
+
+    ScriptedInteractionGuard respostas;
+    ProgramBlock block(modules(), developer(), options());
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (Form1 && Form1->isVisible())
+            Form1->close();
+    });
+    closer.start(10);
+    EXPECT_EQ(block.run(), 0);
+
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    EXPECT_TRUE(respostas->messages[0].text.contains(ini)) << respostas->messages[0].text.toStdString();
+    EXPECT_EQ(fileBytes(privado), QByteArray("[Sistema]\nSegredo=1\n"));
+    EXPECT_EQ(modeOf(privado), mode_t(0600));
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
 }
