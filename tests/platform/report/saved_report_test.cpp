@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace report;
 using namespace report_fixtures;
 
@@ -122,6 +124,57 @@ TEST(SavedReport, ACancelledOpenKeepsThePagesShown)
     EXPECT_FALSE(shown->lastError().has_value());
     EXPECT_EQ(allTexts(shown->prepared()), QStringList{QStringLiteral("Outro mapa")});
 }
+
+// What may happen to the file while its pages are shown.
+struct FileChange {
+    const char *name;
+    // `other`: the file of another saved report.
+    std::function<void(const QString &path, const QString &other)> apply;
+};
+
+class OpenedReportWhenItsFile : public ::testing::TestWithParam<FileChange>
+{
+};
+
+TEST_P(OpenedReportWhenItsFile, KeepsItsPagesForTheRest)
+{
+    QTemporaryDir dir;
+    auto r = styledReport();
+    ASSERT_TRUE(r->prepare());
+    const QString path = dir.filePath(QStringLiteral("Extracto.mapa"));
+    const QString other = dir.filePath(QStringLiteral("Outro.mapa"));
+    ASSERT_TRUE(r->savePrepared(path));
+    ASSERT_TRUE(report_fixtures::numberedLines(40)->savePrepared(other));
+
+    Report opened;
+    ASSERT_TRUE(opened.loadPrepared(path)) << opened.errorText().toStdString();
+    GetParam().apply(path, other);
+
+    // Shown, exported and saved again as it was opened.
+    EXPECT_EQ(allTexts(opened.prepared()), allTexts(r->prepared()));
+    EXPECT_EQ(opened.prepared().pages.back().items.size(), r->prepared().pages.back().items.size());
+    EXPECT_EQ(exportDocument(opened.prepared(), ExportFormat::Csv), exportDocument(r->prepared(), ExportFormat::Csv));
+    const QString again = dir.filePath(QStringLiteral("Outra vez.mapa"));
+    ASSERT_TRUE(opened.savePrepared(again)) << opened.errorText().toStdString();
+    Report reopened;
+    ASSERT_TRUE(reopened.loadPrepared(again)) << reopened.errorText().toStdString();
+    EXPECT_EQ(allTexts(reopened.prepared()), allTexts(r->prepared()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OpenedReportWhenItsFile,
+    ::testing::Values(FileChange{"IsDeleted", [](const QString &path, const QString &) { QFile::remove(path); }},
+                      // As this program and most others save: a new file renamed over the old.
+                      FileChange{"IsReplaced",
+                                 [](const QString &path, const QString &other) {
+                                     ASSERT_TRUE(QFile::remove(path));
+                                     ASSERT_TRUE(QFile::rename(other, path));
+                                 }},
+                      // The same file written again from its start.
+                      FileChange{"IsWrittenOver",
+                                 [](const QString &path, const QString &other) { writeAll(path, readAll(other)); }},
+                      FileChange{"IsCut", [](const QString &path, const QString &) { writeAll(path, "Mapa"); }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct Damage {
     const char *name;
