@@ -371,8 +371,12 @@ bool Report::loadPrepared(const QString &path, const PageProgress &progress)
         for (const OutlineEntry &e : loaded->outline)
             if (e.page < 0 || e.page >= pages || e.level < 0)
                 return refuse(damaged);
-    } catch (const Error &) {
+    } catch (const DamagedReport &) {
         return refuse(damaged);
+    } catch (const Error &e) {
+        // Not the file's fault: the copy of its pages could not be made.
+        m_error = e;
+        return false;
     } catch (const Cancelled &) {
         m_cancelled = true;
         return false;

@@ -99,8 +99,9 @@ public:
     // pages in, and read from there as they are shown: the memory taken
     // does not grow with the pages, and the file may then be replaced or
     // deleted. False with lastError() when the file is not one, is
-    // damaged or comes from a newer version, or when `progress` asked to
-    // stop (wasCancelled()); the pages shown before stay either way.
+    // damaged or comes from a newer version, or its pages cannot be
+    // copied, or when `progress` asked to stop (wasCancelled()); the pages
+    // shown before stay either way.
     bool loadPrepared(const QString &path, const PageProgress &progress = {});
 
     // Drops the prepared pages: the next preview or export prepares again.

@@ -1,5 +1,7 @@
 #include "report_fixtures.h"
 
+#include "support/file_size_limit.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -175,6 +177,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const QString &path, const QString &other) { writeAll(path, readAll(other)); }},
                       FileChange{"IsCut", [](const QString &path, const QString &) { writeAll(path, "Mapa"); }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Opening copies the pages to the program's temporary folder: when that
+// copy cannot be written (the disk full), the user is told so, not that
+// the file is damaged.
+TEST(SavedReport, APageCopyThatCannotBeWrittenIsNotCalledDamage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Linhas.mapa"));
+    ASSERT_TRUE(report_fixtures::numberedLines(400)->savePrepared(path));
+    auto shown = styledReport();
+    ASSERT_TRUE(shown->prepare());
+    const QStringList before = allTexts(shown->prepared());
+    bool opened = true;
+    {
+        const FileSizeLimit full(4096);
+        opened = shown->loadPrepared(path);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(shown->wasCancelled());
+    EXPECT_TRUE(shown->errorText().contains(QStringLiteral("ficheiro temporário"))) << shown->errorText().toStdString();
+    EXPECT_FALSE(shown->errorText().contains(QStringLiteral("danificad"))) << shown->errorText().toStdString();
+    EXPECT_EQ(allTexts(shown->prepared()), before);
+}
 
 struct Damage {
     const char *name;
