@@ -31,7 +31,7 @@ SavedBlock::SavedBlock(QIODevice &file) : m_file(file)
     // A null block (all bits set) does not fit either.
     if (m_left > file.bytesAvailable())
         throw DamagedReport();
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    open(QIODevice::ReadOnly);
 }
 
 SavedBlock::~SavedBlock() = default;
