@@ -2,13 +2,13 @@
 
 #include "platform/files/private_temp.h"
 #include "platform/report/error.h"
+#include "platform/report/saved_block.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
 #include <QTemporaryFile>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -98,11 +98,6 @@ Value readValue(QDataStream &in)
     return Value();
 }
 
-Error damaged()
-{
-    return Error(QStringLiteral("As páginas do mapa estão danificadas."));
-}
-
 // A saved report is read as it comes from outside the program: every
 // count is held against the bytes left before room is made for it, and
 // every size, index and kind against what it may be, so that an altered
@@ -161,13 +156,13 @@ bool drawableFont(const QFont &f)
 Look readLook(QDataStream &in)
 {
     if (!fontFamiliesFit(in))
-        throw damaged();
+        throw DamagedReport();
     Look l;
     qint32 frame = FrameNone;
     in >> l.font >> l.color >> l.fill >> frame >> l.frameWidth >> l.frameColor;
     if (in.status() != QDataStream::Ok || !drawableFont(l.font) || !knownColour(l.color) || !knownColour(l.fill) ||
         !knownColour(l.frameColor) || (frame & ~FrameAll) != 0 || !finite(l.frameWidth) || l.frameWidth < 0)
-        throw damaged();
+        throw DamagedReport();
     l.frame = frame;
     return l;
 }
@@ -231,6 +226,11 @@ public:
         bytes(t.constData(), n * qsizetype(sizeof(QChar)));
     }
     void finish() { m_out.resize(m_used); }
+    // What was written since the start or the last restart: the first
+    // size() bytes of the array.
+    qsizetype size() const { return m_used; }
+    // Writes again from the start of the array, its room kept.
+    void restart() { m_used = 0; }
     // `shown`: the text the value is shown as; a text value equal to it
     // is not written twice.
     void value(const Value &v, const QString &shown)
@@ -428,31 +428,63 @@ struct PageList::Store {
     {
         QByteArray bytes;
         Writer out(bytes, qsizetype(64 + page.items.size() * 96));
-        const QSizeF paper = page.pageSize.size(QPageSize::Millimeter);
-        out.i32(page.pageSize.id());
-        out.f64(paper.width());
-        out.f64(paper.height());
-        out.i32(page.orientation);
-        out.f64(page.size.width());
-        out.f64(page.size.height());
-        out.u32(quint32(page.items.size()));
-        for (const DrawItem &item : page.items) {
-            // The high bit of the kind: a text waiting for the page count.
-            out.u8(quint8(quint8(item.kind) | (item.pageTotal ? 0x80 : 0)));
-            out.f64(item.rect.x());
-            out.f64(item.rect.y());
-            out.f64(item.rect.width());
-            out.f64(item.rect.height());
-            out.i32(lookOf(item));
-            out.text(item.text);
-            out.u32(quint32(item.align));
-            out.u8(item.wordWrap ? 1 : 0);
-            out.u8(quint8(qint8(item.decimals)));
-            out.i32(item.band);
-            out.value(item.value, item.text);
-        }
+        writePageHead(out, page.pageSize, page.orientation, page.size, quint32(page.items.size()));
+        for (const DrawItem &item : page.items)
+            writeItem(out, item, lookOf(item));
         out.finish();
         return bytes;
+    }
+
+    static void writePageHead(Writer &out, const QPageSize &pageSize, QPageLayout::Orientation orientation,
+                              const QSizeF &size, quint32 items)
+    {
+        const QSizeF paper = pageSize.size(QPageSize::Millimeter);
+        out.i32(pageSize.id());
+        out.f64(paper.width());
+        out.f64(paper.height());
+        out.i32(orientation);
+        out.f64(size.width());
+        out.f64(size.height());
+        out.u32(items);
+    }
+
+    // `look`: the item's look in the table of looks.
+    static void writeItem(Writer &out, const DrawItem &item, int look)
+    {
+        // The high bit of the kind: a text waiting for the page count.
+        out.u8(quint8(quint8(item.kind) | (item.pageTotal ? 0x80 : 0)));
+        out.f64(item.rect.x());
+        out.f64(item.rect.y());
+        out.f64(item.rect.width());
+        out.f64(item.rect.height());
+        out.i32(look);
+        out.text(item.text);
+        out.u32(quint32(item.align));
+        out.u8(item.wordWrap ? 1 : 0);
+        out.u8(quint8(qint8(item.decimals)));
+        out.i32(item.band);
+        out.value(item.value, item.text);
+    }
+
+    // Writes at the end of the temporary file.
+    void append(const char *bytes, qint64 length)
+    {
+        if (!file.seek(end) || file.write(bytes, length) != length)
+            throw writeFailed();
+        end += length;
+    }
+
+    // Page by page, so that a full disk is seen as the page is written.
+    void flush()
+    {
+        if (!file.flush())
+            throw writeFailed();
+    }
+
+    Error writeFailed() const
+    {
+        return Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
+                         .arg(file.errorString()));
     }
 
     RenderedPage decode(const QByteArray &bytes) const
@@ -466,7 +498,7 @@ struct PageList::Store {
         page.size = QSizeF(w, h);
         const quint32 count = in.u32();
         if (!in.ok() || count > quint32(bytes.size()))
-            throw damaged();
+            throw DamagedReport();
         const auto pageId = static_cast<QPageSize::PageSizeId>(id);
         page.pageSize =
             pageId == QPageSize::Custom ? QPageSize(QSizeF(paperW, paperH), QPageSize::Millimeter) : QPageSize(pageId);
@@ -485,7 +517,7 @@ struct PageList::Store {
             const double x = in.f64(), y = in.f64(), rw = in.f64(), rh = in.f64();
             const qint32 look = in.i32();
             if (!in.ok() || look < 0 || look >= static_cast<qint32>(looks.size()))
-                throw damaged();
+                throw DamagedReport();
             DrawItem &item = page.items.emplace_back(blankOfLook[std::size_t(look)]);
             item.rect = QRectF(x, y, rw, rh);
             item.text = in.text();
@@ -497,7 +529,7 @@ struct PageList::Store {
             const bool waitsForTotal = kind & 0x80;
             kind &= 0x7f;
             if (!in.ok() || kind > quint8(DrawItem::Kind::Rect))
-                throw damaged();
+                throw DamagedReport();
             item.kind = static_cast<DrawItem::Kind>(kind);
             if (waitsForTotal && pageTotal >= 0) {
                 if (item.text == kPageTotalMark)
@@ -527,26 +559,30 @@ struct PageList::Store {
         return bytes;
     }
 
-    // `bands`: how many bands the report printed; an item names one of
-    // them or none (-1).
-    RenderedPage decodeSaved(const QByteArray &bytes, int bands) const
+    // Reads a page of a saved prepared report from `in` and writes it at
+    // the end of the temporary file, item by item as each is read and
+    // checked: the page is never held whole, however many items it says
+    // it has. `bands`: how many bands the report printed; an item names
+    // one of them or none (-1). Returns where the page lies in the file.
+    std::pair<std::int64_t, std::int32_t> copySaved(QDataStream &in, int bands)
     {
-        QDataStream in(bytes);
-        in.setVersion(kStreamVersion);
-        RenderedPage page;
+        constexpr qsizetype kChunk = 256 * 1024;
+        const std::int64_t start = end;
+        QByteArray bytes;
+        Writer out(bytes, kChunk + 4096);
         qint32 id = 0, orientation = 0;
-        QSizeF paper;
+        QSizeF paper, size;
         quint32 count = 0;
-        in >> id >> paper >> orientation >> page.size >> count;
+        in >> id >> paper >> orientation >> size >> count;
         const auto pageId = static_cast<QPageSize::PageSizeId>(id);
         if (in.status() != QDataStream::Ok || count > quint64(bytesLeft(in)) / kLeastItemBytes || id < 0 ||
             id > QPageSize::LastPageSize || (pageId == QPageSize::Custom && !positiveSize(paper)) ||
-            (orientation != QPageLayout::Portrait && orientation != QPageLayout::Landscape) || !positiveSize(page.size))
-            throw damaged();
-        page.pageSize = pageId == QPageSize::Custom ? QPageSize(paper, QPageSize::Millimeter) : QPageSize(pageId);
-        page.orientation = static_cast<QPageLayout::Orientation>(orientation);
-        page.items.resize(count);
-        for (DrawItem &item : page.items) {
+            (orientation != QPageLayout::Portrait && orientation != QPageLayout::Landscape) || !positiveSize(size))
+            throw DamagedReport();
+        writePageHead(out, pageId == QPageSize::Custom ? QPageSize(paper, QPageSize::Millimeter) : QPageSize(pageId),
+                      static_cast<QPageLayout::Orientation>(orientation), size, count);
+        DrawItem item;
+        for (quint32 i = 0; i < count; ++i) {
             quint8 kind = 0;
             qint32 look = 0, band = 0;
             quint32 align = 0;
@@ -555,14 +591,21 @@ struct PageList::Store {
             item.value = readValue(in);
             if (in.status() != QDataStream::Ok || kind > quint8(DrawItem::Kind::Rect) || look < 0 ||
                 look >= static_cast<qint32>(looks.size()) || band < -1 || band >= bands || !finiteRect(item.rect))
-                throw damaged();
+                throw DamagedReport();
             item.kind = static_cast<DrawItem::Kind>(kind);
             item.align = Qt::Alignment(align);
             item.decimals = decimals;
             item.band = band;
-            item.setLook(looks[look]);
+            writeItem(out, item, look);
+            if (out.size() >= kChunk) {
+                append(bytes.constData(), out.size());
+                out.restart();
+            }
         }
-        return page;
+        append(bytes.constData(), out.size());
+        if (end - start > std::numeric_limits<std::int32_t>::max())
+            throw DamagedReport();
+        return {start, static_cast<std::int32_t>(end - start)};
     }
 };
 
@@ -581,12 +624,10 @@ void PageList::push_back(const RenderedPage &page)
     Store &s = *m_store;
     s.open();
     const QByteArray bytes = s.encode(page);
-    // Flushed page by page, so that a full disk is seen here.
-    if (!s.file.seek(s.end) || s.file.write(bytes) != bytes.size() || !s.file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
-                        .arg(s.file.errorString()));
-    m_offsets.emplace_back(s.end, static_cast<std::int32_t>(bytes.size()));
-    s.end += bytes.size();
+    const std::int64_t offset = s.end;
+    s.append(bytes.constData(), bytes.size());
+    s.flush();
+    m_offsets.emplace_back(offset, static_cast<std::int32_t>(bytes.size()));
 }
 
 void PageList::setPageTotal(int total, const QString &text)
@@ -637,19 +678,6 @@ void writeBlock(QDataStream &out, const QByteArray &bytes)
     out << bytes << QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
 }
 
-QByteArray readBlock(QDataStream &in)
-{
-    // Its length first, held against what the file still holds.
-    const QByteArray length = in.device()->peek(4);
-    if (length.size() != 4 || qFromBigEndian<quint32>(length.constData()) > quint64(bytesLeft(in) - 4))
-        throw damaged();
-    QByteArray bytes, digest;
-    in >> bytes >> digest;
-    if (in.status() != QDataStream::Ok || digest != QCryptographicHash::hash(bytes, QCryptographicHash::Md5))
-        throw damaged();
-    return bytes;
-}
-
 } // namespace
 
 void PageList::write(QDataStream &out, const PageProgress &progress) const
@@ -680,12 +708,16 @@ void PageList::read(QDataStream &in, int bands, const PageProgress &progress)
     clear();
     auto store = std::make_shared<Store>();
     {
-        QDataStream l(readBlock(in));
+        // The looks are kept in memory: the block is read whole.
+        SavedBlock block(*in.device());
+        const QByteArray bytes = block.readAll();
+        block.finish();
+        QDataStream l(bytes);
         l.setVersion(kStreamVersion);
         quint32 looks = 0;
         l >> looks;
         if (l.status() != QDataStream::Ok || looks > quint64(bytesLeft(l)) / kLeastLookBytes)
-            throw damaged();
+            throw DamagedReport();
         store->looks.reserve(looks);
         for (quint32 i = 0; i < looks; ++i)
             store->looks.push_back(readLook(l));
@@ -696,19 +728,24 @@ void PageList::read(QDataStream &in, int bands, const PageProgress &progress)
     in >> pages;
     if (in.status() != QDataStream::Ok || pages > quint64(bytesLeft(in)) / kLeastPageBytes ||
         pages > quint32(std::numeric_limits<int>::max()))
-        throw damaged();
+        throw DamagedReport();
     store->open();
+    // Every page is checked now, as it is copied, so that a damaged one
+    // is refused at once rather than when it is shown; none is kept in
+    // memory.
+    std::vector<std::pair<std::int64_t, std::int32_t>> offsets;
+    offsets.reserve(pages);
     for (quint32 i = 0; i < pages; ++i) {
         checkProgress(progress, int(i) + 1, int(pages));
-        // A damaged page is refused now, not when it is shown.
-        const QByteArray bytes = store->encode(store->decodeSaved(readBlock(in), bands));
-        if (!store->file.seek(store->end) || store->file.write(bytes) != bytes.size())
-            throw Error(QStringLiteral("Não foi possível gravar as páginas do mapa no ficheiro temporário: %1")
-                            .arg(store->file.errorString()));
-        m_offsets.emplace_back(store->end, static_cast<std::int32_t>(bytes.size()));
-        store->end += bytes.size();
+        SavedBlock block(*in.device());
+        QDataStream page(&block);
+        page.setVersion(kStreamVersion);
+        offsets.push_back(store->copySaved(page, bands));
+        block.finish();
+        store->flush();
     }
     m_store = store;
+    m_offsets = std::move(offsets);
 }
 
 } // namespace report

@@ -125,9 +125,12 @@ public:
     // and the pages. `progress` hears of every page; Cancelled when it
     // asks to stop.
     void write(QDataStream &out, const PageProgress &progress = {}) const;
-    // Throws report::Error when the data are damaged: `bands` is how many
-    // bands the report printed, which the items may name. Cancelled when
-    // `progress` asks to stop.
+    // Reads the pages from a saved prepared report's file, each checked
+    // and copied to the temporary file as it is read, none held in
+    // memory. Throws DamagedReport when the data are damaged (`bands` is
+    // how many bands the report printed, which the items may name),
+    // report::Error when the temporary file cannot be written. Cancelled
+    // when `progress` asks to stop.
     void read(QDataStream &in, int bands, const PageProgress &progress = {});
 
     struct Store;

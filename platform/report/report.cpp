@@ -5,6 +5,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
 #include "platform/report/safe_file.h"
+#include "platform/report/saved_block.h"
 #include "platform/ui/interaction.h"
 
 #include <QCryptographicHash>
@@ -320,16 +321,16 @@ bool Report::loadPrepared(const QString &path, const PageProgress &progress)
                                      "ser aberto por esta.")
                           .arg(shown));
     const QString damaged = QStringLiteral("O mapa \"%1\" está danificado e não pode ser aberto.").arg(shown);
-    QByteArray head, digest;
-    in >> head >> digest;
-    if (in.status() != QDataStream::Ok || version == 0 ||
-        digest != QCryptographicHash::hash(head, QCryptographicHash::Md5))
+    if (in.status() != QDataStream::Ok || version == 0)
         return refuse(damaged);
     // What the file says is checked against what it holds before it is
     // used: the checksums catch accidents, not a file altered on purpose.
+    // Each block is read as it is used, its checksum checked at its end:
+    // what is made of a block that does not agree is thrown away.
     auto loaded = std::make_unique<RenderedReport>();
     try {
-        QDataStream h(head);
+        SavedBlock head(file);
+        QDataStream h(&head);
         h.setVersion(QDataStream::Qt_6_0);
         quint32 bands = 0;
         h >> loaded->title >> bands;
@@ -359,6 +360,7 @@ bool Report::loadPrepared(const QString &path, const PageProgress &progress)
         }
         if (h.status() != QDataStream::Ok)
             return refuse(damaged);
+        head.finish();
         loaded->pages.read(in, int(loaded->bands.size()), progress);
         if (!in.atEnd())
             return refuse(damaged);
@@ -369,8 +371,12 @@ bool Report::loadPrepared(const QString &path, const PageProgress &progress)
         for (const OutlineEntry &e : loaded->outline)
             if (e.page < 0 || e.page >= pages || e.level < 0)
                 return refuse(damaged);
-    } catch (const Error &) {
+    } catch (const DamagedReport &) {
         return refuse(damaged);
+    } catch (const Error &e) {
+        // Not the file's fault: the copy of its pages could not be made.
+        m_error = e;
+        return false;
     } catch (const Cancelled &) {
         m_cancelled = true;
         return false;

@@ -94,10 +94,14 @@ public:
     // a file of that name is kept as it was).
     bool savePrepared(const QString &path, const PageProgress &progress = {});
     // Opens a saved prepared report in place of this one's pages: the
-    // preview shows it as it was saved. False with lastError() when the
-    // file is not one, is damaged or comes from a newer version, or when
-    // `progress` asked to stop (wasCancelled()); the pages shown before
-    // stay either way.
+    // preview shows it as it was saved. Its pages are checked and copied,
+    // one at a time, to the temporary file a prepared report keeps its
+    // pages in, and read from there as they are shown: the memory taken
+    // does not grow with the pages, and the file may then be replaced or
+    // deleted. False with lastError() when the file is not one, is
+    // damaged or comes from a newer version, or its pages cannot be
+    // copied, or when `progress` asked to stop (wasCancelled()); the pages
+    // shown before stay either way.
     bool loadPrepared(const QString &path, const PageProgress &progress = {});
 
     // Drops the prepared pages: the next preview or export prepares again.

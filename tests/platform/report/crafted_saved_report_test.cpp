@@ -370,6 +370,91 @@ TEST_F(SavedSample, OpenedUpAndSealedAgainItIsTheSameFile)
     EXPECT_TRUE(opened.loadPrepared(write(again.seal()))) << opened.errorText().toStdString();
 }
 
+// Every page of `opened` as `prepared` shows it, item by item and field
+// by field.
+void expectSamePages(const RenderedReport &opened, const RenderedReport &prepared)
+{
+    ASSERT_EQ(opened.pages.size(), prepared.pages.size());
+    for (int p = 0; p < prepared.pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        const RenderedPage a = opened.pages.at(p), b = prepared.pages.at(p);
+        EXPECT_EQ(a.pageSize, b.pageSize);
+        EXPECT_EQ(a.orientation, b.orientation);
+        EXPECT_EQ(a.size, b.size);
+        ASSERT_EQ(a.items.size(), b.items.size());
+        for (std::size_t i = 0; i < b.items.size(); ++i) {
+            SCOPED_TRACE(i);
+            const DrawItem &x = a.items[i], &y = b.items[i];
+            EXPECT_EQ(x.kind, y.kind);
+            EXPECT_EQ(x.rect, y.rect);
+            EXPECT_EQ(x.text, y.text);
+            EXPECT_TRUE(x.look() == y.look());
+            EXPECT_EQ(x.align, y.align);
+            EXPECT_EQ(x.wordWrap, y.wordWrap);
+            EXPECT_EQ(x.decimals, y.decimals);
+            EXPECT_EQ(x.band, y.band);
+            EXPECT_TRUE(x.value.kind() == y.value.kind() && x.value == y.value) << x.text.toStdString();
+            EXPECT_FALSE(x.pageTotal);
+        }
+    }
+}
+
+TEST_F(SavedSample, OpensAsItWasPreparedItemByItem)
+{
+    auto prepared = sampleReport();
+    ASSERT_TRUE(prepared->prepare());
+    Report opened;
+    ASSERT_TRUE(opened.loadPrepared(write(m_original))) << opened.errorText().toStdString();
+    const RenderedReport &a = opened.prepared(), &b = prepared->prepared();
+    EXPECT_EQ(a.title, b.title);
+    ASSERT_EQ(a.bands.size(), b.bands.size());
+    for (std::size_t i = 0; i < b.bands.size(); ++i)
+        EXPECT_TRUE(a.bands[i].type == b.bands[i].type && a.bands[i].page == b.bands[i].page &&
+                    a.bands[i].repeated == b.bands[i].repeated)
+            << i;
+    ASSERT_EQ(a.outline.size(), b.outline.size());
+    for (std::size_t i = 0; i < b.outline.size(); ++i)
+        EXPECT_TRUE(a.outline[i].text == b.outline[i].text && a.outline[i].page == b.outline[i].page &&
+                    a.outline[i].level == b.outline[i].level)
+            << i;
+    expectSamePages(a, b);
+    // The page count written in where the footer waited for it.
+    EXPECT_TRUE(texts(a.pages.back()).contains(QStringLiteral("Página 3 de 3")));
+}
+
+// A page is copied a part at a time as it is read: one of many more
+// items than a part holds opens whole, and an item damaged at its very
+// end still refuses the file.
+TEST_F(SavedSample, AGreatPageOpensWholeAndIsCheckedToItsLastItem)
+{
+    SavedFile file = SavedFile::parse(m_original);
+    Page page(file.pages.at(1));
+    const std::vector<Page::Item> items = page.items;
+    for (int copy = 0; page.items.size() < 20000; ++copy)
+        for (Page::Item item : items) {
+            item.text += QStringLiteral(" %1").arg(copy);
+            page.items.push_back(item);
+        }
+    file.pages.at(1) = page.bytes();
+    Report opened;
+    ASSERT_TRUE(opened.loadPrepared(write(file.seal()))) << opened.errorText().toStdString();
+    const RenderedPage shown = opened.prepared().pages.at(1);
+    ASSERT_EQ(shown.items.size(), page.items.size());
+    for (std::size_t i = 0; i < page.items.size(); ++i)
+        ASSERT_TRUE(shown.items[i].text == page.items[i].text && shown.items[i].rect == page.items[i].rect) << i;
+    // Its neighbours are as they were.
+    Report original;
+    ASSERT_TRUE(original.loadPrepared(write(m_original, QStringLiteral("Original2.mapa"))));
+    for (const int other : {0, 2})
+        EXPECT_EQ(texts(opened.prepared().pages.at(other)), texts(original.prepared().pages.at(other)));
+
+    page.items.back().band = 0x7fffffff;
+    file.pages.at(1) = page.bytes();
+    Report refused;
+    EXPECT_FALSE(refused.loadPrepared(write(file.seal())));
+    EXPECT_TRUE(refused.errorText().contains(QStringLiteral("está danificado"))) << refused.errorText().toStdString();
+}
+
 struct Alteration {
     const char *name;
     std::function<void(SavedFile &)> apply;

@@ -1,11 +1,15 @@
 #include "report_fixtures.h"
 
+#include "support/file_size_limit.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace report;
 using namespace report_fixtures;
@@ -121,6 +125,80 @@ TEST(SavedReport, ACancelledOpenKeepsThePagesShown)
     EXPECT_TRUE(shown->wasCancelled());
     EXPECT_FALSE(shown->lastError().has_value());
     EXPECT_EQ(allTexts(shown->prepared()), QStringList{QStringLiteral("Outro mapa")});
+}
+
+// What may happen to the file while its pages are shown.
+struct FileChange {
+    const char *name;
+    // `other`: the file of another saved report.
+    std::function<void(const QString &path, const QString &other)> apply;
+};
+
+class OpenedReportWhenItsFile : public ::testing::TestWithParam<FileChange>
+{
+};
+
+TEST_P(OpenedReportWhenItsFile, KeepsItsPagesForTheRest)
+{
+    QTemporaryDir dir;
+    auto r = styledReport();
+    ASSERT_TRUE(r->prepare());
+    const QString path = dir.filePath(QStringLiteral("Extracto.mapa"));
+    const QString other = dir.filePath(QStringLiteral("Outro.mapa"));
+    ASSERT_TRUE(r->savePrepared(path));
+    ASSERT_TRUE(report_fixtures::numberedLines(40)->savePrepared(other));
+
+    Report opened;
+    ASSERT_TRUE(opened.loadPrepared(path)) << opened.errorText().toStdString();
+    GetParam().apply(path, other);
+
+    // Shown, exported and saved again as it was opened.
+    EXPECT_EQ(allTexts(opened.prepared()), allTexts(r->prepared()));
+    EXPECT_EQ(opened.prepared().pages.back().items.size(), r->prepared().pages.back().items.size());
+    EXPECT_EQ(exportDocument(opened.prepared(), ExportFormat::Csv), exportDocument(r->prepared(), ExportFormat::Csv));
+    const QString again = dir.filePath(QStringLiteral("Outra vez.mapa"));
+    ASSERT_TRUE(opened.savePrepared(again)) << opened.errorText().toStdString();
+    Report reopened;
+    ASSERT_TRUE(reopened.loadPrepared(again)) << reopened.errorText().toStdString();
+    EXPECT_EQ(allTexts(reopened.prepared()), allTexts(r->prepared()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OpenedReportWhenItsFile,
+    ::testing::Values(FileChange{"IsDeleted", [](const QString &path, const QString &) { QFile::remove(path); }},
+                      // As this program and most others save: a new file renamed over the old.
+                      FileChange{"IsReplaced",
+                                 [](const QString &path, const QString &other) {
+                                     ASSERT_TRUE(QFile::remove(path));
+                                     ASSERT_TRUE(QFile::rename(other, path));
+                                 }},
+                      // The same file written again from its start.
+                      FileChange{"IsWrittenOver",
+                                 [](const QString &path, const QString &other) { writeAll(path, readAll(other)); }},
+                      FileChange{"IsCut", [](const QString &path, const QString &) { writeAll(path, "Mapa"); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Opening copies the pages to the program's temporary folder: when that
+// copy cannot be written (the disk full), the user is told so, not that
+// the file is damaged.
+TEST(SavedReport, APageCopyThatCannotBeWrittenIsNotCalledDamage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Linhas.mapa"));
+    ASSERT_TRUE(report_fixtures::numberedLines(400)->savePrepared(path));
+    auto shown = styledReport();
+    ASSERT_TRUE(shown->prepare());
+    const QStringList before = allTexts(shown->prepared());
+    bool opened = true;
+    {
+        const FileSizeLimit full(4096);
+        opened = shown->loadPrepared(path);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(shown->wasCancelled());
+    EXPECT_TRUE(shown->errorText().contains(QStringLiteral("ficheiro temporário"))) << shown->errorText().toStdString();
+    EXPECT_FALSE(shown->errorText().contains(QStringLiteral("danificad"))) << shown->errorText().toStdString();
+    EXPECT_EQ(allTexts(shown->prepared()), before);
 }
 
 struct Damage {
