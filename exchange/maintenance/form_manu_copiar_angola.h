@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/companies/tabelas_mapas_angola.h"
 #include "core/helpers/instancia_unica.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -35,21 +38,32 @@ public:
     QPushButton *btnSair = nullptr;
 
     // Shows the dialog modally; 1 when a table was replaced, else 0.
-    int Mostrar();
+    // Offered for a statement, the tables it reads come ticked.
+    int Mostrar(std::optional<TabelasMapas> oferta = std::nullopt);
+    // Ticks the tables the open company still needs: on the Angolan
+    // chart (or with no company open), those that are still Portugal's.
     void FormShow();
     void CheckBoxConfirmarClick();
     void btnGravarClick();
 
     bool Feito() const { return m_feito; }
 
-    // The common database and the template the copy works on; the
-    // database module's and the installation's unless a test sets them.
-    void DefinirFicheiros(db::Database *comum, const QString &modelo);
+    // The common database, the template the copy works on and the open
+    // company; the database module's and the installation's unless a
+    // test sets them.
+    void DefinirFicheiros(db::Database *comum, const QString &modelo, db::Database *firma = nullptr);
 
 private:
+    db::Database &comum() const;
+    QString modelo() const;
+    // The working tables the open company would print from Portugal's.
+    TabelasMapas TabelasEmFalta();
+
     bool m_feito = false;
     db::Database *m_comum = nullptr;
+    db::Database *m_firma = nullptr;
     QString m_modelo;
+    std::optional<TabelasMapas> m_oferta;
     InstanciaUnica<TFormManuCopiarAngola> m_instancia;
 };
 
