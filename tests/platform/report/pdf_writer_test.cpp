@@ -24,11 +24,11 @@ struct Word {
 
 std::vector<Word> words(const QString &pdf, int page)
 {
-    const QString html = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"),
-                                               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QString html = QString::fromUtf8(runProgram(
+        QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<Word> out;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -172,10 +172,13 @@ QString textOfRows(const QStringList &rows)
 TEST(PdfWriterTest, TextTheFontsDoNotDrawSimplyIsLaidOutAndKeptAsText)
 {
     // A combining accent and a tab take the full layout.
-    const QString text = textOfRows({QStringLiteral("Cafe\u0301 Lisboa"), QStringLiteral("Conta\t21")});
+    const QString text = textOfRows({QStringLiteral("Cafe\u0301 Lisboa"), QStringLiteral("Conta\t21"),
+                                     QStringLiteral("Cafe\u0301 financeiros e fluxos")});
     EXPECT_TRUE(text.contains(QStringLiteral("Lisboa"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Café"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("21"))) << text.toStdString();
+    // Letters the layout joins into one glyph come back as the letters.
+    EXPECT_TRUE(text.contains(QStringLiteral("financeiros e fluxos"))) << text.toStdString();
 }
 
 TEST(PdfWriterTest, EveryPrintableCharacterComesBack)
