@@ -146,9 +146,8 @@ public:
     RenderedReport run()
     {
         bool usesTotalPages = false;
-        forEachExpression([&](const Expr &e, SourcePos) {
-            visit(e, [&](const Expr &x) { usesTotalPages |= isTotalPages(x); });
-        });
+        forEachExpression(
+            [&](const Expr &e, SourcePos) { visit(e, [&](const Expr &x) { usesTotalPages |= isTotalPages(x); }); });
         if (usesTotalPages && totalPagesOnlyShown()) {
             // One pass: the count is written into the pages when it is known.
             m_deferTotal = true;
@@ -485,8 +484,8 @@ private:
             StyleDef style = styleNamed(o.styleName, o.pos);
             style.overlay(o.own);
             if (highlight >= 0)
-                style.overlay(styleNamed(o.highlights[std::size_t(highlight)].style,
-                                         o.highlights[std::size_t(highlight)].pos));
+                style.overlay(
+                    styleNamed(o.highlights[std::size_t(highlight)].style, o.highlights[std::size_t(highlight)].pos));
             item = m_blankItem;
             item->setLook(sharedLook(Look::resolve(style)));
         }
@@ -549,6 +548,14 @@ private:
                 break;
             }
         }
+        // A band grown by its text takes down with it what reached its
+        // bottom (a row's fill, the rule under it), so that a row reads as
+        // one.
+        if (p.height > band.height)
+            for (DrawItem &item : p.items)
+                if (item.kind != DrawItem::Kind::Line && item.rect.bottom() >= band.height - 1e-6 &&
+                    item.rect.bottom() < p.height)
+                    item.rect.setBottom(p.height);
         if (band.outline) {
             for (const auto &part : band.outline->parts)
                 p.outline += part.expr ? formatValue(evaluateAt(*part.expr, band.pos), {}, {}) : part.literal;
@@ -799,8 +806,7 @@ private:
             setRow(master, row, row + 1);
             for (int l = changed; l < levels; ++l) {
                 for (int index : slotsOfBlock(block))
-                    std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(),
-                              m_slots[index].blank());
+                    std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(), m_slots[index].blank());
                 // A heading never ends a page: the headings under it and
                 // the group's first line go to the next page with it.
                 double below = 0;
@@ -1001,7 +1007,7 @@ private:
     bool m_hasPage = false;
     bool m_counting = false;
     bool m_deferTotal = false; // the page count is written in at the end
-    int m_pagesDone = 0; // pages finished in this pass
+    int m_pagesDone = 0;       // pages finished in this pass
     QString m_title;
     QString m_tituloCabecalho;
     const PageDef *m_pageDef = nullptr;
