@@ -506,3 +506,37 @@ TEST_F(ScreenFit, TheFramesTabIconsFollowTheSkin)
 }
 
 } // namespace
+
+namespace
+{
+
+// The general chart as it first opens: "Mostrar valores..." shows the
+// totals in place of the analytic and cost-centre columns, their titles
+// whole at once, and again after they were hidden.
+TEST_F(ScreenFit, TheChartsTotalsShowTheirTitlesWholeWhenFirstShown)
+{
+    form.reset();
+    RegistarFramePlanos();
+    const ScopeExit retirar([] { RegistarFrame(TForm1::TAB_PLANOS, {}); });
+    form = std::make_unique<TForm1>();
+    ASSERT_TRUE(OpenFirmaTables(false));
+    form->MAIN_DockPanel->setVisible(true);
+    form->show();
+    form->resize(kEcraPortatil);
+    form->MostrarPagina(TForm1::TAB_PLANOS);
+    FramePlanos->TabControlPlanos->setCurrentIndex(1);
+    QApplication::sendPostedEvents();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        FramePlanos->CheckBoxMostrarValoresGeral->click();
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(FramePlanos->DBGridEhTabPlaGer->isColumnVisible(QStringLiteral("TotalDebitos")));
+        esperarSemCortes(*form);
+        FramePlanos->CheckBoxMostrarValoresGeral->click();
+        QApplication::sendPostedEvents();
+        esperarSemCortes(*form);
+    }
+    form.reset();
+}
+
+} // namespace
