@@ -540,3 +540,53 @@ TEST_F(ScreenFit, TheChartsTotalsShowTheirTitlesWholeWhenFirstShown)
 }
 
 } // namespace
+
+namespace
+{
+
+// Where the text of a line edit ends when it is shown from its start: the
+// number of its characters that lie before its selector button.
+int caracteresVisiveis(QLineEdit *campo)
+{
+    campo->setCursorPosition(0);
+    // The field scrolls its text as it paints.
+    campo->repaint();
+    int direita = campo->width();
+    for (QToolButton *botao : campo->findChildren<QToolButton *>())
+        if (botao->isVisible())
+            direita = std::min(direita, botao->x());
+    return campo->cursorPositionAt(QPoint(direita - 2, campo->height() / 2));
+}
+
+// On a laptop screen the entry row's description shows a description of
+// its full thirty characters, the room the other fields leave; they show
+// a chart's account codes and an amount of billions whole.
+TEST_F(ScreenFit, TheEntryRowsDescriptionTakesTheRoomTheOtherFieldsLeave)
+{
+    form.reset();
+    RegistarFrameLancamentos();
+    const ScopeExit retirar([] { RegistarFrame(TForm1::TAB_LANCAMENTOS, {}); });
+    form = std::make_unique<TForm1>();
+    ASSERT_TRUE(OpenFirmaTables(false));
+    form->MAIN_DockPanel->setVisible(true);
+    form->show();
+    form->MostrarPagina(TForm1::TAB_LANCAMENTOS);
+    FrameLancamentos->TabControlLancamentos->setCurrentIndex(1);
+    form->resize(kEcraPortatil);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+
+    const QString descricao = QStringLiteral("Pagamento da factura FT 2024/1");
+    ASSERT_EQ(descricao.size(), FrameLancamentos->EditDes->maxLength());
+    FrameLancamentos->EditDes->setText(descricao);
+    EXPECT_EQ(caracteresVisiveis(FrameLancamentos->EditDes), descricao.size()) << FrameLancamentos->EditDes->width();
+    for (QLineEdit *conta : {FrameLancamentos->EditGer, FrameLancamentos->EditAna, FrameLancamentos->EditCus}) {
+        conta->setText(QStringLiteral("6811100001"));
+        EXPECT_EQ(caracteresVisiveis(conta), 10) << conta->objectName().toStdString();
+    }
+    FrameLancamentos->EditVal->setText(QStringLiteral("-999.999.999,99"));
+    EXPECT_EQ(caracteresVisiveis(FrameLancamentos->EditVal), 15);
+    form.reset();
+}
+
+} // namespace
