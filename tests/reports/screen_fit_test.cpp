@@ -208,6 +208,8 @@ protected:
     void TearDown() override
     {
         form.reset();
+        for (const int pagina : paginasRegistadas)
+            RegistarFrame(pagina, {});
         app.reset();
         id.reset();
         QApplication::setFont(letraAnterior);
@@ -233,6 +235,23 @@ protected:
         janela.hide();
     }
 
+    // The main window made again with the frame of `pagina`, registered
+    // by `registar` for the test, shown on that page on a laptop screen.
+    void mostrarNoPortatil(int pagina, void (*registar)())
+    {
+        form.reset();
+        registar();
+        paginasRegistadas.push_back(pagina);
+        form = std::make_unique<TForm1>();
+        ASSERT_TRUE(OpenFirmaTables(false));
+        form->MAIN_DockPanel->setVisible(true);
+        form->show();
+        form->resize(kEcraPortatil);
+        form->MostrarPagina(pagina);
+        QApplication::sendPostedEvents();
+    }
+
+    std::vector<int> paginasRegistadas;
     QFont letraAnterior;
     std::unique_ptr<TID> id;
     std::unique_ptr<TAPP> app;
@@ -515,15 +534,7 @@ namespace
 // whole at once, and again after they were hidden.
 TEST_F(ScreenFit, TheChartsTotalsShowTheirTitlesWholeWhenFirstShown)
 {
-    form.reset();
-    RegistarFramePlanos();
-    const ScopeExit retirar([] { RegistarFrame(TForm1::TAB_PLANOS, {}); });
-    form = std::make_unique<TForm1>();
-    ASSERT_TRUE(OpenFirmaTables(false));
-    form->MAIN_DockPanel->setVisible(true);
-    form->show();
-    form->resize(kEcraPortatil);
-    form->MostrarPagina(TForm1::TAB_PLANOS);
+    ASSERT_NO_FATAL_FAILURE(mostrarNoPortatil(TForm1::TAB_PLANOS, RegistarFramePlanos));
     FramePlanos->TabControlPlanos->setCurrentIndex(1);
     QApplication::sendPostedEvents();
     for (int vez = 0; vez < 2; ++vez) {
@@ -538,11 +549,6 @@ TEST_F(ScreenFit, TheChartsTotalsShowTheirTitlesWholeWhenFirstShown)
     }
     form.reset();
 }
-
-} // namespace
-
-namespace
-{
 
 // Where the text of a line edit ends when it is shown from its start: the
 // number of its characters that lie before its selector button.
@@ -563,16 +569,8 @@ int caracteresVisiveis(QLineEdit *campo)
 // a chart's account codes and an amount of billions whole.
 TEST_F(ScreenFit, TheEntryRowsDescriptionTakesTheRoomTheOtherFieldsLeave)
 {
-    form.reset();
-    RegistarFrameLancamentos();
-    const ScopeExit retirar([] { RegistarFrame(TForm1::TAB_LANCAMENTOS, {}); });
-    form = std::make_unique<TForm1>();
-    ASSERT_TRUE(OpenFirmaTables(false));
-    form->MAIN_DockPanel->setVisible(true);
-    form->show();
-    form->MostrarPagina(TForm1::TAB_LANCAMENTOS);
+    ASSERT_NO_FATAL_FAILURE(mostrarNoPortatil(TForm1::TAB_LANCAMENTOS, RegistarFrameLancamentos));
     FrameLancamentos->TabControlLancamentos->setCurrentIndex(1);
-    form->resize(kEcraPortatil);
     QApplication::sendPostedEvents();
     QApplication::processEvents();
 
