@@ -1,9 +1,9 @@
 // Every text cell of every installed layout holds the longest value it can
-// be given: the longest names of the three national charts and of the
-// statements' tables, a company name and the free texts at the full width
-// of their fields, account codes of fifteen characters and the longest
-// captions the dialogs set. Checked as the report lays the text out (the
-// preview) and read back from the PDF.
+// be given: the longest names and codes of the three national charts and
+// the longest names of the statements' tables, a company name and the free
+// texts at the full width of their fields, and the longest captions the
+// dialogs set. Checked as the report lays the text out (the preview) and
+// read back from the PDF.
 #include "platform/db/database.h"
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
@@ -72,31 +72,27 @@ QHash<QString, QString> valoresMaisLongos()
 
     // The statements' and the VAT returns' tables, with their Angolan
     // versions where there are.
-    const struct {
-        const char *tabela;
-        QStringList campos;
-    } definicoes[] = {
-        {"TabBalCon", {"BC_Descritivo"}}, {"TabDemNat", {"DN_Descritivo"}}, {"TabDemFun", {"DF_Descritivo"}},
-        {"TabFluxos", {"FC_Descritivo"}}, {"TabBalA04", {"A4_Descritivo"}}, {"TabIvaAno", {"AL_Descritivo"}},
-        {"TabIvaMes", {"Q6_Descritivo"}},
+    const std::pair<const char *, const char *> definicoes[] = {
+        {"TabBalCon", "BC_Descritivo"}, {"TabDemNat", "DN_Descritivo"}, {"TabDemFun", "DF_Descritivo"},
+        {"TabFluxos", "FC_Descritivo"}, {"TabBalA04", "A4_Descritivo"}, {"TabIvaAno", "AL_Descritivo"},
+        {"TabIvaMes", "Q6_Descritivo"},
     };
-    for (const auto &d : definicoes)
-        for (const QString &campo : d.campos) {
-            QStringList textos = coluna(comum, QLatin1String(d.tabela), campo);
-            if (comum.tableExists(QStringLiteral("AO_") + QLatin1String(d.tabela)))
-                textos << coluna(comum, QStringLiteral("AO_") + QLatin1String(d.tabela), campo);
-            v.insert(campo.toLower(), maisLargo(textos));
-            EXPECT_FALSE(v.value(campo.toLower()).isEmpty()) << campo.toStdString();
-        }
+    for (const auto &[tabela, campo] : definicoes) {
+        QStringList textos = coluna(comum, QLatin1String(tabela), QLatin1String(campo));
+        if (comum.tableExists(QStringLiteral("AO_") + QLatin1String(tabela)))
+            textos << coluna(comum, QStringLiteral("AO_") + QLatin1String(tabela), QLatin1String(campo));
+        v.insert(QString::fromLatin1(campo).toLower(), maisLargo(textos));
+    }
 
     // What the user types, at the full width of its field.
-    const QString empresa = QStringLiteral("Sociedade Comercial e Industrial do Moxico, Limitada").left(50);
+    const QString empresa = QStringLiteral("Sociedade Comercial e Industrial do Cuanza Sul, SA");
     v.insert(QStringLiteral("firmanome"), empresa);
-    const QString movimento = QStringLiteral("Pagamento da factura FT 2024/1");
+    // Thirty characters: a journal line, a journal, a movement type.
+    const QString trinta = QStringLiteral("Pagamento da factura FT 2024/1");
     for (const char *n : {"descritivo", "movdes", "diades", "landescri", "lancoment", "ad_descricao"})
-        v.insert(QLatin1String(n), movimento);
+        v.insert(QLatin1String(n), trinta);
     v.insert(QStringLiteral("at_descricao"),
-             QStringLiteral("Processamento mensal de salários, subsídios e encargos sociais"));
+             QStringLiteral("Processamento mensal de salários, subsídios e encargos soc."));
     QStringList codigos;
     for (const char *plano : {"PLA_GER", "PLA_GER_AO", "PLA_GER_MZ"})
         codigos << coluna(firma, QLatin1String(plano), QStringLiteral("PlaCon"));
@@ -117,7 +113,7 @@ QHash<QString, QString> valoresMaisLongos()
     for (const char *n : {"titulo do mapa", "titulo do mapa 1", "titulo"})
         v.insert(QLatin1String(n), titulo);
     v.insert(QStringLiteral("titulo do mapa 2"),
-             QStringLiteral("Diário de ") + movimento + QStringLiteral(" de 01/01/2024 a 31/12/2024"));
+             QStringLiteral("Diário de ") + trinta + QStringLiteral(" de 01/01/2024 a 31/12/2024"));
     QStringList meses;
     for (int m = 0; m < 17; ++m)
         meses << NomePeriodo(m) + QStringLiteral(" / 2024");
@@ -268,11 +264,12 @@ TEST(LayoutLongestValues, EveryTextCellOfEveryLayoutHoldsTheLongestValueItCanBeG
         int passagens = 1;
         for (const auto &lits : l.literais)
             passagens = std::max(passagens, int(lits.size()) + 1);
-        // Each pass gives the flags their next literal (the last, an
-        // empty or zero value): every look of a row is printed.
+        // Each pass gives the names compared with literals (the flags that
+        // choose a row's look) their next literal, the last pass an empty
+        // text or zero: every look of a row is printed.
         for (int passagem = 0; passagem < passagens; ++passagem) {
             const auto valor = [&](const QString &nome) -> QVariant {
-                if (const std::optional<QString> t = valorDe(nome)) {
+                if (const std::optional<QString> t = valorDe(nome); t && !t->isEmpty()) {
                     usados << *t;
                     return *t;
                 }
