@@ -88,11 +88,10 @@ TFormManuCopiarAngola::~TFormManuCopiarAngola()
         RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, {});
 }
 
-void TFormManuCopiarAngola::DefinirFicheiros(db::Database *comum, const QString &modelo, db::Database *firma)
+void TFormManuCopiarAngola::DefinirFicheiros(db::Database *comum, const QString &modelo)
 {
     m_comum = comum;
     m_modelo = modelo;
-    m_firma = firma;
 }
 
 db::Database &TFormManuCopiarAngola::comum() const
@@ -117,13 +116,13 @@ int TFormManuCopiarAngola::Mostrar(std::optional<TabelasMapas> oferta)
 TabelasMapas TFormManuCopiarAngola::TabelasEmFalta()
 {
     try {
-        db::Database *firma = m_firma;
-        if (!firma && !m_comum && DM && DM->DatabaseFirma.Connected())
-            firma = &DM->DatabaseFirma.database();
-        if (firma && PlanoDoFicheiro(*firma) != PaisPlano::Angola)
-            return {};
-        if (!m_comum && (!DM || !DM->DatabaseComum.Connected()))
-            return {};
+        // A company open on another chart needs none of Angola's tables.
+        if (!m_comum) {
+            if (!DM || !DM->DatabaseComum.Connected())
+                return {};
+            if (DM->DatabaseFirma.Connected() && PlanoDoFicheiro(DM->DatabaseFirma.database()) != PaisPlano::Angola)
+                return {};
+        }
         return TabelasPortuguesas(comum(), modelo(), {true, true, true});
     } catch (const db::Error &) {
         // Not known: the user ticks the tables.

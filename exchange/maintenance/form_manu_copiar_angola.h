@@ -41,17 +41,17 @@ public:
     // Offered for a statement, the tables it reads come ticked.
     int Mostrar(std::optional<TabelasMapas> oferta = std::nullopt);
     // Ticks the tables the open company still needs: on the Angolan
-    // chart (or with no company open), those that are still Portugal's.
+    // chart (or with no company open), those that are still Portugal's;
+    // offered for a statement, the offer's.
     void FormShow();
     void CheckBoxConfirmarClick();
     void btnGravarClick();
 
     bool Feito() const { return m_feito; }
 
-    // The common database, the template the copy works on and the open
-    // company; the database module's and the installation's unless a
-    // test sets them.
-    void DefinirFicheiros(db::Database *comum, const QString &modelo, db::Database *firma = nullptr);
+    // The common database and the template the copy works on; the
+    // database module's and the installation's unless a test sets them.
+    void DefinirFicheiros(db::Database *comum, const QString &modelo);
 
 private:
     db::Database &comum() const;
@@ -61,7 +61,6 @@ private:
 
     bool m_feito = false;
     db::Database *m_comum = nullptr;
-    db::Database *m_firma = nullptr;
     QString m_modelo;
     std::optional<TabelasMapas> m_oferta;
     InstanciaUnica<TFormManuCopiarAngola> m_instancia;
