@@ -893,8 +893,6 @@ bool PdfWriter::Private::drawSimpleText(Content &c, const DrawItem &item, const 
     return true;
 }
 
-// Text that needs the full layout (lines, wrapping, shaping): laid out as
-// the preview does, then drawn glyph run by glyph run.
 const QHash<quint16, QString> &PdfWriter::Private::ligaturesOf(const QFont &font, const QRawFont &raw)
 {
     const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName();
@@ -917,6 +915,8 @@ const QHash<quint16, QString> &PdfWriter::Private::ligaturesOf(const QFont &font
     return ligaturas;
 }
 
+// Text that needs the full layout (lines, wrapping, shaping): laid out as
+// the preview does, then drawn glyph run by glyph run.
 void PdfWriter::Private::drawLaidOutText(Content &c, const DrawItem &item, const QRectF &r)
 {
     const double pxPerPt = 1 / kPtPerLayoutPx;

@@ -146,8 +146,9 @@ public:
     RenderedReport run()
     {
         bool usesTotalPages = false;
-        forEachExpression(
-            [&](const Expr &e, SourcePos) { visit(e, [&](const Expr &x) { usesTotalPages |= isTotalPages(x); }); });
+        forEachExpression([&](const Expr &e, SourcePos) {
+            visit(e, [&](const Expr &x) { usesTotalPages |= isTotalPages(x); });
+        });
         if (usesTotalPages && totalPagesOnlyShown()) {
             // One pass: the count is written into the pages when it is known.
             m_deferTotal = true;
@@ -484,8 +485,8 @@ private:
             StyleDef style = styleNamed(o.styleName, o.pos);
             style.overlay(o.own);
             if (highlight >= 0)
-                style.overlay(
-                    styleNamed(o.highlights[std::size_t(highlight)].style, o.highlights[std::size_t(highlight)].pos));
+                style.overlay(styleNamed(o.highlights[std::size_t(highlight)].style,
+                                         o.highlights[std::size_t(highlight)].pos));
             item = m_blankItem;
             item->setLook(sharedLook(Look::resolve(style)));
         }
@@ -806,7 +807,8 @@ private:
             setRow(master, row, row + 1);
             for (int l = changed; l < levels; ++l) {
                 for (int index : slotsOfBlock(block))
-                    std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(), m_slots[index].blank());
+                    std::fill(m_slots[index].groups.begin() + l, m_slots[index].groups.end(),
+                              m_slots[index].blank());
                 // A heading never ends a page: the headings under it and
                 // the group's first line go to the next page with it.
                 double below = 0;
@@ -1007,7 +1009,7 @@ private:
     bool m_hasPage = false;
     bool m_counting = false;
     bool m_deferTotal = false; // the page count is written in at the end
-    int m_pagesDone = 0;       // pages finished in this pass
+    int m_pagesDone = 0; // pages finished in this pass
     QString m_title;
     QString m_tituloCabecalho;
     const PageDef *m_pageDef = nullptr;
