@@ -57,10 +57,11 @@ QStringList coluna(db::Database &d, const QString &tabela, const QString &campo)
 // in lower case.
 QHash<QString, QString> valoresMaisLongos()
 {
-    const QString sistema = TempProgramFolder::buildSystemFolder();
+    // Copies: an open file takes a lock beside it, not in the build's folder.
+    const TempProgramFolder pasta;
     db::Database firma, comum;
-    firma.open(sistema + QStringLiteral("/Data/Std_SNC_Firma000.abs"), db::OpenMode::ReadOnly);
-    comum.open(sistema + QStringLiteral("/Data/Std_SNC_DbFirmas.abs"), db::OpenMode::ReadOnly);
+    firma.open(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), db::OpenMode::ReadOnly);
+    comum.open(pasta.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs")), db::OpenMode::ReadOnly);
 
     QHash<QString, QString> v;
     QStringList nomesDasContas;
