@@ -95,8 +95,8 @@ bool ContinuarImpressaoComTabelas(db::Database *comum, db::Database *firma, Tabe
         ReiniciarPrograma(dialogo);
         return false;
     case OfertaTabelasAngola::Recusada:
-        // The offer has said what the statement prints with these tables.
-        return true;
+        // Declined or cancelled, the tables are still the other chart's:
+        // the same question as for any statement printed on them.
     case OfertaTabelasAngola::NadaAOferecer:
         break;
     }

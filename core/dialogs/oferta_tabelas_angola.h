@@ -41,9 +41,8 @@ OfertaTabelasAngola OferecerTabelasAngolaFirmaNova(const QString &ficheiroFirma)
 bool ConfirmarTabelaDoPlano(db::Database &comum, PaisPlano plano, const TabelaDoMapa &tabela);
 
 // Before a year's statement prints from the tables `quais`: on the Angolan
-// chart with the Portuguese tables, the offer (declined, the statement
-// prints as the offer said); otherwise ConfirmarTabelaDoPlano. When the
-// tables were copied the statement's dialog closes and the program
-// restarts; false then or when the user would not go on, true when the
-// print goes on.
+// chart with the Portuguese tables, the offer; then, unless the tables
+// were copied, ConfirmarTabelaDoPlano of each. When the tables were
+// copied the statement's dialog closes and the program restarts; false
+// then or when the user would not go on, true when the print goes on.
 bool ContinuarImpressaoComTabelas(db::Database *comum, db::Database *firma, TabelasMapas quais, QDialog *dialogo);

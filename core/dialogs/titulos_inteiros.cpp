@@ -61,6 +61,15 @@ protected:
             };
             connect(cabecalho, &QHeaderView::sectionCountChanged, cabecalho, depois, Qt::QueuedConnection);
             connect(cabecalho, &QHeaderView::geometriesChanged, cabecalho, depois, Qt::QueuedConnection);
+            // A hidden column is passed over: it is looked at when shown,
+            // which gives it its size back from nothing.
+            connect(
+                cabecalho, &QHeaderView::sectionResized, cabecalho,
+                [depois](int, int antes, int agora) {
+                    if (antes == 0 && agora > 0)
+                        depois();
+                },
+                Qt::QueuedConnection);
         }
         AjustarTitulosInteiros(cabecalho);
         return false;

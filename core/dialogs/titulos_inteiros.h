@@ -4,10 +4,10 @@ class QHeaderView;
 
 // The column titles of the program's grids read whole: a column set
 // narrower than its title (in the face the grid paints it, bold while a
-// row is selected, and the theme in use) is widened to
-// it when its grid shows, when its columns change and when the font or
-// the theme changes. One event filter on the application does it for
-// every grid; installing it twice installs it once.
+// row is selected, and the theme in use) is widened to it when its grid
+// shows, when its columns change, when a hidden column is shown and when
+// the font or the theme changes. One event filter on the application does
+// it for every grid; installing it twice installs it once.
 void InstalarTitulosInteiros();
 
 // Widens now the columns of `cabecalho` that are narrower than their title.

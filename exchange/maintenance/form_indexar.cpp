@@ -4,6 +4,7 @@
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/acesso_supervisor.h"
+#include "core/dialogs/imprimir_notas.h"
 #include "core/dialogs/linha_botoes.h"
 #include "core/help/enderecos_fabricante.h"
 #include "core/helpers/file_check.h"
@@ -14,7 +15,6 @@
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
-#include "exchange/maintenance/dialogo_imprimir_notas.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 

@@ -1,5 +1,6 @@
 #include "exchange/maintenance/form_manu_copiar_angola.h"
 
+#include "core/charts/plano_nacional.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/linha_botoes.h"
@@ -75,10 +76,8 @@ TFormManuCopiarAngola::TFormManuCopiarAngola(QWidget *parent) : QDialog(parent)
         // Offered where the Angola tables are needed: the tables found
         // Portuguese come ticked.
         RegistarOpcaoComValores(kOfertaCopiaTabelasAngola, [this](const QVariantList &tabelas) {
-            CheckBoxBal->setChecked(tabelas.value(0).toBool());
-            CheckBoxDemNat->setChecked(tabelas.value(1).toBool());
-            CheckBoxFluxos->setChecked(tabelas.value(2).toBool());
-            return QVariant(Mostrar());
+            return QVariant(
+                Mostrar(TabelasMapas{tabelas.value(0).toBool(), tabelas.value(1).toBool(), tabelas.value(2).toBool()}));
         });
     }
 }
@@ -95,11 +94,40 @@ void TFormManuCopiarAngola::DefinirFicheiros(db::Database *comum, const QString 
     m_modelo = modelo;
 }
 
-int TFormManuCopiarAngola::Mostrar()
+db::Database &TFormManuCopiarAngola::comum() const
 {
+    return m_comum ? *m_comum : DM->DatabaseComum.database();
+}
+
+QString TFormManuCopiarAngola::modelo() const
+{
+    return m_modelo.isEmpty() ? NaPastaDoPrograma(QLatin1String(kModeloComum)) : m_modelo;
+}
+
+int TFormManuCopiarAngola::Mostrar(std::optional<TabelasMapas> oferta)
+{
+    m_oferta = oferta;
     FormShow();
+    m_oferta.reset();
     ui::interaction().showModal(*this);
     return m_feito ? 1 : 0;
+}
+
+TabelasMapas TFormManuCopiarAngola::TabelasEmFalta()
+{
+    try {
+        // A company open on another chart needs none of Angola's tables.
+        if (!m_comum) {
+            if (!DM || !DM->DatabaseComum.Connected())
+                return {};
+            if (DM->DatabaseFirma.Connected() && PlanoDoFicheiro(DM->DatabaseFirma.database()) != PaisPlano::Angola)
+                return {};
+        }
+        return TabelasPortuguesas(comum(), modelo(), {true, true, true});
+    } catch (const db::Error &) {
+        // Not known: the user ticks the tables.
+        return {};
+    }
 }
 
 void TFormManuCopiarAngola::FormShow()
@@ -111,6 +139,11 @@ void TFormManuCopiarAngola::FormShow()
     CheckBoxConfirmar->setEnabled(true);
     CheckBoxConfirmar->setChecked(false);
     m_feito = false;
+    const TabelasMapas marcar = m_oferta ? *m_oferta : TabelasEmFalta();
+    CheckBoxBal->setChecked(marcar.balanco);
+    CheckBoxDemNat->setChecked(marcar.demNat);
+    CheckBoxDemFun->setChecked(false);
+    CheckBoxFluxos->setChecked(marcar.fluxos);
 }
 
 void TFormManuCopiarAngola::CheckBoxConfirmarClick()
@@ -128,9 +161,7 @@ void TFormManuCopiarAngola::btnGravarClick()
     escolha.demNat = CheckBoxDemNat->isChecked();
     escolha.fluxos = CheckBoxFluxos->isChecked();
     try {
-        db::Database &comum = m_comum ? *m_comum : DM->DatabaseComum.database();
-        const QString modelo = m_modelo.isEmpty() ? NaPastaDoPrograma(QLatin1String(kModeloComum)) : m_modelo;
-        m_feito = CopiarTabelasAngola(comum, modelo, escolha) > 0;
+        m_feito = CopiarTabelasAngola(comum(), modelo(), escolha) > 0;
     } catch (const db::Error &e) {
         // The copy is all or nothing: the working tables are as they were.
         btnSair->setText(QStringLiteral("&Sair"));

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/companies/tabelas_mapas_angola.h"
 #include "core/helpers/instancia_unica.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -35,7 +38,11 @@ public:
     QPushButton *btnSair = nullptr;
 
     // Shows the dialog modally; 1 when a table was replaced, else 0.
-    int Mostrar();
+    // Offered for a statement, the tables it reads come ticked.
+    int Mostrar(std::optional<TabelasMapas> oferta = std::nullopt);
+    // Ticks the tables the open company still needs: on the Angolan
+    // chart (or with no company open), those that are still Portugal's;
+    // offered for a statement, the offer's.
     void FormShow();
     void CheckBoxConfirmarClick();
     void btnGravarClick();
@@ -47,9 +54,15 @@ public:
     void DefinirFicheiros(db::Database *comum, const QString &modelo);
 
 private:
+    db::Database &comum() const;
+    QString modelo() const;
+    // The working tables the open company would print from Portugal's.
+    TabelasMapas TabelasEmFalta();
+
     bool m_feito = false;
     db::Database *m_comum = nullptr;
     QString m_modelo;
+    std::optional<TabelasMapas> m_oferta;
     InstanciaUnica<TFormManuCopiarAngola> m_instancia;
 };
 

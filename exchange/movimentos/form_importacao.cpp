@@ -1,6 +1,7 @@
 #include "exchange/movimentos/form_importacao.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/imprimir_notas.h"
 #include "core/dialogs/linha_botoes.h"
 #include "core/help/enderecos_fabricante.h"
 #include "core/helpers/mensagens.h"
@@ -20,11 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -68,14 +66,7 @@ bool ExecutarImportacao(const std::function<void()> &trabalho)
 
 void ImprimirNotas(QWidget *dono, const QPlainTextEdit &notas)
 {
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setDocName(TituloNotasImportacao);
-    QPrintDialog dialogo(&impressora, dono);
-    if (ui::interaction().showModal(dialogo) != QDialog::Accepted)
-        return;
-    QTextDocument documento;
-    documento.setPlainText(TituloNotasImportacao + QStringLiteral("\n\n") + notas.toPlainText());
-    documento.print(&impressora);
+    ImprimirNotas(notas, TituloNotasImportacao, TituloNotasImportacao, dono);
 }
 
 void PreencherDiariosImportacao(QComboBox &combo, db::Database &comum)

@@ -1,6 +1,7 @@
 #include "exchange/year_end/form_fim_de_ano.h"
 
 #include "core/database/tdm.h"
+#include "core/dialogs/imprimir_notas.h"
 #include "core/dialogs/linha_botoes.h"
 #include "core/help/enderecos_fabricante.h"
 #include "core/helpers/ui_helpers.h"
@@ -17,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -127,15 +126,8 @@ void TFormFimDeAno::btnAjudaClick()
 
 void TFormFimDeAno::btnImprimirNotasClick()
 {
-    QPrinter impressora;
-    impressora.setDocName(TituloNotas);
-    QPrintDialog escolha(&impressora, this);
-    if (ui::interaction().showModal(escolha) == QDialog::Accepted) {
-        // The title heads the printed notes.
-        QTextDocument documento;
-        documento.setPlainText(TituloNotas + QStringLiteral("\n\n") + AdvMemo1->toPlainText());
-        documento.print(&impressora);
-    }
+    // The title heads the printed notes.
+    ImprimirNotas(*AdvMemo1, TituloNotas, TituloNotas, this);
     btnSair->setFocus();
 }
 

@@ -119,6 +119,28 @@ QLineEdit *TFrameLancamentos::criarCampoComSelector(const char *nome, int tamanh
                             [this, tag] { Protegido([&] { EditSelPropertiesButtonClick(tag); }); });
 }
 
+void TFrameLancamentos::ajustarLarguraDoCampo(QLineEdit *campo)
+{
+    // The accounts as wide as the codes of a chart run (ten characters,
+    // longer ones scroll), the amount as wide as billions; the
+    // description takes the rest.
+    QString amostra;
+    if (campo == EditGer || campo == EditAna || campo == EditCus)
+        amostra = QString(10, QLatin1Char('0'));
+    else if (campo == EditVal)
+        amostra = QStringLiteral("-999.999.999,99");
+    else
+        return;
+    // Its own width for seventeen x's (Qt's), its margins and selector
+    // button kept, in the font and the look it has now.
+    const QFontMetrics fm = campo->fontMetrics();
+    const int largura =
+        campo->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')) + fm.horizontalAdvance(amostra) + 1;
+    campo->setMaximumWidth(largura);
+    if (campo == EditVal)
+        campo->setMinimumWidth(largura);
+}
+
 QWidget *TFrameLancamentos::criarNovoDocumento()
 {
     auto *corpo = new QWidget;
@@ -145,8 +167,6 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     EditVal = new QLineEdit;
     EditVal->setObjectName(QStringLiteral("EditVal"));
     EditVal->setAlignment(Qt::AlignRight);
-    // Room for an amount of billions, however narrow the window.
-    EditVal->setMinimumWidth(EditVal->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + 12);
     setValor(Money());
     EditDes = criarCampoComSelector("EditDes", 30, 6, QStringLiteral("Mostrar Códigos de Movimentos (Ctrl+Enter)"));
     EditAna = criarCampoComSelector("EditAna", 15, 7, QStringLiteral("Mostrar Plano de Contas (Ctrl+Enter)"));
@@ -162,6 +182,10 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     const int larguras[9] = {1, 1, 2, 2, 2, 4, 2, 2, 1};
     int coluna = 0;
     for (int i = 0; i < 9; ++i) {
+        // The description takes the room the other fields leave, as its
+        // column of the grid does.
+        for (int c = coluna; c < coluna + larguras[i]; ++c)
+            grelha->setColumnStretch(c, m_campos[std::size_t(i)] == EditDes ? 1 : 0);
         // A caption of two words may take two lines, so that the row fits
         // the window at the size it opens with.
         auto *legenda = new QLabel(QString::fromUtf8(legendas[i]));
@@ -175,6 +199,8 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
         coluna += larguras[i];
     }
     m_campos[0] = EditDat;
+    for (QLineEdit *campo : {EditGer, EditVal, EditAna, EditCus})
+        ajustarLarguraDoCampo(campo);
     for (int i = 0; i < 9; ++i) {
         QWidget *campo = m_campos[std::size_t(i)];
         campo->setProperty("Tag", i + 1);

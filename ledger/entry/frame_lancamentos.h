@@ -195,6 +195,8 @@ private:
     // error, which would hide lines about to be posted.
     void retirarVistasQueEscondem();
     QWidget *criarNovoDocumento();
+    // An entry field of the row as wide as what it holds, in its font.
+    void ajustarLarguraDoCampo(QLineEdit *campo);
     QWidget *criarDocumentoCorrente();
     QWidget *criarTotaisNaData();
     QWidget *criarFiltros();

@@ -97,6 +97,9 @@ void TFrameLancamentos::labelsVazios()
 
 bool TFrameLancamentos::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::Polish)
+        if (auto *campo = qobject_cast<QLineEdit *>(watched))
+            ajustarLarguraDoCampo(campo);
     if (event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
         if (LancaAutoKeyDown(watched, tecla))

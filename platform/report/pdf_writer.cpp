@@ -789,6 +789,10 @@ public:
     void drawText(Content &c, const DrawItem &item, const QRectF &r);
     bool drawSimpleText(Content &c, const DrawItem &item, const QRectF &r, const FontUse &use);
     void drawLaidOutText(Content &c, const DrawItem &item, const QRectF &r);
+    // The letters each ligature glyph of `raw` stands for ("fi"), as the
+    // layout of `font` forms them; found once a font.
+    const QHash<quint16, QString> &ligaturesOf(const QFont &font, const QRawFont &raw);
+    QHash<QString, QHash<quint16, QString>> m_ligatures; // by face
     void drawFrame(Content &c, const QRectF &r, int sides, double widthPt, const QColor &color);
     void showGlyphs(Content &c, const FontUse &use, double sizePt, double x, double baseline,
                     const std::vector<quint16> &glyphs, const std::vector<double> &xs);
@@ -889,6 +893,28 @@ bool PdfWriter::Private::drawSimpleText(Content &c, const DrawItem &item, const 
     return true;
 }
 
+const QHash<quint16, QString> &PdfWriter::Private::ligaturesOf(const QFont &font, const QRawFont &raw)
+{
+    const QString face = raw.familyName() + QLatin1Char('/') + raw.styleName();
+    const auto found = m_ligatures.constFind(face);
+    if (found != m_ligatures.constEnd())
+        return found.value();
+    QHash<quint16, QString> &ligaturas = m_ligatures[face];
+    for (const char *letras : {"ffi", "ffl", "ff", "fi", "fl"}) {
+        QTextLayout layout(QString::fromLatin1(letras), font, &measureDevice());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() == 1 && runs.front().glyphIndexes().size() == 1 &&
+            runs.front().rawFont().familyName() == raw.familyName() &&
+            runs.front().rawFont().styleName() == raw.styleName())
+            ligaturas.insert(quint16(std::min<quint32>(runs.front().glyphIndexes().front(), 0xFFFE)),
+                             QString::fromLatin1(letras));
+    }
+    return ligaturas;
+}
+
 // Text that needs the full layout (lines, wrapping, shaping): laid out as
 // the preview does, then drawn glyph run by glyph run.
 void PdfWriter::Private::drawLaidOutText(Content &c, const DrawItem &item, const QRectF &r)
@@ -957,6 +983,12 @@ void PdfWriter::Private::drawLaidOutText(Content &c, const DrawItem &item, const
                 for (const QChar ch : form)
                     if (!charOf.contains(pdfFont->glyphOf(ch.unicode())))
                         charOf.insert(pdfFont->glyphOf(ch.unicode()), QString(ch));
+            // Letters the layout joined into one glyph stand for all of
+            // them: "financeiros" reads whole when copied or searched.
+            const QHash<quint16, QString> &ligaturas = ligaturesOf(font, raw);
+            for (auto l = ligaturas.begin(); l != ligaturas.end(); ++l)
+                if (!charOf.contains(l.key()))
+                    charOf.insert(l.key(), l.value());
             // Lines of one run share the baseline of their first glyph.
             std::map<double, std::pair<std::vector<quint16>, std::vector<double>>> byBaseline;
             for (qsizetype i = 0; i < indexes.size(); ++i) {

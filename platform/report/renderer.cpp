@@ -549,6 +549,14 @@ private:
                 break;
             }
         }
+        // A band grown by its text takes down with it what reached its
+        // bottom (a row's fill, the rule under it), so that a row reads as
+        // one.
+        if (p.height > band.height)
+            for (DrawItem &item : p.items)
+                if (item.kind != DrawItem::Kind::Line && item.rect.bottom() >= band.height - 1e-6 &&
+                    item.rect.bottom() < p.height)
+                    item.rect.setBottom(p.height);
         if (band.outline) {
             for (const auto &part : band.outline->parts)
                 p.outline += part.expr ? formatValue(evaluateAt(*part.expr, band.pos), {}, {}) : part.literal;

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace report
@@ -55,8 +56,29 @@ ReportProgress::ReportProgress(const QString &what, QWidget *parent, int showAft
         m_showAt = clock().elapsed() + showAfterMs;
         return;
     }
-    show();
+    showOverOwner();
     QCoreApplication::processEvents();
+}
+
+void ReportProgress::showOverOwner()
+{
+    // Placed by the program, not left to the window manager: over the
+    // window the task belongs to (the active one when it names none), at
+    // the size it opens with.
+    adjustSize();
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (owner && owner != this && owner->isVisible()) {
+        QRect place(QPoint(), frameSize());
+        place.moveCenter(owner->frameGeometry().center());
+        // Whole on the owner's screen.
+        if (const QScreen *screen = owner->screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width() + 1)));
+            place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height() + 1)));
+        }
+        move(place.topLeft());
+    }
+    show();
 }
 
 ReportProgress::~ReportProgress() = default;
@@ -125,7 +147,7 @@ bool ReportProgress::keepUp()
     const qint64 now = clock().elapsed();
     if (m_showAt >= 0 && now >= m_showAt) {
         m_showAt = -1;
-        show();
+        showOverOwner();
         m_lastEvents = -1;
     }
     if (isVisible() && (m_lastEvents < 0 || now - m_lastEvents >= kEventsEvery)) {

@@ -45,6 +45,8 @@ private:
     bool step(int done, int total);
     void stage(const QString &name);
     bool stepRows(qint64 rows);
+    // Shows the window centred over the window the task belongs to.
+    void showOverOwner();
     // Lets window events through now and then; shows a delayed window when
     // its time has come. False once cancelled.
     bool keepUp();

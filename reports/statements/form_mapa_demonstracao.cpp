@@ -4,13 +4,13 @@
 
 #include "core/database/funcs_snc.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/imprimir_notas.h"
 #include "core/helpers/file_check.h"
 #include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/outlook_bar.h"
 #include "core/main_window/radio_group.h"
 #include "platform/db/error.h"
-#include "platform/ui/interaction.h"
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/report_files.h"
 #include "reports/runner/report_runner.h"
@@ -20,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -189,13 +187,7 @@ void TFormMapaDemonstracao::FormActivate()
 
 void TFormMapaDemonstracao::btnImprimirNotasClick()
 {
-    QPrinter printer;
-    printer.setDocName(QStringLiteral("Notas"));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPrintDialog dialogo(&printer, this);
-    dialogo.setObjectName(QStringLiteral("PrintDialog1"));
-    if (ui::interaction().showModal(dialogo) == QDialog::Accepted)
-        AdvMemo1->print(&printer);
+    ImprimirNotas(*AdvMemo1, QStringLiteral("Notas"), m_definicao.tituloNotas, this);
 }
 
 void TFormMapaDemonstracao::btnAjudaClick()

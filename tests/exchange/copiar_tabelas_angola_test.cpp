@@ -5,6 +5,7 @@
 
 #include "core/companies/tabelas_mapas_angola.h"
 #include "core/dialogs/oferta_tabelas_angola.h"
+#include "core/helpers/opcoes_registadas.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "exchange/maintenance/copiar_tabelas_angola.h"
 #include "exchange/maintenance/form_manu_copiar_angola.h"
@@ -290,12 +291,15 @@ TEST_F(TabelasAngolaNaImpressao, TheBalanceSheetOffersTheCopyAndTheProgramRestar
                        "sairiam com as rubricas e as contas do plano português.\r\n\r\nDeseja copiar agora as "
                        "tabelas específicas de Angola ?\r\n\r\n(As tabelas dos mapas são comuns a todas as "
                        "firmas.)");
-    // Declined: the statement prints with the tables as they are.
+    // Declined: asked whether to go on, the statement prints with the
+    // tables as they are.
     respostas->answers.push_back(ui::ModalResult::No);
+    respostas->answers.push_back(ui::ModalResult::Yes);
     respostas->dialogs.push_back([](QDialog &) { return 0; });
     balanco->btnImprimir->click();
-    ASSERT_FALSE(respostas->messages.empty());
+    ASSERT_EQ(respostas->messages.size(), 2u);
     EXPECT_EQ(respostas->messages[0].text, oferta);
+    EXPECT_TRUE(respostas->messages[1].text.endsWith(QStringLiteral("Deseja continuar mesmo assim ?")));
     EXPECT_EQ(mostrados().size(), 1);
     EXPECT_FALSE(mostrados().contains(QStringLiteral("TFormManuCopiarAngola")));
     EXPECT_TRUE(TabelasPortuguesas(comum(), pasta.filePath(QLatin1String(kModeloComum)), {true, false}).balanco);
@@ -405,4 +409,89 @@ TEST_F(TabelasAngolaNaImpressao, TheCashFlowStatementOffersItsAngolanTableAndPri
     EXPECT_EQ(valor(QStringLiteral("Caixa e seus equivalentes no início do período")), caixa(0).toString());
     EXPECT_EQ(valor(QStringLiteral("Caixa e seus equivalentes no fim do período")), caixa(13).toString());
     EXPECT_FALSE(texto.contains(QStringLiteral("Activos fixos tangíveis")));
+}
+
+// The offer declined, or accepted and the copy cancelled, leaves the
+// statement on the Portuguese table: it asks, as any statement printed on
+// another chart's table does, and opens only when told to go on.
+TEST_F(TabelasAngolaNaImpressao, ADeclinedOrCancelledCopyAsksBeforeTheStatementOpens)
+{
+    const QString aviso =
+        QStringLiteral("A tabela da Demonstração de Fluxos de Caixa é a do plano de contas de Portugal e esta firma "
+                       "tem o plano de contas de Angola: o mapa sairia com as rubricas e as contas desse "
+                       "plano.\r\n\r\nDeseja continuar mesmo assim ?");
+    struct Caso {
+        const char *caso;
+        bool aceitaOferta;     // "Sim" to the offer, then "Cancelar" in the copy
+        ui::ModalResult aviso; // the answer to the warning
+    };
+    for (const Caso &c : {Caso{"declined, not going on", false, ui::ModalResult::No},
+                          Caso{"copy cancelled, not going on", true, ui::ModalResult::No},
+                          Caso{"declined, going on", false, ui::ModalResult::Yes},
+                          Caso{"copy cancelled, going on", true, ui::ModalResult::Yes}}) {
+        SCOPED_TRACE(c.caso);
+        respostas->clear();
+        respostas->dialogs.clear();
+        respostas->answers.push_back(c.aceitaOferta ? ui::ModalResult::Yes : ui::ModalResult::No);
+        respostas->answers.push_back(c.aviso);
+        if (c.aceitaOferta)
+            respostas->dialogs.push_back([this](QDialog &) {
+                copia->btnSair->click();
+                return copia->result();
+            });
+        bool previsto = false;
+        respostas->dialogs.push_back([&](QDialog &) {
+            previsto = true;
+            return 0;
+        });
+        fluxos->show();
+        fluxos->btnImprimir->click();
+        ASSERT_EQ(respostas->messages.size(), 2u);
+        EXPECT_TRUE(
+            respostas->messages[0].text.startsWith(QStringLiteral("Esta firma tem o plano de contas de Angola")));
+        EXPECT_EQ(respostas->messages[1].text, aviso);
+        EXPECT_EQ(previsto, c.aviso == ui::ModalResult::Yes);
+        EXPECT_EQ(mostrados().contains(QStringLiteral("TFormManuCopiarAngola")), c.aceitaOferta);
+        EXPECT_TRUE(programas->iniciados.isEmpty());
+        EXPECT_TRUE(TabelasPortuguesas(comum(), pasta.filePath(QLatin1String(kModeloComum)), {.fluxos = true}).fluxos);
+    }
+}
+
+// From the maintenance tab the copy comes with the tables the company
+// still needs ticked, whatever an offer ticked before.
+TEST_F(TabelasAngolaNaImpressao, TheMaintenanceCopyTicksTheTablesTheCompanyStillNeeds)
+{
+    const auto marcadas = [this] {
+        return std::tuple{copia->CheckBoxBal->isChecked(), copia->CheckBoxDemNat->isChecked(),
+                          copia->CheckBoxDemFun->isChecked(), copia->CheckBoxFluxos->isChecked()};
+    };
+    std::tuple<bool, bool, bool, bool> vistas;
+    const auto ver = [&](QDialog &) {
+        vistas = marcadas();
+        return 0;
+    };
+
+    // The cash-flow statement's offer ticks its table alone.
+    respostas->answers.push_back(ui::ModalResult::Yes);
+    respostas->answers.push_back(ui::ModalResult::No);
+    respostas->dialogs.push_back(ver);
+    fluxos->btnImprimir->click();
+    EXPECT_EQ(vistas, std::tuple(false, false, false, true));
+
+    respostas->dialogs.push_back(ver);
+    EXPECT_EQ(ExecutarOpcaoRegistada(QStringLiteral("TFormManuCopiarAngola")), 0);
+    EXPECT_EQ(vistas, std::tuple(true, true, false, true));
+
+    // The balance sheet copied: the other two.
+    CopiarTabelasAngola(comum(), pasta.filePath(QLatin1String(kModeloComum)), {.balanco = true});
+    respostas->dialogs.push_back(ver);
+    ExecutarOpcaoRegistada(QStringLiteral("TFormManuCopiarAngola"));
+    EXPECT_EQ(vistas, std::tuple(false, true, false, true));
+
+    // A company on the Portuguese chart needs none.
+    firma().renameTable(QStringLiteral("PLA_GER"), QStringLiteral("PLA_GER_AO"));
+    firma().renameTable(QStringLiteral("PLA_GER_PT"), QStringLiteral("PLA_GER"));
+    respostas->dialogs.push_back(ver);
+    ExecutarOpcaoRegistada(QStringLiteral("TFormManuCopiarAngola"));
+    EXPECT_EQ(vistas, std::tuple(false, false, false, false));
 }

@@ -208,6 +208,8 @@ protected:
     void TearDown() override
     {
         form.reset();
+        for (const int pagina : paginasRegistadas)
+            RegistarFrame(pagina, {});
         app.reset();
         id.reset();
         QApplication::setFont(letraAnterior);
@@ -233,6 +235,23 @@ protected:
         janela.hide();
     }
 
+    // The main window made again with the frame of `pagina`, registered
+    // by `registar` for the test, shown on that page on a laptop screen.
+    void mostrarNoPortatil(int pagina, void (*registar)())
+    {
+        form.reset();
+        registar();
+        paginasRegistadas.push_back(pagina);
+        form = std::make_unique<TForm1>();
+        ASSERT_TRUE(OpenFirmaTables(false));
+        form->MAIN_DockPanel->setVisible(true);
+        form->show();
+        form->resize(kEcraPortatil);
+        form->MostrarPagina(pagina);
+        QApplication::sendPostedEvents();
+    }
+
+    std::vector<int> paginasRegistadas;
     QFont letraAnterior;
     std::unique_ptr<TID> id;
     std::unique_ptr<TAPP> app;
@@ -502,6 +521,69 @@ TEST_F(ScreenFit, TheFramesTabIconsFollowTheSkin)
     // Both kinds were seen.
     EXPECT_TRUE(temas.contains(QStringLiteral("Default"))) << temas.join(QLatin1Char(',')).toStdString();
     EXPECT_LT(temas.count(QStringLiteral("Default")), temas.size());
+    form.reset();
+}
+
+} // namespace
+
+namespace
+{
+
+// The general chart as it first opens: "Mostrar valores..." shows the
+// totals in place of the analytic and cost-centre columns, their titles
+// whole at once, and again after they were hidden.
+TEST_F(ScreenFit, TheChartsTotalsShowTheirTitlesWholeWhenFirstShown)
+{
+    ASSERT_NO_FATAL_FAILURE(mostrarNoPortatil(TForm1::TAB_PLANOS, RegistarFramePlanos));
+    FramePlanos->TabControlPlanos->setCurrentIndex(1);
+    QApplication::sendPostedEvents();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        FramePlanos->CheckBoxMostrarValoresGeral->click();
+        QApplication::sendPostedEvents();
+        ASSERT_TRUE(FramePlanos->DBGridEhTabPlaGer->isColumnVisible(QStringLiteral("TotalDebitos")));
+        esperarSemCortes(*form);
+        FramePlanos->CheckBoxMostrarValoresGeral->click();
+        QApplication::sendPostedEvents();
+        esperarSemCortes(*form);
+    }
+    form.reset();
+}
+
+// Where the text of a line edit ends when it is shown from its start: the
+// number of its characters that lie before its selector button.
+int caracteresVisiveis(QLineEdit *campo)
+{
+    campo->setCursorPosition(0);
+    // The field scrolls its text as it paints.
+    campo->repaint();
+    int direita = campo->width();
+    for (QToolButton *botao : campo->findChildren<QToolButton *>())
+        if (botao->isVisible())
+            direita = std::min(direita, botao->x());
+    return campo->cursorPositionAt(QPoint(direita - 2, campo->height() / 2));
+}
+
+// On a laptop screen the entry row's description shows a description of
+// its full thirty characters, the room the other fields leave; they show
+// a chart's account codes and an amount of billions whole.
+TEST_F(ScreenFit, TheEntryRowsDescriptionTakesTheRoomTheOtherFieldsLeave)
+{
+    ASSERT_NO_FATAL_FAILURE(mostrarNoPortatil(TForm1::TAB_LANCAMENTOS, RegistarFrameLancamentos));
+    FrameLancamentos->TabControlLancamentos->setCurrentIndex(1);
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+
+    const QString descricao = QStringLiteral("Pagamento da factura FT 2024/1");
+    ASSERT_EQ(descricao.size(), FrameLancamentos->EditDes->maxLength());
+    FrameLancamentos->EditDes->setText(descricao);
+    EXPECT_EQ(caracteresVisiveis(FrameLancamentos->EditDes), descricao.size()) << FrameLancamentos->EditDes->width();
+    for (QLineEdit *conta : {FrameLancamentos->EditGer, FrameLancamentos->EditAna, FrameLancamentos->EditCus}) {
+        conta->setText(QStringLiteral("6811100001"));
+        EXPECT_EQ(caracteresVisiveis(conta), 10) << conta->objectName().toStdString();
+    }
+    FrameLancamentos->EditVal->setText(QStringLiteral("-999.999.999,99"));
+    EXPECT_EQ(caracteresVisiveis(FrameLancamentos->EditVal), 15);
     form.reset();
 }
 

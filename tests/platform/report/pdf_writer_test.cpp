@@ -172,10 +172,13 @@ QString textOfRows(const QStringList &rows)
 TEST(PdfWriterTest, TextTheFontsDoNotDrawSimplyIsLaidOutAndKeptAsText)
 {
     // A combining accent and a tab take the full layout.
-    const QString text = textOfRows({QStringLiteral("Cafe\u0301 Lisboa"), QStringLiteral("Conta\t21")});
+    const QString text = textOfRows({QStringLiteral("Cafe\u0301 Lisboa"), QStringLiteral("Conta\t21"),
+                                     QStringLiteral("Cafe\u0301 financeiros e fluxos")});
     EXPECT_TRUE(text.contains(QStringLiteral("Lisboa"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Café"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("21"))) << text.toStdString();
+    // Letters the layout joins into one glyph come back as the letters.
+    EXPECT_TRUE(text.contains(QStringLiteral("financeiros e fluxos"))) << text.toStdString();
 }
 
 TEST(PdfWriterTest, EveryPrintableCharacterComesBack)

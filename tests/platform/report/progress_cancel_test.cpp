@@ -153,6 +153,42 @@ TEST(ReportProgressWindow, CancelInThePreviewsExportWritesNothingAndSaysNothing)
     EXPECT_EQ(preview.pageCount(), 25);
 }
 
+// Each export of the preview shows its progress over the preview, wherever
+// the preview stands, not where the window manager would put a new window.
+TEST(ReportProgressWindow, TheExportsProgressOpensOverThePreview)
+{
+    QTemporaryDir dir;
+    auto r = rowsReport(std::make_shared<CancellingRows>(200, -1));
+    ASSERT_TRUE(r->prepare());
+    ReportPreview preview(*r);
+    preview.show();
+    // Wholly on the screen (800 x 600 offscreen), where a window centred
+    // over it is too.
+    preview.resize(420, 360);
+    for (const QPoint lugar : {QPoint(10, 20), QPoint(360, 220)})
+        for (const ExportFormat formato :
+             {ExportFormat::Pdf, ExportFormat::Xlsx, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Text,
+              ExportFormat::Ods, ExportFormat::Odt, ExportFormat::Rtf, ExportFormat::XmlSpreadsheet}) {
+            SCOPED_TRACE(exportExtension(formato).toStdString());
+            ScriptedInteractionGuard scripted;
+            preview.move(lugar);
+            QApplication::processEvents();
+            scripted->files.push_back(dir.filePath(QStringLiteral("Mapa.") + exportExtension(formato)));
+            QRect janela;
+            QTimer::singleShot(0, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (qobject_cast<ReportProgress *>(w) && w->isVisible())
+                        janela = w->frameGeometry();
+            });
+            preview.exportAs(formato);
+            ASSERT_TRUE(janela.isValid());
+            const QPoint centro = preview.frameGeometry().center();
+            // The window's frame is not known before it shows: a few pixels.
+            EXPECT_LE((janela.center() - centro).manhattanLength(), 8)
+                << janela.x() << "," << janela.y() << " over " << preview.x() << "," << preview.y();
+        }
+}
+
 // The pages heard of: each reading named, then its pages counted from 1
 // to the page count.
 QStringList readings(const QStringList &names, int pages)

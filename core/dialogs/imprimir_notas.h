@@ -5,7 +5,9 @@
 class QPlainTextEdit;
 class QWidget;
 
-// Prints the notes of a maintenance dialog after the system print dialog
+// Prints the notes memo of a dialog after the system print dialog
 // (through the interaction seam) was accepted: `trabalho` names the job,
-// `titulo` heads the first page. False when the user gave up.
+// `titulo` (when given) heads the first page, the lines wrap at the page's
+// width inside the report margins of the settings, on as many pages as
+// they take. False when the user gave up.
 bool ImprimirNotas(const QPlainTextEdit &notas, const QString &trabalho, const QString &titulo, QWidget *dono);

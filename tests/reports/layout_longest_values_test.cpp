@@ -1,0 +1,327 @@
+// Every text cell of every installed layout holds the longest value it can
+// be given: the longest names and codes of the three national charts and
+// the longest names of the statements' tables, a company name and the free
+// texts at the full width of their fields, and the longest captions the
+// dialogs set. Checked as the report lays the text out (the preview) and
+// read back from the PDF.
+#include "platform/db/database.h"
+#include "platform/report/layout.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/renderer.h"
+#include "platform/report/report.h"
+#include "reports/dialogs/form_mapa_consulta.h"
+#include "reports/runner/nomes_periodos.h"
+#include "reports/statements/demonstracao_tabela.h"
+#include "support/temp_program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace
+{
+
+// The widest of `textos` in the bold face of the listings.
+QString maisLargo(const QStringList &textos)
+{
+    QFont letra;
+    letra.setPointSizeF(7.5);
+    letra.setBold(true);
+    QString r;
+    double largura = -1;
+    for (const QString &t : textos)
+        if (const double l = report::measureTextWidth(letra, t); l > largura) {
+            largura = l;
+            r = t;
+        }
+    return r;
+}
+
+QStringList coluna(db::Database &d, const QString &tabela, const QString &campo)
+{
+    QStringList r;
+    for (const QVariantMap &linha : d.query(QStringLiteral("SELECT %1 AS v FROM %2").arg(campo, tabela)))
+        r << linha.value(QStringLiteral("v")).toString();
+    return r;
+}
+
+// The longest value of each name the layouts print text from, by its name
+// in lower case.
+QHash<QString, QString> valoresMaisLongos()
+{
+    // Copies: an open file takes a lock beside it, not in the build's folder.
+    const TempProgramFolder pasta;
+    db::Database firma, comum;
+    firma.open(pasta.filePath(QStringLiteral("System/Data/Std_SNC_Firma000.abs")), db::OpenMode::ReadOnly);
+    comum.open(pasta.filePath(QStringLiteral("System/Data/Std_SNC_DbFirmas.abs")), db::OpenMode::ReadOnly);
+
+    QHash<QString, QString> v;
+    QStringList nomesDasContas;
+    for (const char *plano : {"PLA_GER", "PLA_GER_AO", "PLA_GER_MZ"})
+        nomesDasContas << coluna(firma, QLatin1String(plano), QStringLiteral("PlaDes"));
+    const QString nomeDeConta = maisLargo(nomesDasContas);
+    for (const char *n : {"descricao", "descrição", "nome", "descritivo da conta"})
+        v.insert(QLatin1String(n), nomeDeConta);
+
+    // The statements' and the VAT returns' tables, with their Angolan
+    // versions where there are.
+    const std::pair<const char *, const char *> definicoes[] = {
+        {"TabBalCon", "BC_Descritivo"}, {"TabDemNat", "DN_Descritivo"}, {"TabDemFun", "DF_Descritivo"},
+        {"TabFluxos", "FC_Descritivo"}, {"TabBalA04", "A4_Descritivo"}, {"TabIvaAno", "AL_Descritivo"},
+        {"TabIvaMes", "Q6_Descritivo"},
+    };
+    for (const auto &[tabela, campo] : definicoes) {
+        QStringList textos = coluna(comum, QLatin1String(tabela), QLatin1String(campo));
+        if (comum.tableExists(QStringLiteral("AO_") + QLatin1String(tabela)))
+            textos << coluna(comum, QStringLiteral("AO_") + QLatin1String(tabela), QLatin1String(campo));
+        v.insert(QString::fromLatin1(campo).toLower(), maisLargo(textos));
+    }
+
+    // What the user types, at the full width of its field.
+    const QString empresa = QStringLiteral("Sociedade Comercial e Industrial do Cuanza Sul, SA");
+    v.insert(QStringLiteral("firmanome"), empresa);
+    // Thirty characters: a journal line, a journal, a movement type.
+    const QString trinta = QStringLiteral("Pagamento da factura FT 2024/1");
+    for (const char *n : {"descritivo", "movdes", "diades", "landescri", "lancoment", "ad_descricao"})
+        v.insert(QLatin1String(n), trinta);
+    v.insert(QStringLiteral("at_descricao"),
+             QStringLiteral("Processamento mensal de salários, subsídios e encargos soc."));
+    QStringList codigos;
+    for (const char *plano : {"PLA_GER", "PLA_GER_AO", "PLA_GER_MZ"})
+        codigos << coluna(firma, QLatin1String(plano), QStringLiteral("PlaCon"));
+    const QString codigo = maisLargo(codigos);
+    for (const char *n : {"conta", "contaorigem", "geral", "analitica", "custo", "numero da conta", "lanconta1",
+                          "lancontaiva1", "ad_contad", "ad_contac"})
+        v.insert(QLatin1String(n), codigo);
+    v.insert(QStringLiteral("contribuinte"), QStringLiteral("AO5417123456"));
+
+    // The captions the dialogs set.
+    QStringList titulos{QStringLiteral("Mapa de Exploração"), TituloAnoPeriodo(2024, 13),
+                        QStringLiteral("Saldos Evolutivos - Centros de Custo")};
+    for (int plano = 0; plano < 3; ++plano)
+        for (const char *inicio : {"Balancete do Razão - ", "Balancete Intermédio - ", "Balancete Analítico - ",
+                                   "Extractos de Conta - ", "Diário de Movimentos - "})
+            titulos << QString::fromUtf8(inicio) + NomeDoPlanoNoMapa(plano);
+    const QString titulo = maisLargo(titulos);
+    for (const char *n : {"titulo do mapa", "titulo do mapa 1", "titulo"})
+        v.insert(QLatin1String(n), titulo);
+    v.insert(QStringLiteral("titulo do mapa 2"),
+             QStringLiteral("Diário de ") + trinta + QStringLiteral(" de 01/01/2024 a 31/12/2024"));
+    QStringList meses;
+    for (int m = 0; m < 17; ++m)
+        meses << NomePeriodo(m) + QStringLiteral(" / 2024");
+    v.insert(QStringLiteral("mes do mapa"), maisLargo(meses));
+    v.insert(QStringLiteral("tipo do mapa"), QStringLiteral("Consolidada"));
+    return v;
+}
+
+// What a layout reads: every name, the data sets, and the literals each
+// name is compared with (the flags that choose a row's look).
+struct Leituras {
+    std::set<QString> nomes; // as written
+    std::set<QString> conjuntos;
+    QHash<QString, QList<report::Value>> literais; // lower-case name
+};
+
+void ler(const report::ExprPtr &e, Leituras &l)
+{
+    if (!e)
+        return;
+    report::visit(*e, [&l](const report::Expr &x) {
+        if (x.type == report::Expr::Type::Reference) {
+            l.nomes.insert(x.name);
+            if (!x.dataSet.isEmpty())
+                l.conjuntos.insert(x.dataSet);
+        }
+        if (x.type == report::Expr::Type::Binary && x.args.size() == 2 &&
+            (x.name == QLatin1String("=") || x.name == QLatin1String("<>")))
+            for (int i = 0; i < 2; ++i)
+                if (x.args[i]->type == report::Expr::Type::Reference &&
+                    x.args[1 - i]->type == report::Expr::Type::Literal)
+                    l.literais[x.args[i]->name.toLower()].append(x.args[1 - i]->literal);
+    });
+}
+
+Leituras leituras(const report::Layout &layout)
+{
+    Leituras l;
+    for (const report::PageDef &p : layout.pages) {
+        ler(p.visible, l);
+        for (const auto &b : p.bands) {
+            for (const report::ExprPtr &e : {b->visible, b->startNewPage, b->condition, b->keepWithNext})
+                ler(e, l);
+            if (!b->dataSet.isEmpty())
+                l.conjuntos.insert(b->dataSet);
+            if (b->outline)
+                for (const auto &parte : b->outline->parts)
+                    ler(parte.expr, l);
+            for (const report::ObjectDef &o : b->objects) {
+                ler(o.visible, l);
+                for (const auto &parte : o.text.parts)
+                    ler(parte.expr, l);
+                for (const report::Highlight &h : o.highlights)
+                    ler(h.condition, l);
+            }
+        }
+    }
+    return l;
+}
+
+QString semEspacos(QString texto)
+{
+    texto.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return texto;
+}
+
+QString textoDoPdf(const QString &ficheiro)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), ficheiro, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext " << ficheiro.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The cells of the prepared report that print one of `longos` and do not
+// show it whole, as the report lays it out and, when given, in the text of
+// its PDF, each as "text (why)".
+QStringList celulasCortadas(const report::RenderedReport &mapa, const QStringList &longos,
+                            const std::optional<QString> &pdf)
+{
+    QStringList cortadas;
+    const QString lido = pdf ? semEspacos(*pdf) : QString();
+    for (const report::RenderedPage &pagina : mapa.pages)
+        for (const report::DrawItem &item : pagina.items) {
+            if (item.kind != report::DrawItem::Kind::Text ||
+                std::none_of(longos.begin(), longos.end(), [&](const QString &v) { return item.text.contains(v); }))
+                continue;
+            const double espaco = item.rect.width() - 2 * report::kTextPadding;
+            if (item.wordWrap) {
+                const double altura =
+                    report::measureTextHeight(item.font, item.rect.width(), item.text, item.align, true);
+                if (altura > item.rect.height() + 0.01)
+                    cortadas << QStringLiteral("%1 (%2 > %3 mm de altura)")
+                                    .arg(item.text)
+                                    .arg(altura, 0, 'f', 2)
+                                    .arg(item.rect.height(), 0, 'f', 2);
+            } else {
+                for (const QString &linha : item.text.split(QLatin1Char('\n'))) {
+                    const double largura = report::measureTextWidth(item.font, linha);
+                    if (largura > espaco + 0.01)
+                        cortadas << QStringLiteral("%1 (%2 > %3 mm)")
+                                        .arg(linha)
+                                        .arg(largura, 0, 'f', 2)
+                                        .arg(espaco, 0, 'f', 2);
+                }
+            }
+            if (pdf && !lido.contains(semEspacos(item.text)))
+                cortadas << QStringLiteral("%1 (não está no PDF)").arg(item.text);
+        }
+    cortadas.removeDuplicates();
+    return cortadas;
+}
+
+TEST(LayoutLongestValues, EveryTextCellOfEveryLayoutHoldsTheLongestValueItCanBeGiven)
+{
+    const QHash<QString, QString> longos = valoresMaisLongos();
+    // A name that is another thing in one layout.
+    const QHash<QString, QHash<QString, QString>> doMapa{
+        {QStringLiteral("MapaSaldosEvolutivos"),
+         {{QStringLiteral("conta"), QStringLiteral("Conta ") + longos.value(QStringLiteral("conta")) +
+                                        QStringLiteral(" :   ") + longos.value(QStringLiteral("descricao"))}}}};
+
+    const QDir pasta(TempProgramFolder::buildSystemFolder() + QStringLiteral("/Reports"));
+    const QStringList layouts = pasta.entryList({QStringLiteral("*.fr3")}, QDir::Files);
+    ASSERT_FALSE(layouts.isEmpty());
+    QStringList folhas = QDir(pasta.filePath(QStringLiteral("Styles"))).entryList({QStringLiteral("*.fs3")});
+    ASSERT_EQ(folhas.size(), 4);
+    folhas.prepend(QString()); // none
+    QTemporaryDir temp;
+
+    for (const QString &ficheiro : layouts) {
+        const QString nomeMapa = QFileInfo(ficheiro).completeBaseName();
+        report::Report mapa;
+        ASSERT_TRUE(mapa.loadFromFile(pasta.filePath(ficheiro))) << mapa.errorText().toStdString();
+        const Leituras l = leituras(*mapa.layout());
+        const auto valorDe = [&](const QString &nome) -> std::optional<QString> {
+            const QString chave = nome.toLower();
+            if (doMapa.value(nomeMapa).contains(chave))
+                return doMapa.value(nomeMapa).value(chave);
+            if (longos.contains(chave))
+                return longos.value(chave);
+            return std::nullopt;
+        };
+        QStringList usados;
+        int passagens = 1;
+        for (const auto &lits : l.literais)
+            passagens = std::max(passagens, int(lits.size()) + 1);
+        // Each pass gives the names compared with literals (the flags that
+        // choose a row's look) their next literal, the last pass an empty
+        // text or zero: every look of a row is printed.
+        for (int passagem = 0; passagem < passagens; ++passagem) {
+            const auto valor = [&](const QString &nome) -> QVariant {
+                if (const std::optional<QString> t = valorDe(nome); t && !t->isEmpty()) {
+                    usados << *t;
+                    return *t;
+                }
+                const QList<report::Value> lits = l.literais.value(nome.toLower());
+                if (passagem < lits.size())
+                    return lits.at(passagem).toVariant();
+                if (!lits.isEmpty())
+                    return lits.first().kind() == report::Value::Kind::Text ? QVariant(QString()) : QVariant(0);
+                return 1;
+            };
+            QStringList campos;
+            QVariantList linha;
+            for (const QString &nome : l.nomes) {
+                campos << nome;
+                linha << valor(nome);
+                mapa.variables().set(nome, linha.last());
+            }
+            for (const QString &conjunto : l.conjuntos) {
+                auto dados = std::make_shared<report::MemoryDataSet>(campos);
+                dados->addRow(linha);
+                dados->addRow(linha);
+                mapa.setDataSet(conjunto, dados);
+            }
+            for (const QString &folha : folhas) {
+                SCOPED_TRACE(
+                    (ficheiro + QLatin1Char(' ') + folha + QStringLiteral(" passagem ") + QString::number(passagem))
+                        .toStdString());
+                mapa.clearStyleSheet();
+                if (!folha.isEmpty())
+                    ASSERT_TRUE(mapa.loadStyleSheet(pasta.filePath(QStringLiteral("Styles/") + folha)));
+                mapa.invalidate();
+                ASSERT_TRUE(mapa.prepare()) << mapa.errorText().toStdString();
+                usados.removeDuplicates();
+                // The style sheets change the look, not the words: the PDF
+                // is read back once.
+                QString lido;
+                if (folha.isEmpty()) {
+                    const QString pdf = temp.filePath(nomeMapa + QStringLiteral(".pdf"));
+                    QFile f(pdf);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    f.write(report::pdfDocument(mapa.prepared()));
+                    f.close();
+                    lido = textoDoPdf(pdf);
+                }
+                const QStringList cortadas =
+                    celulasCortadas(mapa.prepared(), usados, folha.isEmpty() ? std::optional(lido) : std::nullopt);
+                EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString() << "\n--\n"
+                                                << lido.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace

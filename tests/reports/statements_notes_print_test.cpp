@@ -1,0 +1,139 @@
+// "Imprimir Notas" of a statement: what the memo says reaches the paper
+// whole, its lines wrapped inside the margins the reports are printed
+// with, on as many pages as it takes.
+#include "statements_fixture.h"
+
+#include "reports/statements/form_mapa_fluxos.h"
+
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QXmlStreamReader>
+
+namespace
+{
+
+// The text without its blanks and line breaks, ligatures as their letters.
+QString semEspacos(QString texto)
+{
+    texto = texto.normalized(QString::NormalizationForm_KC);
+    texto.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return texto;
+}
+
+// What a poppler tool writes for a file; empty when it failed.
+QString lerComPoppler(const QString &programa, const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << programa.toStdString() << " " << argumentos.join(' ').toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of a PDF and the pages they are on, in points.
+struct PaginasLidas {
+    int paginas = 0;
+    QSizeF tamanho;
+    QList<std::pair<QString, QRectF>> palavras;
+};
+
+PaginasLidas palavras(const QString &pdf)
+{
+    PaginasLidas r;
+    QXmlStreamReader xml(
+        lerComPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            ++r.paginas;
+            r.tamanho = QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+        } else if (xml.name() == QLatin1String("word")) {
+            const QRectF caixa(
+                QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
+                QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
+            r.palavras.append({xml.readElementText(), caixa});
+        }
+    }
+    return r;
+}
+
+class NotasImpressas : public StatementsTest
+{
+protected:
+    // "Imprimir Notas" with the print dialog sent to a PDF: its text.
+    QString imprimir(TFormMapaFluxos &dialogo)
+    {
+        const QString pdf = pasta.filePath(QStringLiteral("Notas.pdf"));
+        QFile::remove(pdf);
+        respostas->dialogs.push_back([&](QDialog &d) {
+            auto *impressao = qobject_cast<QPrintDialog *>(&d);
+            if (!impressao) {
+                ADD_FAILURE() << d.metaObject()->className();
+                return int(QDialog::Rejected);
+            }
+            impressao->printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        dialogo.btnImprimirNotas->click();
+        lidas = palavras(pdf);
+        return lerComPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    }
+
+    // Every line of the memo, and its title, are in the printed text; every
+    // word lies inside the report margins of the settings (10 mm).
+    void esperarInteiras(const TFormMapaFluxos &dialogo, const QString &impresso)
+    {
+        const QString lido = semEspacos(impresso);
+        EXPECT_TRUE(lido.startsWith(semEspacos(QStringLiteral("Análise da Tabela de Fluxos de Caixa"))));
+        for (const QString &linha : dialogo.AdvMemo1->toPlainText().split(QLatin1Char('\n')))
+            EXPECT_TRUE(lido.contains(semEspacos(linha))) << linha.toStdString() << "\n--\n" << impresso.toStdString();
+        const double margem = 10 / 25.4 * 72 - 0.5;
+        const QRectF dentro(margem, margem, lidas.tamanho.width() - 2 * margem, lidas.tamanho.height() - 2 * margem);
+        ASSERT_FALSE(lidas.palavras.isEmpty());
+        for (const auto &[palavra, caixa] : lidas.palavras)
+            EXPECT_TRUE(dentro.contains(caixa)) << palavra.toStdString() << " " << caixa.x() << "," << caixa.y() << " "
+                                                << caixa.right() << "," << caixa.bottom();
+    }
+
+    PaginasLidas lidas;
+};
+
+} // namespace
+
+TEST_F(NotasImpressas, TheNotesOfAStatementPrintWholeInsideTheMarginsOnAsManyPagesAsTheyTake)
+{
+    // Documents out of balance: the note that says where to find them is
+    // longer than a line of the page.
+    contasDaFirma(firma, false);
+    lancar("121", 0, true, 100000, 1);
+    lancar("511", 0, false, 100000, 1);
+    lancar("433", 3, true, 30000, 2);
+    lancar("121", 3, false, 29000, 2);
+    lancar("111", 5, true, 128456, 3);
+
+    TFormMapaFluxos dialogo;
+    dialogo.DefinirFontes(fontes());
+    dialogo.SpinEditMesFim1->setValue(13);
+    dialogo.FormActivate();
+    ASSERT_TRUE(dialogo.AdvMemo1->toPlainText().contains(QStringLiteral("No ecrã de Lançamentos")));
+    esperarInteiras(dialogo, imprimir(dialogo));
+    EXPECT_EQ(lidas.paginas, 1);
+
+    // Notes of many pages: each line on one of them.
+    QStringList muitas;
+    for (int i = 1; i <= 150; ++i)
+        muitas << QStringLiteral("Nota %1: ").arg(i) +
+                      dialogo.AdvMemo1->toPlainText().section(QLatin1Char('\n'), -2, -2);
+    dialogo.AdvMemo1->setPlainText(muitas.join(QLatin1Char('\n')));
+    esperarInteiras(dialogo, imprimir(dialogo));
+    EXPECT_GT(lidas.paginas, 1);
+}
