@@ -164,19 +164,8 @@ void TFormLancamentosEmendar::FormShow()
 
 LinhaLancamento TFormLancamentosEmendar::LinhaDigitada() const
 {
-    LinhaLancamento l;
-    l.MovCon = EditGer->text();
-    l.MovAna = EditAna->text();
-    l.MovCus = EditCus->text();
-    l.MovMes = MesActual();
-    l.MovDia = EditDat->Dia();
-    l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
-    l.MovNint = EditInt->value();
-    l.MovDes = EditDes->text();
-    l.MovValor = LerValorDigitado(EditVal->text()).value_or(Money());
-    l.Lado = ladoDoTexto(EditDC->currentText());
-    l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
-    return l;
+    // An amended line loses its movement code.
+    return LinhaDosCampos(*this, 0);
 }
 
 QWidget *TFormLancamentosEmendar::campoDaValidacao(CampoLinha campo) const

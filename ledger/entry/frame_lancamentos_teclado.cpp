@@ -64,21 +64,8 @@ void TFrameLancamentos::setValor(Money valor)
 
 LinhaLancamento TFrameLancamentos::LinhaDigitada() const
 {
-    LinhaLancamento l;
-    l.MovCon = EditGer->text();
-    l.MovAna = EditAna->text();
-    l.MovCus = EditCus->text();
-    l.MovMes = MesActual();
-    l.MovDia = EditDat->Dia();
-    l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
-    l.MovNint = EditInt->value();
-    l.MovDes = EditDes->text();
-    l.MovDesCod = CodigoDescricao;
     // A value that reads as no amount never gets this far (aceitarValor).
-    l.MovValor = ValorLido().value_or(Money());
-    l.Lado = ladoDoTexto(EditDC->currentText());
-    l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
-    return l;
+    return entrada::LinhaDosCampos(*this, CodigoDescricao);
 }
 
 bool TFrameLancamentos::NovoDocumentoAberto() const
