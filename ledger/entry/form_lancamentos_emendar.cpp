@@ -2,6 +2,7 @@
 
 #include "core/charts/chart.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/enter_muda_foco.h"
 #include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
@@ -108,9 +109,11 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
     btnSair = botoes.sair;
     btnAjuda = botoes.ajuda;
     layout->addLayout(botoes.linha);
+    // Enter in the fields is the dialog's own (DocumentoKeyDown): it checks
+    // what was typed, and opens the picker, before the focus moves.
     for (QWidget *w : std::initializer_list<QWidget *>{EditDat, EditInt, EditDia, EditGer, EditVal, EditDes, EditAna,
                                                        EditCus, EditDC})
-        w->installEventFilter(this);
+        EntregarEnter(w, this);
 
     connect(btnGravar, &QPushButton::clicked, this, [this] { Protegido([this] { btnGravarClick(); }); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);

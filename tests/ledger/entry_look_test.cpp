@@ -42,8 +42,6 @@ protected:
     {
         app.reset();
         id.reset();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
         EntryTest::TearDown();
     }
 
