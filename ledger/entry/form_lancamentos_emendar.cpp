@@ -5,7 +5,6 @@
 #include "core/dialogs/enter_muda_foco.h"
 #include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
-#include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"

@@ -11,7 +11,6 @@
 #include "core/charts/plano_nacional.h"
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
-#include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
