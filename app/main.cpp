@@ -1,7 +1,6 @@
 #include "core/app_module/tapp.h"
 #include "core/companies/form_firma_nova.h"
 #include "core/companies/frame_firmas.h"
-#include "core/database/table_error_handlers.h"
 #include "core/database/tdm.h"
 #include "core/dialogs/form_a_calcular.h"
 #include "core/dialogs/form_a_processar.h"
@@ -12,7 +11,7 @@
 #include "core/helpers/ui_helpers.h"
 #include "core/login/frame_login.h"
 #include "core/main_window/form1.h"
-#include "core/main_window/tecla_ajuda.h"
+#include "core/startup/ambiente_programa.h"
 #include "core/startup/program_block.h"
 #include "core/support/acesso_remoto.h"
 #include "core/support/form_about.h"
@@ -55,7 +54,6 @@
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/journal/apagar_movimentos_mes.h"
 #include "platform/ui/application.h"
-#include "platform/ui/portuguese.h"
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
 #include "reports/dialogs/form_mapa_diarios.h"
@@ -182,13 +180,9 @@ int main(int argc, char **argv)
         return 1;
     }
     ui::Application app(argc, argv);
-    // Qt's standard dialogs and the dates of widgets in Portuguese.
-    const ui::PortugueseTranslations portugues;
-    // Whatever a window, a timer or a dialog fails to do is told once and
-    // the program goes on.
-    ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });
-    // F1 in any window opens the help at that window's topic.
-    InstalarTeclaAjuda();
+    // Portuguese texts and dates, the error report, F1 and what every
+    // dialog shares, before any window.
+    const AmbientePrograma ambiente;
     RegistarFrameFirmas();
     RegistarActualizacao();
     RegistarAcerca();

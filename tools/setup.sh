@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format lld
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev libgl-dev libcups2-dev
   qt6-qpa-plugins qt6-translations-l10n
   libsqlite3-dev sqlite3
   libzip-dev libshp-dev libxml2-dev libxml2-utils libsodium-dev libxlsxwriter-dev

@@ -1,8 +1,6 @@
 #include "core/app_module/tapp.h"
 
-#include "core/dialogs/enter_muda_foco.h"
 #include "core/dialogs/form_mapas_margens_lib.h"
-#include "core/dialogs/titulos_inteiros.h"
 #include "core/id/tid.h"
 #include "platform/ui/interaction.h"
 
@@ -11,8 +9,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QStyle>
-#include <QStyleFactory>
 
 TAPP *APP = nullptr;
 
@@ -32,12 +28,6 @@ QAction *item(QMenu *menu, const char *nome, const QString &texto, int tag)
 TAPP::TAPP(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("APP"));
-    if (qApp) {
-        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-            QApplication::setStyle(fusion);
-        InstalarEnterMudaFoco();
-        InstalarTitulosInteiros();
-    }
 
     ActionEscolherEstilo = new QAction(QStringLiteral("Estilo"), this);
     ActionEscolherEstilo->setObjectName(QStringLiteral("ActionEscolherEstilo"));
@@ -86,6 +76,11 @@ TAPP::TAPP(QObject *parent) : QObject(parent)
 
 TAPP::~TAPP()
 {
+    // The application looks again as it did before the first theme.
+    if (m_aparenciaAnterior && qApp) {
+        qApp->setStyleSheet(m_aparenciaAnterior->folha);
+        QApplication::setPalette(m_aparenciaAnterior->paleta);
+    }
     if (APP == this)
         APP = nullptr;
 }
@@ -195,6 +190,8 @@ void TAPP::AplicarAparencia()
 {
     if (!qApp)
         return;
+    if (!m_aparenciaAnterior)
+        m_aparenciaAnterior = AparenciaAnterior{QApplication::palette(), qApp->styleSheet()};
     QApplication::setPalette(PaletaTema(TemaCarregado, Cores));
     qApp->setStyleSheet(FolhaEstiloTema(TemaCarregado, Cores));
 }

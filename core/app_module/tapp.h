@@ -4,9 +4,12 @@
 #include "core/app_module/temas.h"
 
 #include <QObject>
+#include <QPalette>
+#include <QString>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -14,8 +17,8 @@ class QMenu;
 
 // The application module, the first module created: the screen themes and
 // the colours derived from them, and the report-style popup that every
-// report dialog offers. It also installs what every dialog shares (the
-// Fusion style, Enter moving the focus).
+// report dialog offers. A theme loaded changes the application's palette
+// and style sheet; they are put back as they were when the module goes.
 class TAPP : public QObject
 {
     Q_OBJECT
@@ -65,6 +68,11 @@ public:
 private:
     void AplicarAparencia();
 
+    struct AparenciaAnterior {
+        QPalette paleta;
+        QString folha;
+    };
+    std::optional<AparenciaAnterior> m_aparenciaAnterior;
     std::unique_ptr<QMenu> m_popup;
     QActionGroup *m_estilos = nullptr;
     bool m_popupAberto = false;

@@ -9,6 +9,7 @@
 #include "core/helpers/debug_trace.h"
 #include "core/helpers/ui_helpers.h"
 #include "core/id/tid.h"
+#include "core/login/caixas_bloqueio.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/radio_group.h"
@@ -166,8 +167,16 @@ TFrameFirmas::TFrameFirmas(QWidget *parent) : QWidget(parent)
                 aoMudarFirmaOuAno();
         });
     }
-    AplicarBloqueiosSupervisor();
+    // Only a supervisor may change the period locks; each login says who
+    // is working now.
+    AplicarBloqueiosSupervisor(ID && ID->Supervisor);
+    RegistarCaixasBloqueio([this](bool activas) { AplicarBloqueiosSupervisor(activas); });
     m_instancia.Tomar(FrameFirmas, this);
+}
+
+TFrameFirmas::~TFrameFirmas()
+{
+    RegistarCaixasBloqueio({});
 }
 
 QWidget *TFrameFirmas::CriarAbaSeleccao()

@@ -35,6 +35,7 @@ class TFrameFirmas : public QWidget, public IFramePrincipal
 
 public:
     explicit TFrameFirmas(QWidget *parent = nullptr);
+    ~TFrameFirmas() override;
 
     bool PedidoDaJanela(PedidoFrame pedido, int valor) override;
 
@@ -145,7 +146,8 @@ private:
     void MostrarCabecalho();
     void CarregarDados();
     void AplicarContexto(const ContextoFirma &contexto);
-    void AplicarBloqueiosSupervisor();
+    // The period-lock boxes can be changed exactly when `supervisor`.
+    void AplicarBloqueiosSupervisor(bool supervisor);
     void AoEditarCampo(const QString &campo, const QVariant &valor, bool doAno);
     void MostrarContagem(const QString &titulo, const QList<QPair<int, qint64>> &linhas);
     bool ConfirmarPerigo();

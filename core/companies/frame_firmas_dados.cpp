@@ -170,10 +170,8 @@ QWidget *TFrameFirmas::CriarAbaDados()
     return aba;
 }
 
-void TFrameFirmas::AplicarBloqueiosSupervisor()
+void TFrameFirmas::AplicarBloqueiosSupervisor(bool supervisor)
 {
-    // Only a supervisor may change the period locks.
-    const bool supervisor = ID && ID->Supervisor;
     DBCheckBoxBloquearAno->setEnabled(supervisor);
     for (QCheckBox *c : DBCheckBoxBloquear)
         c->setEnabled(supervisor);
@@ -202,7 +200,7 @@ void TFrameFirmas::CarregarDados()
     DBCheckBoxBloquearAno->setChecked(b.ano);
     for (int p = 0; p < PeriodosDoAno; ++p)
         DBCheckBoxBloquear[std::size_t(p)]->setChecked(b.periodos[std::size_t(p)]);
-    AplicarBloqueiosSupervisor();
+    AplicarBloqueiosSupervisor(ID && ID->Supervisor);
     MostrarCabecalho();
     m_aCarregar = false;
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace
 {
@@ -55,13 +56,29 @@ protected:
     }
 };
 
+QPointer<FiltroEnter> &instalado()
+{
+    static QPointer<FiltroEnter> filtro;
+    return filtro;
+}
+
 } // namespace
 
 void InstalarEnterMudaFoco()
 {
-    static FiltroEnter *filtro = nullptr;
-    if (filtro || !qApp)
+    if (instalado() || !qApp)
         return;
-    filtro = new FiltroEnter(qApp);
-    qApp->installEventFilter(filtro);
+    instalado() = new FiltroEnter(qApp);
+    qApp->installEventFilter(instalado());
+}
+
+void RetirarEnterMudaFoco()
+{
+    delete instalado();
+}
+
+void EntregarEnter(QWidget *campo, QObject *filtro)
+{
+    campo->setProperty(kEnterProprio, true);
+    campo->installEventFilter(filtro);
 }

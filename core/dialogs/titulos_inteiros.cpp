@@ -76,6 +76,12 @@ protected:
     }
 };
 
+QPointer<FiltroTitulos> &instalado()
+{
+    static QPointer<FiltroTitulos> filtro;
+    return filtro;
+}
+
 } // namespace
 
 void AjustarTitulosInteiros(QHeaderView *cabecalho)
@@ -99,9 +105,13 @@ void AjustarTitulosInteiros(QHeaderView *cabecalho)
 
 void InstalarTitulosInteiros()
 {
-    static QPointer<FiltroTitulos> instalado;
-    if (instalado || !qApp)
+    if (instalado() || !qApp)
         return;
-    instalado = new FiltroTitulos(qApp);
-    qApp->installEventFilter(instalado);
+    instalado() = new FiltroTitulos(qApp);
+    qApp->installEventFilter(instalado());
+}
+
+void RetirarTitulosInteiros()
+{
+    delete instalado();
 }

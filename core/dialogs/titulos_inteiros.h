@@ -9,6 +9,8 @@ class QHeaderView;
 // the font or the theme changes. One event filter on the application does
 // it for every grid; installing it twice installs it once.
 void InstalarTitulosInteiros();
+// Takes the filter away again (the columns keep their widths).
+void RetirarTitulosInteiros();
 
 // Widens now the columns of `cabecalho` that are narrower than their title.
 void AjustarTitulosInteiros(QHeaderView *cabecalho);

@@ -5,33 +5,22 @@
 namespace
 {
 
-struct Estado {
-    AccaoCaixasBloqueio accao;
-    bool activas = false;
-};
-
-Estado &estado()
+AccaoCaixasBloqueio &registada()
 {
-    static Estado e;
-    return e;
+    static AccaoCaixasBloqueio accao;
+    return accao;
 }
 
 } // namespace
 
 void RegistarCaixasBloqueio(AccaoCaixasBloqueio accao)
 {
-    estado().accao = std::move(accao);
-}
-
-bool CaixasBloqueioActivas()
-{
-    return estado().activas;
+    registada() = std::move(accao);
 }
 
 void ActivarCaixasBloqueio(bool activas)
 {
-    estado().activas = activas;
-    const AccaoCaixasBloqueio accao = estado().accao;
+    const AccaoCaixasBloqueio accao = registada();
     if (!accao)
         return;
     try {

@@ -32,6 +32,12 @@ protected:
     }
 };
 
+QPointer<TeclaAjuda> &instalada()
+{
+    static QPointer<TeclaAjuda> filtro;
+    return filtro;
+}
+
 } // namespace
 
 void DefinirTopicoAjuda(QWidget *widget, const QString &topico)
@@ -57,9 +63,13 @@ QString TopicoAjudaDe(const QWidget *widget)
 
 void InstalarTeclaAjuda()
 {
-    static QPointer<TeclaAjuda> instalada;
-    if (instalada || !qApp)
+    if (instalada() || !qApp)
         return;
-    instalada = new TeclaAjuda(qApp);
-    qApp->installEventFilter(instalada);
+    instalada() = new TeclaAjuda(qApp);
+    qApp->installEventFilter(instalada());
+}
+
+void RetirarTeclaAjuda()
+{
+    delete instalada();
 }

@@ -16,3 +16,5 @@ QString TopicoAjudaDe(const QWidget *widget);
 // Makes F1 open the help in every window of the program. A window's own
 // F1 shortcut still comes first. Calling it again does nothing.
 void InstalarTeclaAjuda();
+// Takes F1 away again.
+void RetirarTeclaAjuda();

@@ -1,15 +1,21 @@
 #include "ledger/entry/dialogo_entrada.h"
 
 #include "core/database/tdm.h"
+#include "core/id/tid.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
+#include "ledger/entry/campo_dia.h"
+#include "ledger/entry/frame_lancamentos_contexto.h"
+#include "ledger/journal/valor_digitado.h"
 #include "platform/db/statement.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -88,6 +94,24 @@ std::optional<QString> DescricaoDoCodigo(int codigo)
     if (!q.step())
         return std::nullopt;
     return q.asString(0);
+}
+
+LinhaLancamento LinhaDosCampos(const CamposDaLinha &c, int codigo)
+{
+    LinhaLancamento l;
+    l.MovCon = c.EditGer->text();
+    l.MovAna = c.EditAna->text();
+    l.MovCus = c.EditCus->text();
+    l.MovMes = MesActual();
+    l.MovDia = c.EditDat->Dia();
+    l.MovDiario = c.EditDia->currentIndex() >= 0 ? c.EditDia->currentData().toInt() : 0;
+    l.MovNint = c.EditInt->value();
+    l.MovDes = c.EditDes->text();
+    l.MovDesCod = codigo;
+    l.MovValor = LerValorDigitado(c.EditVal->text()).value_or(Money());
+    l.Lado = ladoDoTexto(c.EditDC->currentText());
+    l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
+    return l;
 }
 
 } // namespace entrada

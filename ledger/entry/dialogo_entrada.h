@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/journal/linha_lancamento.h"
 #include "ledger/journal/validar_linha.h"
 
 #include <QLineEdit>
@@ -8,7 +9,10 @@
 #include <functional>
 #include <optional>
 
+class CampoDia;
+class QComboBox;
 class QLabel;
+class QSpinBox;
 class QWidget;
 
 // Pieces shared by the entry screen and its dialogs.
@@ -62,6 +66,31 @@ bool CodigoDeMovimento(const QString &descricao);
 // The description of a movement code of the common file; nullopt when
 // there is no such code.
 std::optional<QString> DescricaoDoCodigo(int codigo);
+
+// The nine entry fields of a line.
+struct CamposDaLinha {
+    const CampoDia *EditDat;
+    const QSpinBox *EditInt;
+    const QComboBox *EditDia;
+    const QLineEdit *EditGer;
+    const QLineEdit *EditVal;
+    const QLineEdit *EditDes;
+    const QLineEdit *EditAna;
+    const QLineEdit *EditCus;
+    const QComboBox *EditDC;
+};
+// The line the fields hold, of the working period and dated with the
+// working date, carrying the movement code `codigo` (0: none). A value
+// that reads as no amount is 0: the forms refuse it before they post.
+LinhaLancamento LinhaDosCampos(const CamposDaLinha &campos, int codigo);
+// The same on any form that carries the entry fields under their usual
+// names.
+template <class Formulario> LinhaLancamento LinhaDosCampos(const Formulario &f, int codigo)
+{
+    return LinhaDosCampos(
+        CamposDaLinha{f.EditDat, f.EditInt, f.EditDia, f.EditGer, f.EditVal, f.EditDes, f.EditAna, f.EditCus, f.EditDC},
+        codigo);
+}
 
 // The widget of a line field that validation names, on any form that
 // carries the entry fields under their usual names; null for none.

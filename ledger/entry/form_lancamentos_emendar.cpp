@@ -2,9 +2,9 @@
 
 #include "core/charts/chart.h"
 #include "core/database/tdm.h"
+#include "core/dialogs/enter_muda_foco.h"
 #include "core/dialogs/linha_botoes.h"
 #include "core/helpers/ui_helpers.h"
-#include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/ligacoes_externas.h"
 #include "core/main_window/registo_opcoes.h"
@@ -108,9 +108,11 @@ TFormLancamentosEmendar::TFormLancamentosEmendar(QWidget *parent) : QDialog(pare
     btnSair = botoes.sair;
     btnAjuda = botoes.ajuda;
     layout->addLayout(botoes.linha);
+    // Enter in the fields is the dialog's own (DocumentoKeyDown): it checks
+    // what was typed, and opens the picker, before the focus moves.
     for (QWidget *w : std::initializer_list<QWidget *>{EditDat, EditInt, EditDia, EditGer, EditVal, EditDes, EditAna,
                                                        EditCus, EditDC})
-        w->installEventFilter(this);
+        EntregarEnter(w, this);
 
     connect(btnGravar, &QPushButton::clicked, this, [this] { Protegido([this] { btnGravarClick(); }); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -164,19 +166,8 @@ void TFormLancamentosEmendar::FormShow()
 
 LinhaLancamento TFormLancamentosEmendar::LinhaDigitada() const
 {
-    LinhaLancamento l;
-    l.MovCon = EditGer->text();
-    l.MovAna = EditAna->text();
-    l.MovCus = EditCus->text();
-    l.MovMes = MesActual();
-    l.MovDia = EditDat->Dia();
-    l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
-    l.MovNint = EditInt->value();
-    l.MovDes = EditDes->text();
-    l.MovValor = LerValorDigitado(EditVal->text()).value_or(Money());
-    l.Lado = ladoDoTexto(EditDC->currentText());
-    l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
-    return l;
+    // An amended line loses its movement code.
+    return LinhaDosCampos(*this, 0);
 }
 
 QWidget *TFormLancamentosEmendar::campoDaValidacao(CampoLinha campo) const

@@ -11,7 +11,6 @@
 #include "core/charts/plano_nacional.h"
 #include "core/database/tdm.h"
 #include "core/helpers/ui_helpers.h"
-#include "core/id/tid.h"
 #include "core/main_window/form1.h"
 #include "core/main_window/radio_group.h"
 #include "ledger/charts/form_lancamentos_sel_conta.h"
@@ -64,21 +63,8 @@ void TFrameLancamentos::setValor(Money valor)
 
 LinhaLancamento TFrameLancamentos::LinhaDigitada() const
 {
-    LinhaLancamento l;
-    l.MovCon = EditGer->text();
-    l.MovAna = EditAna->text();
-    l.MovCus = EditCus->text();
-    l.MovMes = MesActual();
-    l.MovDia = EditDat->Dia();
-    l.MovDiario = EditDia->currentIndex() >= 0 ? EditDia->currentData().toInt() : 0;
-    l.MovNint = EditInt->value();
-    l.MovDes = EditDes->text();
-    l.MovDesCod = CodigoDescricao;
     // A value that reads as no amount never gets this far (aceitarValor).
-    l.MovValor = ValorLido().value_or(Money());
-    l.Lado = ladoDoTexto(EditDC->currentText());
-    l.MovDataLan = ID ? ID->DataTrabalho.date() : QDate::currentDate();
-    return l;
+    return entrada::LinhaDosCampos(*this, CodigoDescricao);
 }
 
 bool TFrameLancamentos::NovoDocumentoAberto() const

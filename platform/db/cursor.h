@@ -82,11 +82,12 @@ public:
     // (with where those of them it holds stand, changedRows()), else
     // RowSet. Returns how many rows were placed.
     qint64 placeInsertedRows(const QList<qint64> &rowIds, const std::optional<QList<qint64>> &changed = std::nullopt);
-    // Whether another connection (another program, another workstation)
-    // committed a change to the file since the cursor last read its row
-    // ids: what it holds may then differ from the file. Its own writes and
-    // those of its connection do not count; who makes them reads the
-    // cursor again (refresh, placeInsertedRows).
+    // Whether another connection (another Database of this program,
+    // another program, another workstation) committed a change to the
+    // file since the cursor last read its row ids: what it holds may then
+    // differ from the file. Its own writes and those of its connection do
+    // not count; who makes them reads the cursor again (refresh,
+    // placeInsertedRows).
     bool writtenElsewhere();
 
     // --- bookmarks and search ----------------------------------------------
@@ -118,9 +119,9 @@ public:
     void setDate(const QString &field, const QDate &value) { setValue(field, value); }
     bool isModified() const { return !m_modified.isEmpty(); }
     // Writes the edit or the new row (text cut to declared widths). Errors:
-    // DuplicateKey; RecordChanged / RecordDeleted when another program
-    // changed or deleted the row since edit(). The cursor stays in its
-    // editing state on error.
+    // DuplicateKey; RecordChanged / RecordDeleted when anything else (another
+    // cursor, connection or program) changed or deleted the row since
+    // edit(). The cursor stays in its editing state on error.
     void post();
     void cancel();
     // Deletes the current row (RecordDeleted when already gone,

@@ -3,13 +3,13 @@
 #include "platform/files/files_error.h"
 #include "platform/files/private_temp.h"
 #include "platform/files/replacing_file.h"
+#include "platform/report/cups_spooler.h"
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintEngine>
@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <vector>
 
 namespace report
 {
@@ -26,7 +25,8 @@ namespace
 {
 
 // Where Qt's print dialog keeps the options of a CUPS queue on the
-// printer's engine (its own key, the same since Qt 5).
+// printer's engine: Qt's own key, not public, the same since Qt 5; a test
+// fails when the Qt in use keeps them elsewhere.
 constexpr auto kQueueOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 std::unique_ptr<PrintSpooler> &installed()
@@ -91,32 +91,37 @@ PrintSettings printSettingsOf(const QPrinter &printer)
     s.grayscale = printer.colorMode() == QPrinter::GrayScale;
     s.resolution = printer.resolution();
     if (s.file.isEmpty())
-        s.queueOptions = printer.printEngine()->property(kQueueOptionsKey).toStringList();
+        s.queueOptions = queueOptionsOf(printer);
     return s;
+}
+
+QStringList queueOptionsOf(const QPrinter &printer)
+{
+    return printer.printEngine()->property(kQueueOptionsKey).toStringList();
 }
 
 JobOptions jobOptions(const PrintSettings &settings, const RenderedPage &paper)
 {
     JobOptions options;
-    options.emplace_back("media", paper.pageSize.key().toUtf8());
+    options.emplace_back(CUPS_MEDIA, paper.pageSize.key().toUtf8());
     if (settings.copies > 1) {
-        options.emplace_back("copies", QByteArray::number(settings.copies));
+        options.emplace_back(CUPS_COPIES, QByteArray::number(settings.copies));
         if (settings.collate)
             options.emplace_back("Collate", "True");
     }
     const bool landscape = paper.orientation == QPageLayout::Landscape;
     switch (settings.duplex) {
     case PrintSettings::Duplex::None:
-        options.emplace_back("sides", "one-sided");
+        options.emplace_back(CUPS_SIDES, CUPS_SIDES_ONE_SIDED);
         break;
     case PrintSettings::Duplex::Auto:
-        options.emplace_back("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        options.emplace_back(CUPS_SIDES, landscape ? CUPS_SIDES_TWO_SIDED_LANDSCAPE : CUPS_SIDES_TWO_SIDED_PORTRAIT);
         break;
     case PrintSettings::Duplex::LongSide:
-        options.emplace_back("sides", "two-sided-long-edge");
+        options.emplace_back(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT);
         break;
     case PrintSettings::Duplex::ShortSide:
-        options.emplace_back("sides", "two-sided-short-edge");
+        options.emplace_back(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_LANDSCAPE);
         break;
     }
     if (landscape)
@@ -124,36 +129,6 @@ JobOptions jobOptions(const PrintSettings &settings, const RenderedPage &paper)
     for (qsizetype i = 0; i + 1 < settings.queueOptions.size(); i += 2)
         options.emplace_back(settings.queueOptions[i].toLocal8Bit(), settings.queueOptions[i + 1].toLocal8Bit());
     return options;
-}
-
-void CupsPrintSpooler::submit(const QString &file, const PrintSettings &settings, const JobOptions &options)
-{
-    // libcups is there wherever Qt prints to CUPS; it is looked up when
-    // first needed, so the program starts without it.
-    struct CupsOption {
-        char *name;
-        char *value;
-    };
-    using PrintFile = int (*)(const char *, const char *, const char *, int, CupsOption *);
-    using LastError = const char *(*)();
-    QLibrary cups(QStringLiteral("cups"), 2);
-    const auto printFile = reinterpret_cast<PrintFile>(cups.resolve("cupsPrintFile"));
-    const auto lastError = reinterpret_cast<LastError>(cups.resolve("cupsLastErrorString"));
-    const QString failed =
-        QStringLiteral("Não foi possível enviar o mapa para a impressora \"%1\"").arg(settings.printer);
-    if (!printFile)
-        throw Error(failed + QStringLiteral(": o sistema de impressão CUPS não está instalado."));
-    JobOptions kept = options; // the names and values live while the job is sent
-    std::vector<CupsOption> list;
-    for (auto &[name, value] : kept)
-        list.push_back({name.data(), value.data()});
-    // A queue's instance ("fila/instância") prints on the queue.
-    const QByteArray queue = settings.printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-    const int job = printFile(queue.constData(), QFile::encodeName(file).constData(),
-                              settings.title.toUtf8().constData(), static_cast<int>(list.size()), list.data());
-    if (job == 0)
-        throw Error(failed + QStringLiteral(": ") +
-                    (lastError ? QString::fromLocal8Bit(lastError()) : QStringLiteral("o pedido foi recusado.")));
 }
 
 PrintSpooler &printSpooler()

@@ -37,6 +37,11 @@ struct PrintSettings {
 
 // The settings a printer holds after its print dialog was accepted.
 PrintSettings printSettingsOf(const QPrinter &printer);
+// The queue's own options that the print dialog left on a printer's
+// engine (name, value, ...). QPrinter has no public way to them: Qt's
+// print dialog keeps them under a key of its own, which a test checks
+// against the Qt in use.
+QStringList queueOptionsOf(const QPrinter &printer);
 
 using JobOptions = QList<QPair<QByteArray, QByteArray>>;
 
@@ -46,7 +51,8 @@ using JobOptions = QList<QPair<QByteArray, QByteArray>>;
 JobOptions jobOptions(const PrintSettings &settings, const RenderedPage &paper);
 
 // Hands a finished print job to the printing system. The program uses
-// CUPS; tests install one that records what it was sent.
+// CUPS (CupsPrintSpooler); tests install one that records what it was
+// sent.
 class PrintSpooler
 {
 public:
@@ -54,12 +60,6 @@ public:
     // Sends the PDF `file` to `settings.printer` (the file may go once this
     // returns); throws report::Error when the printing system refuses it.
     virtual void submit(const QString &file, const PrintSettings &settings, const JobOptions &options) = 0;
-};
-
-class CupsPrintSpooler final : public PrintSpooler
-{
-public:
-    void submit(const QString &file, const PrintSettings &settings, const JobOptions &options) override;
 };
 
 PrintSpooler &printSpooler();

@@ -109,10 +109,8 @@ TFormTabMovInserir::TFormTabMovInserir(QWidget *parent)
     campos()->addRow(GroupBoxAuto);
 
     // Enter in these fields checks what was typed before moving on.
-    for (QWidget *w : std::initializer_list<QWidget *>{EditCod, EditDes, EditContrapartida1, EditContaIva1}) {
-        w->setProperty(kEnterProprio, true);
-        w->installEventFilter(this);
-    }
+    for (QWidget *w : std::initializer_list<QWidget *>{EditCod, EditDes, EditContrapartida1, EditContaIva1})
+        EntregarEnter(w, this);
     if (m_linhaCodigo)
         m_linhaCodigo->installEventFilter(this);
     m_instancia.Tomar(FormTabMovInserir, this);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window with the real login frame on its first page and a
-// recorder on the companies page, the database module and the
-// application module: what a login runs through.
+// recorder on the companies page (or the real one), the database module
+// and the application module: what a login runs through.
 #include "core/app_module/tapp.h"
 #include "core/database/tdm.h"
 #include "core/login/caixas_bloqueio.h"
@@ -24,8 +24,8 @@ protected:
         app = std::make_unique<TAPP>();
         dm = std::make_unique<TDM>();
         RegistarFrame(TForm1::TAB_LOGIN, [](QWidget *p) { return new TFrameLogin(p); });
-        RegistarFrame(TForm1::TAB_FIRMAS, [this](QWidget *p) { return firmas = new FrameGravador(p); });
         RegistarCaixasBloqueio([this](bool activas) { caixas << activas; });
+        registarFirmas();
         form = std::make_unique<TForm1>();
         frame = FrameLogin;
         ASSERT_NE(frame, nullptr);
@@ -39,6 +39,12 @@ protected:
         RegistarFrame(TForm1::TAB_FIRMAS, {});
         RegistarCaixasBloqueio({});
         ProgramaTemporario::TearDown();
+    }
+
+    // The companies page: a recorder of what it is asked.
+    virtual void registarFirmas()
+    {
+        RegistarFrame(TForm1::TAB_FIRMAS, [this](QWidget *p) { return firmas = new FrameGravador(p); });
     }
 
     void entrar(const QString &nome, const QString &chave)

@@ -1,4 +1,5 @@
 #include "core/app_module/tapp.h"
+#include "core/companies/frame_firmas.h"
 #include "core/database/funcs_snc.h"
 #include "core/database/program_paths.h"
 #include "core/database/tdm.h"
@@ -16,12 +17,17 @@
 #include "support/scoped_install.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -46,7 +52,6 @@ TEST_F(LoginFrameTest, TheEmptyFormLogsInAsNormalAndOpensTheCompanies)
     EXPECT_EQ(form->PaginaActiva(), TForm1::TAB_FIRMAS);
     EXPECT_TRUE(firmas->recebeu(PedidoFrame::Aba, 1));
     EXPECT_EQ(caixas, QList<bool>{false});
-    EXPECT_FALSE(CaixasBloqueioActivas());
 }
 
 TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
@@ -71,7 +76,7 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     EXPECT_TRUE(ID->Supervisor);
     EXPECT_EQ(ID->NomeUtilizador, QStringLiteral("SUPERVISOR"));
     EXPECT_EQ(form->SpStatusUser->text(), QStringLiteral("U:2 P:1 *"));
-    EXPECT_TRUE(CaixasBloqueioActivas());
+    EXPECT_EQ(caixas.back(), true);
 
     // A change of working date comes back the same way; the rights
     // follow whoever logs in.
@@ -82,7 +87,44 @@ TEST_F(LoginFrameTest, ALaterLoginReturnsToTheSavedPageWithTheUsersRights)
     // Each change of user (there, another user's login ends the
     // supervisor's session) turns them off; each login then sets them.
     EXPECT_EQ(caixas, (QList<bool>{false, false, true, false, false}));
-    EXPECT_FALSE(CaixasBloqueioActivas());
+}
+
+// The real companies frame behind the login.
+class LoginComFirmasTest : public LoginFrameTest
+{
+protected:
+    void registarFirmas() override
+    {
+        RegistarFrame(TForm1::TAB_FIRMAS, [](QWidget *p) { return new TFrameFirmas(p); });
+    }
+
+    // Whether the sixteen period-lock boxes can be changed: all of them,
+    // none of them, or (a fault) some.
+    std::optional<bool> caixasActivas() const
+    {
+        std::vector<QCheckBox *> todas(FrameFirmas->DBCheckBoxBloquear.begin(), FrameFirmas->DBCheckBoxBloquear.end());
+        todas.push_back(FrameFirmas->DBCheckBoxBloquearAno);
+        const auto activas = std::count_if(todas.begin(), todas.end(), [](QCheckBox *c) { return c->isEnabled(); });
+        if (activas == 0 || activas == qsizetype(todas.size()))
+            return activas != 0;
+        return std::nullopt;
+    }
+};
+
+TEST_F(LoginComFirmasTest, ThePeriodLockBoxesAreForTheSupervisorWhoeverLoggedInBefore)
+{
+    ASSERT_NE(FrameFirmas, nullptr);
+    EXPECT_EQ(caixasActivas(), false);
+    for (const char *nome : {"SUPERVISOR", "NORMAL", "SUPERVISOR", "NORMAL"}) {
+        SCOPED_TRACE(nome);
+        if (form->PaginaActiva() != TForm1::TAB_LOGIN)
+            form->ExecutarOpcao(198); // "Mudar de utilizador"
+        // Logged out, nobody changes them.
+        EXPECT_EQ(caixasActivas(), false);
+        entrar(QLatin1String(nome), QString());
+        ASSERT_EQ(ID->NomeUtilizador, QLatin1String(nome));
+        EXPECT_EQ(caixasActivas(), ID->Supervisor);
+    }
 }
 
 TEST_F(LoginFrameTest, ASupervisorWithoutAKeyIsRemindedOncePerRun)

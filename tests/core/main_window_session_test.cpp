@@ -176,7 +176,8 @@ TEST_F(SessaoTest, ChangingUserEndsTheSessionUntilTheNextLogin)
     EXPECT_EQ(ID->NumeroUtilizador, 0);
     EXPECT_FALSE(ID->Supervisor);
     EXPECT_FALSE(aberta.isVisible());
-    EXPECT_FALSE(CaixasBloqueioActivas());
+    ASSERT_FALSE(caixas.isEmpty());
+    EXPECT_FALSE(caixas.back());
     EXPECT_TRUE(form->SpStatusOutlookBar->isHidden());
     EXPECT_TRUE(form->SpStatusUser->text().isEmpty());
 

@@ -3,8 +3,11 @@
 #include "platform/text/ini_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPalette>
+#include <QStyle>
 
 namespace
 {
@@ -58,6 +61,23 @@ TEST_F(TemasTest, AMissingOrUnreadableThemeFileFallsBackToThePlainLookSilently)
         EXPECT_EQ(QColorParaCor(ID->CorPaginas), 15921908u);
         EXPECT_TRUE(respostas->messages.empty());
     }
+}
+
+TEST_F(TemasTest, TheThemesLookGoesWithTheModule)
+{
+    const QString folha = qApp->styleSheet();
+    const QPalette paleta = QApplication::palette();
+    const QString estilo = QApplication::style()->name();
+    {
+        TAPP app;
+        app.CarregarTema(13);
+        EXPECT_NE(qApp->styleSheet(), folha);
+        EXPECT_NE(QApplication::palette(), paleta);
+        app.CarregarTema(5);
+    }
+    EXPECT_EQ(qApp->styleSheet(), folha);
+    EXPECT_EQ(QApplication::palette(), paleta);
+    EXPECT_EQ(QApplication::style()->name(), estilo);
 }
 
 TEST_F(TemasTest, DisablingThemesStoresNinetyNineAndShowsThePlainLook)

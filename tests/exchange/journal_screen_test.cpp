@@ -177,9 +177,11 @@ protected:
         // the selection, has the face its values give it.
         QTableView *grelha = ecra->DBGridEhLancamentos;
         const QImage pintada = JanelaPintada(form.get());
-        for (const int linha : emVista)
-            if (linha != grelha->currentIndex().row())
+        for (const int linha : emVista) {
+            if (linha != grelha->currentIndex().row()) {
                 EXPECT_EQ(FaceNoEcra(pintada, grelha, linha), FaceDoModelo(grelha, linha)) << "linha " << linha;
+            }
+        }
 
         const db::Cursor &diario = modulo->tbPlaMov;
         ASSERT_TRUE(diario.isOpen());

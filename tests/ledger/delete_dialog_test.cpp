@@ -218,6 +218,60 @@ TEST_F(DeleteDialogTest, AmendDialogRefusesAThirdDecimalAtEnterAndAtGravar)
     EXPECT_EQ(valor(), Money::fromCents(1001).raw());
 }
 
+// Enter on a field that does not name what it must opens the picker on
+// that field's list, as on the entry screen, and the choice fills the
+// field; a movement code becomes its description. The focus stays, so
+// that a second Enter checks what is there now.
+TEST_F(DeleteDialogTest, AmendDialogsEnterResolvesWhatAFieldDoesNotName)
+{
+    lancar("6131", 10000, false, 2);
+    addAccount(Chart::Analitico, QStringLiteral("911"), QStringLiteral("M"));
+    addAccount(Chart::Custos, QStringLiteral("81"), QStringLiteral("M"));
+    struct Caso {
+        QLineEdit *TFormLancamentosEmendar::*campo;
+        const char *digitado;
+        int aba; // the picker's tab; 0: no picker
+        const char *resultado;
+    };
+    const Caso casos[] = {
+        {&TFormLancamentosEmendar::EditGer, "999", 1, "3181"}, // no such account
+        {&TFormLancamentosEmendar::EditGer, "311", 1, "3181"}, // not a movement account
+        {&TFormLancamentosEmendar::EditDes, "01", 0, "Venda de mercadorias "},
+        {&TFormLancamentosEmendar::EditDes, "77", 4, "Outra venda"}, // no such movement code
+        {&TFormLancamentosEmendar::EditAna, "9", 2, "911"},
+        {&TFormLancamentosEmendar::EditCus, "9", 3, "81"},
+    };
+    for (const Caso &c : casos) {
+        QLineEdit *campo = emendar.get()->*c.campo;
+        SCOPED_TRACE(campo->objectName().toStdString() + " " + c.digitado);
+        std::vector<int> abas;
+        scripted->dialogs.push_back([&](QDialog &d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            if (c.aba)
+                scripted->dialogs.push_back([&](QDialog &p) {
+                    auto &seleccao = static_cast<TFormLancamentosSelConta &>(p);
+                    abas.push_back(seleccao.SpTBXTabControlLancaSelConta->currentIndex());
+                    seleccao.Procura = QString::fromUtf8(c.resultado);
+                    return int(QDialog::Accepted);
+                });
+            campo->setFocus();
+            campo->clear();
+            QTest::keyClicks(campo, QString::fromUtf8(c.digitado));
+            QTest::keyClick(campo, Qt::Key_Return);
+            EXPECT_EQ(campo->text(), QString::fromUtf8(c.resultado));
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+            return int(QDialog::Rejected);
+        });
+        frame->BtnEmendarDoc->click();
+        // A picker that did not open is not left for the next case.
+        EXPECT_TRUE(scripted->dialogs.empty());
+        scripted->dialogs.clear();
+        EXPECT_EQ(abas, c.aba ? std::vector<int>{c.aba} : std::vector<int>{});
+    }
+}
+
 TEST_F(DeleteDialogTest, AmendDialogResolvesItsFieldsAsTheEntryScreenDoes)
 {
     const qint64 id = lancar("6131", 10000, false, 2);

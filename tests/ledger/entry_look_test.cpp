@@ -42,8 +42,6 @@ protected:
     {
         app.reset();
         id.reset();
-        qApp->setStyleSheet(QString());
-        QApplication::setPalette(QPalette());
         EntryTest::TearDown();
     }
 
@@ -200,8 +198,9 @@ void esperarPorLancar(const QLabel *l, bool porLancar)
     SCOPED_TRACE(l->objectName().toStdString());
     EXPECT_EQ(l->palette().color(QPalette::WindowText), porLancar ? kVermelho : kCinzento);
     EXPECT_EQ(l->autoFillBackground(), porLancar);
-    if (porLancar)
+    if (porLancar) {
         EXPECT_EQ(l->palette().color(QPalette::Window), kCinzento);
+    }
     EXPECT_EQ(l->font().bold(), porLancar);
 }
 
@@ -358,9 +357,10 @@ TEST_F(EntryLookTest, ARefusedFieldTakesTheThemeChosenMeanwhile)
             for (int r = 0; r < QPalette::NColorRoles; ++r) {
                 const auto grupo = QPalette::ColorGroup(g);
                 const auto papel = QPalette::ColorRole(r);
-                if (std::find(marcados.begin(), marcados.end(), papel) == marcados.end())
+                if (std::find(marcados.begin(), marcados.end(), papel) == marcados.end()) {
                     EXPECT_EQ(campo.color(grupo, papel), vizinho.color(grupo, papel))
                         << "group " << g << ", role " << r;
+                }
             }
     };
     aplicarTema(4);

@@ -461,9 +461,11 @@ TEST_F(ScreenFit, TheJournalShowsItsEntryFieldsAndItsGridWhole)
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         QWidget *linha = FrameLancamentos->LabelDataLanca->parentWidget()->parentWidget();
-        for (QWidget *w : linha->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (w->isVisible())
+        for (QWidget *w : linha->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible()) {
                 EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+            }
+        }
         EXPECT_GE(FrameLancamentos->LabelDataLanca->width(), FrameLancamentos->LabelDataLanca->sizeHint().width());
         esperarSemCortes(*form);
     }

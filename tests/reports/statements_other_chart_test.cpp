@@ -55,8 +55,9 @@ protected:
             paraAngola(firma);
         else if (plano == Plano::Mocambique)
             paraMocambique();
-        if (tabelasDeAngola)
+        if (tabelasDeAngola) {
             ASSERT_EQ(CopiarTabelasAngola(comum, modeloComum, {true, true, true}), 3);
+        }
     }
 
     // Prints from `dialogo` answering `resposta` to whatever is asked: the

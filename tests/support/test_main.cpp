@@ -1,7 +1,8 @@
-// The main of every test program: the program's offscreen application,
-// with its error report, and the scripted responder installed, so that
-// no test can block on a window.
-#include "core/database/table_error_handlers.h"
+// The main of every test program: the program's offscreen application
+// set up as the program sets it up before its first window (its texts,
+// error report, keys and style), and the scripted responder installed, so
+// that no test can block on a window.
+#include "core/startup/ambiente_programa.h"
 #include "platform/ui/application.h"
 #include "platform/ui/resources.h"
 #include "support/scripted_interaction.h"
@@ -12,7 +13,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
-    ui::setErrorHandler([](std::exception_ptr erro) { MostrarErro(erro); });
+    const AmbientePrograma ambiente;
     ui::initResources();
     ::testing::InitGoogleTest(&argc, argv);
     // A fallback responder for tests that do not install their own: it

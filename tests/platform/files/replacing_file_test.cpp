@@ -67,8 +67,9 @@ TEST_F(ReplacingFileTest, WhateverStandsAtTheNameIsReplacedAndNothingIsWrittenTh
         EXPECT_TRUE(written.isFile());
         EXPECT_EQ(fileBytes(target()), QByteArray("new export"));
         EXPECT_EQ(QFileInfo::exists(victim()), victimExisted);
-        if (victimExisted)
+        if (victimExisted) {
             EXPECT_EQ(fileBytes(victim()), QByteArray("the user's own file"));
+        }
         EXPECT_EQ(QDir(own.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                   victimExisted ? 1 : 0);
         EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -24,11 +24,11 @@ struct Word {
 
 std::vector<Word> words(const QString &pdf, int page)
 {
-    const QString html = QString::fromUtf8(runProgram(QStringLiteral("pdftotext"),
-                                               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QString html = QString::fromUtf8(runProgram(
+        QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<Word> out;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -204,7 +204,7 @@ TEST(PdfWriterTest, TextQtDrawsAsBoxesStillMakesTheDocument)
     // is made at the size asked, Qt draws boxes in a font without a name.
     const QString text = textOfRows({QStringLiteral("Cliente \u0B2F Lisboa")});
     EXPECT_TRUE(text.contains(QStringLiteral("Lisboa"))) << text.toStdString();
-    for (const QString size : {QStringLiteral("0.01"), QStringLiteral("60000")}) {
+    for (const QString &size : {QStringLiteral("0.01"), QStringLiteral("60000")}) {
         auto r = loaded(smallPage(QStringLiteral(R"(
     <band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10" size="%1">Mapa</text></band>)")
                                       .arg(size)));

@@ -106,8 +106,9 @@ TEST(SavedReport, ACancelledSaveLeavesNoFileAndKeepsTheOldOne)
         EXPECT_EQ(recorder.pages(), 2);
         const QStringList left = QDir(dir.path()).entryList(QDir::Files);
         EXPECT_EQ(left, existing ? QStringList{QStringLiteral("Extracto.mapa")} : QStringList()) << existing;
-        if (existing)
+        if (existing) {
             EXPECT_EQ(readAll(path), QByteArray("antigo"));
+        }
     }
 }
 
@@ -233,22 +234,22 @@ constexpr int kVersionAt = 21;
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, SavedReportRefused,
-    ::testing::Values(
-        Damage{"ByteChanged",
-               [](QByteArray b) {
-                   b[b.size() * 2 / 3] = char(b[b.size() * 2 / 3] ^ 0x20);
-                   return b;
-               },
-               "está danificado"},
-        Damage{"Cut", [](QByteArray b) { return b.left(b.size() - 40); }, "está danificado"},
-        Damage{"Empty", [](QByteArray) { return QByteArray(); }, "não é um mapa preparado"},
-        Damage{"OtherFile", [](QByteArray) { return QByteArray("%PDF-1.4\n"); }, "não é um mapa preparado"},
-        Damage{"Newer",
-               [](QByteArray b) {
-                   b[kVersionAt + 3] = 99;
-                   return b;
-               },
-               "versão mais recente"}),
+    ::testing::Values(Damage{"ByteChanged",
+                             [](QByteArray b) {
+                                 b[b.size() * 2 / 3] = char(b[b.size() * 2 / 3] ^ 0x20);
+                                 return b;
+                             },
+                             "está danificado"},
+                      Damage{"Cut", [](QByteArray b) { return b.left(b.size() - 40); }, "está danificado"},
+                      Damage{"Empty", [](QByteArray) { return QByteArray(); }, "não é um mapa preparado"},
+                      Damage{"OtherFile", [](QByteArray) { return QByteArray("%PDF-1.4\n"); },
+                             "não é um mapa preparado"},
+                      Damage{"Newer",
+                             [](QByteArray b) {
+                                 b[kVersionAt + 3] = 99;
+                                 return b;
+                             },
+                             "versão mais recente"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,12 +12,38 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+
+// Counts the catalogues put on and taken off the application.
+class MudancasDeLingua : public QObject
+{
+public:
+    MudancasDeLingua() { qApp->installEventFilter(this); }
+    int vezes = 0;
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (alvo == qApp && evento->type() == QEvent::LanguageChange)
+            ++vezes;
+        return false;
+    }
+};
+
+} // namespace
+
 TEST(PortugueseTranslations, StandardDialogsAndDatesSpeakPortugueseWhileInstalled)
 {
     const QLocale antes;
+    const QString simAntes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    MudancasDeLingua mudancas;
+    int postos = 0;
     {
         const ui::PortugueseTranslations portugues;
         ASSERT_TRUE(portugues.loaded()) << "qt6-translations-l10n is not installed";
+        postos = mudancas.vezes;
+        EXPECT_GT(postos, 0);
 
         QMessageBox caixa(QMessageBox::Question, QStringLiteral("Teste"), QStringLiteral("?"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Save);
@@ -42,7 +69,10 @@ TEST(PortugueseTranslations, StandardDialogsAndDatesSpeakPortugueseWhileInstalle
         EXPECT_TRUE(QLocale().monthName(12, QLocale::ShortFormat).startsWith(QStringLiteral("dez")))
             << QLocale().monthName(12, QLocale::ShortFormat).toStdString();
     }
-    // Gone with the object.
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    // Gone with the object: every catalogue it put on is taken off, and the
+    // texts and dates are as they were (the test program itself runs, as
+    // the program does, with catalogues of its own).
+    EXPECT_EQ(mudancas.vezes, 2 * postos);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), simAntes);
     EXPECT_EQ(QLocale(), antes);
 }
