@@ -49,6 +49,8 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -121,6 +123,10 @@ protected:
         RegistarOuvintePeriodo(QStringLiteral("TFrameLancamentos"), {});
         ExchangeTest::TearDown();
     }
+
+    // Fills an import's dialog in, ready to import; gives its import and
+    // exit buttons.
+    using DialogoImportacao = std::function<std::pair<QPushButton *, QPushButton *>(QDialog &)>;
 
     // Lets the screen do what it does between the user's actions.
     static void esperar() { QTest::qWait(20); }
@@ -201,26 +207,78 @@ protected:
         EXPECT_EQ(ecra->LabelDif->text(), (creditos - debitos).toString());
     }
 
-    // The year's journal written by the movement exchange file's import,
-    // as the menu "Importar movimentos" runs it.
-    void importarMovimentos(const QList<LinhaFicheiroMov> &linhas)
+    // The movement exchange file of `linhas`, and the import's dialog told
+    // to read it: the dialog's import and exit buttons.
+    DialogoImportacao ficheiroDeMovimentos(const QList<LinhaFicheiroMov> &linhas)
     {
         QByteArray bytes;
         for (const LinhaFicheiroMov &l : linhas)
             EscreverLinhaMov(bytes, l);
         const QString origem = pasta.filePath(QStringLiteral("trocas"));
-        ASSERT_TRUE(QDir().mkpath(origem));
+        EXPECT_TRUE(QDir().mkpath(origem));
         escreverFicheiro(origem + QStringLiteral("/MOV_001_2024.asc"), bytes);
-        respostas->dialogs.push_back([origem](QDialog &d) {
+        return [origem](QDialog &d) {
             auto &importar = dynamic_cast<TFormImportarMov &>(d);
             importar.EditPasta->setText(origem);
             importar.EditFicheiro->setText(QStringLiteral("MOV_001_2024.asc"));
-            importar.btnGravar->click();
+            return std::pair{importar.btnGravar, importar.btnSair};
+        };
+    }
+
+    // The journal listing of three lines, documents 20 and 21, and its
+    // import's dialog told to read it.
+    DialogoImportacao listagem()
+    {
+        const auto linha = [](const char *conta, const char *debito, const char *credito, bool fim) {
+            QByteArray l(131, ' ');
+            const auto por = [&](int coluna, const QByteArray &texto) { l.replace(coluna - 1, texto.size(), texto); };
+            por(2, "20");
+            por(5, conta);
+            por(44, "Listagem");
+            por(89, debito);
+            por(104, credito);
+            por(130, fim ? "**" : "  ");
+            return l + "\r\n";
+        };
+        const QString ficheiro = pasta.filePath(QStringLiteral("diario.txt"));
+        escreverFicheiro(ficheiro, "DIARIO\r\nPag. 1\r\n-------\r\n" + linha("4511", "30.00", "", false) +
+                                       linha("6131", "", "30.00", true) + linha("4511", "7.50", "", true));
+        return [ficheiro](QDialog &d) {
+            auto &importar = dynamic_cast<TFormImportarMovKV &>(d);
+            importar.EditFileName->setText(ficheiro);
+            importar.SpinEditNint->setValue(20);
+            importar.SpinEditMes->setValue(3);
+            return std::pair{importar.btnGravar, importar.btnSair};
+        };
+    }
+
+    // The sales tables of two counter sales (four lines, documents 40
+    // and 41), and the sales import's dialog told to read them.
+    DialogoImportacao tabelasDeVendas()
+    {
+        form->ContribuinteFirma = QStringLiteral("501234567");
+        vendas.emplace(pasta.path(), QList<Documento>{{"13", "0", "VB 1", "10.00", "20240302", "10.00"},
+                                                      {"13", "0", "VB 2", "4.00", "20240305", "4.00"}});
+        return [this](QDialog &d) {
+            auto &importar = dynamic_cast<TFormImportarLomvara &>(d);
+            // The tables are named without their period.
+            if (importar.CheckBoxDataIncluida->isChecked())
+                importar.CheckBoxDataIncluida->click();
+            importar.EditPasta->setText(pasta.path());
+            importar.SpinEditNint->setValue(40);
+            return std::pair{importar.btnImportar, importar.btnSair3};
+        };
+    }
+
+    // The menu option of an import, its dialog filled in and the import
+    // run.
+    void importar(int opcao, const DialogoImportacao &preencher)
+    {
+        respostas->dialogs.push_back([preencher](QDialog &d) {
+            preencher(d).first->click();
             return int(QDialog::Accepted);
         });
-        const int antes = linhasNoFicheiro();
-        form->ExecutarOpcao(9806);
-        ASSERT_EQ(linhasNoFicheiro(), antes + linhas.size()) << respostas->lastMessage().toStdString();
+        form->ExecutarOpcao(opcao);
     }
 
     // F5 where the user stands: "Lançamentos Normais".
@@ -295,56 +353,22 @@ public:
 
     void importarFicheiroDeMovimentos()
     {
-        TFormImportarMov importar;
-        importarMovimentos(documentosImportados());
+        TFormImportarMov dialogo;
+        importar(9806, ficheiroDeMovimentos(documentosImportados()));
+        ASSERT_EQ(linhasNoFicheiro(), 6) << respostas->lastMessage().toStdString();
     }
 
     void importarListagem()
     {
-        TFormImportarMovKV importar;
-        const auto linha = [](const char *conta, const char *debito, const char *credito, bool fim) {
-            QByteArray l(131, ' ');
-            const auto por = [&](int coluna, const QByteArray &texto) { l.replace(coluna - 1, texto.size(), texto); };
-            por(2, "20");
-            por(5, conta);
-            por(44, "Listagem");
-            por(89, debito);
-            por(104, credito);
-            por(130, fim ? "**" : "  ");
-            return l + "\r\n";
-        };
-        const QString listagem = pasta.filePath(QStringLiteral("diario.txt"));
-        escreverFicheiro(listagem, "DIARIO\r\nPag. 1\r\n-------\r\n" + linha("4511", "30.00", "", false) +
-                                       linha("6131", "", "30.00", true) + linha("4511", "7.50", "", true));
-        respostas->dialogs.push_back([listagem](QDialog &d) {
-            auto &importar = dynamic_cast<TFormImportarMovKV &>(d);
-            importar.EditFileName->setText(listagem);
-            importar.SpinEditNint->setValue(20);
-            importar.SpinEditMes->setValue(3);
-            importar.btnGravar->click();
-            return int(QDialog::Accepted);
-        });
-        form->ExecutarOpcao(9807);
+        TFormImportarMovKV dialogo;
+        importar(9807, listagem());
         ASSERT_EQ(linhasNoFicheiro(), 6) << respostas->lastMessage().toStdString();
     }
 
     void importarVendas()
     {
-        form->ContribuinteFirma = QStringLiteral("501234567");
-        TFormImportarLomvara importar;
-        const Ficheiros tabelas(pasta.path(), {{"13", "0", "VB 1", "10.00", "20240302", "10.00"},
-                                               {"13", "0", "VB 2", "4.00", "20240305", "4.00"}});
-        respostas->dialogs.push_back([this](QDialog &d) {
-            auto &importar = dynamic_cast<TFormImportarLomvara &>(d);
-            // The tables are named without their period.
-            if (importar.CheckBoxDataIncluida->isChecked())
-                importar.CheckBoxDataIncluida->click();
-            importar.EditPasta->setText(pasta.path());
-            importar.SpinEditNint->setValue(40);
-            importar.btnImportar->click();
-            return int(QDialog::Accepted);
-        });
-        form->ExecutarOpcao(9802);
+        TFormImportarLomvara dialogo;
+        importar(9802, tabelasDeVendas());
         ASSERT_GT(linhasNoFicheiro(), 3) << respostas->lastMessage().toStdString();
     }
 
@@ -632,6 +656,7 @@ protected:
     }
 
     TFrameLancamentos *ecra = nullptr;
+    std::optional<Ficheiros> vendas;
 };
 
 // A road that writes the journal without the entry screen.
@@ -673,6 +698,80 @@ TEST_F(JournalScreenTest, F5OnThePageKeepsTheLineBeingTyped)
     EXPECT_EQ(ecra->CodigoDescricao, codigo);
     EXPECT_EQ(ecra->EditDes->text(), descricao);
     esperarEcraIgualAoFicheiro();
+}
+
+// Another workstation takes the file just as an import has committed, and
+// keeps it past the busy time-out: the screen cannot read the journal
+// again. The user is told what the import did (its lines are in, once),
+// how to see them, and gets the dialog back.
+TEST_F(JournalScreenTest, AnImportIsToldAsDoneWhenTheJournalCannotBeReadAfterIt)
+{
+    TFormImportarMov movimentos;
+    TFormImportarMovKV kv;
+    TFormImportarLomvara vendasDialogo;
+    struct Caso {
+        const char *nome;
+        int opcao;
+        DialogoImportacao dialogo;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"ficheiro de movimentos", 9806, ficheiroDeMovimentos(documentosImportados()), 3},
+        {"listagem", 9807, listagem(), 3},
+        {"vendas", 9802, tabelasDeVendas(), 4},
+    };
+    db::Database &livros = firma();
+    const int espera = livros.busyTimeout();
+    livros.setBusyTimeout(100);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int antes = linhasNoFicheiro();
+        db::Database outro;
+        respostas->onSound = [&](ui::Sound som) {
+            if (som != ui::Sound::Ok || outro.isOpen())
+                return;
+            outro.open(livros.fileName());
+            outro.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        };
+        respostas->clear();
+        bool devolvido = false;
+        respostas->dialogs.push_back([&](QDialog &d) {
+            const auto [importar, sair] = c.dialogo(d);
+            importar->click();
+            respostas->onSound = {};
+            EXPECT_TRUE(outro.isOpen()) << "the import did not end";
+            EXPECT_TRUE(importar->isEnabled());
+            EXPECT_TRUE(sair->isEnabled());
+            d.setResult(QDialog::Accepted);
+            sair->click();
+            EXPECT_EQ(d.result(), QDialog::Rejected) << "the dialog cannot be left";
+            devolvido = true;
+            // The other workstation is done as the user leaves the dialog.
+            outro.close();
+            return d.result();
+        });
+        form->ExecutarOpcao(c.opcao);
+        ASSERT_TRUE(respostas->dialogs.empty());
+        EXPECT_TRUE(devolvido) << "the import did not come back to its dialog";
+        EXPECT_EQ(linhasNoFicheiro(), antes + c.linhas);
+        ASSERT_EQ(respostas->messages.size(), 1u) << respostas->lastMessage().toStdString();
+        const QString dito = respostas->lastMessage();
+        EXPECT_TRUE(dito.startsWith(QStringLiteral("Importação concluída. Importadas %1 linhas de movimentos.\r\n\r\n"
+                                                   "As linhas importadas estão nos livros")
+                                        .arg(c.linhas)))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.contains(QStringLiteral("O ficheiro está bloqueado por outro utilizador.")))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.endsWith(QStringLiteral("Carregue em F5 nos lançamentos para o ver como está no ficheiro.")))
+            << dito.toStdString();
+        EXPECT_TRUE(respostas->heard(ui::Sound::Ok));
+        // Coming back to the page reads them; so does F5, as the message
+        // says.
+        esperarEcraIgualAoFicheiro();
+        carregarF5();
+        esperarEcraIgualAoFicheiro();
+    }
+    livros.setBusyTimeout(espera);
 }
 
 // After each road the grid, its faces and the document panel show what
