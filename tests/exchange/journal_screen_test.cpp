@@ -637,6 +637,53 @@ public:
     }
 
 protected:
+    // Another workstation posts a balanced document of the working period,
+    // on a connection of its own.
+    void documentoDeOutroPosto(qint64 numero)
+    {
+        db::Database outro;
+        outro.open(firma().fileName());
+        db::Transaction t(outro);
+        for (const bool debito : {true, false})
+            outro.insert(QStringLiteral("PLA_MOV"),
+                         {{QStringLiteral("MovMes"), 3},
+                          {QStringLiteral("MovDia"), 12},
+                          {QStringLiteral("MovDiario"), 1},
+                          {QStringLiteral("MovNint"), numero},
+                          {QStringLiteral("MovCon"), debito ? QStringLiteral("4511") : QStringLiteral("6131")},
+                          {QStringLiteral("MovDeb"), debito},
+                          {QStringLiteral("MovValor"), QVariant::fromValue(Money::fromUnits(5))},
+                          {QStringLiteral("MovDes"), QStringLiteral("Do outro posto")}});
+        t.commit();
+    }
+
+    // Types a line on the entry fields, its account, value and side (the
+    // keypad's + or -), as the user does; the number and description stay
+    // as the fields hold them.
+    void digitarLinha(const QString &conta, const QString &valor, Qt::Key lado)
+    {
+        ecra->EditGer->setFocus();
+        ecra->EditGer->clear();
+        QTest::keyClicks(ecra->EditGer, conta);
+        QTest::keyClick(ecra->EditGer, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), ecra->EditVal) << conta.toStdString();
+        ecra->EditVal->selectAll();
+        QTest::keyClicks(ecra->EditVal, valor);
+        const int antes = linhasNoFicheiro();
+        QTest::keyClick(ecra->EditVal, lado, Qt::KeypadModifier);
+        ASSERT_EQ(linhasNoFicheiro(), antes + 1) << respostas->lastMessage().toStdString();
+    }
+
+    // Types a number into the number field.
+    void digitarNumero(int numero)
+    {
+        ecra->EditInt->setFocus();
+        ecra->EditInt->selectAll();
+        QTest::keyClicks(ecra->EditInt, QString::number(numero));
+        QTest::keyClick(ecra->EditInt, Qt::Key_Return);
+        ASSERT_EQ(ecra->EditInt->value(), numero);
+    }
+
     // Another workstation posts an unbalanced document and sets the first
     // document in error.
     void linhaDeOutroPosto(qint64 numero)
@@ -772,6 +819,49 @@ TEST_F(JournalScreenTest, AnImportIsToldAsDoneWhenTheJournalCannotBeReadAfterIt)
         esperarEcraIgualAoFicheiro();
     }
     livros.setBusyTimeout(espera);
+}
+
+// The number the screen proposes for a new document is one no other
+// workstation has taken: read again with the journal (F5, the page come
+// back) and when a document balances. A number the user typed, or that of
+// a document under way, stays.
+TEST_F(JournalScreenTest, TheNumberProposedIsFreeInTheFileAfterAnotherWorkstationPosted)
+{
+    ecra->EditDes->setText(QStringLiteral("Venda"));
+    digitarNumero(5);
+    digitarLinha(QStringLiteral("4511"), QStringLiteral("100"), Qt::Key_Plus);
+    digitarLinha(QStringLiteral("6131"), QStringLiteral("100"), Qt::Key_Minus);
+    ASSERT_EQ(ecra->EditInt->value(), 6);
+
+    // Taken while the user was on the page: F5.
+    documentoDeOutroPosto(6);
+    documentoDeOutroPosto(7);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 8);
+
+    // Taken while the user was on another page: coming back.
+    form->ExecutarOpcao(11);
+    documentoDeOutroPosto(8);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 9);
+
+    // A document under way keeps its number; the next one skips what
+    // others took meanwhile.
+    digitarLinha(QStringLiteral("4511"), QStringLiteral("40"), Qt::Key_Plus);
+    documentoDeOutroPosto(10);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 9);
+    documentoDeOutroPosto(11);
+    digitarLinha(QStringLiteral("6131"), QStringLiteral("40"), Qt::Key_Minus);
+    EXPECT_EQ(ecra->EditInt->value(), 12);
+    EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 9")).toInt(), 2);
+
+    // A number the user typed is the user's.
+    digitarNumero(20);
+    documentoDeOutroPosto(20);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 20);
+    esperarEcraIgualAoFicheiro();
 }
 
 // After each road the grid, its faces and the document panel show what

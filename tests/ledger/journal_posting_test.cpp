@@ -76,6 +76,35 @@ TEST_F(JournalPostingTest, BalancedDocumentAdvancesTheNumberAndClearsAsTheOption
     esperarSaldosIguaisAoDiario();
 }
 
+// The next document's number is the first one from the next on that no
+// line of the period uses, as the file holds it: documents another
+// workstation posted meanwhile are skipped, other periods do not count.
+TEST_F(JournalPostingTest, ABalancedDocumentProposesTheNextNumberFreeInThePeriod)
+{
+    for (const auto &[mes, nint] : {std::pair{3, 8}, {3, 8}, {3, 9}, {3, 11}, {4, 12}})
+        firma.insert(QStringLiteral("PLA_MOV"), {{QStringLiteral("MovMes"), mes},
+                                                 {QStringLiteral("MovNint"), nint},
+                                                 {QStringLiteral("MovCon"), QStringLiteral("3181")}});
+    struct Caso {
+        qint64 documento; // the number of the document that balances
+        qint64 proximo;
+    };
+    const Caso casos[] = {{7, 10}, {9, 10}, {10, 12}, {11, 12}, {1, 2}};
+    GravacaoLancamentos gravacao(firma, comum);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.documento);
+        ASSERT_TRUE(gravacao
+                        .LancarLinha(linha(QStringLiteral("3181"), "10,00", LadoLinha::Debito, c.documento),
+                                     OpcoesLancamentos{})
+                        .gravacao.linhaGravada);
+        const ResultadoLancamento r = gravacao.LancarLinha(
+            linha(QStringLiteral("6131"), "10,00", LadoLinha::Credito, c.documento), OpcoesLancamentos{});
+        ASSERT_TRUE(r.apos.documentoEquilibrado);
+        EXPECT_EQ(r.apos.proximaLinha.MovNint, c.proximo);
+        firma.exec(QStringLiteral("DELETE FROM PLA_MOV WHERE MovNint = :n AND MovValor <> 0"), {{":n", c.documento}});
+    }
+}
+
 TEST_F(JournalPostingTest, TheFilesWithLinesCheckWithAnySqliteTool)
 {
     GravacaoLancamentos gravacao(firma, comum);
