@@ -6,6 +6,7 @@
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/relatorio_erro.h"
 #include "ledger/journal/saldar_documento.h"
+#include "support/money_storage.h"
 #include "support/scripted_interaction.h"
 
 namespace
@@ -170,8 +171,7 @@ TEST_F(JournalPostingTest, ALineThatWouldOverflowABalanceIsRefusedAndNothingOfIt
     EXPECT_FALSE(firma.inTransaction());
     // Every balance is still an integer count: the trial balance and the
     // rebuild read them as before.
-    firma.registerSchema(companyTables());
-    EXPECT_TRUE(firma.moneyStorageCheck().isEmpty());
+    EXPECT_EQ(DinheiroMalGuardado(firma, companyTables()), QStringList());
     EXPECT_EQ(firma.scalar(QStringLiteral("SELECT PLADEB3 FROM PLA_GER WHERE PlaCon = '3'")).toLongLong(),
               9 * reais("99.999.999.999.999,9999").raw());
     esperarSaldosIguaisAoDiario();
