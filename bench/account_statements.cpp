@@ -15,6 +15,7 @@
 #include "pico_memoria.h"
 
 #include "platform/db/cursor.h"
+#include "platform/report/error.h"
 #include "platform/report/exports.h"
 #include "reports/dialogs/form_mapa_diarios.h"
 #include "reports/dialogs/form_mapa_extractos.h"
@@ -84,8 +85,10 @@ void mapaExportado(benchmark::State &state, const PedidoMapa &p, report::ExportF
         tPreparacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta;
         const QString ficheiro = pasta.filePath(p.nomeMapa + QLatin1Char('.') + report::exportExtension(formato));
         QFile::remove(ficheiro);
-        if (!frxReport1().exportTo(formato, ficheiro)) {
-            state.SkipWithError(frxReport1().errorText().toStdString().c_str());
+        try {
+            report::exportReport(frxReport1().prepared(), formato, ficheiro);
+        } catch (const report::Error &e) {
+            state.SkipWithError(e.text().toStdString().c_str());
             break;
         }
         tExportacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta - tPreparacao;
