@@ -786,7 +786,7 @@ TEST_F(JournalScreenTest, AnImportIsToldAsDoneWhenTheJournalCannotBeReadAfterIt)
             const auto [importar, sair] = c.dialogo(d);
             importar->click();
             respostas->onSound = {};
-            EXPECT_TRUE(outro.isOpen()) << "the import did not end";
+            EXPECT_TRUE(outro.isOpen()) << "the other workstation did not take the file";
             EXPECT_TRUE(importar->isEnabled());
             EXPECT_TRUE(sair->isEnabled());
             d.setResult(QDialog::Accepted);
@@ -798,6 +798,7 @@ TEST_F(JournalScreenTest, AnImportIsToldAsDoneWhenTheJournalCannotBeReadAfterIt)
             return d.result();
         });
         form->ExecutarOpcao(c.opcao);
+        respostas->onSound = {};
         ASSERT_TRUE(respostas->dialogs.empty());
         EXPECT_TRUE(devolvido) << "the import did not come back to its dialog";
         EXPECT_EQ(linhasNoFicheiro(), antes + c.linhas);
