@@ -18,6 +18,7 @@
 #include "pico_memoria.h"
 
 #include "platform/db/cursor.h"
+#include "platform/report/error.h"
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 #include "reports/dialogs/form_mapa_diarios.h"
@@ -133,8 +134,10 @@ void mapaExportado(benchmark::State &state, const PedidoMapa &p, report::ExportF
             break;
         const QString ficheiro = pasta.ficheiro(p.nomeMapa + QLatin1Char('.') + report::exportExtension(formato));
         QFile::remove(ficheiro);
-        if (!frxReport1().exportTo(formato, ficheiro)) {
-            state.SkipWithError(frxReport1().errorText().toStdString().c_str());
+        try {
+            report::exportReport(frxReport1().prepared(), formato, ficheiro);
+        } catch (const report::Error &e) {
+            state.SkipWithError(e.text().toStdString().c_str());
             break;
         }
         tExportacao = double(relogio.nsecsElapsed()) / 1e9 - tConsulta - tPreparacao;

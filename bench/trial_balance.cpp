@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,11 +78,15 @@ void primeiraPagina(benchmark::State &state)
 void pdfCompleto(benchmark::State &state)
 {
     ano();
+    // Written to a file, as the preview exports it.
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("Balancete.pdf"));
     for (auto _ : state) {
         prepararBalancete();
         frxReport1().prepare();
-        const QByteArray pdf = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Pdf);
-        benchmark::DoNotOptimize(pdf.size());
+        report::exportReport(frxReport1().prepared(), report::ExportFormat::Pdf, pdf, report::ExportRows::Report,
+                             nullptr, {}, report::Overwrite::Allow);
+        benchmark::DoNotOptimize(QFileInfo(pdf).size());
     }
 }
 

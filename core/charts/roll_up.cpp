@@ -7,13 +7,6 @@ int clampRollUpLimit(int limit)
     return std::clamp(limit, 1, MaxRollUpLimit);
 }
 
-int rollUpLimitFromSetting(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? clampRollUpLimit(value) : DefaultRollUpLimit;
-}
-
 QString ParentAccount(const QString &code, int limit)
 {
     const qsizetype length = code.size();

@@ -14,10 +14,6 @@ inline constexpr int MaxRollUpLimit = 15;
 // roll-up off and leave every accumulating account at zero.
 int clampRollUpLimit(int limit);
 
-// The limit from the setting's text: a whole number, clamped; the default
-// when the text is empty or not a number.
-int rollUpLimitFromSetting(const QString &text);
-
 // The code a balance rolls up to: the first `limit` characters of a longer
 // code, else the code without its last character; empty for a code of one
 // character or none.

@@ -44,11 +44,6 @@ const QStringList &TopicosAjuda()
     return topicos;
 }
 
-bool TopicoAjudaConhecido(const QString &topico)
-{
-    return TopicosAjuda().contains(topico);
-}
-
 const std::vector<std::pair<int, QString>> &ContextosAjuda()
 {
     static const std::vector<std::pair<int, QString>> contextos = {

@@ -11,7 +11,6 @@
 // test checks that every topic here, and every topic the code names, has
 // its section in the installed file.
 const QStringList &TopicosAjuda();
-bool TopicoAjudaConhecido(const QString &topico);
 
 // The numbered help contexts that windows carry, each with the topic
 // whose section covers it.

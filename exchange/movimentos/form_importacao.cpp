@@ -10,6 +10,7 @@
 #include "exchange/form_exportacao.h"
 #include "exchange/movimentos/diarios_importacao.h"
 #include "exchange/movimentos/erro_importacao.h"
+#include "exchange/movimentos/gravador_movimentos.h"
 #include "ledger/entry/dialogo_entrada.h"
 #include "platform/db/cursor_base.h"
 #include "platform/db/error.h"
@@ -38,30 +39,67 @@ QString TextoDoErro(const std::exception &erro)
     return QString::fromUtf8(erro.what());
 }
 
-bool ExecutarImportacao(const std::function<void()> &trabalho)
+bool ExecutarImportacao(const TrabalhoImportacao &trabalho)
 {
-    // The journal's grid is not repainted line by line. The lines go in
-    // beside its cursor, which reads the journal again at the end, so that
-    // the grid and the document panel show what the file now holds.
-    std::optional<db::ControlsDisabled> parado;
-    if (DM)
-        parado.emplace(DM->tbPlaMov);
-    const auto lerDeNovo = [] {
+    std::optional<qint64> importadas;
+    QString falha;
+    QString leitura;
+    try {
+        // The journal's grid is not repainted line by line. The lines go
+        // in beside its cursor, which reads the journal again at the end,
+        // so that the grid and the document panel show what the file now
+        // holds.
+        const db::ControlsDisabled parado(DM ? &DM->tbPlaMov : nullptr);
+        try {
+            importadas = trabalho();
+        } catch (const std::exception &e) {
+            falha = TextoDoErro(e);
+        }
         if (DM)
             DM->LerDiarioDeNovo();
-    };
-    try {
-        trabalho();
-        lerDeNovo();
-        return true;
     } catch (const std::exception &e) {
-        lerDeNovo();
-        parado.reset();
-        Mensagem(QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\n") +
-                     TextoDoErro(e),
-                 ui::MessageType::Error, ui::Button::Ok);
-        return false;
+        // The import has ended either way: what it did stands.
+        leitura = TextoDoErro(e);
     }
+
+    const QString naoFoiPossivel =
+        falha.isEmpty()
+            ? QString()
+            : QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\n") + falha;
+    if (leitura.isEmpty()) {
+        if (!falha.isEmpty())
+            Mensagem(naoFoiPossivel, ui::MessageType::Error, ui::Button::Ok);
+        return falha.isEmpty();
+    }
+    // What the import did comes first, then why the screen does not show
+    // it yet.
+    QString texto;
+    if (!falha.isEmpty())
+        texto = naoFoiPossivel + QStringLiteral("\r\n\r\nO ecrã dos lançamentos");
+    else if (importadas)
+        texto = ImportacaoConcluida(*importadas) +
+                QStringLiteral("\r\n\r\nAs linhas importadas estão nos livros, mas o ecrã dos lançamentos");
+    else
+        texto = QStringLiteral("O ecrã dos lançamentos");
+    texto += QStringLiteral(" não conseguiu ler o diário de novo:\r\n\r\n") + leitura +
+             QStringLiteral("\r\n\r\nCarregue em F5 nos lançamentos para o ver como está no ficheiro.");
+    Mensagem(texto, falha.isEmpty() ? ui::MessageType::Warning : ui::MessageType::Error, ui::Button::Ok);
+    return falha.isEmpty();
+}
+
+ImportacaoEmCurso::ImportacaoEmCurso(bool &aImportar, QPushButton *importar, QPushButton *sair)
+    : m_aImportar(aImportar), m_importar(importar), m_sair(sair)
+{
+    m_aImportar = true;
+    m_sair->setEnabled(false);
+    m_importar->setEnabled(false);
+}
+
+ImportacaoEmCurso::~ImportacaoEmCurso()
+{
+    m_sair->setEnabled(true);
+    m_importar->setEnabled(true);
+    m_aImportar = false;
 }
 
 void ImprimirNotas(QWidget *dono, const QPlainTextEdit &notas)
@@ -144,17 +182,11 @@ QLineEdit *TFormImportacao::EditComBotao(const char *nome, const std::function<v
     return EditComBotaoPasta(this, nome, botao);
 }
 
-bool TFormImportacao::Importar(const std::function<void()> &trabalho)
+bool TFormImportacao::Importar(const TrabalhoImportacao &trabalho)
 {
-    m_aImportar = true;
-    btnSair->setEnabled(false);
-    btnGravar->setEnabled(false);
+    const ImportacaoEmCurso emCurso(m_aImportar, btnGravar, btnSair);
     ProgressBar1->setValue(0);
-    const bool ok = ExecutarImportacao(trabalho);
-    btnSair->setEnabled(true);
-    btnGravar->setEnabled(true);
-    m_aImportar = false;
-    return ok;
+    return ExecutarImportacao(trabalho);
 }
 
 void TFormImportacao::reject()

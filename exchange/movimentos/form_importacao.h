@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -26,12 +27,34 @@ inline const QString TituloNotasImportacao = QStringLiteral("Notas sobre a impor
 // errors (import, dBase, database), else what the exception says.
 QString TextoDoErro(const std::exception &erro);
 
+// What an import's work gives: the number of lines that went in, or
+// nothing when it refused before writing (and told the user why).
+using TrabalhoImportacao = std::function<std::optional<qint64>()>;
+
 // Runs an import: `trabalho` inside, any failure shown as "Não foi
 // possível importar os Movimentos" with its message (the work's own
 // transaction has then rolled back). True when it ended without one.
 // The journal's cursor is held still meanwhile and reads the journal
-// again at the end, whatever happened.
-bool ExecutarImportacao(const std::function<void()> &trabalho);
+// again at the end, whatever happened. When that read fails (another
+// workstation holding the file), the import stays what it was: the user
+// is told its result and that F5 shows the journal.
+bool ExecutarImportacao(const TrabalhoImportacao &trabalho);
+
+// While an import runs, its dialog cannot be left and its import and exit
+// buttons are disabled; every way out of the import gives them back.
+class ImportacaoEmCurso
+{
+public:
+    ImportacaoEmCurso(bool &aImportar, QPushButton *importar, QPushButton *sair);
+    ~ImportacaoEmCurso();
+    ImportacaoEmCurso(const ImportacaoEmCurso &) = delete;
+    ImportacaoEmCurso &operator=(const ImportacaoEmCurso &) = delete;
+
+private:
+    bool &m_aImportar;
+    QPushButton *m_importar;
+    QPushButton *m_sair;
+};
 
 // The print dialog, then the notes on the printer under their title.
 void ImprimirNotas(QWidget *dono, const QPlainTextEdit &notas);
@@ -76,7 +99,7 @@ protected:
     // The bracket of an import: both buttons disabled and the journal's
     // grid stopped while `trabalho` runs; a failure gives its message.
     // True when the import ended without one.
-    bool Importar(const std::function<void()> &trabalho);
+    bool Importar(const TrabalhoImportacao &trabalho);
 
     // Not while an import runs.
     void reject() override;

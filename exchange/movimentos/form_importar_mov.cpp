@@ -88,23 +88,23 @@ void TFormImportarMov::EditPastaButtonClick()
 
 void TFormImportarMov::btnGravarClick()
 {
-    Importar([this] { ImportarMovimentos(); });
+    Importar([this] { return ImportarMovimentos(); });
 }
 
-bool TFormImportarMov::ImportarMovimentos()
+std::optional<qint64> TFormImportarMov::ImportarMovimentos()
 {
     const QString nome = EditFicheiro->text().trimmed();
     if (!nome.toUpper().endsWith(QStringLiteral(".ASC"))) {
         Mensagem(QStringLiteral("O ficheiro a importar tem de terminar em .ASC"), ui::MessageType::Warning,
                  ui::Button::Ok, QStringLiteral(" ATENÇÃO"));
-        return false;
+        return std::nullopt;
     }
     const QString caminho = QDir(EditPasta->text()).filePath(nome);
     if (!QFileInfo(caminho).isFile()) {
         Mensagem(QStringLiteral("O ficheiro a importar não foi encontrado: \r\n\r\n") +
                      QDir::toNativeSeparators(caminho),
                  ui::MessageType::Warning, ui::Button::Ok, QStringLiteral(" ATENÇÃO"));
-        return false;
+        return std::nullopt;
     }
     if (!DM || !Form1)
         throw std::logic_error("database module not created");
@@ -115,10 +115,10 @@ bool TFormImportarMov::ImportarMovimentos()
     o.limiteIntermedias = Form1->TamanhoMaximoIntermedias;
     o.incluirDuplicados = CheckBoxIgnoreDups->isChecked();
     o.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
-    ::ImportarMovimentos(DM->DatabaseFirma.database(), caminho, o, notas);
+    const ResultadoImportacaoMov r = ::ImportarMovimentos(DM->DatabaseFirma.database(), caminho, o, notas);
     ProgressBar1->setValue(ProgressBar1->maximum());
     const QString pasta = CheckBoxSNC->isChecked() ? DefinicoesMov::Ler().pastaOrigem : EditPasta->text();
     AvisarSeNaoGravou(DefinicoesMov::GravarImportacao(CheckBoxSNC->isChecked(), pasta));
     SomOk();
-    return true;
+    return r.importadas;
 }

@@ -24,9 +24,9 @@ public:
     void CheckBoxSNCClick();
     void EditPastaButtonClick();
     void btnGravarClick() override;
-    // The checks and the import; false when refused. Throws on failure
-    // (the transaction has then rolled back).
-    bool ImportarMovimentos();
+    // The checks and the import: the lines imported, nothing when
+    // refused. Throws on failure (the transaction has then rolled back).
+    std::optional<qint64> ImportarMovimentos();
 
 private:
     InstanciaUnica<TFormImportarMov> m_instancia;

@@ -104,32 +104,32 @@ void TFormImportarMovKV::EditFileNameButtonClick()
 
 void TFormImportarMovKV::btnGravarClick()
 {
-    Importar([this] { ImportarMovimentos(); });
+    Importar([this] { return ImportarMovimentos(); });
     btnSair->setFocus();
 }
 
-bool TFormImportarMovKV::ImportarMovimentos()
+std::optional<qint64> TFormImportarMovKV::ImportarMovimentos()
 {
     const QString nome = EditFileName->text().trimmed();
     if (!NomeListagemKVValido(nome)) {
         aviso(QStringLiteral("O ficheiro a importar tem de terminar em .ASC ou .TXT"));
-        return false;
+        return std::nullopt;
     }
     if (!QFileInfo(nome).isFile()) {
         aviso(QStringLiteral("O ficheiro a importar não foi encontrado: \r\n\r\n") + QDir::toNativeSeparators(nome));
-        return false;
+        return std::nullopt;
     }
     if (SpinEditNint->value() <= 0) {
         aviso(QStringLiteral("Por favor introduza o número interno para o primeiro lançamento"));
         SpinEditNint->setFocus();
-        return false;
+        return std::nullopt;
     }
     if (!DM || !Form1)
         throw std::logic_error("database module not created");
     db::Database &firma = DM->DatabaseFirma.database();
     if (NumeroInternoExiste(firma, SpinEditMes->value(), SpinEditNint->value())) {
         aviso(QStringLiteral("Já existem movimentos com esse número interno"));
-        return false;
+        return std::nullopt;
     }
     AdvMemo1->clear();
     ui::WidgetProgress notas(ProgressBar1, AdvMemo1);
@@ -141,9 +141,9 @@ bool TFormImportarMovKV::ImportarMovimentos()
     o.dataTrabalho = ID ? ID->DataTrabalho.date() : QDate::currentDate();
     o.limiteIntermedias = Form1->TamanhoMaximoIntermedias;
     o.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
-    ImportarListagemKV(firma, nome, o, notas);
+    const ResultadoImportacaoKV r = ImportarListagemKV(firma, nome, o, notas);
     ProgressBar1->setValue(ProgressBar1->maximum());
     AvisarSeNaoGravou(FicheiroConfiguracao && FicheiroConfiguracao->writeString(kSeccao, kChaveFicheiro, nome));
     SomOk();
-    return true;
+    return r.importadas;
 }

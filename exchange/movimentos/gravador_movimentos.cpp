@@ -135,11 +135,16 @@ void GravadorMovimentos::ImportarLinhas(LinhasTexto &ficheiro, const QString &ca
     ExigirPeriodosLivres();
 }
 
+QString ImportacaoConcluida(qint64 linhas)
+{
+    return QStringLiteral("Importação concluída. Importadas %1 linhas de movimentos.").arg(linhas);
+}
+
 void GravadorMovimentos::Concluir(const QString &ignoradas)
 {
     m_notas.note(QString(58, QLatin1Char('_')));
     m_notas.note(QString());
-    m_notas.note(QStringLiteral("Importação concluída. Importadas %1 linhas de movimentos.").arg(m_importadas));
+    m_notas.note(ImportacaoConcluida(m_importadas));
     if (!ignoradas.isEmpty()) {
         m_notas.note(QString());
         m_notas.note(ignoradas);

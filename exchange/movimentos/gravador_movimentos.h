@@ -25,6 +25,9 @@ class Progress;
 
 // The notes of every movement import, in its memo.
 inline const QString InicioImportacaoMov = QStringLiteral("Inicio da importação de movimentos ...");
+// What the import did: "Importação concluída. Importadas N linhas de
+// movimentos."
+QString ImportacaoConcluida(qint64 linhas);
 
 // A line whose amount would take a balance beyond the range of money:
 // nothing of it is posted, so the import stops. `razao()` is the

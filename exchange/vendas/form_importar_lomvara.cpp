@@ -394,30 +394,25 @@ void TFormImportarLomvara::SeleccionarContaButtonClick(QLineEdit *e)
 
 void TFormImportarLomvara::btnImportarClick()
 {
-    m_aImportar = true;
-    btnSair3->setEnabled(false);
-    btnImportar->setEnabled(false);
-    ExecutarImportacao([this] { ImportarDocumentos(); });
-    btnSair3->setEnabled(true);
-    btnImportar->setEnabled(true);
-    m_aImportar = false;
+    const ImportacaoEmCurso emCurso(m_aImportar, btnImportar, btnSair3);
+    ExecutarImportacao([this] { return ImportarDocumentos(); });
 }
 
-bool TFormImportarLomvara::ImportarDocumentos()
+std::optional<qint64> TFormImportarLomvara::ImportarDocumentos()
 {
     const auto aviso = [](const QString &texto) {
         Mensagem(texto, ui::MessageType::Warning, ui::Button::Ok, QStringLiteral(" ATENÇÃO"));
     };
     if (SpinEditNint->value() <= 0) {
         aviso(QStringLiteral("Por favor introduza o número interno para o primeiro lançamento"));
-        return false;
+        return std::nullopt;
     }
     const QString cliMes = caminhoTabela(QStringLiteral("CliMes"));
     const QString cliHis = caminhoTabela(QStringLiteral("CliHis"));
     if (!QFileInfo(cliMes).isFile() || !QFileInfo(cliHis).isFile()) {
         aviso(QStringLiteral("Um ou mais ficheiros a importar não foram encontrados: \r\n\r\n") +
               QDir::toNativeSeparators(cliMes) + QStringLiteral("\r\n") + QDir::toNativeSeparators(cliHis));
-        return false;
+        return std::nullopt;
     }
     if (!DM || !Form1)
         throw std::logic_error("database module not created");
@@ -430,11 +425,12 @@ bool TFormImportarLomvara::ImportarDocumentos()
     p.dataTrabalho = ID ? ID->DataTrabalho.date() : QDate::currentDate();
     p.limiteIntermedias = Form1->TamanhoMaximoIntermedias;
     p.bloqueios = LerBloqueios(DM->DatabaseComum.database(), Form1->FirmaActual, Form1->AnoActual);
-    ImportarVendas(DM->DatabaseFirma.database(), cliHis, cliMes, Opcoes(), p, notas);
+    const ResultadoImportacaoVendas r =
+        ImportarVendas(DM->DatabaseFirma.database(), cliHis, cliMes, Opcoes(), p, notas);
     ProgressBar1->setValue(ProgressBar1->maximum());
     GravarOpcoes();
     SomOk();
-    return true;
+    return r.importadas;
 }
 
 void TFormImportarLomvara::reject()

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,9 +62,9 @@ public:
     void EditPastaButtonClick();
     void SeleccionarContaButtonClick(QLineEdit *edit);
     void btnImportarClick();
-    // The checks and the import; false when refused. Throws on failure
-    // (the transaction has then rolled back).
-    bool ImportarDocumentos();
+    // The checks and the import: the lines imported, nothing when
+    // refused. Throws on failure (the transaction has then rolled back).
+    std::optional<qint64> ImportarDocumentos();
     // The settings from the controls, as GravarOpcoes writes them.
     DefinicoesVendas Opcoes() const;
     void GravarOpcoes();

@@ -26,7 +26,10 @@ class Progress;
 // first. `aposCopia` is called once the copy is made. Both names are
 // relative to the program folder or absolute. Refuses an existing target;
 // throws (db::Error, std::runtime_error) and leaves nothing behind on
-// failure.
+// failure. The program opens a year with AbrirNovoAno, which builds the
+// file the same way under its row; this is the file alone, for the
+// benchmark of the opening and for tests that leave a year without its
+// row.
 void ConstruirFicheiroNovoAno(const QString &origem, const QString &destino, ui::Progress *copia, ui::Progress *planos,
                               const std::function<void()> &aposCopia = {});
 

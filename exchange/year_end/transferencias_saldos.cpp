@@ -2,7 +2,6 @@
 
 #include "core/charts/chart.h"
 #include "core/charts/chart_balances.h"
-#include "exchange/year_end/operacoes_fecho.h"
 #include "ledger/balance_engine/balance_engine.h"
 #include "ledger/balance_engine/chart_posting.h"
 #include "ledger/journal/insercao_movimento.h"
@@ -71,25 +70,6 @@ QString GrupoTransferencia::destinoDe(const QString &conta) const
 {
     const QString abaixo = destinoPorRazao.value(conta.left(2));
     return !abaixo.isEmpty() && abaixo.startsWith(destino) ? abaixo : destino;
-}
-
-QList<GrupoTransferencia> GruposTransferencia811(bool grupo61e71, const QString &destino61e71, bool grupo68e78,
-                                                 const QString &destino68e78, bool grupo69e79,
-                                                 const QString &destino69e79)
-{
-    const QList<OperacaoFecho> operacoes = OperacoesFecho811(PaisPlano::Portugal).operacoes;
-    const std::pair<bool, QString> escolhas[] = {
-        {grupo61e71, destino61e71}, {grupo68e78, destino68e78}, {grupo69e79, destino69e79}};
-    QList<GrupoTransferencia> grupos;
-    for (int i = 0; i < operacoes.size(); ++i)
-        if (escolhas[i].first)
-            grupos << operacoes[i].grupo(escolhas[i].second);
-    return grupos;
-}
-
-GrupoTransferencia GrupoTransferencia818(const QString &destino)
-{
-    return OperacoesFecho818(PaisPlano::Portugal).operacoes.constFirst().grupo(destino);
 }
 
 QString ValidarContaDestino(db::Database &firma, const QString &conta)

@@ -43,15 +43,6 @@ struct GrupoTransferencia {
     QString destinoDe(const QString &conta) const;
 };
 
-// The three groups of the transfer to 811 on the SNC chart, each only when
-// its box is ticked: 61..67 and 71..77, 68 and 78, 69 and 79.
-QList<GrupoTransferencia> GruposTransferencia811(bool grupo61e71, const QString &destino61e71, bool grupo68e78,
-                                                 const QString &destino68e78, bool grupo69e79,
-                                                 const QString &destino69e79);
-// The one group of the transfer to 818 on the SNC chart: the accounts 811
-// to 817.
-GrupoTransferencia GrupoTransferencia818(const QString &destino);
-
 // Empty when `conta` can take the transferred balances; else "A conta ...
 // não existe" or "A conta ... não é de movimento".
 QString ValidarContaDestino(db::Database &firma, const QString &conta);

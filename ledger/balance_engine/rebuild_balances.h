@@ -35,6 +35,9 @@ inline constexpr const char *AccountOrder = "MovCon, rowid";
 // (db::Error is thrown after the rollback). True when every line was
 // posted; false when `onEvents` stopped the pass, the lines before the
 // stop staying posted.
+// The program rebuilds with FastRebuildBalances: this line-by-line
+// rebuild through the balance engine is the reference the tests check
+// the fast one (and the charts every road leaves) against.
 bool RebuildBalances(db::Database &db, int rollUpLimit, const LineEventsHandler &onEvents,
                      ui::Progress *clearing = nullptr, ui::Progress *posting = nullptr);
 

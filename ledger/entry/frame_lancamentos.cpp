@@ -354,6 +354,10 @@ QWidget *TFrameLancamentos::criarAbaNormais()
         if (change == db::CursorChange::Scrolled || change == db::CursorChange::RowSet ||
             change == db::CursorChange::RowsInserted)
             sincronizarGrelha();
+        // The journal read again (F5, the page come back, a road of the
+        // program ended) may hold lines of the number proposed.
+        if (change == db::CursorChange::RowSet)
+            proporNumeroLivre();
     });
     // The database module reads the current document as the journal moves.
     connect(DM, &TDM::TotaisDocumentoCalculados, this, &TFrameLancamentos::mostrarTotaisDocumento);
@@ -470,6 +474,7 @@ void TFrameLancamentos::AplicarPeriodo(const PreparacaoPeriodo &p)
     EditAutoDia->setRange(1, maximo);
     EditAutoDia->setValue(maximo);
     EditInt->setValue(0);
+    m_numeroProposto.reset();
     carregarDiarios();
     EditDia->setCurrentIndex(std::max(0, EditDia->findData(1)));
     EditGer->clear();

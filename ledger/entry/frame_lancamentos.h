@@ -215,6 +215,10 @@ private:
     bool aceitarDia();
     bool aceitarValor();
     void gravarDoTeclado();
+    // The number proposed for a new document, when a line of another
+    // workstation (or of another road of the program) took it since: the
+    // next one free in the period.
+    void proporNumeroLivre();
     LancamentoNoDiario &lancamento();
     void proximoCampo(QWidget *campo, bool anterior);
     void carregarDiarios();
@@ -242,6 +246,10 @@ private:
     quint64 m_totaisMostrados = 0;
     // The current document's date, "dd/mm/yyyy" (empty without lines).
     QString m_dataDocumento;
+    // The number the program proposed in EditInt for a new document, while
+    // it stands there and no line of that document was posted: a number
+    // the user typed, or that of a document under way, is the user's.
+    std::optional<qint64> m_numeroProposto;
     // Set while a line is posted: the focus moves are the posting's own.
     bool m_semSaidaDaConta = false;
     // A number filter ("Filtrar" of the number search) is in force.

@@ -18,6 +18,7 @@
 #include "ledger/entry/frame_lancamentos_contexto.h"
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/mensagem_lancamento.h"
+#include "ledger/journal/numero_livre.h"
 #include "ledger/journal/saldar_documento.h"
 #include "ledger/journal/valor_digitado.h"
 #include "platform/db/cursor.h"
@@ -422,6 +423,10 @@ void TFrameLancamentos::gravarDoTeclado()
     // is painted again.
     if (EditInt->value() != int(proxima.MovNint))
         EditInt->setValue(int(proxima.MovNint));
+    // A balanced document starts a new one on a number of the program's;
+    // an unbalanced one goes on under the number it has.
+    if (r.gravacao.linhaGravada)
+        m_numeroProposto = r.apos.documentoEquilibrado ? std::optional<qint64>(proxima.MovNint) : std::nullopt;
     if (r.apos.limparConta)
         EditGer->clear();
     if (r.apos.limparValor)
@@ -431,4 +436,15 @@ void TFrameLancamentos::gravarDoTeclado()
     labelsVazios();
     // Typing the next account replaces the one left in the field.
     IrParaCampo(EditGer);
+}
+
+void TFrameLancamentos::proporNumeroLivre()
+{
+    if (!m_numeroProposto || EditInt->value() != *m_numeroProposto || !DM || !DM->DatabaseFirma.Connected())
+        return;
+    const qint64 livre = NumeroLivre(Firma(), MesActual(), *m_numeroProposto);
+    if (livre == *m_numeroProposto)
+        return;
+    EditInt->setValue(int(livre));
+    m_numeroProposto = livre;
 }

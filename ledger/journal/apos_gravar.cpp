@@ -1,5 +1,6 @@
 #include "ledger/journal/apos_gravar.h"
 
+#include "ledger/journal/numero_livre.h"
 #include "ledger/journal/verificar_documento.h"
 
 ResultadoAposGravar AposGravar(db::Database &firma, const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
@@ -27,7 +28,9 @@ ResultadoAposGravar AposGravar(db::Database &firma, bool documentoEquilibrado, c
     r.documentoEquilibrado = documentoEquilibrado;
     if (!r.documentoEquilibrado)
         return r;
-    r.proximaLinha.MovNint = linha.MovNint + 1;
+    // The next document takes the next number free in the file: one
+    // another workstation used meanwhile would join its document.
+    r.proximaLinha.MovNint = NumeroLivre(firma, linha.MovMes, linha.MovNint + 1);
     r.limparConta = opcoes.LimparConta;
     r.limparValor = opcoes.LimparValor;
     r.limparDescricao = opcoes.LimparDescricao;

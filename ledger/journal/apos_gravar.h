@@ -17,8 +17,9 @@ struct ResultadoAposGravar {
     bool documentoEquilibrado = false;
     // The entry fields for the next line: analytic account, cost centre,
     // movement code and side always cleared; when the document balances,
-    // the number advanced by one and the account, value and description
-    // cleared as the options say. Period, day and journal stay.
+    // the number advanced to the next one free in the period (NumeroLivre)
+    // and the account, value and description cleared as the options say.
+    // Period, day and journal stay.
     LinhaLancamento proximaLinha;
     bool limparConta = false;     // the general account field is to be emptied
     bool limparValor = false;     // the value field is to be set to 0

@@ -326,25 +326,28 @@ QString Cursor::orderByClause(const QString &alias) const
 void Cursor::loadRowIds()
 {
     std::vector<qint64>().swap(m_rowIds);
-    // Taken before the rows are read: a commit made meanwhile counts as
-    // one made after. Rows kept from before another connection's commit
-    // may be old.
-    const qint64 version = m_db.dataVersion();
-    if (version != m_dataVersion)
-        m_cache.clear();
-    m_dataVersion = version;
-    if (m_master && m_masterEmpty)
-        return;
-    const Where where = whereClause();
-    QString sql = QStringLiteral("SELECT rowid FROM %1").arg(quoteIdentifier(m_table));
-    if (!where.sql.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.sql;
-    sql += QStringLiteral(" ORDER BY ") + orderByClause();
     try {
+        // Taken before the rows are read: a commit made meanwhile counts as
+        // one made after. Rows kept from before another connection's commit
+        // may be old. Asking takes a read lock, as the rows do.
+        const qint64 version = m_db.dataVersion();
+        if (version != m_dataVersion)
+            m_cache.clear();
+        m_dataVersion = version;
+        if (m_master && m_masterEmpty)
+            return;
+        const Where where = whereClause();
+        QString sql = QStringLiteral("SELECT rowid FROM %1").arg(quoteIdentifier(m_table));
+        if (!where.sql.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.sql;
+        sql += QStringLiteral(" ORDER BY ") + orderByClause();
         readRowIds(sql, where.params);
     } catch (...) {
-        // A failed read leaves an empty cursor, never stale positions.
+        // A failed read leaves an empty cursor, never stale positions, and
+        // one that counts as written elsewhere until it reads: the screen
+        // that looks again (F5) reads it.
         std::vector<qint64>().swap(m_rowIds);
+        m_dataVersion = -1;
         if (isOpen()) {
             placeAt(0, false);
             notify(CursorChange::RowSet);

@@ -27,21 +27,6 @@ class StagedFile;
 namespace db
 {
 
-// A money value found stored otherwise than as an integer count.
-struct MoneyStorageProblem {
-    QString table;
-    QString field;
-    qint64 rowId = 0;
-    QString key;     // the row's key fields and values ("PlaCon 21"), or its row id
-    QString storage; // SQLite's storage class: "real" or "text"
-    QString value;   // the value as stored, as text
-
-    // "Tabela PLA_GER, PlaCon 21, campo PLADEB3: valor guardado como número real (1e+19)"
-    QString text() const;
-
-    bool operator==(const MoneyStorageProblem &) const = default;
-};
-
 // One SQLite connection to one database file.
 //
 // Opening never creates a file (create() does). While open, the file
@@ -167,17 +152,10 @@ public:
     void copyTableFrom(Database &source, const QString &table, const QString &asName = QString());
     // The same from a file, opened read-only for the copy.
     void copyTableFrom(const QString &sourceFile, const QString &table, const QString &asName = QString());
-    // Copies a table of this database into another file, opened shared
-    // for the copy.
-    void copyTableTo(const QString &table, const QString &targetFile, const QString &asName = QString());
 
     // --- maintenance -----------------------------------------------------
     // Problems found by SQLite's integrity check; empty when sound.
     QStringList integrityCheck();
-    // Every value of a declared money field that is stored as something
-    // other than an integer count (a REAL left by a sum that overflowed, a
-    // text), in the declared tables present in the file; empty when sound.
-    QList<MoneyStorageProblem> moneyStorageCheck();
     // Rebuilds the file without free space. The progress's total is an
     // estimate; false when the progress cancelled (the file is then as
     // it was). Not inside a transaction.

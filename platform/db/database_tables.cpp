@@ -172,13 +172,4 @@ void Database::copyTableFrom(const QString &sourceFile, const QString &table, co
     copyTableFrom(source, table, asName);
 }
 
-void Database::copyTableTo(const QString &table, const QString &targetFile, const QString &asName)
-{
-    Database target;
-    target.setBusyTimeout(m_busyTimeoutMs);
-    target.open(targetFile, OpenMode::Shared);
-    target.registerSchema(m_schema.values());
-    target.copyTableFrom(*this, table, asName);
-}
-
 } // namespace db

@@ -69,11 +69,6 @@ void Writer::append(const QStringList &values)
     ++m_records;
 }
 
-void Writer::markDeleted(int record)
-{
-    DBFMarkRecordDeleted(handleOf(m_handle), record, 1);
-}
-
 void Writer::close()
 {
     if (m_handle) {

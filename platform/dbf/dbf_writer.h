@@ -26,8 +26,6 @@ public:
     // Appends a record; `values` in the order of the fields, missing ones
     // left blank.
     void append(const QStringList &values);
-    // Marks a written record (from 0) as deleted.
-    void markDeleted(int record);
     // Writes the header and closes the file; also done by the destructor.
     void close();
 

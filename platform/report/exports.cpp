@@ -8,7 +8,6 @@
 #include "platform/report/safe_file.h"
 #include "platform/report/xml_spreadsheet_export.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 namespace report
@@ -147,15 +146,6 @@ bool confirmExportOverwrite(const RenderedReport &report, ExportFormat format, c
             return confirmOverwrite(target, owner);
     }
     return true;
-}
-
-QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows,
-                          const PageProgress &progress)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    writeExport(report, format, rows, buffer, progress);
-    return buffer.data();
 }
 
 bool exportReport(const RenderedReport &report, ExportFormat format, const QString &path, ExportRows rows,

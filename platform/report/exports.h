@@ -27,12 +27,6 @@ QString exportCaption(ExportFormat format);   // "Documento PDF"
 // PNG and JPEG: one file a page (pageImagePath).
 bool isPageImages(ExportFormat format);
 
-// The export's bytes. PDF draws the pages; the others but the page images
-// are tables of the printed bands (`rows`). Throws report::Error (for the
-// page images too: they are files, one a page).
-QByteArray exportDocument(const RenderedReport &report, ExportFormat format, ExportRows rows = ExportRows::Report,
-                          const PageProgress &progress = {});
-
 // Asks whether the export may replace what exists at `path` (for the page
 // images, once, when any of their files exists). True when nothing is
 // there or the user answers Yes.

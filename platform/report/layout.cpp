@@ -87,13 +87,4 @@ PageDef *Layout::page(const QString &name)
     return nullptr;
 }
 
-std::vector<const BandDef *> Layout::allBands() const
-{
-    std::vector<const BandDef *> out;
-    for (const auto &p : pages)
-        for (const auto &b : p.bands)
-            out.push_back(b.get());
-    return out;
-}
-
 } // namespace report

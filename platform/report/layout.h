@@ -163,8 +163,6 @@ struct Layout {
 
     const StyleDef *style(const QString &name) const;
     PageDef *page(const QString &name);
-    // Every band of every page, in file order.
-    std::vector<const BandDef *> allBands() const;
 };
 
 // Reads a layout; throws report::Error with the line and column of the

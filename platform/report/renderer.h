@@ -57,7 +57,9 @@ QPaintDevice &measureDevice();
 // Height in mm a text needs in a box `widthMm` wide, as the pages draw it.
 double measureTextHeight(const QFont &font, double widthMm, const QString &text, Qt::Alignment align, bool wordWrap);
 
-// Width in mm of one line of text, as the pages draw it.
+// Width in mm of one line of text, as the pages draw it. The program lays
+// out by heights; the tests measure the texts of the pages with this, the
+// reference their headings and columns are checked against.
 double measureTextWidth(const QFont &font, const QString &text);
 
 // Inner horizontal margin of text boxes, mm.

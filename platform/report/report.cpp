@@ -196,24 +196,6 @@ const RenderedReport &Report::prepared() const
     return m_prepared ? *m_prepared : empty;
 }
 
-bool Report::exportTo(ExportFormat format, const QString &path, ExportRows rows, QWidget *owner,
-                      const PageProgress &progress)
-{
-    m_error.reset();
-    m_cancelled = false;
-    if (!m_prepared && !prepare(progress))
-        return false;
-    try {
-        return exportReport(*m_prepared, format, path, rows, owner, progress);
-    } catch (const Error &e) {
-        m_error = e;
-        return false;
-    } catch (const Cancelled &) {
-        m_cancelled = true;
-        return false;
-    }
-}
-
 bool Report::prepareWithProgress(QWidget *parent)
 {
     if (m_prepared)

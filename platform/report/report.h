@@ -108,12 +108,6 @@ public:
     void invalidate() { m_prepared.reset(); }
     const RenderedReport &prepared() const;
 
-    // Exports the prepared report (preparing it first when needed). False
-    // when it was not written: the user kept an existing file, cancelled
-    // (wasCancelled()), or an error (lastError()).
-    bool exportTo(ExportFormat format, const QString &path, ExportRows rows = ExportRows::Report,
-                  QWidget *owner = nullptr, const PageProgress &progress = {});
-
     // Prepares the report, when it is not, behind a progress window with
     // "Cancelar"; a report that cannot be prepared is reported to the
     // user. False when it failed or the user cancelled.

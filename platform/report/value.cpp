@@ -222,27 +222,6 @@ QString Value::toDisplay() const
     return QString();
 }
 
-QVariant Value::toVariant() const
-{
-    switch (m_kind) {
-    case Kind::Null:
-        return QVariant();
-    case Kind::Bool:
-        return QVariant(m_int != 0);
-    case Kind::Int:
-        return QVariant(static_cast<qlonglong>(m_int));
-    case Kind::Money:
-        return QVariant::fromValue(Money::fromRaw(m_int));
-    case Kind::Float:
-        return QVariant(m_float);
-    case Kind::Text:
-        return QVariant(m_text);
-    case Kind::Date:
-        return QVariant(m_date);
-    }
-    return QVariant();
-}
-
 Value operator+(const Value &a, const Value &b)
 {
     using K = Value::Kind;

@@ -46,7 +46,6 @@ public:
     bool truthy() const;
     // Default display: money "1.234,56", dates dd/MM/yyyy, decimal comma.
     QString toDisplay() const;
-    QVariant toVariant() const;
 
     // Arithmetic; Null counts as zero (or as an empty text beside a text).
     // A text on either side of "+" concatenates. Throws report::Error on

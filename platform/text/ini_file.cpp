@@ -52,11 +52,6 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
     load();
 }
 
-void IniFile::reload()
-{
-    load();
-}
-
 // Reads the file into memory; a missing file is an empty one. False
 // (memory unchanged) when the file exists but cannot be read.
 bool IniFile::load()
@@ -156,11 +151,6 @@ const IniFile::Line *IniFile::findLine(const QString &section, const QString &ke
         if (!l.key.isEmpty() && sameName(l.key, wanted))
             return &l;
     return nullptr;
-}
-
-bool IniFile::sectionExists(const QString &section) const
-{
-    return findSection(section) != nullptr;
 }
 
 bool IniFile::keyExists(const QString &section, const QString &key) const

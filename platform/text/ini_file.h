@@ -25,7 +25,6 @@ public:
 
     const QString &path() const { return m_path; }
 
-    bool sectionExists(const QString &section) const;
     bool keyExists(const QString &section, const QString &key) const;
 
     QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
@@ -54,9 +53,6 @@ public:
     bool deleteKey(const QString &section, const QString &key);
     QStringList sections() const;
     QStringList keys(const QString &section) const;
-
-    // Re-reads the file from disk (another program may have changed it).
-    void reload();
 
     // Why the file could not be read when it was last looked at (a link
     // at its name that the program does not follow, no permission); empty

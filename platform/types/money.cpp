@@ -161,9 +161,3 @@ QString Money::toPlainString(int decimals) const
     s.replace(QLatin1Char(','), QLatin1Char('.'));
     return s;
 }
-
-Money Money::percent(std::int64_t rateHundredths) const
-{
-    // raw * rate / 10000 (rate in hundredths of a percent point).
-    return Money(narrow(divRound(Money::Wide(m_raw) * rateHundredths, 10000)));
-}

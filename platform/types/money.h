@@ -82,10 +82,6 @@ public:
     // Plain machine text with a decimal point and two decimals: "1234.56".
     QString toPlainString(int decimals = 2) const;
 
-    // Percentage of this amount, exact to the ten-thousandth before
-    // rounding: `rateHundredths` is the rate times 100 (12% = 1200).
-    Money percent(std::int64_t rateHundredths) const;
-
     constexpr Money operator-() const { return Money(narrow(-Wide(m_raw))); }
     constexpr Money operator+(Money o) const { return Money(narrow(Wide(m_raw) + o.m_raw)); }
     constexpr Money operator-(Money o) const { return Money(narrow(Wide(m_raw) - o.m_raw)); }

@@ -292,6 +292,35 @@ void UniformTableView::scrollToColumn(int column, ScrollHint hint)
     across->setValue(first - hidden);
 }
 
+void UniformTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    const bool block = topLeft.isValid() && topLeft != bottomRight && topLeft.model() == model() &&
+                       topLeft.parent() == rootIndex() && bottomRight.parent() == rootIndex();
+    if (!block) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // Qt finds what to paint again of a block of cells through the
+    // vertical header, which adds up the heights of every row above it
+    // once rows were inserted (a posting tells of its new row and of the
+    // rows of its document). Of one cell it asks visualRect, which here is
+    // the row's number times the height: the block is told cell by cell,
+    // on the rows in view. Out of view nothing is painted, and the editor
+    // of a cell being edited is on the current one.
+    const int h = uniformRowHeight();
+    const int first = std::max(topLeft.row(), verticalOffset() / h);
+    const int last = std::min(bottomRight.row(), (verticalOffset() + viewport()->height() - 1) / h);
+    const auto tell = [&](const QModelIndex &cell) { QTableView::dataChanged(cell, cell, roles); };
+    for (int row = first; row <= last; ++row)
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+            tell(model()->index(row, column, rootIndex()));
+    const QModelIndex current = currentIndex();
+    const bool inBlock = current.isValid() && current.row() >= topLeft.row() && current.row() <= bottomRight.row() &&
+                         current.column() >= topLeft.column() && current.column() <= bottomRight.column();
+    if (inBlock && (current.row() < first || current.row() > last))
+        tell(current);
+}
+
 void UniformTableView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QTableView::rowsInserted(parent, start, end);

@@ -11,12 +11,14 @@ namespace ui
 // up the heights of every row above after each row inserted: on a grid
 // of a million rows that costs more than the work that inserted the row.
 // This view takes a row's place from its number instead, and when rows
-// are inserted it paints again only from the first of them down. It
+// are inserted it paints again only from the first of them down; rows
+// whose data changed are painted again where their numbers put them. It
 // scrolls by whole rows, as QTableView does by default: the scroll bar
 // counts pixels, but always stops at the top of a row.
 //
-// Spans, hidden rows and the vertical header's own painting are not
-// supported; columns behave as in QTableView.
+// Spans, hidden rows, the vertical header's own painting and persistent
+// editors on rows out of view are not supported; columns behave as in
+// QTableView.
 class UniformTableView : public QTableView
 {
 public:
@@ -36,6 +38,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 

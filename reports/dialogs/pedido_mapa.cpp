@@ -13,14 +13,6 @@
 namespace
 {
 
-QVariant procurar(const QList<QPair<QString, QVariant>> &lista, const QString &nome)
-{
-    for (const auto &[n, v] : lista)
-        if (n == nome)
-            return v;
-    return {};
-}
-
 db::Cursor *cursorDeConsulta(const ContextoMapa &c, int plano)
 {
     switch (plano) {
@@ -63,16 +55,6 @@ void avisarErroDaQuery(const QString &detalhe, QWidget *owner)
 }
 
 } // namespace
-
-QVariant PedidoMapa::parametro(const QString &nome) const
-{
-    return procurar(parametros, nome);
-}
-
-QVariant PedidoMapa::variavel(const QString &nome) const
-{
-    return procurar(variaveis, nome);
-}
 
 bool ImprimirMapaConsulta(const PedidoMapa &pedido, const ContextoMapa &contexto, QWidget *owner)
 {

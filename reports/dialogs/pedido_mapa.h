@@ -24,8 +24,6 @@ struct PedidoMapa {
     QList<QPair<QString, QVariant>> variaveis;
 
     QString query() const { return nomeQuery.isEmpty() ? nomeMapa : nomeQuery; }
-    QVariant parametro(const QString &nome) const;
-    QVariant variavel(const QString &nome) const;
 };
 
 class QWidget;

@@ -165,7 +165,7 @@ TEST_F(Ajuda, EveryTopicHasItsSectionInTheInstalledHelpFile)
     // No section that no topic reaches (a misspelt anchor), no link to a
     // section that is not there.
     for (const auto &[id, s] : ajuda.seccoes)
-        EXPECT_TRUE(TopicoAjudaConhecido(id)) << "secção sem tópico: " << id.toStdString();
+        EXPECT_TRUE(TopicosAjuda().contains(id)) << "secção sem tópico: " << id.toStdString();
     for (const QString &destino : ajuda.ligacoes)
         EXPECT_TRUE(ajuda.seccoes.count(destino)) << "ligação sem secção: " << destino.toStdString();
 
@@ -173,7 +173,7 @@ TEST_F(Ajuda, EveryTopicHasItsSectionInTheInstalledHelpFile)
     for (const auto &[numero, topico] : ContextosAjuda()) {
         EXPECT_FALSE(contextos.contains(numero)) << numero;
         contextos << numero;
-        EXPECT_TRUE(TopicoAjudaConhecido(topico)) << numero;
+        EXPECT_TRUE(TopicosAjuda().contains(topico)) << numero;
         EXPECT_EQ(TopicoDoContexto(numero), topico);
     }
     EXPECT_TRUE(TopicoDoContexto(1).isEmpty());
@@ -189,7 +189,7 @@ TEST_F(Ajuda, EveryTopicTheCodeOpensIsATopicOfTheHelpFile)
                                   "Mapas_Balancetes", "Exportar_para_SAFT"})
         EXPECT_TRUE(topicos.count(QString::fromLatin1(conhecido))) << "não encontrado: " << conhecido;
     for (const auto &[topico, ficheiro] : topicos)
-        EXPECT_TRUE(TopicoAjudaConhecido(topico)) << topico.toStdString() << " em " << ficheiro.toStdString();
+        EXPECT_TRUE(TopicosAjuda().contains(topico)) << topico.toStdString() << " em " << ficheiro.toStdString();
 
     QStringList fora;
     for (const QString &caminho : fontesDoPrograma()) {

@@ -124,8 +124,7 @@ TEST_F(DireitosDeAcesso, WritersRefuseALockedYearOrPeriodAndWriteNothing)
     };
     const auto transferir = [this] {
         PedidoTransferencia p;
-        p.grupos = GruposTransferencia811(true, QStringLiteral("811"), true, QStringLiteral("811"), true,
-                                          QStringLiteral("811"));
+        p.grupos = grupos811(true, QStringLiteral("811"), true, QStringLiteral("811"), true, QStringLiteral("811"));
         p.diario = 30;
         p.nint = 990001;
         p.mes = 14;

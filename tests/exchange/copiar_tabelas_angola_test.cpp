@@ -16,6 +16,7 @@
 #include "reports/runner/report_runner.h"
 #include "reports/statements/form_mapa_bal_con.h"
 #include "reports/statements/form_mapa_fluxos.h"
+#include "support/exported_bytes.h"
 #include "support/scoped_install.h"
 #include "support/scripted_interaction.h"
 
@@ -379,7 +380,7 @@ TEST_F(TabelasAngolaNaImpressao, TheCashFlowStatementOffersItsAngolanTableAndPri
     respostas->clear();
     QString texto;
     respostas->dialogs.push_back([&](QDialog &) {
-        texto = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Text));
+        texto = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Text));
         return 0;
     });
     fluxos->show();

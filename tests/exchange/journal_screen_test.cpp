@@ -49,6 +49,8 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -121,6 +123,10 @@ protected:
         RegistarOuvintePeriodo(QStringLiteral("TFrameLancamentos"), {});
         ExchangeTest::TearDown();
     }
+
+    // Fills an import's dialog in, ready to import; gives its import and
+    // exit buttons.
+    using DialogoImportacao = std::function<std::pair<QPushButton *, QPushButton *>(QDialog &)>;
 
     // Lets the screen do what it does between the user's actions.
     static void esperar() { QTest::qWait(20); }
@@ -203,26 +209,78 @@ protected:
         EXPECT_EQ(ecra->LabelDif->text(), (creditos - debitos).toString());
     }
 
-    // The year's journal written by the movement exchange file's import,
-    // as the menu "Importar movimentos" runs it.
-    void importarMovimentos(const QList<LinhaFicheiroMov> &linhas)
+    // The movement exchange file of `linhas`, and the import's dialog told
+    // to read it: the dialog's import and exit buttons.
+    DialogoImportacao ficheiroDeMovimentos(const QList<LinhaFicheiroMov> &linhas)
     {
         QByteArray bytes;
         for (const LinhaFicheiroMov &l : linhas)
             EscreverLinhaMov(bytes, l);
         const QString origem = pasta.filePath(QStringLiteral("trocas"));
-        ASSERT_TRUE(QDir().mkpath(origem));
+        EXPECT_TRUE(QDir().mkpath(origem));
         escreverFicheiro(origem + QStringLiteral("/MOV_001_2024.asc"), bytes);
-        respostas->dialogs.push_back([origem](QDialog &d) {
+        return [origem](QDialog &d) {
             auto &importar = dynamic_cast<TFormImportarMov &>(d);
             importar.EditPasta->setText(origem);
             importar.EditFicheiro->setText(QStringLiteral("MOV_001_2024.asc"));
-            importar.btnGravar->click();
+            return std::pair{importar.btnGravar, importar.btnSair};
+        };
+    }
+
+    // The journal listing of three lines, documents 20 and 21, and its
+    // import's dialog told to read it.
+    DialogoImportacao listagem()
+    {
+        const auto linha = [](const char *conta, const char *debito, const char *credito, bool fim) {
+            QByteArray l(131, ' ');
+            const auto por = [&](int coluna, const QByteArray &texto) { l.replace(coluna - 1, texto.size(), texto); };
+            por(2, "20");
+            por(5, conta);
+            por(44, "Listagem");
+            por(89, debito);
+            por(104, credito);
+            por(130, fim ? "**" : "  ");
+            return l + "\r\n";
+        };
+        const QString ficheiro = pasta.filePath(QStringLiteral("diario.txt"));
+        escreverFicheiro(ficheiro, "DIARIO\r\nPag. 1\r\n-------\r\n" + linha("4511", "30.00", "", false) +
+                                       linha("6131", "", "30.00", true) + linha("4511", "7.50", "", true));
+        return [ficheiro](QDialog &d) {
+            auto &importar = dynamic_cast<TFormImportarMovKV &>(d);
+            importar.EditFileName->setText(ficheiro);
+            importar.SpinEditNint->setValue(20);
+            importar.SpinEditMes->setValue(3);
+            return std::pair{importar.btnGravar, importar.btnSair};
+        };
+    }
+
+    // The sales tables of two counter sales (four lines, documents 40
+    // and 41), and the sales import's dialog told to read them.
+    DialogoImportacao tabelasDeVendas()
+    {
+        form->ContribuinteFirma = QStringLiteral("501234567");
+        vendas.emplace(pasta.path(), QList<Documento>{{"13", "0", "VB 1", "10.00", "20240302", "10.00"},
+                                                      {"13", "0", "VB 2", "4.00", "20240305", "4.00"}});
+        return [this](QDialog &d) {
+            auto &importar = dynamic_cast<TFormImportarLomvara &>(d);
+            // The tables are named without their period.
+            if (importar.CheckBoxDataIncluida->isChecked())
+                importar.CheckBoxDataIncluida->click();
+            importar.EditPasta->setText(pasta.path());
+            importar.SpinEditNint->setValue(40);
+            return std::pair{importar.btnImportar, importar.btnSair3};
+        };
+    }
+
+    // The menu option of an import, its dialog filled in and the import
+    // run.
+    void importar(int opcao, const DialogoImportacao &preencher)
+    {
+        respostas->dialogs.push_back([preencher](QDialog &d) {
+            preencher(d).first->click();
             return int(QDialog::Accepted);
         });
-        const int antes = linhasNoFicheiro();
-        form->ExecutarOpcao(9806);
-        ASSERT_EQ(linhasNoFicheiro(), antes + linhas.size()) << respostas->lastMessage().toStdString();
+        form->ExecutarOpcao(opcao);
     }
 
     // F5 where the user stands: "Lançamentos Normais".
@@ -297,56 +355,22 @@ public:
 
     void importarFicheiroDeMovimentos()
     {
-        TFormImportarMov importar;
-        importarMovimentos(documentosImportados());
+        TFormImportarMov dialogo;
+        importar(9806, ficheiroDeMovimentos(documentosImportados()));
+        ASSERT_EQ(linhasNoFicheiro(), 6) << respostas->lastMessage().toStdString();
     }
 
     void importarListagem()
     {
-        TFormImportarMovKV importar;
-        const auto linha = [](const char *conta, const char *debito, const char *credito, bool fim) {
-            QByteArray l(131, ' ');
-            const auto por = [&](int coluna, const QByteArray &texto) { l.replace(coluna - 1, texto.size(), texto); };
-            por(2, "20");
-            por(5, conta);
-            por(44, "Listagem");
-            por(89, debito);
-            por(104, credito);
-            por(130, fim ? "**" : "  ");
-            return l + "\r\n";
-        };
-        const QString listagem = pasta.filePath(QStringLiteral("diario.txt"));
-        escreverFicheiro(listagem, "DIARIO\r\nPag. 1\r\n-------\r\n" + linha("4511", "30.00", "", false) +
-                                       linha("6131", "", "30.00", true) + linha("4511", "7.50", "", true));
-        respostas->dialogs.push_back([listagem](QDialog &d) {
-            auto &importar = dynamic_cast<TFormImportarMovKV &>(d);
-            importar.EditFileName->setText(listagem);
-            importar.SpinEditNint->setValue(20);
-            importar.SpinEditMes->setValue(3);
-            importar.btnGravar->click();
-            return int(QDialog::Accepted);
-        });
-        form->ExecutarOpcao(9807);
+        TFormImportarMovKV dialogo;
+        importar(9807, listagem());
         ASSERT_EQ(linhasNoFicheiro(), 6) << respostas->lastMessage().toStdString();
     }
 
     void importarVendas()
     {
-        form->ContribuinteFirma = QStringLiteral("501234567");
-        TFormImportarLomvara importar;
-        const Ficheiros tabelas(pasta.path(), {{"13", "0", "VB 1", "10.00", "20240302", "10.00"},
-                                               {"13", "0", "VB 2", "4.00", "20240305", "4.00"}});
-        respostas->dialogs.push_back([this](QDialog &d) {
-            auto &importar = dynamic_cast<TFormImportarLomvara &>(d);
-            // The tables are named without their period.
-            if (importar.CheckBoxDataIncluida->isChecked())
-                importar.CheckBoxDataIncluida->click();
-            importar.EditPasta->setText(pasta.path());
-            importar.SpinEditNint->setValue(40);
-            importar.btnImportar->click();
-            return int(QDialog::Accepted);
-        });
-        form->ExecutarOpcao(9802);
+        TFormImportarLomvara dialogo;
+        importar(9802, tabelasDeVendas());
         ASSERT_GT(linhasNoFicheiro(), 3) << respostas->lastMessage().toStdString();
     }
 
@@ -615,6 +639,53 @@ public:
     }
 
 protected:
+    // Another workstation posts a balanced document of the working period,
+    // on a connection of its own.
+    void documentoDeOutroPosto(qint64 numero)
+    {
+        db::Database outro;
+        outro.open(firma().fileName());
+        db::Transaction t(outro);
+        for (const bool debito : {true, false})
+            outro.insert(QStringLiteral("PLA_MOV"),
+                         {{QStringLiteral("MovMes"), 3},
+                          {QStringLiteral("MovDia"), 12},
+                          {QStringLiteral("MovDiario"), 1},
+                          {QStringLiteral("MovNint"), numero},
+                          {QStringLiteral("MovCon"), debito ? QStringLiteral("4511") : QStringLiteral("6131")},
+                          {QStringLiteral("MovDeb"), debito},
+                          {QStringLiteral("MovValor"), QVariant::fromValue(Money::fromUnits(5))},
+                          {QStringLiteral("MovDes"), QStringLiteral("Do outro posto")}});
+        t.commit();
+    }
+
+    // Types a line on the entry fields, its account, value and side (the
+    // keypad's + or -), as the user does; the number and description stay
+    // as the fields hold them.
+    void digitarLinha(const QString &conta, const QString &valor, Qt::Key lado)
+    {
+        ecra->EditGer->setFocus();
+        ecra->EditGer->clear();
+        QTest::keyClicks(ecra->EditGer, conta);
+        QTest::keyClick(ecra->EditGer, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), ecra->EditVal) << conta.toStdString();
+        ecra->EditVal->selectAll();
+        QTest::keyClicks(ecra->EditVal, valor);
+        const int antes = linhasNoFicheiro();
+        QTest::keyClick(ecra->EditVal, lado, Qt::KeypadModifier);
+        ASSERT_EQ(linhasNoFicheiro(), antes + 1) << respostas->lastMessage().toStdString();
+    }
+
+    // Types a number into the number field.
+    void digitarNumero(int numero)
+    {
+        ecra->EditInt->setFocus();
+        ecra->EditInt->selectAll();
+        QTest::keyClicks(ecra->EditInt, QString::number(numero));
+        QTest::keyClick(ecra->EditInt, Qt::Key_Return);
+        ASSERT_EQ(ecra->EditInt->value(), numero);
+    }
+
     // Another workstation posts an unbalanced document and sets the first
     // document in error.
     void linhaDeOutroPosto(qint64 numero)
@@ -634,6 +705,7 @@ protected:
     }
 
     TFrameLancamentos *ecra = nullptr;
+    std::optional<Ficheiros> vendas;
 };
 
 // A road that writes the journal without the entry screen.
@@ -674,6 +746,124 @@ TEST_F(JournalScreenTest, F5OnThePageKeepsTheLineBeingTyped)
     carregarF5();
     EXPECT_EQ(ecra->CodigoDescricao, codigo);
     EXPECT_EQ(ecra->EditDes->text(), descricao);
+    esperarEcraIgualAoFicheiro();
+}
+
+// Another workstation takes the file just as an import has committed, and
+// keeps it past the busy time-out: the screen cannot read the journal
+// again. The user is told what the import did (its lines are in, once),
+// how to see them, and gets the dialog back.
+TEST_F(JournalScreenTest, AnImportIsToldAsDoneWhenTheJournalCannotBeReadAfterIt)
+{
+    TFormImportarMov movimentos;
+    TFormImportarMovKV kv;
+    TFormImportarLomvara vendasDialogo;
+    struct Caso {
+        const char *nome;
+        int opcao;
+        DialogoImportacao dialogo;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"ficheiro de movimentos", 9806, ficheiroDeMovimentos(documentosImportados()), 3},
+        {"listagem", 9807, listagem(), 3},
+        {"vendas", 9802, tabelasDeVendas(), 4},
+    };
+    db::Database &livros = firma();
+    const int espera = livros.busyTimeout();
+    livros.setBusyTimeout(100);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int antes = linhasNoFicheiro();
+        db::Database outro;
+        respostas->onSound = [&](ui::Sound som) {
+            if (som != ui::Sound::Ok || outro.isOpen())
+                return;
+            outro.open(livros.fileName());
+            outro.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        };
+        respostas->clear();
+        bool devolvido = false;
+        respostas->dialogs.push_back([&](QDialog &d) {
+            const auto [importar, sair] = c.dialogo(d);
+            importar->click();
+            respostas->onSound = {};
+            EXPECT_TRUE(outro.isOpen()) << "the other workstation did not take the file";
+            EXPECT_TRUE(importar->isEnabled());
+            EXPECT_TRUE(sair->isEnabled());
+            d.setResult(QDialog::Accepted);
+            sair->click();
+            EXPECT_EQ(d.result(), QDialog::Rejected) << "the dialog cannot be left";
+            devolvido = true;
+            // The other workstation is done as the user leaves the dialog.
+            outro.close();
+            return d.result();
+        });
+        form->ExecutarOpcao(c.opcao);
+        respostas->onSound = {};
+        ASSERT_TRUE(respostas->dialogs.empty());
+        EXPECT_TRUE(devolvido) << "the import did not come back to its dialog";
+        EXPECT_EQ(linhasNoFicheiro(), antes + c.linhas);
+        ASSERT_EQ(respostas->messages.size(), 1u) << respostas->lastMessage().toStdString();
+        const QString dito = respostas->lastMessage();
+        EXPECT_TRUE(dito.startsWith(QStringLiteral("Importação concluída. Importadas %1 linhas de movimentos.\r\n\r\n"
+                                                   "As linhas importadas estão nos livros")
+                                        .arg(c.linhas)))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.contains(QStringLiteral("O ficheiro está bloqueado por outro utilizador.")))
+            << dito.toStdString();
+        EXPECT_TRUE(dito.endsWith(QStringLiteral("Carregue em F5 nos lançamentos para o ver como está no ficheiro.")))
+            << dito.toStdString();
+        EXPECT_TRUE(respostas->heard(ui::Sound::Ok));
+        // Coming back to the page reads them; so does F5, as the message
+        // says.
+        esperarEcraIgualAoFicheiro();
+        carregarF5();
+        esperarEcraIgualAoFicheiro();
+    }
+    livros.setBusyTimeout(espera);
+}
+
+// The number the screen proposes for a new document is one no other
+// workstation has taken: read again with the journal (F5, the page come
+// back) and when a document balances. A number the user typed, or that of
+// a document under way, stays.
+TEST_F(JournalScreenTest, TheNumberProposedIsFreeInTheFileAfterAnotherWorkstationPosted)
+{
+    ecra->EditDes->setText(QStringLiteral("Venda"));
+    digitarNumero(5);
+    digitarLinha(QStringLiteral("4511"), QStringLiteral("100"), Qt::Key_Plus);
+    digitarLinha(QStringLiteral("6131"), QStringLiteral("100"), Qt::Key_Minus);
+    ASSERT_EQ(ecra->EditInt->value(), 6);
+
+    // Taken while the user was on the page: F5.
+    documentoDeOutroPosto(6);
+    documentoDeOutroPosto(7);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 8);
+
+    // Taken while the user was on another page: coming back.
+    form->ExecutarOpcao(11);
+    documentoDeOutroPosto(8);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 9);
+
+    // A document under way keeps its number; the next one skips what
+    // others took meanwhile.
+    digitarLinha(QStringLiteral("4511"), QStringLiteral("40"), Qt::Key_Plus);
+    documentoDeOutroPosto(10);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 9);
+    documentoDeOutroPosto(11);
+    digitarLinha(QStringLiteral("6131"), QStringLiteral("40"), Qt::Key_Minus);
+    EXPECT_EQ(ecra->EditInt->value(), 12);
+    EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 9")).toInt(), 2);
+
+    // A number the user typed is the user's.
+    digitarNumero(20);
+    documentoDeOutroPosto(20);
+    carregarF5();
+    EXPECT_EQ(ecra->EditInt->value(), 20);
     esperarEcraIgualAoFicheiro();
 }
 

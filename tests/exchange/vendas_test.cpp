@@ -169,8 +169,10 @@ TEST_F(SalesImportTest, ABadTableImportsNothingAndNamesTheRecord)
         bool falhou = false;
         ExecutarImportacao([&] {
             falhou = true;
-            ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), p, notas);
+            const qint64 linhas =
+                ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), p, notas).importadas;
             falhou = false;
+            return std::optional<qint64>(linhas);
         });
         EXPECT_TRUE(falhou);
         ASSERT_FALSE(respostas->messages.empty());
@@ -204,8 +206,10 @@ TEST_F(SalesImportTest, AmountsInCentsGoInAndABalanceBeyondTheRangeOfMoneyNamesI
     const QByteArray livros = ler(firma().fileName());
     const Ficheiros f(pasta.path(), {{"13", "0", "VB 2", "1.00", "20240201", "1.00"}});
     ui::RecordedProgress notas;
-    ExecutarImportacao(
-        [&] { ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), parametros(), notas); });
+    ExecutarImportacao([&] {
+        return std::optional<qint64>(
+            ImportarVendas(firma(), f.historico, f.clientes, DefinicoesVendas(), parametros(), notas).importadas);
+    });
     ASSERT_FALSE(respostas->messages.empty());
     EXPECT_EQ(respostas->messages.back().text,
               QStringLiteral("Não foi possível importar os Movimentos\r\n\r\nMensagem de erro:\r\n\r\nRegisto 1 do "

@@ -185,13 +185,12 @@ TEST_P(YearInCentsTest, ATypedAmendedClosedAndCarriedYearHoldsWholeCentsOnly)
 
     // Closed: the results to 811, then 811 to 817 to 818.
     PedidoTransferencia fecho;
-    fecho.grupos =
-        GruposTransferencia811(true, QStringLiteral("811"), true, QStringLiteral("811"), true, QStringLiteral("811"));
+    fecho.grupos = grupos811(true, QStringLiteral("811"), true, QStringLiteral("811"), true, QStringLiteral("811"));
     fecho.diario = 30;
     fecho.nint = 990001;
     fecho.dataLancamento = QDate(2024, 12, 31);
     EXPECT_GT(TransferirSaldos(firma(), fecho, DefaultRollUpLimit, nullptr).pares, 0);
-    fecho.grupos = {GrupoTransferencia818(QStringLiteral("818"))};
+    fecho.grupos = {grupo818(QStringLiteral("818"))};
     fecho.nint = 990002;
     EXPECT_GT(TransferirSaldos(firma(), fecho, DefaultRollUpLimit, nullptr).pares, 0);
     EXPECT_GT(linhas(firma(), QStringLiteral("MovMes = 14")), 0);

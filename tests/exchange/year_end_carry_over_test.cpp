@@ -259,7 +259,7 @@ void fimDeAnoCompleto(db::Database &actual, const QList<GrupoTransferencia> &gru
     p.dataLancamento = QDate(2024, 12, 31);
     ASSERT_TRUE(TransferirSaldos(actual, p, DefaultRollUpLimit, nullptr).contasComErro.isEmpty());
     if (com818) {
-        p.grupos = {GrupoTransferencia818("818")};
+        p.grupos = {grupo818("818")};
         p.nint = 990002;
         ASSERT_TRUE(TransferirSaldos(actual, p, DefaultRollUpLimit, nullptr).contasComErro.isEmpty());
     }
@@ -276,7 +276,7 @@ TEST_P(YearEndIdentitiesTest, OpeningBalancesOfTheNextYearAreTheClosingBalancesO
         usarPlanoAngolano();
     anoAleatorio(angolano ? 2025 : 2024, 400);
     const QString destino = angolano ? QStringLiteral("8111") : QStringLiteral("811");
-    fimDeAnoCompleto(firma(), GruposTransferencia811(true, destino, true, destino, true, destino), !angolano);
+    fimDeAnoCompleto(firma(), grupos811(true, destino, true, destino, true, destino), !angolano);
     for (const QString &c : contasDeMovimento("67"))
         ASSERT_TRUE(saldo(c, 0, 14).isZero()) << c.toStdString();
 

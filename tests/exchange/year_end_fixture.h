@@ -5,6 +5,7 @@
 // documents and read balances back.
 #include "core/charts/chart_balances.h"
 #include "core/charts/plano_nacional.h"
+#include "exchange/year_end/operacoes_fecho.h"
 #include "exchange_fixture.h"
 
 #include <QMap>
@@ -12,6 +13,29 @@
 
 #include <cstdlib>
 #include <random>
+
+// The groups of the transfer to 811 on the SNC chart, as its dialog makes
+// them from the rows ticked (61..67 and 71..77, 68 and 78, 69 and 79) and
+// the targets typed.
+inline QList<GrupoTransferencia> grupos811(bool grupo61e71, const QString &destino61e71, bool grupo68e78,
+                                           const QString &destino68e78, bool grupo69e79, const QString &destino69e79)
+{
+    const QList<OperacaoFecho> operacoes = OperacoesFecho811(PaisPlano::Portugal).operacoes;
+    const std::pair<bool, QString> escolhas[] = {
+        {grupo61e71, destino61e71}, {grupo68e78, destino68e78}, {grupo69e79, destino69e79}};
+    QList<GrupoTransferencia> grupos;
+    for (int i = 0; i < operacoes.size(); ++i)
+        if (escolhas[i].first)
+            grupos << operacoes[i].grupo(escolhas[i].second);
+    return grupos;
+}
+
+// The one group of the transfer to 818 on the SNC chart, the accounts 811
+// to 817, into `destino`.
+inline GrupoTransferencia grupo818(const QString &destino)
+{
+    return OperacoesFecho818(PaisPlano::Portugal).operacoes.constFirst().grupo(destino);
+}
 
 class YearEndTest : public ExchangeTest
 {

@@ -29,7 +29,7 @@ PedidoTransferencia pedido811(const QString &t1 = QStringLiteral("811"), const Q
                               const QString &t3 = QStringLiteral("811"), bool g2 = true)
 {
     PedidoTransferencia p;
-    p.grupos = GruposTransferencia811(true, t1, g2, t2, true, t3);
+    p.grupos = grupos811(true, t1, g2, t2, true, t3);
     p.diario = 30;
     p.nint = 990001;
     p.mes = 14;
@@ -40,8 +40,8 @@ PedidoTransferencia pedido811(const QString &t1 = QStringLiteral("811"), const Q
 
 TEST_F(YearEndTransfersTest, SourceRangesCompareLeadingCharactersAsText)
 {
-    const QList<GrupoTransferencia> g = GruposTransferencia811(true, "A", true, "B", true, "C");
-    const GrupoTransferencia g818 = GrupoTransferencia818("818");
+    const QList<GrupoTransferencia> g = grupos811(true, "A", true, "B", true, "C");
+    const GrupoTransferencia g818 = grupo818("818");
     struct Caso {
         const char *conta;
         int grupo; // index in g, -1 none
@@ -59,7 +59,7 @@ TEST_F(YearEndTransfersTest, SourceRangesCompareLeadingCharactersAsText)
         EXPECT_EQ(g818.contem(QLatin1String(c.conta)), c.em818) << c.conta;
     }
     // Unticked groups are not there at all.
-    EXPECT_EQ(GruposTransferencia811(true, "811", false, "x", false, "y").size(), 1);
+    EXPECT_EQ(grupos811(true, "811", false, "x", false, "y").size(), 1);
 }
 
 TEST_F(YearEndTransfersTest, EachSourceGetsAPairOnItsTargetAndClearsPeriodsZeroToFourteen)
@@ -192,7 +192,7 @@ TEST_F(YearEndTransfersTest, RandomYearLeavesResultAccountsEmptyAndTheResultIn81
     EXPECT_EQ(saldo("811"), resultado);
 
     PedidoTransferencia p = pedido811();
-    p.grupos = {GrupoTransferencia818("818")};
+    p.grupos = {grupo818("818")};
     p.nint = 990002;
     EXPECT_TRUE(TransferirSaldos(firma(), p, DefaultRollUpLimit, nullptr).contasComErro.isEmpty());
     for (const QString &c : contasDeMovimento("8"))

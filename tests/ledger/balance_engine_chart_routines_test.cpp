@@ -51,18 +51,12 @@ TEST(RollUp, ParentFollowsTheLimit)
         EXPECT_EQ(ParentAccount(QString::fromLatin1(c.code), c.limit), QString::fromLatin1(c.parent)) << c.code;
 }
 
-TEST(RollUp, LimitIsClampedAndReadFromTheSetting)
+TEST(RollUp, LimitIsClamped)
 {
     EXPECT_EQ(clampRollUpLimit(0), 1);
     EXPECT_EQ(clampRollUpLimit(-3), 1);
     EXPECT_EQ(clampRollUpLimit(10), 10);
     EXPECT_EQ(clampRollUpLimit(99), 15);
-    const struct {
-        const char *text;
-        int limit;
-    } settings[] = {{"", 10}, {"abc", 10}, {" 7 ", 7}, {"0", 1}, {"40", 15}, {"8x", 10}};
-    for (const auto &s : settings)
-        EXPECT_EQ(rollUpLimitFromSetting(QString::fromLatin1(s.text)), s.limit) << s.text;
 }
 
 TEST(StepProgressRule, StepsOfAHundredthAndEventsOnlyAboveTenItems)

@@ -8,6 +8,7 @@
 #include "ledger/balance_engine/balance_engine.h"
 #include "ledger/balance_engine/rebuild_balances.h"
 #include "platform/db/error.h"
+#include "support/money_storage.h"
 
 #include <limits>
 
@@ -166,6 +167,7 @@ TEST_F(OverflowTest, BothRebuildsRefuseTheLineThatWouldOverflowAndStoreOnlyInteg
         file.addLine({QStringLiteral("211"), QString(), QString(), 3, true, largest}, i + 1);
     file.db.exec(QStringLiteral("UPDATE PLA_GER SET PLADEB3 = 1e19"));
     file.db.registerSchema(companyTables());
+    ASSERT_FALSE(DinheiroMalGuardado(file.db, companyTables()).isEmpty());
 
     std::optional<ChartSnapshot> first;
     for (auto rebuild : {&RebuildBalances, &FastRebuildBalances}) {
@@ -181,7 +183,7 @@ TEST_F(OverflowTest, BothRebuildsRefuseTheLineThatWouldOverflowAndStoreOnlyInteg
         const ChartSnapshot after = file.snapshot();
         for (const char *code : {"G:211", "G:21", "G:2"})
             EXPECT_EQ(after.value(QString::fromLatin1(code)).columns.value(6), n(9 * largest.raw())) << code;
-        EXPECT_TRUE(file.db.moneyStorageCheck().isEmpty());
+        EXPECT_EQ(DinheiroMalGuardado(file.db, companyTables()), QStringList());
         if (first) {
             EXPECT_TRUE(after == *first);
         }

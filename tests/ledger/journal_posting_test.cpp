@@ -6,6 +6,7 @@
 #include "ledger/journal/gravar_linha.h"
 #include "ledger/journal/relatorio_erro.h"
 #include "ledger/journal/saldar_documento.h"
+#include "support/money_storage.h"
 #include "support/scripted_interaction.h"
 
 namespace
@@ -76,6 +77,35 @@ TEST_F(JournalPostingTest, BalancedDocumentAdvancesTheNumberAndClearsAsTheOption
     esperarSaldosIguaisAoDiario();
 }
 
+// The next document's number is the first one from the next on that no
+// line of the period uses, as the file holds it: documents another
+// workstation posted meanwhile are skipped, other periods do not count.
+TEST_F(JournalPostingTest, ABalancedDocumentProposesTheNextNumberFreeInThePeriod)
+{
+    for (const auto &[mes, nint] : {std::pair{3, 8}, {3, 8}, {3, 9}, {3, 11}, {4, 12}})
+        firma.insert(QStringLiteral("PLA_MOV"), {{QStringLiteral("MovMes"), mes},
+                                                 {QStringLiteral("MovNint"), nint},
+                                                 {QStringLiteral("MovCon"), QStringLiteral("3181")}});
+    struct Caso {
+        qint64 documento; // the number of the document that balances
+        qint64 proximo;
+    };
+    const Caso casos[] = {{7, 10}, {9, 10}, {10, 12}, {11, 12}, {1, 2}};
+    GravacaoLancamentos gravacao(firma, comum);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.documento);
+        ASSERT_TRUE(gravacao
+                        .LancarLinha(linha(QStringLiteral("3181"), "10,00", LadoLinha::Debito, c.documento),
+                                     OpcoesLancamentos{})
+                        .gravacao.linhaGravada);
+        const ResultadoLancamento r = gravacao.LancarLinha(
+            linha(QStringLiteral("6131"), "10,00", LadoLinha::Credito, c.documento), OpcoesLancamentos{});
+        ASSERT_TRUE(r.apos.documentoEquilibrado);
+        EXPECT_EQ(r.apos.proximaLinha.MovNint, c.proximo);
+        firma.exec(QStringLiteral("DELETE FROM PLA_MOV WHERE MovNint = :n AND MovValor <> 0"), {{":n", c.documento}});
+    }
+}
+
 TEST_F(JournalPostingTest, TheFilesWithLinesCheckWithAnySqliteTool)
 {
     GravacaoLancamentos gravacao(firma, comum);
@@ -141,8 +171,7 @@ TEST_F(JournalPostingTest, ALineThatWouldOverflowABalanceIsRefusedAndNothingOfIt
     EXPECT_FALSE(firma.inTransaction());
     // Every balance is still an integer count: the trial balance and the
     // rebuild read them as before.
-    firma.registerSchema(companyTables());
-    EXPECT_TRUE(firma.moneyStorageCheck().isEmpty());
+    EXPECT_EQ(DinheiroMalGuardado(firma, companyTables()), QStringList());
     EXPECT_EQ(firma.scalar(QStringLiteral("SELECT PLADEB3 FROM PLA_GER WHERE PlaCon = '3'")).toLongLong(),
               9 * reais("99.999.999.999.999,9999").raw());
     esperarSaldosIguaisAoDiario();

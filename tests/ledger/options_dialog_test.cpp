@@ -31,7 +31,7 @@ TEST(OptionsDialogTest, SavingWritesTheBoxesAndSairWritesNothing)
         return int(QDialog::Rejected);
     });
     dialogo.Mostrar();
-    EXPECT_FALSE(ini.sectionExists(chaves_opcoes::Seccao));
+    EXPECT_TRUE(ini.keys(chaves_opcoes::Seccao).isEmpty());
 
     scripted->dialogs.push_back([&](QDialog &) {
         dialogo.CheckBoxAceitaZero->setChecked(false);

@@ -1,4 +1,5 @@
 #include "random_journal.h"
+#include "valor_do_pedido.h"
 
 #include "platform/db/cursor.h"
 #include "platform/report/exports.h"
@@ -7,6 +8,7 @@
 
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
+#include "support/exported_bytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,9 +159,9 @@ TEST(PedidoExtractoTest, PeriodsTitlesAndQueryFollowTheOptions)
         o.itemMes = c.item;
         o.ano = 2024;
         const PedidoMapa p = PedidoExtracto(o);
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_MES_I")), QVariant(c.de)) << c.item;
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_MES_F")), QVariant(c.ate)) << c.item;
-        EXPECT_EQ(p.variavel(QStringLiteral("Mes do Mapa")).toString(), QString::fromUtf8(c.mes));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MES_I")), QVariant(c.de)) << c.item;
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MES_F")), QVariant(c.ate)) << c.item;
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Mes do Mapa")).toString(), QString::fromUtf8(c.mes));
     }
 
     struct Plano {
@@ -183,12 +185,13 @@ TEST(PedidoExtractoTest, PeriodsTitlesAndQueryFollowTheOptions)
         EXPECT_EQ(p.nomeMapa, QString::fromLatin1(c.mapa));
         EXPECT_EQ(p.query(), QString::fromLatin1(c.query));
         EXPECT_EQ(p.planoDetalhe, c.plano);
-        EXPECT_EQ(p.variavel(QStringLiteral("Titulo do Mapa")).toString(), QString::fromUtf8(c.titulo));
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("0")));
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_F")), QVariant(QStringLiteral("999999999999999")));
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_ORIGEM")), QVariant(true));
-        EXPECT_EQ(p.variavel(QStringLiteral("Uma conta por pagina")), QVariant(true));
-        EXPECT_EQ(p.variavel(QStringLiteral("Titulo so na primeira pagina")), QVariant(false));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Titulo do Mapa")).toString(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("0")));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_F")),
+                  QVariant(QStringLiteral("999999999999999")));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_ORIGEM")), QVariant(true));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Uma conta por pagina")), QVariant(true));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Titulo so na primeira pagina")), QVariant(false));
     }
 }
 
@@ -229,7 +232,7 @@ protected:
             ligadoNaPrevia = frxReport1().isLinked(QStringLiteral("frxSelPlaGer")) ||
                              frxReport1().isLinked(QStringLiteral("frxSelPlaAna")) ||
                              frxReport1().isLinked(QStringLiteral("frxSelPlaCus"));
-            bytes = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv);
+            bytes = exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv);
             return 0;
         });
         dialogo->btnImprimir->click();

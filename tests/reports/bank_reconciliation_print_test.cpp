@@ -5,6 +5,7 @@
 #include "platform/report/exports.h"
 #include "reports/dialogs/impressao_bancos.h"
 #include "reports/runner/report_runner.h"
+#include "support/exported_bytes.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ TEST_F(BankReconciliationPrint, TheLinesAndTotalsReachTheLayoutAndTheDataSetGoes
                   QStringLiteral("Banco O'Porto"));
         EXPECT_EQ(frxReport1().variables().value(QStringLiteral("Valor Conciliado")).toDisplay(),
                   QStringLiteral("1.234,56"));
-        csv = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv));
+        csv = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv));
         // Its column titles print whole.
         const QStringList cortados = titulosCortados(frxReport1().prepared());
         EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();

@@ -1,4 +1,5 @@
 #include "random_journal.h"
+#include "valor_do_pedido.h"
 
 #include "ledger/charts/frame_planos.h"
 #include "platform/db/cursor.h"
@@ -10,6 +11,7 @@
 
 #include "core/helpers/opcoes_registadas.h"
 #include "core/main_window/radio_group.h"
+#include "support/exported_bytes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -147,7 +149,7 @@ TEST_F(ChartReportsTest, TheBalanceEvolutionPrintsItsTableAndOpensTheAccountsJou
 
     QByteArray csv;
     respostas->dialogs.push_back([&](QDialog &) {
-        csv = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv);
+        csv = exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv);
         return 0;
     });
     evo.btnImprimir->click();
@@ -189,9 +191,9 @@ TEST_F(ChartReportsTest, ChartPrintingListsTheLevelInTheChosenOrder)
         o.nivel = c.nivel;
         o.alfabetica = c.alfabetica;
         const PedidoMapa p = PedidoPlanos(o);
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_TIPOS")), QVariant(c.nivel + 1));
-        EXPECT_EQ(p.variavel(QStringLiteral("Nivel do Plano")), QVariant(c.nivel + 1));
-        EXPECT_EQ(p.variavel(QStringLiteral("Ordem do Plano")), QVariant(c.alfabetica ? 3 : 2));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_TIPOS")), QVariant(c.nivel + 1));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Nivel do Plano")), QVariant(c.nivel + 1));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Ordem do Plano")), QVariant(c.alfabetica ? 3 : 2));
         const auto rows = correrPedido(p);
         QStringList lidas, esperadas;
         for (int r = 0; r < rows->rowCount(); ++r)
@@ -231,7 +233,7 @@ TEST_F(ChartReportsTest, TheChartsPrintButtonOpensTheDialogOnItsChartAndClosingR
         EXPECT_EQ(dialogo.RadioGroupNivel->ItemIndex(), 3);
         EXPECT_TRUE(dialogo.EditIni->text().isEmpty());
         respostas->dialogs.push_back([&](QDialog &) {
-            csv = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv));
+            csv = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv));
             return 0;
         });
         dialogo.btnImprimir->click();

@@ -1,4 +1,5 @@
 #include "random_journal.h"
+#include "valor_do_pedido.h"
 
 #include "platform/report/exports.h"
 #include "reports/dialogs/form_mapa_diarios.h"
@@ -7,6 +8,7 @@
 #include "core/helpers/opcoes_registadas.h"
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
+#include "support/exported_bytes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -130,17 +132,17 @@ TEST(PedidoDiarioTest, ParametersAndTitlesFollowTheOptions)
     EXPECT_EQ(p.nomeMapa, QStringLiteral("MapaDiario"));
     EXPECT_EQ(p.query(), QStringLiteral("MapaDiarioGeral"));
     EXPECT_TRUE(p.doublePass);
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_MES_DIA_I")), QVariant(1));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_MES_DIA_F")), QVariant(1431));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_DIARIO_I")), QVariant(0));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_DIARIO_F")), QVariant(9999));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_NINT_I")), QVariant(qint64(0)));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_NINT_F")), QVariant(qint64(9999999999)));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("0")));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_F")), QVariant(QStringLiteral("999999999999999")));
-    EXPECT_EQ(p.variavel(QStringLiteral("Titulo do Mapa 1")).toString(),
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MES_DIA_I")), QVariant(1));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MES_DIA_F")), QVariant(1431));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_DIARIO_I")), QVariant(0));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_DIARIO_F")), QVariant(9999));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_NINT_I")), QVariant(qint64(0)));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_NINT_F")), QVariant(qint64(9999999999)));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("0")));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_F")), QVariant(QStringLiteral("999999999999999")));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Titulo do Mapa 1")).toString(),
               QStringLiteral("Diário de Movimentos - Contabilidade Geral"));
-    EXPECT_EQ(p.variavel(QStringLiteral("Titulo do Mapa 2")).toString(),
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Titulo do Mapa 2")).toString(),
               QStringLiteral("Diário GERAL de 01/00/2014 a 31/14/2014"));
 
     o.diario = 3;
@@ -155,12 +157,12 @@ TEST(PedidoDiarioTest, ParametersAndTitlesFollowTheOptions)
     o.ordem = 0;
     p = PedidoDiario(o);
     EXPECT_EQ(p.query(), QStringLiteral("MapaDiarioCustos"));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_DIARIO_I")), QVariant(3));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_DIARIO_F")), QVariant(3));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_MES_DIA_I")), QVariant(301));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_MES_DIA_F")), QVariant(231));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_NINT_F")), QVariant(qint64(250)));
-    EXPECT_EQ(p.variavel(QStringLiteral("Titulo do Mapa 2")).toString(),
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_DIARIO_I")), QVariant(3));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_DIARIO_F")), QVariant(3));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MES_DIA_I")), QVariant(301));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MES_DIA_F")), QVariant(231));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_NINT_F")), QVariant(qint64(250)));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Titulo do Mapa 2")).toString(),
               QStringLiteral("Diário de Compras de 01/03/2014 a 31/02/2014"));
 
     const int ordens[3][3] = {{6, 4, 5}, {7, 4, 5}, {8, 4, 5}};
@@ -169,8 +171,8 @@ TEST(PedidoDiarioTest, ParametersAndTitlesFollowTheOptions)
             o.plano = plano;
             o.ordem = ordem;
             p = PedidoDiario(o);
-            EXPECT_EQ(p.parametro(QStringLiteral("Par_ORDEM")), QVariant(ordens[plano][ordem]));
-            EXPECT_EQ(p.variavel(QStringLiteral("Ordem")), QVariant(ordens[plano][ordem]));
+            EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_ORDEM")), QVariant(ordens[plano][ordem]));
+            EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Ordem")), QVariant(ordens[plano][ordem]));
         }
 
     EXPECT_EQ(TextoNint(0), QString());
@@ -268,7 +270,7 @@ TEST_F(JournalReportDialogTest, PrintsEveryJournalWithItsTotalsAndTheGrandTotal)
         }
     QByteArray csv;
     respostas->dialogs.push_back([&](QDialog &) {
-        csv = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv);
+        csv = exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv);
         return 0;
     });
     dialogo->btnImprimir->click();

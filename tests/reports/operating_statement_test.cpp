@@ -1,10 +1,12 @@
 #include "random_journal.h"
+#include "valor_do_pedido.h"
 
 #include "platform/report/exports.h"
 #include "reports/dialogs/form_mapa_exploracao.h"
 #include "reports/runner/report_files.h"
 
 #include "core/main_window/registo_opcoes.h"
+#include "support/exported_bytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,22 +79,23 @@ TEST(PedidoExploracaoTest, QueryAndVariablesFollowTheOptions)
     PedidoMapa p = PedidoExploracao(o);
     EXPECT_EQ(p.nomeMapa, QStringLiteral("MapaExploracao"));
     EXPECT_EQ(p.query(), QStringLiteral("MapaExploracao"));
-    EXPECT_EQ(p.parametro(QStringLiteral("Par_MesLim")), QVariant(12));
-    EXPECT_EQ(p.variavel(QStringLiteral("MesLimite")), QVariant(12));
-    EXPECT_EQ(p.variavel(QStringLiteral("Mes do Mapa")), QVariant(QStringLiteral("2024")));
-    EXPECT_EQ(p.variavel(QStringLiteral("Titulo do Mapa")), QVariant(QStringLiteral("Mapa de Exploração")));
+    EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MesLim")), QVariant(12));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("MesLimite")), QVariant(12));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Mes do Mapa")), QVariant(QStringLiteral("2024")));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Titulo do Mapa")),
+              QVariant(QStringLiteral("Mapa de Exploração")));
     for (const char *v : {"Usar 31", "Usar 32", "Usar 33", "Usar 34", "Usar 35", "Usar 36", "Usar 38"})
-        EXPECT_EQ(p.variavel(QString::fromLatin1(v)), QVariant(false)) << v;
-    EXPECT_EQ(p.variavel(QStringLiteral("Usar 61")), QVariant(true));
-    EXPECT_EQ(p.variavel(QStringLiteral("Angola")), QVariant(true));
-    EXPECT_EQ(p.variavel(QStringLiteral("ValoresEmMilhares")), QVariant(false));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QString::fromLatin1(v)), QVariant(false)) << v;
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Usar 61")), QVariant(true));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Angola")), QVariant(true));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("ValoresEmMilhares")), QVariant(false));
 
     o.milhares = true;
     o.inverterSinal = true;
     p = PedidoExploracao(o);
     EXPECT_EQ(p.query(), QStringLiteral("MapaExploracaoMilhares"));
-    EXPECT_EQ(p.variavel(QStringLiteral("ValoresEmMilhares")), QVariant(true));
-    EXPECT_EQ(p.variavel(QStringLiteral("InverterSinal")), QVariant(true));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("ValoresEmMilhares")), QVariant(true));
+    EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("InverterSinal")), QVariant(true));
 }
 
 TEST_F(OperatingStatementTest, TheDialogOpensOnTheCurrentMonthAndPrintsTheResultToTheCent)
@@ -118,7 +121,7 @@ TEST_F(OperatingStatementTest, TheDialogOpensOnTheCurrentMonthAndPrintsTheResult
         dialogo.CheckBoxInverter->setChecked(inverter);
         QString csv;
         respostas->dialogs.push_back([&](QDialog &) {
-            csv = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv));
+            csv = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv));
             return 0;
         });
         dialogo.btnImprimir->click();

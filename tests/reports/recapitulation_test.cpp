@@ -6,6 +6,7 @@
 
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
+#include "support/exported_bytes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -195,7 +196,7 @@ TEST_F(RecapitulationTest, ThePrintListsEachAccountWithItsTaxNumberAsStoredAndIt
     auto imprimir = [&] {
         QString csv;
         respostas->dialogs.push_back([&](QDialog &) {
-            csv = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv));
+            csv = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv));
             return 0;
         });
         dialogo.btnImprimir->click();
@@ -299,7 +300,7 @@ TEST_F(RecapitulationTest, OnAnotherChartItProposesThatChartsAccountsAndWarnsBef
         respostas->answers.push_back(confirmar ? ui::ModalResult::Yes : ui::ModalResult::No);
         QString csv;
         respostas->dialogs.push_back([&](QDialog &) {
-            csv = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv));
+            csv = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv));
             return 0;
         });
         dialogo.btnImprimir->click();

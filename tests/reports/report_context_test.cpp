@@ -9,6 +9,7 @@
 #include "reports/dialogs/form_mapa_balancetes.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
+#include "support/exported_bytes.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
 
@@ -66,7 +67,7 @@ TEST(ReportContext, ATrialBalancePrintsInAContextBuiltWithoutAMainWindow)
         dialogo.show();
         EXPECT_EQ(dialogo.ComboBoxMes->currentIndex(), 3);
         respostas->dialogs.push_back([&](QDialog &) {
-            csv = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv);
+            csv = exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv);
             return 0;
         });
         dialogo.btnImprimir->click();
@@ -79,7 +80,7 @@ TEST(ReportContext, ATrialBalancePrintsInAContextBuiltWithoutAMainWindow)
          {QStringLiteral("42 - Padaria Central, Lda"), QStringLiteral("Contribuinte: 500900800"),
           QStringLiteral("Março / 2024"), QStringLiteral("Totais (contas de movimento);1234,56;1234,56")})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
-    EXPECT_EQ(frxReport1().variables().value(QStringLiteral("FirmaNumero")).toVariant(), QStringLiteral("42"));
+    EXPECT_EQ(frxReport1().variables().value(QStringLiteral("FirmaNumero")).asText(), QStringLiteral("42"));
     // Closed, the dialog leaves the report query on no database of its context.
     EXPECT_THROW(QueryMapas().database(), db::Error);
 

@@ -23,7 +23,11 @@ QString lerTexto(const QString &caminho)
 // of the same name as the report does, measured as the report lays it out.
 void esperarTitulosInteiros(const report::Layout &layout, const std::vector<report::StyleDef> &folha)
 {
-    for (const report::BandDef *banda : layout.allBands()) {
+    std::vector<const report::BandDef *> bandas;
+    for (const report::PageDef &pagina : layout.pages)
+        for (const auto &banda : pagina.bands)
+            bandas.push_back(banda.get());
+    for (const report::BandDef *banda : bandas) {
         if (banda->type != report::BandType::PageHeader && banda->type != report::BandType::ColumnHeader &&
             banda->type != report::BandType::ReportTitle)
             continue;

@@ -85,7 +85,8 @@ TEST_F(RunnerTest, PrepareReportStartsTheVariablesFromScratchInTheirCategories)
         if (!entries[i].isCategory) {
             EXPECT_EQ(entries[i].category, QString::fromUtf8(esperadas[i].categoria));
         }
-        EXPECT_EQ(entries[i].value.toVariant(), esperadas[i].valor);
+        EXPECT_TRUE(entries[i].value == report::Value::fromVariant(esperadas[i].valor))
+            << entries[i].value.toDisplay().toStdString();
     }
     // Texts are plain values: the company name keeps its quote, numbers their type.
     EXPECT_EQ(frxReport1().variables().value(QStringLiteral("Estilo do Mapa")).kind(), report::Value::Kind::Int);

@@ -9,6 +9,7 @@
 #include "platform/report/exports.h"
 #include "reports/statements/demonstracoes_tabela.h"
 #include "reports/statements/form_mapa_fluxos.h"
+#include "support/exported_bytes.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -283,7 +284,7 @@ TEST_F(StatementsReconcileTest, TheStatementPrintsAndItsNotesTellWhatTheListsLea
     // investing activities, the change and the cash at the end.
     QString texto;
     respostas->dialogs.push_back([&](QDialog &) {
-        texto = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Text));
+        texto = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Text));
         return 0;
     });
     dialogo.btnImprimir->click();

@@ -11,6 +11,7 @@
 #include "reports/statements/form_mapa_bal_a04.h"
 #include "reports/statements/form_mapa_bal_con.h"
 #include "reports/statements/form_mapa_dem_nat.h"
+#include "support/exported_bytes.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -373,7 +374,7 @@ TEST_F(StatementsTest, TheBalanceSheetPrintsWithThePreviousYearBeside)
         respostas->dialogs.push_back([&](QDialog &) {
             for (const auto &e : frxReport1().variables().entries())
                 variaveis[e.name] = e.value;
-            texto = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Text));
+            texto = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Text));
             return 0;
         });
         dialogo.btnImprimir->click();

@@ -1,4 +1,5 @@
 #include "random_journal.h"
+#include "valor_do_pedido.h"
 
 #include "platform/report/exports.h"
 #include "platform/report/renderer.h"
@@ -17,6 +18,7 @@
 
 #include "core/main_window/radio_group.h"
 #include "core/main_window/registo_opcoes.h"
+#include "support/exported_bytes.h"
 
 #include <map>
 #include <random>
@@ -187,12 +189,13 @@ TEST(PedidoBalanceteTest, ReportNameTitleAndParametersFollowTheOptions)
         EXPECT_EQ(p.nomeMapa, QString::fromLatin1(c.mapa));
         EXPECT_EQ(p.query(), QString::fromLatin1(c.mapa));
         EXPECT_FALSE(p.doublePass);
-        EXPECT_EQ(p.variavel(QStringLiteral("Titulo do Mapa")).toString(), QString::fromUtf8(c.titulo));
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_TIPOS")), QVariant(c.nivel + 1));
-        EXPECT_EQ(p.variavel(QStringLiteral("Nivel do Plano")), QVariant(c.nivel + 1));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Titulo do Mapa")).toString(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_TIPOS")), QVariant(c.nivel + 1));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Nivel do Plano")), QVariant(c.nivel + 1));
         // Empty account fields print the whole chart.
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("0")));
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_F")), QVariant(QStringLiteral("999999999999999")));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("0")));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_F")),
+                  QVariant(QStringLiteral("999999999999999")));
     }
 
     struct Mes {
@@ -211,12 +214,12 @@ TEST(PedidoBalanceteTest, ReportNameTitleAndParametersFollowTheOptions)
         o.saldos = 1;
         o.fontesPequenas = true;
         const PedidoMapa p = PedidoBalancete(o);
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_MES")), QVariant(m.periodo));
-        EXPECT_EQ(p.variavel(QStringLiteral("Mes do Mapa")).toString(), QString::fromUtf8(m.nome));
-        EXPECT_EQ(p.parametro(QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("21")));
-        EXPECT_EQ(p.variavel(QStringLiteral("Usar Razão para soma")), QVariant(2));
-        EXPECT_EQ(p.variavel(QStringLiteral("Saldos Acumulados")), QVariant(2));
-        EXPECT_EQ(p.variavel(QStringLiteral("Fontes pequenas")), QVariant(true));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_MES")), QVariant(m.periodo));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Mes do Mapa")).toString(), QString::fromUtf8(m.nome));
+        EXPECT_EQ(valorDoPedido(p.parametros, QStringLiteral("Par_CONTA_I")), QVariant(QStringLiteral("21")));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Usar Razão para soma")), QVariant(2));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Saldos Acumulados")), QVariant(2));
+        EXPECT_EQ(valorDoPedido(p.variaveis, QStringLiteral("Fontes pequenas")), QVariant(true));
     }
 }
 
@@ -240,7 +243,7 @@ protected:
     {
         QByteArray bytes;
         respostas->dialogs.push_back([&](QDialog &) {
-            bytes = report::exportDocument(frxReport1().prepared(), formato);
+            bytes = exportedBytes(frxReport1().prepared(), formato);
             return 0;
         });
         dialogo->btnImprimir->click();
@@ -371,8 +374,8 @@ TEST_F(TrialBalanceDialogTest, ExportsHoldOneValuePerCellAndThePreviewIsNamedAft
     respostas->dialogs.push_back([&](QDialog &preview) {
         legenda = preview.windowTitle();
         tamanho = preview.size();
-        csv = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Csv);
-        xlsx = report::exportDocument(frxReport1().prepared(), report::ExportFormat::Xlsx);
+        csv = exportedBytes(frxReport1().prepared(), report::ExportFormat::Csv);
+        xlsx = exportedBytes(frxReport1().prepared(), report::ExportFormat::Xlsx);
         return 0;
     });
     dialogo->btnImprimir->click();

@@ -7,6 +7,7 @@
 #include "platform/report/variables.h"
 #include "reports/statements/form_mapa_iva_ano.h"
 #include "reports/statements/form_mapa_iva_mes.h"
+#include "support/exported_bytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,7 +119,7 @@ protected:
         respostas->dialogs.push_back([&](QDialog &) {
             for (const auto &e : frxReport1().variables().entries())
                 i.variaveis[e.name] = e.value;
-            i.texto = QString::fromUtf8(report::exportDocument(frxReport1().prepared(), report::ExportFormat::Text));
+            i.texto = QString::fromUtf8(exportedBytes(frxReport1().prepared(), report::ExportFormat::Text));
             return 0;
         });
         dialogo.btnImprimir->click();

@@ -43,6 +43,8 @@ int ScriptedInteraction::showModal(QDialog &dialog)
 void ScriptedInteraction::play(ui::Sound sound)
 {
     sounds.push_back(sound);
+    if (onSound)
+        onSound(sound);
 }
 
 bool ScriptedInteraction::heard(ui::Sound s) const

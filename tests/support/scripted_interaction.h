@@ -12,7 +12,8 @@
 // exchange from queues and records what was shown and heard. A message
 // with no queued answer gets the first of its buttons in the order Ok,
 // Yes, No, Cancel; a modal dialog with no queued handler is rejected.
-class ScriptedInteraction : public ui::Interaction {
+class ScriptedInteraction : public ui::Interaction
+{
 public:
     struct ShownDialog {
         QString className;
@@ -25,6 +26,9 @@ public:
     // A handler receives the dialog as it would be shown (fill it in,
     // click its buttons) and returns the result code to give its caller.
     std::deque<std::function<int(QDialog &)>> dialogs;
+    // Runs at each sound, as it is played: what happens at that moment
+    // of the program's work (another program taking the file, say).
+    std::function<void(ui::Sound)> onSound;
 
     // What happened, in order.
     std::vector<ui::MessageRequest> messages;
@@ -44,7 +48,8 @@ public:
 
 // Installs a fresh ScriptedInteraction for the lifetime of the guard and
 // gives access to it; the previous interaction comes back afterwards.
-class ScriptedInteractionGuard {
+class ScriptedInteractionGuard
+{
 public:
     ScriptedInteractionGuard();
     ~ScriptedInteractionGuard();

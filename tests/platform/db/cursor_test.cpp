@@ -692,7 +692,8 @@ TEST_F(CursorTest, RowsPlacedWithControlsOffAreToldAtTheEnable)
              c.placeInsertedRows({database.insert("Doc", {{"Mes", 1}, {"Nint", 6}})}, QList<qint64>{});
              c.refresh();
          }},
-        {"only moves", [&] {
+        {"only moves",
+         [&] {
              c.first();
              c.last();
          }},
@@ -736,6 +737,18 @@ TEST_F(CursorTest, KnowsWhenAnotherConnectionWroteItsFileSinceItReadIt)
     EXPECT_EQ(c.readRowAt(7).value(c.fieldIndex("Nome")).toString(), "outra");
 
     other.exec("DELETE FROM Mov WHERE rowid = 5");
+    EXPECT_TRUE(c.writtenElsewhere());
+    c.refresh();
+    EXPECT_FALSE(c.writtenElsewhere());
+    EXPECT_EQ(c.recordCount(), 6);
+
+    // A read the other's lock refused leaves the cursor empty, and to be
+    // read again however little was written.
+    database.setBusyTimeout(10);
+    other.exec("BEGIN EXCLUSIVE");
+    EXPECT_THROW(c.refresh(), Error);
+    other.exec("ROLLBACK");
+    EXPECT_EQ(c.recordCount(), 0);
     EXPECT_TRUE(c.writtenElsewhere());
     c.refresh();
     EXPECT_FALSE(c.writtenElsewhere());

@@ -135,39 +135,3 @@ TEST_F(Maintenance, DeletingAFileTakesItsSideFilesAndIsRefusedWhileOpen)
     EXPECT_TRUE(files.entries().isEmpty()) << files.entries().join(", ").toStdString();
     EXPECT_EQ(errorKindOf([&] { db::deleteDatabaseFile(path); }), Error::Kind::NotFound);
 }
-
-TEST(MoneyStorage, TheCheckListsEveryMoneyValueNotStoredAsAnIntegerCount)
-{
-    DbFiles files;
-    Database database;
-    database.open(files.create("money.abs"));
-    db::TableDef contas{"Contas",
-                        {field("Codigo", db::FieldType::Text, 15), field("Deb", db::FieldType::Money),
-                         field("Cre", db::FieldType::Money), field("Taxa", db::FieldType::Real)},
-                        {index("ixCodigo", {"Codigo"}, true)}};
-    db::TableDef linhas{"Linhas", {field("Valor", db::FieldType::Money)}, {}};
-    db::TableDef ausente{"Ausente", {field("Valor", db::FieldType::Money)}, {}};
-    for (const db::TableDef &t : {contas, linhas})
-        database.createTable(t);
-    database.registerSchema({ausente});
-    database.execScript("INSERT INTO Contas VALUES ('21', 10000, NULL, 2.5);"
-                        "INSERT INTO Contas VALUES ('22', 999999999999999999 * 10, 2.5, 0.5);"
-                        "INSERT INTO Linhas VALUES (7);"
-                        "INSERT INTO Linhas VALUES ('abc');"
-                        // Not declared: not the check's business.
-                        "CREATE TABLE Outra (Valor REAL);"
-                        "INSERT INTO Outra VALUES (1.5);");
-
-    QStringList found;
-    for (const db::MoneyStorageProblem &p : database.moneyStorageCheck())
-        found << p.text();
-    EXPECT_EQ(found, (QStringList{
-                         "Tabela Contas, Codigo 22, campo Deb: valor guardado como número real (1.0e+19)",
-                         "Tabela Contas, Codigo 22, campo Cre: valor guardado como número real (2.5)",
-                         "Tabela Linhas, registo 2, campo Valor: valor guardado como texto (abc)",
-                     }));
-
-    database.exec("UPDATE Contas SET Deb = 0, Cre = 5 WHERE Codigo = '22'");
-    database.exec("DELETE FROM Linhas WHERE rowid = 2");
-    EXPECT_TRUE(database.moneyStorageCheck().isEmpty());
-}

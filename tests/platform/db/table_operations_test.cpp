@@ -85,7 +85,7 @@ TEST_F(TableOperations, ACopyUnderAnotherNameInTheSameFileGetsIndexesOfItsOwn)
     EXPECT_EQ(source.indexNames("TabBalCon"), QStringList({"TabBalCon_ixOrdem", "ixBCDescritivo"}));
     EXPECT_EQ(source.scalar("SELECT count(*) FROM AO_TabBalCon").toInt(), 2);
     // Names stay unique even when the wanted one is taken by another table.
-    source.copyTableTo("TabBalCon", targetPath, "X");
+    target.copyTableFrom(source, "TabBalCon", "X");
     target.exec("CREATE TABLE Z (a)");
     target.exec("CREATE INDEX Y_ixOrdem ON Z (a)");
     target.renameTable("X", "Y");
@@ -131,12 +131,4 @@ TEST_F(TableOperations, DropEmptyAndColumns)
     EXPECT_FALSE(source.dropTable("TabBalCon"));
     EXPECT_FALSE(source.tableExists("TabBalCon"));
     EXPECT_TRUE(source.indexNames("TabBalCon").isEmpty());
-}
-
-TEST_F(TableOperations, CopyingIntoAFileHeldExclusivelyIsRefused)
-{
-    target.close();
-    target.open(targetPath, OpenMode::Exclusive);
-    EXPECT_EQ(errorKindOf([&] { source.copyTableTo("TabBalCon", targetPath); }), Error::Kind::ExclusiveRefused);
-    EXPECT_FALSE(target.tableExists("TabBalCon"));
 }

@@ -25,6 +25,20 @@ protected:
     QTemporaryDir dir;
 };
 
+// Marks a record (from 0) of a written table as deleted, as dBase does: a
+// "*" in the first byte of the record, which follows the header (its
+// length in bytes 8 and 9) at its place by the record length (10 and 11).
+void marcarApagado(const QString &ficheiro, int registo)
+{
+    QFile f(ficheiro);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray cabecalho = f.read(12);
+    ASSERT_EQ(cabecalho.size(), 12);
+    const auto palavra = [&](int i) { return int(quint8(cabecalho[i])) | int(quint8(cabecalho[i + 1])) << 8; };
+    ASSERT_TRUE(f.seek(palavra(8) + qint64(registo) * palavra(10)));
+    ASSERT_EQ(f.write("*", 1), 1);
+}
+
 } // namespace
 
 TEST_F(DbfTest, ReadsWhatTheWriterWroteInTheCodePageItsHeaderNames)
@@ -38,8 +52,8 @@ TEST_F(DbfTest, ReadsWhatTheWriterWroteInTheCodePageItsHeaderNames)
                       QStringLiteral("20240229")});
             w.append({QStringLiteral("apagado"), QStringLiteral("1")});
             w.append({QString(), QString(), QString(), QString()});
-            w.markDeleted(1);
         }
+        marcarApagado(f, 1);
         // The fallback is not used: the header says which page it is.
         dbf::Reader r(f, page == CodePage::Windows1252 ? CodePage::Ibm850 : CodePage::Windows1252);
         EXPECT_EQ(r.codePage(), page);

@@ -35,7 +35,7 @@ TEST(BigTableExport, XlsxOfManyRowsKeepsEveryTextAndNumber)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Grande.xlsx"));
-    ASSERT_TRUE(r->exportTo(ExportFormat::Xlsx, path, ExportRows::Data)) << r->errorText().toStdString();
+    ASSERT_TRUE(exportReport(r->prepared(), ExportFormat::Xlsx, path, ExportRows::Data));
     const QString sheet = QString::fromUtf8(
         runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")}));
     // The header once, then every row: its text in the cell, its number as a number.

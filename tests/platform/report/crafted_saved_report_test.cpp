@@ -342,7 +342,11 @@ protected:
     {
         for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Xlsx, ExportFormat::Pdf}) {
             const QString path = m_dir.filePath(QStringLiteral("Export%1.%2").arg(round).arg(exportExtension(format)));
-            r.exportTo(format, path);
+            try {
+                exportReport(r.prepared(), format, path);
+            } catch (const Error &) {
+                // Refused with a message: what the preview tells the user.
+            }
             QFile::remove(path);
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/report/image_export.h"
 #include "platform/report/rtf_export.h"
 #include "platform/zip/archive.h"
+#include "support/exported_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_interaction.h"
 
@@ -169,7 +170,7 @@ TEST_P(OpenDocumentExport, TheArchiveHoldsTheFiguresAsNumbersAndTheHeaderRowsOnc
     QTemporaryDir dir;
     auto r = figuresReport();
     const QString path = dir.filePath(QStringLiteral("Balancete.") + exportExtension(c.format));
-    ASSERT_TRUE(r->exportTo(c.format, path)) << r->errorText().toStdString();
+    ASSERT_TRUE(exportReport(r->prepared(), c.format, path));
 
     // An OpenDocument package: "mimetype" first and stored, so that its
     // type can be read at a fixed place.
@@ -226,7 +227,7 @@ TEST(XmlSpreadsheetExport, CellsHoldTheFiguresAsNumbers)
     QTemporaryDir dir;
     auto r = figuresReport();
     const QString path = dir.filePath(QStringLiteral("Balancete.xml"));
-    ASSERT_TRUE(r->exportTo(ExportFormat::XmlSpreadsheet, path)) << r->errorText().toStdString();
+    ASSERT_TRUE(exportReport(r->prepared(), ExportFormat::XmlSpreadsheet, path));
 
     QXmlStreamReader xml(readAll(path));
     std::vector<ReadRow> rows;
@@ -279,7 +280,7 @@ TEST(RtfExport, EachRowHoldsItsAccountAndBalance)
     QTemporaryDir dir;
     auto r = figuresReport();
     const QString path = dir.filePath(QStringLiteral("Balancete.rtf"));
-    ASSERT_TRUE(r->exportTo(ExportFormat::Rtf, path)) << r->errorText().toStdString();
+    ASSERT_TRUE(exportReport(r->prepared(), ExportFormat::Rtf, path));
     const QByteArray rtf = readAll(path);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.left(40).toStdString();
     EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
@@ -318,7 +319,7 @@ TEST_P(PageImagesExport, OneImageAPageNamedByThePageNumber)
     const int pages = r->prepared().pages.size();
     ASSERT_EQ(pages, 3);
     const QString path = dir.filePath(QStringLiteral("Balancete.") + exportExtension(c.format));
-    ASSERT_TRUE(r->exportTo(c.format, path)) << r->errorText().toStdString();
+    ASSERT_TRUE(exportReport(r->prepared(), c.format, path));
     QStringList expected;
     for (int p = 1; p <= pages; ++p)
         expected << QStringLiteral("Balancete-%1.").arg(p) + exportExtension(c.format);
@@ -372,9 +373,9 @@ TEST(PageImagesExport, ACancelKeepsTheOldImagesAndLeavesNoNewOne)
         old.write("antigo");
     }
     scripted->answers.push_back(ui::ModalResult::Yes);
-    EXPECT_FALSE(
-        r->exportTo(ExportFormat::Png, path, ExportRows::Report, nullptr, [](int done, int) { return done < 3; }));
-    EXPECT_TRUE(r->wasCancelled());
+    EXPECT_THROW(exportReport(r->prepared(), ExportFormat::Png, path, ExportRows::Report, nullptr,
+                              [](int done, int) { return done < 3; }),
+                 Cancelled);
     // Asked once, about the image that was there.
     ASSERT_EQ(scripted->messages.size(), 1u);
     EXPECT_TRUE(scripted->messages.front().text.contains(QStringLiteral("Balancete-2.png")));
@@ -389,19 +390,16 @@ TEST(DocumentExports, AFailedWriteLeavesNoFile)
         SCOPED_TRACE(exportExtension(format).toStdString());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Mapa.") + exportExtension(format));
-        {
+        QString error;
+        try {
             const FileSizeLimit limit(1000);
-            EXPECT_FALSE(r->exportTo(format, path));
+            exportReport(r->prepared(), format, path);
+        } catch (const Error &e) {
+            error = e.text();
         }
-        EXPECT_TRUE(r->errorText().contains(QStringLiteral("Não foi possível"))) << r->errorText().toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Não foi possível"))) << error.toStdString();
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
-}
-
-TEST(PageImagesExport, AreFilesNotBytes)
-{
-    auto r = figuresReport();
-    EXPECT_THROW(exportDocument(r->prepared(), ExportFormat::Png), Error);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/print_job.h"
 #include "platform/report/safe_file.h"
+#include "support/exported_bytes.h"
 #include "support/file_bytes.h"
 #include "support/scripted_interaction.h"
 
@@ -45,14 +46,14 @@ TEST(CsvExport, WritesExactBytes)
 {
     auto r = smallReport(3);
     const QByteArray bom("\xEF\xBB\xBF");
-    EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Report),
+    EXPECT_EQ(exportedBytes(r->prepared(), ExportFormat::Csv, ExportRows::Report),
               bom + QByteArray("\"Balancete; \"\"Geral\"\"\";\r\n"
                                "Empresa;\r\n"
                                "Conta;Saldo\r\n"
                                "61;1234,50\r\n"
                                "62;-0,05\r\n"
                                "63;\r\n"));
-    EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Data),
+    EXPECT_EQ(exportedBytes(r->prepared(), ExportFormat::Csv, ExportRows::Data),
               bom + QByteArray("Conta;Saldo\r\n61;1234,50\r\n62;-0,05\r\n63;\r\n"));
 }
 
@@ -83,7 +84,7 @@ TEST(CsvExport, TextThatASpreadsheetWouldRunStaysText)
     }
     r->setDataSet(QStringLiteral("frxMapas"), data);
     ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
-    EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Data), expected);
+    EXPECT_EQ(exportedBytes(r->prepared(), ExportFormat::Csv, ExportRows::Data), expected);
 }
 
 TEST(TableExports, AMarginThatPushesTheTextOffThePageKeepsEveryColumn)
@@ -100,26 +101,26 @@ TEST(TableExports, AMarginThatPushesTheTextOffThePageKeepsEveryColumn)
         data->addRow({QStringLiteral("61"), QVariant::fromValue(money("1234.5"))});
         r->setDataSet(QStringLiteral("frxMapas"), data);
         ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
-        EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Data),
+        EXPECT_EQ(exportedBytes(r->prepared(), ExportFormat::Csv, ExportRows::Data),
                   QByteArray("\xEF\xBB\xBF") + "61;1234,50\r\n");
         QTemporaryDir dir;
-        EXPECT_TRUE(r->exportTo(ExportFormat::Xlsx, dir.filePath(QStringLiteral("m.xlsx")), ExportRows::Data))
-            << r->errorText().toStdString();
+        EXPECT_TRUE(
+            exportReport(r->prepared(), ExportFormat::Xlsx, dir.filePath(QStringLiteral("m.xlsx")), ExportRows::Data));
     }
 }
 
 TEST(TextExport, AlignsColumnsAndNumbersRight)
 {
     auto r = smallReport(2);
-    EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Text, ExportRows::Data), QByteArray("Conta     Saldo\n"
-                                                                                              "61     1.234,50\n"
-                                                                                              "62        -0,05\n"));
+    EXPECT_EQ(exportedBytes(r->prepared(), ExportFormat::Text, ExportRows::Data), QByteArray("Conta     Saldo\n"
+                                                                                             "61     1.234,50\n"
+                                                                                             "62        -0,05\n"));
 }
 
 TEST(HtmlExport, OneEscapedTableForTheReport)
 {
     auto r = smallReport(2);
-    const QString html = QString::fromUtf8(exportDocument(r->prepared(), ExportFormat::Html));
+    const QString html = QString::fromUtf8(exportedBytes(r->prepared(), ExportFormat::Html));
     EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"b\">Balancete; &quot;Geral&quot;</td>")))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><th>Conta</th><th class=\"n\">Saldo</th></tr>")));
@@ -132,7 +133,7 @@ TEST(PdfExport, RendersEveryPage)
     QTemporaryDir dir;
     auto r = smallReport(12); // five rows a page
     const QString path = dir.filePath(QStringLiteral("Balancete.pdf"));
-    ASSERT_TRUE(r->exportTo(ExportFormat::Pdf, path)) << r->errorText().toStdString();
+    ASSERT_TRUE(exportReport(r->prepared(), ExportFormat::Pdf, path));
     EXPECT_TRUE(fileBytes(path).startsWith("%PDF-"));
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
@@ -168,7 +169,7 @@ TEST(XlsxExport, OneSheetWithNumbersAsNumbers)
     QTemporaryDir dir;
     auto r = smallReport(2);
     const QString path = dir.filePath(QStringLiteral("Balancete.xlsx"));
-    ASSERT_TRUE(r->exportTo(ExportFormat::Xlsx, path, ExportRows::Data)) << r->errorText().toStdString();
+    ASSERT_TRUE(exportReport(r->prepared(), ExportFormat::Xlsx, path, ExportRows::Data));
     const QString sheet = QString::fromUtf8(
         run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")}));
     const QString strings = QString::fromUtf8(
@@ -196,10 +197,10 @@ TEST(TextExports, AControlCharacterInATextIsABlankAndEveryRowIsOneLine)
     data->addRow({QStringLiteral("63"), QStringLiteral("Gás")});
     r->setDataSet(QStringLiteral("frxMapas"), data);
     ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
-    EXPECT_EQ(exportDocument(r->prepared(), ExportFormat::Csv, ExportRows::Data),
+    EXPECT_EQ(exportedBytes(r->prepared(), ExportFormat::Csv, ExportRows::Data),
               QByteArray("\xEF\xBB\xBF") + QStringLiteral("61;Renda  Março\r\n62;Água   Luz\r\n63;Gás\r\n").toUtf8());
     const QStringList linhas =
-        QString::fromUtf8(exportDocument(r->prepared(), ExportFormat::Text, ExportRows::Data)).split(QLatin1Char('\n'));
+        QString::fromUtf8(exportedBytes(r->prepared(), ExportFormat::Text, ExportRows::Data)).split(QLatin1Char('\n'));
     ASSERT_EQ(linhas.size(), 4) << linhas.join('|').toStdString();
     EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("61")) && linhas[0].endsWith(QStringLiteral(" Renda Março")));
     EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("62")) && linhas[1].endsWith(QStringLiteral(" Água Luz")));
@@ -219,7 +220,7 @@ TEST(ExportToFile, ALinkAtTheNameIsReplacedByTheFileNeverWrittenThrough)
         const QString path = shared.filePath(QStringLiteral("Balancete.") + exportExtension(format));
         ASSERT_TRUE(QFile::link(victim, path));
         scripted->answers.push_back(ui::ModalResult::Yes);
-        EXPECT_TRUE(r->exportTo(format, path));
+        EXPECT_TRUE(exportReport(r->prepared(), format, path));
         EXPECT_EQ(fileBytes(victim), QByteArray("do utilizador"));
         EXPECT_FALSE(QFileInfo(path).isSymLink());
         EXPECT_FALSE(fileBytes(path).isEmpty());
@@ -244,7 +245,7 @@ TEST_P(ExportOverwrite, AsksBeforeReplacingAndKeepsTheOldFileOnNo)
     ASSERT_NO_FATAL_FAILURE(writeBytes(path, "antigo"));
     auto r = smallReport(2);
     scripted->answers.push_back(c.answer);
-    EXPECT_EQ(r->exportTo(ExportFormat::Csv, path), c.replaced);
+    EXPECT_EQ(exportReport(r->prepared(), ExportFormat::Csv, path), c.replaced);
     ASSERT_EQ(scripted->messages.size(), 1u);
     EXPECT_EQ(
         scripted->messages.front().text,

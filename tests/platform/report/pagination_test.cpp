@@ -2,6 +2,7 @@
 
 #include "platform/report/exports.h"
 #include "platform/report/renderer.h"
+#include "support/exported_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -359,7 +360,7 @@ TEST(GroupPagination, AGroupGoingOnRepeatsItsHeaderAndItsTotalNeverStartsAPage)
         for (size_t p = 0; p < c.paginas.size(); ++p)
             EXPECT_EQ(texts(r->prepared().pages[p]), c.paginas[p]) << p;
         // The tabular exports take each group header once.
-        const QString csv = QString::fromUtf8(exportDocument(r->prepared(), ExportFormat::Csv));
+        const QString csv = QString::fromUtf8(exportedBytes(r->prepared(), ExportFormat::Csv));
         EXPECT_EQ(csv.count(QStringLiteral("Grupo A")), 1) << csv.toStdString();
     }
 }

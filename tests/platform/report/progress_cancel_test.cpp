@@ -3,6 +3,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_progress.h"
+#include "support/exported_bytes.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_interaction.h"
@@ -114,12 +115,12 @@ TEST_P(ExportCancel, LeavesNoFileAndKeepsTheOldOne)
         scripted->answers.push_back(ui::ModalResult::Yes);
     }
     int seen = 0;
-    EXPECT_FALSE(r->exportTo(c.format, path, ExportRows::Report, nullptr, [&](int done, int) {
-        seen = done;
-        return done < 3;
-    }));
-    EXPECT_TRUE(r->wasCancelled());
-    EXPECT_FALSE(r->lastError().has_value());
+    EXPECT_THROW(exportReport(r->prepared(), c.format, path, ExportRows::Report, nullptr,
+                              [&](int done, int) {
+                                  seen = done;
+                                  return done < 3;
+                              }),
+                 Cancelled);
     const QStringList left = QDir(dir.path()).entryList(QDir::Files);
     if (c.existing) {
         EXPECT_EQ(left, QStringList{QFileInfo(path).fileName()});
@@ -214,7 +215,7 @@ TEST(ReportProgressWindow, TableExportsNameEachReadingAndCountItsPages)
                                           pages);
     for (const ExportFormat format : {ExportFormat::Xlsx, ExportFormat::Csv, ExportFormat::Ods}) {
         ProgressRecorder recorder;
-        exportDocument(r->prepared(), format, ExportRows::Report, recorder.progress());
+        exportedBytes(r->prepared(), format, ExportRows::Report, recorder.progress());
         EXPECT_EQ(recorder.heard, expected) << exportCaption(format).toStdString();
     }
 }
@@ -277,12 +278,14 @@ TEST(ReportProgressWindow, AFailedPdfWriteLeavesNoPartialFile)
     auto r = rowsReport(std::make_shared<CancellingRows>(2000, -1));
     ASSERT_TRUE(r->prepare());
     const QString path = dir.filePath(QStringLiteral("Mapa.pdf"));
-    {
+    QString error;
+    try {
         const FileSizeLimit limit(20000);
-        EXPECT_FALSE(r->exportTo(ExportFormat::Pdf, path));
+        exportReport(r->prepared(), ExportFormat::Pdf, path);
+    } catch (const Error &e) {
+        error = e.text();
     }
-    ASSERT_TRUE(r->lastError().has_value());
-    EXPECT_TRUE(r->errorText().contains(QStringLiteral("Não foi possível gravar"))) << r->errorText().toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Não foi possível gravar"))) << error.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

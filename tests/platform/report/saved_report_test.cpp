@@ -1,4 +1,5 @@
 #include "report_fixtures.h"
+#include "support/exported_bytes.h"
 
 #include "support/file_size_limit.h"
 
@@ -67,8 +68,8 @@ TEST(SavedReport, OpensAgainAsItWasSaved)
     EXPECT_TRUE(title.font.bold());
     EXPECT_EQ(b.pages[2].items.back().rect, a.pages[2].items.back().rect);
     // The tabular exports read the same bands and numbers.
-    EXPECT_EQ(exportDocument(b, ExportFormat::Csv), exportDocument(a, ExportFormat::Csv));
-    EXPECT_TRUE(exportDocument(b, ExportFormat::Csv).contains("-39,99"));
+    EXPECT_EQ(exportedBytes(b, ExportFormat::Csv), exportedBytes(a, ExportFormat::Csv));
+    EXPECT_TRUE(exportedBytes(b, ExportFormat::Csv).contains("-39,99"));
 }
 
 TEST(SavedReport, SavingAndOpeningCountThePages)

@@ -157,7 +157,7 @@ TEST_F(IniFileTest, ReadsGiveTheDefaultForMissingOrUnreadableValues)
     }
     EXPECT_EQ(ini.readString(s, QStringLiteral("missing"), QStringLiteral("x")), QStringLiteral("x"));
     EXPECT_FALSE(ini.keyExists(QStringLiteral("Other"), QStringLiteral("int")));
-    EXPECT_TRUE(ini.sectionExists(QStringLiteral("s")));
+    EXPECT_FALSE(ini.keys(QStringLiteral("s")).isEmpty());
 }
 
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFileAndValues)
@@ -194,9 +194,9 @@ TEST_F(IniFileTest, WriteKeepsChangesMadeMeanwhileByAnotherCopy)
     IniFile second(path());
     ASSERT_TRUE(first.writeInteger(QStringLiteral("S"), QStringLiteral("a"), 1));
     ASSERT_TRUE(second.writeInteger(QStringLiteral("S"), QStringLiteral("b"), 2));
-    first.reload();
-    EXPECT_EQ(first.readInteger(QStringLiteral("S"), QStringLiteral("a"), 0), 1);
-    EXPECT_EQ(first.readInteger(QStringLiteral("S"), QStringLiteral("b"), 0), 2);
+    const IniFile lido(path());
+    EXPECT_EQ(lido.readInteger(QStringLiteral("S"), QStringLiteral("a"), 0), 1);
+    EXPECT_EQ(lido.readInteger(QStringLiteral("S"), QStringLiteral("b"), 0), 2);
 }
 
 TEST_F(IniFileTest, ALinkAtTheSettingsFilesNameIsReplacedByTheFileNotWrittenThrough)

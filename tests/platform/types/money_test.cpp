@@ -63,15 +63,13 @@ TEST(Money, FormatsWithTwoDecimalsRoundingHalfAwayFromZero)
     EXPECT_EQ(Money::fromRaw(-50).toString(), "-0,01");
 }
 
-TEST(Money, ArithmeticAndPercentAreExact)
+TEST(Money, ArithmeticIsExact)
 {
     Money a = *Money::parse("0,10");
     Money sum;
     for (int i = 0; i < 10; ++i)
         sum += a;
     EXPECT_EQ(sum, Money::fromUnits(1));
-    EXPECT_EQ(Money::fromCents(98).percent(1200).raw(), 1176); // 0,98 * 12% = 0,1176
-    EXPECT_EQ(Money::fromCents(-5).percent(5000).rounded(2), Money::fromCents(-3));
     EXPECT_LT(Money::fromCents(-1), Money());
 }
 
@@ -116,11 +114,6 @@ TEST(Money, EveryOperationRefusesAResultOutsideTheRange)
         {"10^14 units * 100", [&] { return Money::fromUnits(100'000'000'000'000) * 100; }, std::nullopt},
         {"fromUnits beyond the range", [&] { return Money::fromUnits(922'337'203'685'478); }, std::nullopt},
         {"fromCents beyond the range", [&] { return Money::fromCents(Max / 10); }, std::nullopt},
-        // The product of a large amount and a rate no longer wraps around.
-        {"max percent 100%", [&] { return max.percent(10000); }, Max},
-        {"max percent 200%", [&] { return max.percent(20000); }, std::nullopt},
-        {"10^14 units percent 14%", [&] { return Money::fromUnits(100'000'000'000'000).percent(1400); },
-         Money::fromUnits(14'000'000'000'000).raw()},
         {"max rounded to cents", [&] { return max.rounded(2); }, Max - 7},
         {"max rounded to units", [&] { return max.rounded(0); }, std::nullopt},
         {"min rounded to units", [&] { return min.rounded(0); }, std::nullopt},

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWindow>
@@ -314,4 +315,42 @@ TEST_F(UniformTableViewTest, LooksAsAPlainTable)
     }
     EXPECT_EQ(focused[0], focused[1]);
     EXPECT_NE(focused[1], unfocused) << "no focus frame was painted";
+}
+
+// Rows whose data changed in a block (a posting tells of its document's
+// rows so) are painted again as a plain table paints them, in view and
+// partly out of it, after rows were added above them.
+TEST_F(UniformTableViewTest, RowsChangedInABlockShowTheirNewData)
+{
+    QTableView plain;
+    ASSERT_NO_FATAL_FAILURE(showAlike(plain));
+    for (QTableView *v : {static_cast<QTableView *>(&view), &plain}) {
+        v->scrollTo(model.index(500, 0), QAbstractItemView::PositionAtTop);
+        v->setCurrentIndex(model.index(502, 0));
+    }
+    model.insertRow(0, {new QStandardItem(QStringLiteral("novo")), new QStandardItem(QStringLiteral("y"))});
+    QCoreApplication::processEvents();
+    const auto naJanela = [](QTableView *v) {
+        const QImage window = v->windowHandle()->screen()->grabWindow(v->winId()).toImage();
+        return window.copy(QRect(v->viewport()->mapTo(v, QPoint(0, 0)), v->viewport()->size()));
+    };
+    struct Bloco {
+        int primeira, ultima;
+    };
+    for (const Bloco b : {Bloco{502, 504}, Bloco{505, 530}, Bloco{480, 503}}) {
+        SCOPED_TRACE(testing::Message() << b.primeira << ".." << b.ultima);
+        {
+            // The rows change without a word, then the block is told.
+            const QSignalBlocker quiet(&model);
+            for (int r = b.primeira; r <= b.ultima; ++r)
+                for (int c = 0; c < 2; ++c)
+                    model.item(r, c)->setText(QStringLiteral("mudou %1.%2").arg(r).arg(b.primeira));
+        }
+        emit model.dataChanged(model.index(b.primeira, 0), model.index(b.ultima, 1));
+        QCoreApplication::processEvents();
+        const QImage antes = naJanela(&plain);
+        EXPECT_TRUE(alikeWithin(naJanela(&view), antes, 0));
+        // What both windows show is what the rows now hold.
+        EXPECT_EQ(antes, plain.viewport()->grab().toImage());
+    }
 }
