@@ -29,6 +29,28 @@
 namespace
 {
 
+// What a data set holds for a literal of a layout.
+QVariant variante(const report::Value &v)
+{
+    switch (v.kind()) {
+    case report::Value::Kind::Null:
+        return QVariant();
+    case report::Value::Kind::Bool:
+        return v.asBool();
+    case report::Value::Kind::Int:
+        return qlonglong(v.asInt());
+    case report::Value::Kind::Money:
+        return QVariant::fromValue(v.asMoney());
+    case report::Value::Kind::Float:
+        return v.asFloat();
+    case report::Value::Kind::Text:
+        return v.asText();
+    case report::Value::Kind::Date:
+        return v.asDate();
+    }
+    return QVariant();
+}
+
 // The widest of `textos` in the bold face of the listings.
 QString maisLargo(const QStringList &textos)
 {
@@ -276,7 +298,7 @@ TEST(LayoutLongestValues, EveryTextCellOfEveryLayoutHoldsTheLongestValueItCanBeG
                 }
                 const QList<report::Value> lits = l.literais.value(nome.toLower());
                 if (passagem < lits.size())
-                    return lits.at(passagem).toVariant();
+                    return variante(lits.at(passagem));
                 if (!lits.isEmpty())
                     return lits.first().kind() == report::Value::Kind::Text ? QVariant(QString()) : QVariant(0);
                 return 1;

@@ -157,7 +157,7 @@ TEST_P(OpenedReportWhenItsFile, KeepsItsPagesForTheRest)
     // Shown, exported and saved again as it was opened.
     EXPECT_EQ(allTexts(opened.prepared()), allTexts(r->prepared()));
     EXPECT_EQ(opened.prepared().pages.back().items.size(), r->prepared().pages.back().items.size());
-    EXPECT_EQ(exportDocument(opened.prepared(), ExportFormat::Csv), exportDocument(r->prepared(), ExportFormat::Csv));
+    EXPECT_EQ(exportedBytes(opened.prepared(), ExportFormat::Csv), exportedBytes(r->prepared(), ExportFormat::Csv));
     const QString again = dir.filePath(QStringLiteral("Outra vez.mapa"));
     ASSERT_TRUE(opened.savePrepared(again)) << opened.errorText().toStdString();
     Report reopened;
