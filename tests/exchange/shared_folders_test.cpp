@@ -118,8 +118,9 @@ TEST_F(SharedFoldersTest, ALinkPlantedAtAnyDepthIsRefusedNamingItAndNothingOutsi
         // What stood there waits aside.
         const QString aparte = ligacao + QStringLiteral(".aparte");
         const bool havia = QFileInfo::exists(ligacao);
-        if (havia)
+        if (havia) {
             ASSERT_TRUE(QFile::rename(ligacao, aparte));
+        }
         ASSERT_TRUE(plantLink(c.alvo, ligacao));
         const QStringList antes = estado(proprio.path());
         const QByteArray livros = fileBytes(ficheiroFirma());
@@ -130,8 +131,9 @@ TEST_F(SharedFoldersTest, ALinkPlantedAtAnyDepthIsRefusedNamingItAndNothingOutsi
         EXPECT_EQ(estado(proprio.path()), antes);
         EXPECT_EQ(fileBytes(ficheiroFirma()), livros);
         ASSERT_TRUE(QFile::remove(ligacao));
-        if (havia)
+        if (havia) {
             ASSERT_TRUE(QFile::rename(aparte, ligacao));
+        }
     }
 }
 
@@ -143,8 +145,9 @@ TEST_F(SharedFoldersTest, TheBooksAndTheirFolderReachedThroughALinkAreNotOpened)
     ASSERT_TRUE(QFile::rename(dados, dados + QStringLiteral(".aparte")));
     for (const QString &ligacao : {dados, ficheiroFirma()}) {
         SCOPED_TRACE(ligacao.toStdString());
-        if (ligacao != dados)
+        if (ligacao != dados) {
             ASSERT_TRUE(QDir().mkpath(dados));
+        }
         ASSERT_TRUE(plantLink(
             ligacao == dados ? proprio.filePath("001") : proprio.filePath("001/SNC_Firma001_2024.abs"), ligacao));
         const QStringList antes = estado(proprio.path());

@@ -321,8 +321,9 @@ TEST(LayoutLongestValues, EveryTextCellOfEveryLayoutHoldsTheLongestValueItCanBeG
                     (ficheiro + QLatin1Char(' ') + folha + QStringLiteral(" passagem ") + QString::number(passagem))
                         .toStdString());
                 mapa.clearStyleSheet();
-                if (!folha.isEmpty())
+                if (!folha.isEmpty()) {
                     ASSERT_TRUE(mapa.loadStyleSheet(pasta.filePath(QStringLiteral("Styles/") + folha)));
+                }
                 mapa.invalidate();
                 ASSERT_TRUE(mapa.prepare()) << mapa.errorText().toStdString();
                 usados.removeDuplicates();
