@@ -1,5 +1,6 @@
 #include "core/companies/ficheiro_em_construcao.h"
 
+#include "platform/db/database.h"
 #include "platform/db/presence_lock.h"
 #include "platform/files/files_error.h"
 #include "platform/files/replacing_file.h"
@@ -10,9 +11,7 @@
 
 FicheiroEmConstrucao::FicheiroEmConstrucao(const QString &destino) : m_ficheiro(destino, QStringLiteral(".novo"), true)
 {
-    // The file SQLite and the presence lock leave beside it go with it.
-    m_ficheiro.alsoRemove(QStringLiteral("-journal"));
-    m_ficheiro.alsoRemove(QStringLiteral("-lock"));
+    db::removeSideFilesWith(m_ficheiro);
     files::StagedFile::removeLeftovers(m_ficheiro.folder(), m_ficheiro.targetName(),
                                        [](const QString &f) { return db::PresenceLock::inUse(f); });
 }

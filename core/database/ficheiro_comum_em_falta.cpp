@@ -77,8 +77,7 @@ bool ReporFicheiroComum(const QString &programFolder)
         // The copy is made anew beside the common file and checked there;
         // what SQLite and the presence lock leave beside it goes with it.
         files::StagedFile provisorio(destino, QStringLiteral(".reposicao"));
-        provisorio.alsoRemove(QStringLiteral("-journal"));
-        provisorio.alsoRemove(QStringLiteral("-lock"));
+        db::removeSideFilesWith(provisorio);
         files::copyInto(origem, provisorio.fd());
         motivo = MotivoDeRecusaDoFicheiro(provisorio.path(), TipoFicheiroDados::Comum);
         if (motivo.isEmpty() && !provisorio.install(files::StagedFile::Replace::Never))

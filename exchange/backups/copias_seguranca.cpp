@@ -276,8 +276,7 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
         // written, checked and put in place through its descriptor, and
         // goes with the files beside it whatever happens.
         files::StagedFile provisorio(c.ficheiroDados, kSufixoReposicao);
-        provisorio.alsoRemove(QStringLiteral("-journal"));
-        provisorio.alsoRemove(QStringLiteral("-lock"));
+        db::removeSideFilesWith(provisorio);
         {
             QFile saida;
             if (!saida.open(provisorio.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))

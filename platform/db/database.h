@@ -204,6 +204,10 @@ private:
     friend class SharedRead;
 };
 
+// Has a staged database file take along the files that SQLite and the
+// presence lock keep beside it (its journal, its lock file).
+void removeSideFilesWith(files::StagedFile &staged);
+
 // Deletes a database file with its journal and lock side files. Refused
 // (ExclusiveRefused) while the file is open anywhere; NotFound when it
 // does not exist.

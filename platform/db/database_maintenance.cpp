@@ -122,8 +122,7 @@ bool Database::snapshotTo(files::StagedFile &staged, const Progress &progress)
 {
     requireOpen();
     const QString target = staged.target();
-    for (const char *suffix : SideSuffixes)
-        staged.alsoRemove(QLatin1String(suffix));
+    removeSideFilesWith(staged);
     QString path;
     try {
         path = staged.path();
@@ -186,6 +185,13 @@ bool Database::snapshotTo(files::StagedFile &staged, const Progress &progress)
     if (rc != SQLITE_DONE)
         throw Error::fromSqlite(code, message, target);
     return true;
+}
+
+void removeSideFilesWith(files::StagedFile &staged)
+{
+    for (const char *suffix : SideSuffixes)
+        staged.alsoRemove(QLatin1String(suffix));
+    staged.alsoRemove(PresenceLock::lockFilePath(QString()));
 }
 
 void deleteDatabaseFile(const QString &path)

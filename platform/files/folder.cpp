@@ -86,6 +86,18 @@ QByteArray readLink(int folder, const QByteArray &name, const QString &shown)
     }
 }
 
+// The names in the folder `dir` reads, "." and ".." left out.
+std::vector<QByteArray> namesIn(DIR *dir)
+{
+    std::vector<QByteArray> names;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray entry(e->d_name);
+        if (entry != "." && entry != "..")
+            names.push_back(entry);
+    }
+    return names;
+}
+
 UniqueFd reopen(int folder, int flags)
 {
     return UniqueFd(::openat(folder, ".", flags | O_DIRECTORY | O_CLOEXEC));
@@ -232,14 +244,8 @@ bool removeAt(int folder, const QByteArray &name, const QString &shown, QStringL
         ::close(fd);
         return false;
     }
-    std::vector<QByteArray> entries;
-    while (const dirent *e = ::readdir(dir)) {
-        const QByteArray entry(e->d_name);
-        if (entry != "." && entry != "..")
-            entries.push_back(entry);
-    }
     bool all = true;
-    for (const QByteArray &entry : entries)
+    for (const QByteArray &entry : namesIn(dir))
         all = removeAt(::dirfd(dir), entry, joined(shown, QFile::decodeName(entry)), links, depth + 1) && all;
     ::closedir(dir);
     return all && (::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT);
@@ -309,11 +315,8 @@ QStringList Folder::entries() const
         throw Error::fromErrno(QStringLiteral("Não foi possível ler a pasta %1").arg(shownPath(m_path)), errno);
     readable.release();
     QStringList names;
-    while (const dirent *e = ::readdir(dir)) {
-        const QByteArray entry(e->d_name);
-        if (entry != "." && entry != "..")
-            names << QFile::decodeName(entry);
-    }
+    for (const QByteArray &entry : namesIn(dir))
+        names << QFile::decodeName(entry);
     ::closedir(dir);
     return names;
 }
@@ -323,16 +326,6 @@ UniqueFd Folder::openFile(const QString &name, int flags, mode_t mode) const
     checkName(name);
     Walk walk(false);
     return openAt(fd(), m_path, name, flags, mode, walk);
-}
-
-UniqueFd Folder::createFile(const QString &name, mode_t mode) const
-{
-    checkName(name);
-    UniqueFd file(::openat(fd(), encoded(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (!file.isValid())
-        throw Error::fromErrno(QStringLiteral("Não foi possível criar o ficheiro %1").arg(shownPath(filePath(name))),
-                               errno);
-    return file;
 }
 
 UniqueFd Folder::createTemporary(const QString &stem, const QString &suffix, QString *name) const

@@ -61,8 +61,6 @@ public:
     // O_CREAT with `mode`). A link at the name is followed only when
     // trusted, and then by the same rule to its end.
     UniqueFd openFile(const QString &name, int flags, mode_t mode = 0666) const;
-    // Creates `name` anew, failing when anything stands at it.
-    UniqueFd createFile(const QString &name, mode_t mode = 0666) const;
     // Creates a new file "<stem>.XXXXXX<suffix>" and gives its name.
     UniqueFd createTemporary(const QString &stem, const QString &suffix, QString *name) const;
 

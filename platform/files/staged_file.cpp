@@ -95,8 +95,7 @@ bool StagedFile::install(Replace replace)
         m_folder.rename(m_name, m_targetName);
     }
     // What a library left beside the temporary name goes with that name.
-    for (const QString &suffix : std::as_const(m_sideSuffixes))
-        m_folder.remove(m_name + suffix);
+    removeSideFiles();
     m_name.clear();
     m_fd.reset();
     return true;
@@ -140,10 +139,15 @@ void StagedFile::removeTemporary()
     const std::optional<struct stat> staged = m_folder.statAt(m_name);
     if (staged && (S_ISLNK(staged->st_mode) || (::fstat(fd(), &ours) == 0 && sameFile(*staged, ours))))
         m_folder.remove(m_name);
-    for (const QString &suffix : std::as_const(m_sideSuffixes))
-        m_folder.remove(m_name + suffix);
+    removeSideFiles();
     m_name.clear();
     m_fd.reset();
+}
+
+void StagedFile::removeSideFiles() const
+{
+    for (const QString &suffix : m_sideSuffixes)
+        m_folder.remove(m_name + suffix);
 }
 
 } // namespace files

@@ -71,6 +71,7 @@ public:
 
 private:
     void removeTemporary();
+    void removeSideFiles() const;
 
     Folder m_folder;
     QString m_target;
