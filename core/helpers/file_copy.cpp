@@ -1,5 +1,7 @@
 #include "core/helpers/file_copy.h"
 
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 #include "platform/files/replacing_file.h"
 #include "platform/ui/progress.h"
 
@@ -7,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <fcntl.h>
 
 namespace
 {
@@ -24,8 +27,17 @@ bool CopiarFicheiroComProgresso(const QString &source, const QString &target, ui
 {
     progress.processEvents();
 
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    // Opened by the program's rule for shared folders: a link that another
+    // user planted at the name or on the way is refused, never read.
+    files::UniqueFd fd;
+    try {
+        fd = files::openFile(source, O_RDONLY);
+    } catch (const files::Error &e) {
+        fail(QStringLiteral("Não foi possível abrir o ficheiro \"%1\": %2")
+                 .arg(QDir::toNativeSeparators(source), e.message()));
+    }
+    QFile in;
+    if (!in.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         fail(QStringLiteral("Não foi possível abrir o ficheiro \"%1\": %2")
                  .arg(QDir::toNativeSeparators(source), in.errorString()));
     // Unbuffered so that a short write (a full disk) shows in the count

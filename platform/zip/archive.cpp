@@ -1,6 +1,7 @@
 #include "platform/zip/archive.h"
 
 #include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 #include "platform/files/private_temp.h"
 #include "platform/files/replacing_file.h"
 #include "platform/text/code_page.h"
@@ -12,6 +13,7 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
 #include <memory>
 
 namespace zipfile
@@ -191,8 +193,18 @@ Reader::Reader(const QString &path) : m_path(path)
 {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("O ficheiro %1 não foi encontrado").arg(QDir::toNativeSeparators(path)));
+    // Opened by the program's rule for shared folders: a link that another
+    // user planted at the name or on the way is refused, never read.
+    files::UniqueFd fd;
+    try {
+        fd = files::openFile(path, O_RDONLY);
+    } catch (const files::Error &e) {
+        throw Error(e.message());
+    }
     int code = 0;
-    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    m_archive = zip_fdopen(fd.get(), ZIP_CHECKCONS, &code);
+    if (m_archive)
+        fd.release(); // the archive closes it
     if (!m_archive)
         throw Error(QStringLiteral("O ficheiro %1 não é uma cópia válida (%2).")
                         .arg(QDir::toNativeSeparators(path), libzipMessage(code)));

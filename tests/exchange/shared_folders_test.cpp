@@ -5,6 +5,7 @@
 #include "maintenance_fixture.h"
 
 #include "exchange/backups/copias_seguranca.h"
+#include "exchange/conversao/aplicar_conversao.h"
 #include "exchange/movimentos/movimentos_mov.h"
 #include "exchange/year_end/abertura_novo_ano.h"
 #include "platform/files/staged_file.h"
@@ -103,7 +104,7 @@ TEST_F(SharedFoldersTest, ALinkPlantedAtAnyDepthIsRefusedNamingItAndNothingOutsi
                  throw std::runtime_error("written");
              throw std::runtime_error(ini.errorString().toStdString());
          }},
-        // Last: the restore needs the books closed.
+        // Last: the restores need the books closed.
         {"the folder of the replaced files", "UserDB/001/Antigos", proprio.filePath("001/Antigos"),
          [&] {
              FazerCopia(caminhos());
@@ -111,7 +112,24 @@ TEST_F(SharedFoldersTest, ALinkPlantedAtAnyDepthIsRefusedNamingItAndNothingOutsi
              ReporCopia(caminhos().ficheiroCopia(), caminhos(), FicheirosCopia::FirmaAno,
                         QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
          }},
+        // Sources that would be read into the books: a sound archive and a
+        // sound company file of the user's own.
+        {"the backup archive", "Backups/001/SNC_Firma001_2024.zip", proprio.filePath("SNC_Firma001_2024.zip"),
+         [&] {
+             ReporCopia(caminhos().ficheiroCopia(), caminhos(), FicheirosCopia::FirmaAno,
+                        QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+         }},
+        {"the conversion's copy", QDir(pasta.path()).relativeFilePath(FicheiroCopiaConversao(ficheiroFirma())),
+         proprio.filePath("001/copia.abs"), [&] { AnularConversao(ficheiroFirma()); }},
     };
+    // The user's own archive and company file, each as the program made it.
+    ASSERT_TRUE(FazerCopia(caminhos()).feita);
+    for (const auto &[de, para] : {std::pair{caminhos().ficheiroCopia(), proprio.filePath("SNC_Firma001_2024.zip")},
+                                   std::pair{ficheiroFirma(), proprio.filePath("001/copia.abs")}}) {
+        QFile::remove(para);
+        ASSERT_TRUE(QFile::copy(de, para));
+        ASSERT_EQ(::chmod(QFile::encodeName(para).constData(), 0600), 0);
+    }
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString ligacao = pasta.filePath(c.ligacao);
