@@ -86,6 +86,18 @@ QString makeUniqueFolder(const QString &pattern)
     return QFile::decodeName(name);
 }
 
+// Whether a running copy holds `path` (its run folder, or the lock file
+// it takes while it makes one) locked. A link is never followed to look.
+bool lockedByARun(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 // Holds a lock file with flock() until it goes; a lock held by a running
 // program ends with it, however it ends.
 class FolderLock
@@ -177,22 +189,15 @@ void PrivateTempFolder::removeStoppedFallbacks(const QString &root, const QStrin
         if (fd < 0)
             continue;
         struct stat st;
-        // Only a folder of this user's own, private, made a while ago (a
-        // run that is starting has not locked anything in it yet), where
+        // Only a folder of this user's own, private, untouched for a while
+        // (a run that is starting has not locked anything in it yet), where
         // no run holds its lock file or its own folder.
-        bool stopped = isPrivate(fd) && ::fstat(fd, &st) == 0 && st.st_ctime < ::time(nullptr) - 60;
-        if (stopped) {
-            for (const QString &inner : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-                if (inner != kLockFile && !inner.startsWith(kRunPrefix))
-                    continue;
-                const int held = ::openat(fd, encoded(inner).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-                if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0)
-                    stopped = false;
-                if (held >= 0)
-                    ::close(held);
-            }
-        }
+        bool stopped = isPrivate(fd) && ::fstat(fd, &st) == 0 && st.st_mtime < ::time(nullptr) - 60;
         ::close(fd);
+        if (stopped)
+            for (const QString &inner : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                if ((inner == kLockFile || inner.startsWith(kRunPrefix)) && lockedByARun(path + '/' + inner))
+                    stopped = false;
         if (stopped)
             removeLeftover(path);
     }
@@ -215,14 +220,8 @@ void PrivateTempFolder::removeStoppedRuns()
         const QString run = m_folder + QLatin1Char('/') + entry;
         // A running copy holds its folder locked; a link is no folder of
         // ours and is removed as a link.
-        const int fd = ::open(encoded(run).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
-        }
-        removeLeftover(run);
-        if (fd >= 0)
-            ::close(fd);
+        if (!lockedByARun(run))
+            removeLeftover(run);
     }
 }
 

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,3 +164,37 @@ TEST_F(PrivateTempFolderTest, ANameTakenByALinkOrAFolderOthersMayOpenIsLeftAlone
 }
 
 } // namespace
+
+TEST_F(PrivateTempFolderTest, AFolderARunMadeInPlaceOfATakenNameGoesAtTheNextStartOnceNoRunUsesIt)
+{
+    const QString name = QFileInfo(folderOfTheUser()).fileName();
+    const auto fallback = [&](const char *suffix, mode_t mode, bool old) {
+        const QString f = root.filePath(name + QLatin1Char('-') + QLatin1String(suffix));
+        EXPECT_TRUE(QDir().mkpath(f + QStringLiteral("/run-Ab12Cd")));
+        EXPECT_EQ(::chmod(QFile::encodeName(f).constData(), mode), 0);
+        if (old) {
+            // Untouched for an hour.
+            const struct timespec then[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), then, 0), 0);
+        }
+        return f;
+    };
+    const QString stopped = fallback("Stop01", 0700, true);
+    const QString running = fallback("Live01", 0700, true);
+    const QString starting = fallback("Young1", 0700, false);
+    const QString others = fallback("Open01", 0755, true);
+    // A run that is still going holds its folder locked.
+    const int held = ::open(QFile::encodeName(running + QStringLiteral("/run-Ab12Cd")).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    {
+        const files::PrivateTempFolder next(root.path(), QStringLiteral("PelkoSNC"));
+    }
+
+    ::close(held);
+    EXPECT_FALSE(QFileInfo::exists(stopped));
+    for (const QString &kept : {running, starting, others})
+        EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/run-Ab12Cd"))) << kept.toStdString();
+}
