@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <fcntl.h>
+
 namespace
 {
 
@@ -259,8 +261,18 @@ bool Reintegrar(db::Database &firma, const OpcoesConversao &opcoes, int limiteIn
 
 bool MesmoConteudo(const QString &a, const QString &b)
 {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    // Read by the program's rule for shared folders: a file behind a link
+    // that another user planted is not read, and is not the same.
+    files::UniqueFd ficheiroA, ficheiroB;
+    try {
+        ficheiroA = files::openFile(a, O_RDONLY);
+        ficheiroB = files::openFile(b, O_RDONLY);
+    } catch (const files::Error &) {
+        return false;
+    }
+    QFile fa, fb;
+    if (!fa.open(ficheiroA.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
+        !fb.open(ficheiroB.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || fa.size() != fb.size())
         return false;
     while (!fa.atEnd())
         if (fa.read(1 << 20) != fb.read(1 << 20))
