@@ -53,6 +53,8 @@
 #include "ledger/entry/form_tab_paises.h"
 #include "ledger/entry/frame_lancamentos.h"
 #include "ledger/journal/apagar_movimentos_mes.h"
+#include "platform/files/folder.h"
+#include "platform/files/installation.h"
 #include "platform/ui/application.h"
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/dialogs/form_mapa_balancetes.h"
@@ -76,6 +78,9 @@
 #include "reports/tables/form_tab_lan_auto_linha.h"
 #include "reports/tables/form_tab_mov_inserir.h"
 #include "reports/tables/frame_tabelas.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -163,12 +168,29 @@ CreationTable developerForms()
     };
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Whether the program may start from where it is: nobody but the
+// installation's owner and root can change what it runs, and no folder
+// beside it holds plugins that Qt would read while the application is
+// made. Said on standard error, as no window can be shown safely before
+// Qt has read its plugins from such a folder. False: it does not start.
+bool InstalacaoSegura()
 {
+    const QString programa = QStringLiteral("/proc/self/exe");
+    const QString pasta = QFileInfo(QFileInfo(programa).canonicalFilePath()).path();
+    files::InstallationCheck verificacao;
+    const QStringList problemas = verificacao.problems(programa, pasta + QStringLiteral("/System"));
+    if (!problemas.isEmpty()) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("O programa não arranca a partir da pasta %1: quem pode alterar os ficheiros do "
+                                    "programa pode pô-lo a correr o que quiser na sessão de quem o abrir.\n%2\n"
+                                    "Peça a quem administra o programa que o corrija.")
+                         .arg(QDir::toNativeSeparators(pasta), problemas.join(QLatin1Char('\n')))
+                         .toLocal8Bit()
+                         .constData());
+        return false;
+    }
     // Qt would read a plugin from there while the application is made,
-    // before it can be told not to: the program does not start.
+    // before it can be told not to.
     if (const QString plugins = ui::pluginFolderBesideProgram(); !plugins.isEmpty()) {
         std::fprintf(stderr, "%s\n",
                      QStringLiteral("O programa não arranca: a pasta do programa tem a pasta %1, que não faz parte "
@@ -177,8 +199,19 @@ int main(int argc, char **argv)
                          .arg(plugins)
                          .toLocal8Bit()
                          .constData());
-        return 1;
+        return false;
     }
+    // Links of the installation's owner are followed as root's are.
+    files::setInstallationOwner(verificacao.owner());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!InstalacaoSegura())
+        return 1;
     ui::Application app(argc, argv);
     // Portuguese texts and dates, the error report, F1 and what every
     // dialog shares, before any window.

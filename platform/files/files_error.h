@@ -14,7 +14,8 @@ class Error : public std::runtime_error
 public:
     enum class Kind {
         System,       // the system refused; code() holds errno
-        UntrustedLink // a link on the way belongs to someone the program does not follow
+        UntrustedLink, // a link on the way belongs to someone the program does not follow
+        NotAFile       // a FIFO, device, socket or folder where a file was expected
     };
 
     Error(Kind kind, const QString &message, int code = 0)

@@ -61,14 +61,41 @@ Error untrustedLink(const QString &shown)
                      .arg(shownPath(shown)));
 }
 
-// A link may be followed when it belongs to root, to this user, or to the
-// owner of the folder that holds it: nobody else can have put it there.
-bool isTrusted(const struct stat &link, int folder)
+uid_t &ownerOfInstallation()
 {
-    if (link.st_uid == 0 || link.st_uid == ::geteuid())
-        return true;
-    struct stat st;
-    return ::fstat(folder, &st) == 0 && st.st_uid == link.st_uid;
+    static uid_t owner = 0;
+    return owner;
+}
+
+// A link may be followed when it belongs to root, to this user, or to the
+// installation's owner: nobody else is trusted to point the program's
+// folders elsewhere, whichever folder holds the link.
+bool isTrusted(const struct stat &link)
+{
+    return link.st_uid == 0 || link.st_uid == ::geteuid() || link.st_uid == ownerOfInstallation();
+}
+
+// What a name that is not a regular file is, for the message.
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("um FIFO");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("um dispositivo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("um socket");
+    if (S_ISDIR(mode))
+        return QStringLiteral("uma pasta");
+    return QStringLiteral("algo que não é um ficheiro");
+}
+
+Error notAFile(const QString &shown, mode_t mode)
+{
+    return Error(Error::Kind::NotAFile,
+                 QStringLiteral("%1 não é um ficheiro comum mas %2, e o programa não o usa. "
+                                "Peça a quem administra a pasta que o verifique.")
+                     .arg(shownPath(shown), kindOf(mode)),
+                 EINVAL);
 }
 
 QByteArray readLink(int folder, const QByteArray &name, const QString &shown)
@@ -193,7 +220,7 @@ private:
     // The target of a link that may be followed.
     QByteArray followed(int folder, const QByteArray &name, const struct stat &st, const QString &shown)
     {
-        if (!isTrusted(st, folder))
+        if (!isTrusted(st))
             throw untrustedLink(shown);
         if (++m_links > kMostLinks)
             throw Error::fromErrno(QStringLiteral("Não foi possível abrir %1").arg(shownPath(shown)), ELOOP);
@@ -208,11 +235,33 @@ UniqueFd openAt(int folder, const QString &folderShown, const QString &name, int
 {
     const QByteArray n = encoded(name);
     const QString shown = joined(folderShown, name);
-    UniqueFd fd(::openat(folder, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (fd.isValid())
+    // What stands at the name is looked at first: a FIFO or a device is
+    // not opened at all (opening one may wait, or set something off).
+    struct stat st;
+    if (::fstatat(folder, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
+        throw notAFile(shown, st.st_mode);
+    // Without blocking, for what is put at the name after that look.
+    UniqueFd fd(::openat(folder, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode));
+    if (fd.isValid()) {
+        if (::fstat(fd.get(), &st) != 0)
+            throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), errno);
+        if (!S_ISREG(st.st_mode))
+            throw notAFile(shown, st.st_mode);
+        const int status = ::fcntl(fd.get(), F_GETFL);
+        if (!(flags & O_NONBLOCK) && (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0))
+            throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), errno);
         return fd;
-    if (errno != ELOOP)
-        throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), errno);
+    }
+    const int error = errno;
+    if (error != ELOOP) {
+        // A FIFO without a reader or a device without its hardware, put
+        // there after the look above.
+        if (::fstatat(folder, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+            !S_ISLNK(st.st_mode))
+            throw notAFile(shown, st.st_mode);
+        throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), error);
+    }
     auto [targetFolder, targetName] = walk.target(folder, n, shown);
     return openAt(targetFolder.get(), folderOf(shown), QFile::decodeName(targetName), flags, mode, walk);
 }
@@ -252,6 +301,11 @@ bool removeAt(int folder, const QByteArray &name, const QString &shown, QStringL
 }
 
 } // namespace
+
+void setInstallationOwner(uid_t owner)
+{
+    ownerOfInstallation() = owner;
+}
 
 Folder Folder::open(const QString &path)
 {

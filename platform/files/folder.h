@@ -16,14 +16,18 @@ namespace files
 //
 // A folder is reached from a path one name at a time, never following a
 // symbolic link on the way unless the link is trusted: it belongs to root,
-// to the user running the program, or to the owner of the folder that
-// holds it (the rule Linux applies to links in shared sticky folders). An
+// to the user running the program, or to the installation's owner (the
+// owner of the program's folder, who can change the program anyway). An
 // office whose administrator points a folder at another disk keeps
-// working; a link that a colleague planted in a folder everyone may write
-// is refused, with a message that names it. Once open, the folder is used
-// through its descriptor: a name on the way swapped for a link afterwards
-// changes nothing, and every file is created, renamed and removed inside
-// it by its own name alone.
+// working; a link that a colleague made is refused wherever it stands,
+// in a folder of his own too, with a message that names it. Once open,
+// the folder is used through its descriptor: a name on the way swapped
+// for a link afterwards changes nothing, and every file is created,
+// renamed and removed inside it by its own name alone.
+//
+// Files are opened without blocking and used only when they are regular
+// files: a FIFO, a device or a socket at a name is refused, named, before
+// anything waits on it.
 //
 // Every failure throws files::Error with the message for the user.
 class Folder
@@ -59,7 +63,9 @@ public:
 
     // Opens `name` with the flags of open(2) (O_RDONLY, O_RDWR, ...,
     // O_CREAT with `mode`). A link at the name is followed only when
-    // trusted, and then by the same rule to its end.
+    // trusted, and then by the same rule to its end; what is reached must
+    // be a regular file (Error::Kind::NotAFile otherwise). The descriptor
+    // blocks as usual once it is known to be a file's.
     UniqueFd openFile(const QString &name, int flags, mode_t mode = 0666) const;
     // Creates a new file "<stem>.XXXXXX<suffix>" and gives its name.
     UniqueFd createTemporary(const QString &stem, const QString &suffix, QString *name) const;
@@ -87,6 +93,11 @@ private:
     UniqueFd m_fd;
     QString m_path;
 };
+
+// The installation's owner, whose links are followed as root's and the
+// user's are: set once at the start from the owner of the program's
+// folder. Until it is set only root's and the user's links are followed.
+void setInstallationOwner(uid_t owner);
 
 // A path split into the folder that holds it, opened, and its own name.
 // Refuses a path that names no entry ("", ".", "..", a trailing "/").

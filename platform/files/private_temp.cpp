@@ -1,5 +1,6 @@
 #include "platform/files/private_temp.h"
 
+#include "platform/files/files_error.h"
 #include "platform/files/folder.h"
 
 #include <QCoreApplication>
@@ -298,18 +299,40 @@ void closePrivateTempFolder()
     runningFolder().reset();
 }
 
+namespace
+{
+
+// The private folder of this run, or why there is none: the work that
+// needs one is refused, never done in the shared temporary folder.
+const PrivateTempFolder &usable()
+{
+    const PrivateTempFolder &folder = opened(applicationName());
+    if (!folder.isValid())
+        throw Error(Error::Kind::System,
+                    QStringLiteral("%1. O programa guarda os ficheiros temporários numa pasta só sua e não faz "
+                                   "este trabalho sem ela. Verifique a pasta temporária do sistema (%2).")
+                        .arg(folder.errorString(), QDir::toNativeSeparators(QDir::tempPath())),
+                    ENOENT);
+    return folder;
+}
+
+} // namespace
+
 QString privateTempPath()
 {
     const std::lock_guard guard(folderMutex);
-    const PrivateTempFolder &folder = opened(applicationName());
-    return folder.isValid() ? folder.path() : QDir::tempPath();
+    return usable().path();
 }
 
 QString keptTempPath()
 {
     const std::lock_guard guard(folderMutex);
-    const QString kept = opened(applicationName()).keptPath();
-    return kept.isEmpty() ? QDir::tempPath() : kept;
+    const QString kept = usable().keptPath();
+    if (kept.isEmpty())
+        throw Error::fromErrno(QStringLiteral("Não foi possível criar uma pasta temporária privada em %1")
+                                   .arg(QDir::toNativeSeparators(usable().path())),
+                               errno ? errno : EACCES);
+    return kept;
 }
 
 } // namespace files

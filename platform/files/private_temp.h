@@ -63,10 +63,12 @@ private:
 // run's folder; a use after that opens a new one.
 void openPrivateTempFolder(const QString &program);
 void closePrivateTempFolder();
-// This run's folder (the system's temporary folder when no private one
-// could be made, as before there was one).
+// This run's folder. Throws files::Error, with the message for the user,
+// when no private folder could be made: the work that needs one is not
+// done, nor done in the shared temporary folder instead.
 QString privateTempPath();
 // The folder of this run for files that must outlive it (see keptPath).
+// Throws files::Error as privateTempPath() does.
 QString keptTempPath();
 
 } // namespace files

@@ -13,7 +13,7 @@ namespace files
 // A file written through QFile under a temporary name in its folder and
 // put at its name by commit(), in one rename (see StagedFile: the folder
 // is reached by Folder's rule, nothing is ever written through a link,
-// and the permissions are those of the file replaced or the umask's).
+// and the permissions are a new file's or the user's own replaced file's).
 // QSaveFile follows a link at its name and replaces the file the link
 // points to, so it is not used for files in shared folders.
 class ReplacingFile : public QFile

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace files
@@ -22,6 +23,13 @@ std::function<void(const QString &)> &beforeInstall()
 {
     static std::function<void(const QString &)> hook;
     return hook;
+}
+
+// Whether the file has rights of its own beyond its mode (an ACL it took
+// from its folder's default one).
+bool hasAccessAcl(int fd)
+{
+    return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) > 0;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -71,11 +79,14 @@ bool StagedFile::install(Replace replace)
     // have nothing to wait for.
     if (::fsync(fd()) != 0 && errno != EINVAL && errno != ENOTSUP)
         throw Error::fromErrno(QStringLiteral("Não foi possível gravar o ficheiro %1").arg(shown), errno);
-    // The permissions of the regular file replaced, looked at without
-    // following a link, whose target's permissions say nothing of the
-    // file to come.
+    // The file replaced keeps its permissions only when it is the user's
+    // own, and then no wider than what the system gave the new file: a
+    // colleague's file at the name hands on nothing. Where a default ACL
+    // gave the new file its rights, a mode set now would take some away.
     const std::optional<struct stat> old = m_folder.statAt(m_targetName);
-    if (old && S_ISREG(old->st_mode) && ::fchmod(fd(), old->st_mode & 0777) != 0)
+    struct stat made;
+    if (old && S_ISREG(old->st_mode) && old->st_uid == ::geteuid() && ::fstat(fd(), &made) == 0 &&
+        !hasAccessAcl(fd()) && ::fchmod(fd(), old->st_mode & made.st_mode & 0777) != 0)
         throw Error::fromErrno(QStringLiteral("Não foi possível dar as permissões ao ficheiro %1").arg(shown), errno);
 
     if (beforeInstall())

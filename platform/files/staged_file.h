@@ -22,8 +22,10 @@ namespace files
 // rename fail; nothing outside is touched. Whatever stands at the target's
 // name is replaced, a link itself and never what it points to.
 //
-// A new file gets the permissions the umask gives; a file that replaces a
-// regular file gets that file's.
+// A new file gets the permissions the system gives it (the umask, or the
+// folder's default ACL); a file that replaces a regular file of the
+// user's own keeps that file's, no wider than the new file's, and one
+// that replaces another user's file is a new file.
 class StagedFile
 {
 public:
