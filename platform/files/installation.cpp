@@ -97,6 +97,7 @@ QStringList InstallationCheck::problems(const QString &executable, const QString
 {
     m_problems.clear();
     m_seen.clear();
+    m_checked.clear();
     const QString program = QFileInfo(executable).canonicalFilePath();
     if (program.isEmpty())
         return {QStringLiteral("Não foi possível encontrar o programa %1.").arg(shown(executable))};
@@ -166,6 +167,10 @@ void InstallationCheck::checkTree(const QString &folder, int depth)
 
 void InstallationCheck::checkEntry(const QString &path, bool isOwn)
 {
+    // A folder met again on another way is told once, by the stricter rule.
+    if (const auto it = m_checked.constFind(path); it != m_checked.cend() && (*it || !isOwn))
+        return;
+    m_checked.insert(path, isOwn);
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return;

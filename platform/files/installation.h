@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +61,8 @@ private:
     GroupHasOthers m_groupHasOthers;
     uid_t m_owner = 0;
     QStringList m_problems;
-    QStringList m_seen;
+    QStringList m_seen;               // the targets of links followed
+    QHash<QString, bool> m_checked;   // the entries looked at: part of the installation?
 };
 
 // The system's answer: members listed in the group file, and users whose

@@ -10,7 +10,7 @@
 namespace files
 {
 
-ReadingFile::ReadingFile(const QString &path) : QFile(QFileInfo(path).absoluteFilePath())
+ReadingFile::ReadingFile(const QString &path) : m_path(QFileInfo(path).absoluteFilePath())
 {
 }
 
@@ -21,12 +21,11 @@ bool ReadingFile::open(OpenMode mode)
         return false;
     }
     if ((mode & QIODevice::WriteOnly) || !(mode & QIODevice::ReadOnly)) {
-        setErrorString(QStringLiteral("O ficheiro %1 só pode ser aberto para leitura.").arg(fileName()));
+        setErrorString(QStringLiteral("O ficheiro %1 só pode ser aberto para leitura.").arg(m_path));
         return false;
     }
     try {
-        UniqueFd fd = openFile(fileName(), O_RDONLY);
-        // The name given stays the file's name, for messages.
+        UniqueFd fd = openFile(m_path, O_RDONLY);
         if (!QFile::open(fd.get(), mode, QFileDevice::AutoCloseHandle))
             return false;
         fd.release();

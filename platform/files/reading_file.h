@@ -17,10 +17,17 @@ public:
     ReadingFile(const ReadingFile &) = delete;
     ReadingFile &operator=(const ReadingFile &) = delete;
 
+    // The path given, absolute (QFile forgets its name once it is
+    // opened on a descriptor).
+    const QString &path() const { return m_path; }
+
     // Opens the file for reading (`mode` holds ReadOnly, maybe Text or
     // Unbuffered). False, with errorString() holding the message for the
     // user, when it cannot be opened by the rule.
     bool open(OpenMode mode) override;
+
+private:
+    QString m_path;
 };
 
 } // namespace files

@@ -25,11 +25,12 @@ std::function<void(const QString &)> &beforeInstall()
     return hook;
 }
 
-// Whether the file has rights of its own beyond its mode (an ACL it took
-// from its folder's default one).
-bool hasAccessAcl(int fd)
+// Whether the folder open at `folder` has a default ACL, which gives its
+// new files their rights in place of the umask.
+bool hasDefaultAcl(int folder)
 {
-    return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) > 0;
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(folder);
+    return ::getxattr(path.constData(), "system.posix_acl_default", nullptr, 0) > 0;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -86,7 +87,7 @@ bool StagedFile::install(Replace replace)
     const std::optional<struct stat> old = m_folder.statAt(m_targetName);
     struct stat made;
     if (old && S_ISREG(old->st_mode) && old->st_uid == ::geteuid() && ::fstat(fd(), &made) == 0 &&
-        !hasAccessAcl(fd()) && ::fchmod(fd(), old->st_mode & made.st_mode & 0777) != 0)
+        !hasDefaultAcl(m_folder.fd()) && ::fchmod(fd(), old->st_mode & made.st_mode & 0777) != 0)
         throw Error::fromErrno(QStringLiteral("Não foi possível dar as permissões ao ficheiro %1").arg(shown), errno);
 
     if (beforeInstall())

@@ -381,7 +381,7 @@ TEST_F(BackupsTest, AWriteLeftHalfDoneThatCannotBeUndoneIsRefusedSayingWhatToDo)
     QFile::setPermissions(c.ficheiroDados, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST_F(BackupsTest, ArchivesAndRestoredFilesKeepThePermissionsOfWhatTheyReplaceElseTheUmasks)
+TEST_F(BackupsTest, ArchivesAndRestoredFilesKeepThePermissionsOfWhatTheyReplaceWithinTheUmasks)
 {
     documentos(5);
     const CaminhosCopia c = caminhosFirma();
@@ -399,17 +399,18 @@ TEST_F(BackupsTest, ArchivesAndRestoredFilesKeepThePermissionsOfWhatTheyReplaceE
         ASSERT_TRUE(FazerCopia(c).feita);
         EXPECT_EQ(permissoes(c.ficheiroCopia()), 0666 & ~caso.mascara);
         EXPECT_EQ(permissoes(c.ficheiroAntigo()), 0666 & ~caso.mascara);
-        // A second copy replaces the archive and keeps its permissions.
+        // A second copy replaces the archive and keeps its permissions,
+        // within what the umask allows.
         ::chmod(QFile::encodeName(c.ficheiroCopia()).constData(), 0640);
         EXPECT_TRUE(FazerCopia(c).feita);
-        EXPECT_EQ(permissoes(c.ficheiroCopia()), mode_t(0640));
+        EXPECT_EQ(permissoes(c.ficheiroCopia()), mode_t(0640 & ~caso.mascara));
 
         if (caso.ficheiro)
             ::chmod(QFile::encodeName(c.ficheiroDados).constData(), caso.ficheiro);
         else
             db::deleteDatabaseFile(c.ficheiroDados);
         ASSERT_TRUE(ReporCopia(c.ficheiroCopia(), c, FicheirosCopia::FirmaAno, agora));
-        EXPECT_EQ(permissoes(c.ficheiroDados), caso.ficheiro ? caso.ficheiro : 0666 & ~caso.mascara);
+        EXPECT_EQ(permissoes(c.ficheiroDados), (caso.ficheiro ? caso.ficheiro : 0666) & ~caso.mascara);
     }
 }
 

@@ -1,14 +1,17 @@
 // The one way the program reaches files in shared folders: links on the
-// way are followed only when root, the user or the folder's owner made
-// them, and what is reached is then used through descriptors.
+// way are followed only when root, the user or the installation's owner
+// made them, only regular files are opened, and what is reached is then
+// used through descriptors.
 #include "platform/files/files_error.h"
 #include "platform/files/folder.h"
+#include "platform/files/reading_file.h"
 #include "platform/files/replacing_file.h"
 #include "platform/files/staged_file.h"
 
 #include "support/file_bytes.h"
 #include "support/file_mode.h"
 #include "support/planted_link.h"
+#include "support/refused_within.h"
 #include "support/scoped_umask.h"
 
 #include <QDir>
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <functional>
 #include <vector>
 
@@ -53,6 +58,27 @@ protected:
     QTemporaryDir shared;
     QTemporaryDir own;
 };
+
+// Gives the folder a default ACL by which the files made in it are
+// readable and writable by its group (setfacl -d -m g::rw). False where
+// the file system keeps no ACL.
+bool setDefaultGroupWrite(const QString &folder)
+{
+    // The kernel's form of an ACL: a version, then tag, rights, id.
+    const quint16 userObj = 0x01, groupObj = 0x04, mask = 0x10, other = 0x20;
+    const std::pair<quint16, quint16> entries[] = {{userObj, 6}, {groupObj, 6}, {mask, 6}, {other, 4}};
+    QByteArray acl;
+    const quint32 version = 2;
+    acl.append(reinterpret_cast<const char *>(&version), 4);
+    for (const auto &[tag, perm] : entries) {
+        const quint32 id = 0xFFFFFFFF;
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&perm), 2);
+        acl.append(reinterpret_cast<const char *>(&id), 4);
+    }
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", acl.constData(),
+                      size_t(acl.size()), 0) == 0;
+}
 
 // What each operation of the module does with a path that goes through a
 // link planted by a colleague.
@@ -123,7 +149,7 @@ TEST_F(FolderTest, ALinkAColleaguePlantedOnTheWayIsRefusedNamingItAndNothingOuts
     }
 }
 
-TEST_F(FolderTest, ALinkOfTheUserOrOfTheFoldersOwnerIsFollowed)
+TEST_F(FolderTest, ALinkOfTheUserOrOfTheInstallationsOwnerIsFollowedAndNoOneElses)
 {
     // The office's administrator points the backups at another disk.
     ASSERT_TRUE(QDir(at("Backups")).removeRecursively());
@@ -137,12 +163,75 @@ TEST_F(FolderTest, ALinkOfTheUserOrOfTheFoldersOwnerIsFollowed)
 
     if (!canPlantForeignLinks())
         return;
-    // A link of the user who owns the folder that holds it, in that
-    // user's folder.
-    QTemporaryDir colleagues;
-    ASSERT_EQ(::chown(QFile::encodeName(colleagues.path()).constData(), kColleague, kColleague), 0);
-    ASSERT_TRUE(plantLink(own.filePath("999"), colleagues.filePath("999")));
-    EXPECT_NO_THROW(files::Folder::open(colleagues.filePath("999")));
+    // A colleague's link in a folder of his own, made in the shared one:
+    // owning the folder earns him nothing.
+    const QString colleagues = at("Backups/888");
+    ASSERT_TRUE(QDir().mkdir(colleagues));
+    ASSERT_EQ(::chown(QFile::encodeName(colleagues).constData(), kColleague, kColleague), 0);
+    ASSERT_TRUE(plantLink(own.filePath("999"), colleagues + QStringLiteral("/Antigos")));
+    struct Case {
+        const char *who;
+        uid_t installationOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the colleague, owner of the folder", 0, false},
+        {"the installation's owner", kColleague, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.who);
+        files::setInstallationOwner(c.installationOwner);
+        try {
+            files::Folder::open(colleagues + QStringLiteral("/Antigos"));
+            EXPECT_TRUE(c.followed);
+        } catch (const files::Error &e) {
+            EXPECT_FALSE(c.followed) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), files::Error::Kind::UntrustedLink);
+            EXPECT_TRUE(e.message().contains(colleagues + QStringLiteral("/Antigos"))) << e.message().toStdString();
+        }
+    }
+    files::setInstallationOwner(0);
+}
+
+// A FIFO, a device or a folder where a file is expected is refused at
+// once, named, whether it stands at the name or at the end of a link the
+// program follows: nothing waits for a writer that never comes.
+TEST_F(FolderTest, WhatIsNotARegularFileIsRefusedAtOnceNamingIt)
+{
+    const QString fifo = at("Backups/999/fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    ASSERT_TRUE(QFile::link(fifo, at("Backups/999/link-to-fifo")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("Backups/999/link-to-device")));
+    const char *const names[] = {"fifo", "link-to-fifo", "link-to-device", "../999"};
+    const std::pair<const char *, std::function<void(const QString &)>> opens[] = {
+        {"read", [](const QString &path) { files::openFile(path, O_RDONLY); }},
+        {"write", [](const QString &path) { files::openFile(path, O_WRONLY); }},
+        {"lock", [](const QString &path) { files::openFile(path, O_RDWR | O_CREAT); }},
+        {"reading file",
+         [](const QString &path) {
+             files::ReadingFile file(path);
+             if (!file.open(QIODevice::ReadOnly))
+                 throw files::Error(files::Error::Kind::NotAFile, file.errorString());
+         }},
+    };
+    for (const char *name : names) {
+        for (const auto &[how, open] : opens) {
+            SCOPED_TRACE(std::string(name) + ", " + how);
+            const QString path = at("Backups/999/") + QLatin1String(name);
+            const std::optional<QString> refusal = refusedWithin(std::chrono::seconds(5), fifo, [&] { open(path); });
+            ASSERT_TRUE(refusal) << "still waiting after 5 s";
+            EXPECT_TRUE(refusal->contains(QStringLiteral("não é um ficheiro comum"))) << refusal->toStdString();
+        }
+    }
+}
+
+// A file read through the module keeps the path it was given, for messages.
+TEST_F(FolderTest, AReadingFileReadsARegularFileByItsName)
+{
+    files::ReadingFile file(at("Backups/999/MOV_999_2010.asc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.errorString().toStdString();
+    EXPECT_EQ(file.path(), at("Backups/999/MOV_999_2010.asc"));
+    EXPECT_EQ(file.readAll(), QByteArray("the last export"));
 }
 
 TEST_F(FolderTest, TheProgramsDeleteRefusesANameThatIsNoEntry)
@@ -198,25 +287,62 @@ TEST_F(FolderTest, AStagedFileSwappedBeforeItIsInstalledChangesNothing)
     }
 }
 
-TEST_F(FolderTest, ANewFileTakesTheUmasksModeAndAReplacedOneKeepsItsOwn)
+// A new file, or one that replaces a colleague's, gets what the umask
+// gives; only the user's own file keeps its mode, and no wider than the
+// umask allows.
+TEST_F(FolderTest, ANewFileTakesTheUmasksModeAndOnlyTheUsersOwnReplacedFileKeepsItsOwn)
 {
     const QString target = at("Backups/999/SNC_Firma999_2010.zip");
-    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
-        SCOPED_TRACE(mask);
+    struct Case {
+        const char *there;
+        mode_t mode;    // of the file at the name, when there is one
+        bool colleague; // owned by a colleague
+    };
+    const Case cases[] = {
+        {"nothing", 0, false},
+        {"the user's own 0640 file", 0640, false},
+        {"the user's own 0666 file", 0666, false},
+        {"a colleague's 0666 file", 0666, true},
+        {"a link to the user's 0600 file", 0, false},
+    };
+    for (const mode_t mask : {mode_t(022), mode_t(002), mode_t(077)}) {
         const ScopedUmask umask(mask);
-        QFile::remove(target);
-        files::copyFile(victim(), target);
-        EXPECT_EQ(modeOf(target), mode_t(0666 & ~mask));
-        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
-        files::copyFile(victim(), target);
-        EXPECT_EQ(modeOf(target), mode_t(0640));
-        // A link at the name tells nothing of the file to come.
-        QFile::remove(target);
-        ASSERT_TRUE(QFile::link(victim(), target));
-        files::copyFile(victim(), target);
-        EXPECT_EQ(modeOf(target), mode_t(0666 & ~mask));
-        expectVictimUntouched();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(mask) + ", " + c.there);
+            if (c.colleague && !canPlantForeignLinks())
+                continue;
+            QFile::remove(target);
+            if (c.mode) {
+                writeBytes(target, "there");
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+                if (c.colleague)
+                    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kColleague, kColleague), 0);
+            } else if (QLatin1String(c.there).startsWith(QLatin1String("a link"))) {
+                ASSERT_TRUE(QFile::link(victim(), target));
+            }
+            files::copyFile(victim(), target);
+            const mode_t fresh = 0666 & ~mask;
+            EXPECT_EQ(modeOf(target), c.mode && !c.colleague ? c.mode & fresh : fresh);
+            EXPECT_EQ(QFileInfo(target).ownerId(), ::geteuid());
+            expectVictimUntouched();
+        }
     }
+}
+
+// Where the folder's default ACL gives the group the right to write, a
+// file replaced keeps that right: the owner's old mode takes none away.
+TEST_F(FolderTest, AFileReplacedInAFolderWithADefaultAclKeepsWhatTheAclGives)
+{
+    const QString folder = at("Backups/999");
+    if (!setDefaultGroupWrite(folder))
+        GTEST_SKIP() << "the file system keeps no ACL";
+    const QString target = folder + QStringLiteral("/SNC_Firma999_2010.zip");
+    const ScopedUmask umask(077);
+    files::copyFile(victim(), target);
+    EXPECT_EQ(modeOf(target) & 0060, mode_t(0060)) << modeOf(target);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    files::copyFile(victim(), target);
+    EXPECT_EQ(modeOf(target) & 0060, mode_t(0060)) << modeOf(target);
 }
 
 TEST_F(FolderTest, WhatAStoppedStagingLeftGoesUnlessItsMakerStillHoldsIt)

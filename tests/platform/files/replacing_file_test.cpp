@@ -77,16 +77,21 @@ TEST_F(ReplacingFileTest, WhateverStandsAtTheNameIsReplacedAndNothingIsWrittenTh
     }
 }
 
-TEST_F(ReplacingFileTest, ANewFileHasTheUmasksPermissionsAndAReplacedOneKeepsItsOwn)
+TEST_F(ReplacingFileTest, ANewFileHasTheUmasksPermissionsAndAReplacedOneKeepsItsOwnWithinThem)
 {
     const ScopedUmask mask(022);
     ASSERT_TRUE(write("one"));
     EXPECT_EQ(modeOf(target()), mode_t(0644));
 
+    ASSERT_TRUE(QFile::setPermissions(target(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(write("two"));
+    EXPECT_EQ(modeOf(target()), mode_t(0600));
+    // The group's right to write, which the umask withholds, is not
+    // handed on.
     ASSERT_TRUE(QFile::setPermissions(target(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ReadGroup | QFileDevice::WriteGroup));
     ASSERT_TRUE(write("two"));
-    EXPECT_EQ(modeOf(target()), mode_t(0660));
+    EXPECT_EQ(modeOf(target()), mode_t(0640));
 
     // A link's target says nothing of the file to come.
     writeBytes(victim(), "x");

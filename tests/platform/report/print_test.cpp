@@ -255,7 +255,8 @@ TEST(Print, TheQueueGetsTheOptionsQtWouldGiveIt)
 
 // "Imprimir para ficheiro" and the page images are drawn in the private
 // temporary folder and put in place: a new file takes the umask's mode,
-// a replaced one keeps its own, whatever the mode of the drawing.
+// a replaced one of the user's keeps its own within what the umask
+// allows, whatever the mode of the drawing.
 TEST(Print, FilesPrintedOrDrawnTakeTheUmasksModeOrKeepTheReplacedOnes)
 {
     QTemporaryDir dir;
@@ -284,6 +285,6 @@ TEST(Print, FilesPrintedOrDrawnTakeTheUmasksModeOrKeepTheReplacedOnes)
         for (const auto &write : writers)
             write();
         for (const QString &f : filesIn(dir.path()))
-            EXPECT_EQ(modeOf(dir.filePath(f)), mode_t(0640)) << f.toStdString();
+            EXPECT_EQ(modeOf(dir.filePath(f)), mode_t(0640 & ~mask)) << f.toStdString();
     }
 }
