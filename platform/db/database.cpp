@@ -3,6 +3,7 @@
 #include "platform/files/files_error.h"
 #include "platform/files/folder.h"
 
+#include "platform/db/regular_files_vfs.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/text_functions.h"
 #include "platform/db/transaction.h"
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <sys/stat.h>
 
 namespace db
 {
@@ -60,6 +62,7 @@ void Database::create(const QString &path)
 {
     if (QFileInfo::exists(path))
         throw Error(Error::Kind::Other, QStringLiteral("O ficheiro já existe: %1").arg(path), path);
+    useRegularFilesOnly();
     sqlite3 *connection = nullptr;
     const QByteArray name = QFile::encodeName(path);
     int rc = sqlite3_open_v2(name.constData(), &connection,
@@ -93,14 +96,17 @@ void Database::open(const QString &path, OpenMode mode)
         throw Error(Error::Kind::Other, e.message(), path);
     }
     const QFileInfo info(linkFree);
-    if (!info.exists() || !info.isFile() || info.isSymLink())
+    if (!info.exists() || info.isSymLink())
         throw Error(Error::Kind::NotFound, QStringLiteral("Ficheiro não encontrado: %1").arg(path), path);
+    if (struct stat st; !info.isFile() && ::lstat(QFile::encodeName(linkFree).constData(), &st) == 0)
+        throw Error(Error::Kind::Other, files::Error::notAFile(path, st.st_mode).message(), path);
 
     const bool readOnly = mode == OpenMode::ReadOnly || mode == OpenMode::Template;
     PresenceLock presence = mode == OpenMode::Template ? PresenceLock() : PresenceLock::acquire(path, mode);
 
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
                       SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
+    useRegularFilesOnly();
     sqlite3 *connection = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(linkFree).constData(), &connection, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -2,6 +2,7 @@
 // snapshot copies and deletion.
 #include "platform/db/database.h"
 
+#include "platform/db/regular_files_vfs.h"
 #include "platform/db/schema.h"
 #include "platform/db/sql_text.h"
 #include "platform/files/files_error.h"
@@ -129,6 +130,7 @@ bool Database::snapshotTo(files::StagedFile &staged, const Progress &progress)
     } catch (const files::Error &e) {
         throw Error(Error::Kind::Other, e.message(), target);
     }
+    useRegularFilesOnly();
     sqlite3 *dest = nullptr;
     // The staged file by its path without links, links refused: the file
     // written is the one the staging holds open, or none.

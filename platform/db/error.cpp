@@ -1,6 +1,12 @@
 #include "platform/db/error.h"
 
+#include "platform/db/regular_files_vfs.h"
+#include "platform/files/files_error.h"
+
+#include <QFile>
+
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db
 {
@@ -57,6 +63,14 @@ Error Error::fromSqlite(int nativeCode, const QString &engineMessage, const QStr
         break;
     default:
         break;
+    }
+    // SQLite names no file when it cannot open one; the name it was
+    // refused for is known here.
+    if ((nativeCode & 0xff) == SQLITE_CANTOPEN) {
+        struct stat st;
+        if (const QString refused = takeRefusedName();
+            !refused.isEmpty() && ::lstat(QFile::encodeName(refused).constData(), &st) == 0)
+            return Error(kind, files::Error::notAFile(refused, st.st_mode).message(), fileName, nativeCode);
     }
     QString message = lead;
     if (!engineMessage.isEmpty())

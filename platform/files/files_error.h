@@ -30,6 +30,9 @@ public:
 
     // "<what>: <the system's reason>", for an errno.
     static Error fromErrno(const QString &what, int code);
+    // The refusal of `path`, which is not a regular file but what `mode`
+    // says (a FIFO, a device, ...).
+    static Error notAFile(const QString &path, unsigned mode);
 
 private:
     Kind m_kind;

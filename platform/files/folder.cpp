@@ -26,6 +26,34 @@ Error Error::fromErrno(const QString &what, int code)
 namespace
 {
 
+// What a name that is not a regular file is, for the message.
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("um FIFO");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("um dispositivo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("um socket");
+    if (S_ISDIR(mode))
+        return QStringLiteral("uma pasta");
+    return QStringLiteral("algo que não é um ficheiro");
+}
+
+} // namespace
+
+Error Error::notAFile(const QString &path, unsigned mode)
+{
+    return Error(Kind::NotAFile,
+                 QStringLiteral("%1 não é um ficheiro comum mas %2, e o programa não o usa. "
+                                "Peça a quem administra a pasta que o verifique.")
+                     .arg(QDir::toNativeSeparators(path), kindOf(mode)),
+                 EINVAL);
+}
+
+namespace
+{
+
 // More links than this on one path is a loop, as the system counts.
 constexpr int kMostLinks = 40;
 // Deeper than any folder the program makes: a deeper tree was not made by
@@ -73,29 +101,6 @@ uid_t &ownerOfInstallation()
 bool isTrusted(const struct stat &link)
 {
     return link.st_uid == 0 || link.st_uid == ::geteuid() || link.st_uid == ownerOfInstallation();
-}
-
-// What a name that is not a regular file is, for the message.
-QString kindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("um FIFO");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("um dispositivo");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("um socket");
-    if (S_ISDIR(mode))
-        return QStringLiteral("uma pasta");
-    return QStringLiteral("algo que não é um ficheiro");
-}
-
-Error notAFile(const QString &shown, mode_t mode)
-{
-    return Error(Error::Kind::NotAFile,
-                 QStringLiteral("%1 não é um ficheiro comum mas %2, e o programa não o usa. "
-                                "Peça a quem administra a pasta que o verifique.")
-                     .arg(shownPath(shown), kindOf(mode)),
-                 EINVAL);
 }
 
 QByteArray readLink(int folder, const QByteArray &name, const QString &shown)
@@ -240,14 +245,14 @@ UniqueFd openAt(int folder, const QString &folderShown, const QString &name, int
     struct stat st;
     if (::fstatat(folder, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
         !S_ISLNK(st.st_mode))
-        throw notAFile(shown, st.st_mode);
+        throw Error::notAFile(shown, st.st_mode);
     // Without blocking, for what is put at the name after that look.
     UniqueFd fd(::openat(folder, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode));
     if (fd.isValid()) {
         if (::fstat(fd.get(), &st) != 0)
             throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), errno);
         if (!S_ISREG(st.st_mode))
-            throw notAFile(shown, st.st_mode);
+            throw Error::notAFile(shown, st.st_mode);
         const int status = ::fcntl(fd.get(), F_GETFL);
         if (!(flags & O_NONBLOCK) && (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0))
             throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), errno);
@@ -259,7 +264,7 @@ UniqueFd openAt(int folder, const QString &folderShown, const QString &name, int
         // there after the look above.
         if (::fstatat(folder, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
             !S_ISLNK(st.st_mode))
-            throw notAFile(shown, st.st_mode);
+            throw Error::notAFile(shown, st.st_mode);
         throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), error);
     }
     auto [targetFolder, targetName] = walk.target(folder, n, shown);

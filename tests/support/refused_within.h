@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/files/files_error.h"
-
 #include <QFile>
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -13,8 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-// Runs `open` (which should refuse what it is given by throwing
-// files::Error) and waits for it at most `patience`. Gives the refusal's
+// Runs `open` (which should refuse what it is given by throwing an error
+// with the message for the user) and waits for it at most `patience`. Gives the refusal's
 // message, "(not refused)" when it returned, or nothing when it was still
 // waiting: then the FIFO `fifo` is opened at its other end, which lets the
 // waiting open go, so that the test fails instead of hanging.
@@ -27,10 +26,8 @@ inline std::optional<QString> refusedWithin(std::chrono::milliseconds patience, 
         try {
             open();
             said.set_value(QStringLiteral("(not refused)"));
-        } catch (const files::Error &e) {
-            said.set_value(e.message());
-        } catch (...) {
-            said.set_exception(std::current_exception());
+        } catch (const std::exception &e) {
+            said.set_value(QString::fromStdString(e.what()));
         }
     });
     if (answer.wait_for(patience) == std::future_status::ready) {

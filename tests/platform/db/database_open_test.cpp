@@ -2,10 +2,13 @@
 
 #include "platform/db/database.h"
 
+#include "support/refused_within.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using db::Database;
 using db::Error;
@@ -149,4 +152,39 @@ TEST(DatabaseOpen, EveryOpeningHasAnIdOfItsOwn)
     a.open(path);
     EXPECT_NE(a.openingId(), first);
     EXPECT_NE(a.openingId(), b.openingId());
+}
+
+// A FIFO that someone put at a database's name or at its journal's is
+// not waited on: the database is refused, or a write needing the journal
+// fails naming it, at once; a read goes on, not taking it for a journal
+// left to roll back.
+TEST(DatabaseOpen, AFifoAtTheDatabaseOrItsJournalIsRefusedAtOnce)
+{
+    DbFiles files;
+    const QString path = files.create("books.abs");
+    {
+        Database database;
+        database.open(path);
+        database.exec("CREATE TABLE t (a)");
+    }
+    const QString journal = path + QStringLiteral("-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0666), 0);
+    const auto shown = [](const std::optional<QString> &refusal) {
+        return refusal ? refusal->toStdString() : std::string("still waiting after 5 s");
+    };
+    Database database;
+    std::optional<QString> refusal = refusedWithin(std::chrono::seconds(5), journal, [&] {
+        database.open(path);
+        database.scalar("SELECT count(*) FROM t");
+        database.exec("INSERT INTO t VALUES (1)");
+    });
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->contains(journal + QStringLiteral(" não é um ficheiro comum"))) << shown(refusal);
+    database.close();
+
+    const QString fifo = files.path("fifo.abs");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    refusal = refusedWithin(std::chrono::seconds(5), fifo, [&] { database.open(fifo); });
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->contains(fifo + QStringLiteral(" não é um ficheiro comum"))) << shown(refusal);
 }
