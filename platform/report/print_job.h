@@ -68,11 +68,10 @@ PrintSpooler &printSpooler();
 std::unique_ptr<PrintSpooler> installPrintSpooler(std::unique_ptr<PrintSpooler> spooler);
 
 // Prints the pages of the settings' range. The pages are drawn into a PDF
-// where it can be thrown away (a temporary file for a printer, a temporary
-// file beside the target for "Imprimir para ficheiro"); only a complete
-// job goes to the printer or takes the file's name. A stop asked by
-// `progress` throws Cancelled with nothing sent and nothing written;
-// report::Error when the job cannot be made or is refused.
+// in the private temporary folder; only a complete job goes to the
+// printer or is put at the file's place ("Imprimir para ficheiro"). A
+// stop asked by `progress` throws Cancelled with nothing sent and nothing
+// written; report::Error when the job cannot be made or is refused.
 void printReport(const RenderedReport &report, const PrintSettings &settings, const PageProgress &progress = {});
 
 } // namespace report
