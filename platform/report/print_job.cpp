@@ -193,4 +193,28 @@ void printReport(const RenderedReport &report, const PrintSettings &settings, co
         printSpooler().submit(folder.job(), settings, jobOptions(settings, report.pages[from - 1]));
 }
 
+void printOn(QPrinter &printer, const std::function<bool(QPrinter &)> &draw)
+{
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty()) {
+        if (!draw(printer))
+            throw Error(QStringLiteral("A impressora \"%1\" não aceitou o trabalho.").arg(printer.printerName()));
+        return;
+    }
+    const JobFolder folder;
+    printer.setOutputFileName(folder.job());
+    bool drawn = false;
+    try {
+        drawn = draw(printer);
+    } catch (...) {
+        printer.setOutputFileName(file);
+        throw;
+    }
+    printer.setOutputFileName(file);
+    if (!drawn)
+        throw Error(
+            QStringLiteral("Não foi possível imprimir para o ficheiro \"%1\".").arg(QDir::toNativeSeparators(file)));
+    folder.placeAt(file);
+}
+
 } // namespace report
