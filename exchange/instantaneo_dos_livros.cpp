@@ -1,8 +1,24 @@
 #include "exchange/instantaneo_dos_livros.h"
 
 #include "platform/db/transaction.h"
+#include "platform/files/files_error.h"
+#include "platform/files/private_temp.h"
 
-InstantaneoDosLivros::InstantaneoDosLivros(db::Database &livros)
+namespace
+{
+
+QString pastaDaCopia(const db::Database &livros)
+{
+    try {
+        return files::privateTempPath() + QStringLiteral("/livros-XXXXXX");
+    } catch (const files::Error &e) {
+        throw db::Error(db::Error::Kind::Other, e.message(), livros.fileName());
+    }
+}
+
+} // namespace
+
+InstantaneoDosLivros::InstantaneoDosLivros(db::Database &livros) : m_pasta(pastaDaCopia(livros))
 {
     if (!m_pasta.isValid())
         throw db::Error(db::Error::Kind::Other,

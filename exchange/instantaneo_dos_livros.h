@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "platform/files/private_temp.h"
 
 #include <QTemporaryDir>
 
@@ -22,7 +21,8 @@
 class InstantaneoDosLivros
 {
 public:
-    // Throws db::Error when the file cannot be read or the copy written.
+    // Throws db::Error when the file cannot be read or the copy written
+    // (without a private temporary folder too).
     explicit InstantaneoDosLivros(db::Database &livros);
     InstantaneoDosLivros(const InstantaneoDosLivros &) = delete;
     InstantaneoDosLivros &operator=(const InstantaneoDosLivros &) = delete;
@@ -31,6 +31,6 @@ public:
     db::Database &database() { return m_copia; }
 
 private:
-    QTemporaryDir m_pasta{files::privateTempPath() + QStringLiteral("/livros-XXXXXX")};
+    QTemporaryDir m_pasta;
     db::Database m_copia;
 };

@@ -79,6 +79,10 @@ void requireColumnOfType(db::Database &db, const char *table, const char *column
                         .arg(QLatin1String(column), QLatin1String(table), type.toString(), QLatin1String(sqlType)));
 }
 
+// The installation's script is read from System/ by name: the start-up
+// refuses to run when anyone but the installation's owner and root can
+// write the program's folder or System/, so nobody else can put a link or
+// a FIFO there.
 QString readScript(const QString &path)
 {
     QFile file(path);

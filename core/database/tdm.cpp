@@ -4,6 +4,7 @@
 #include "core/database/seed_files.h"
 #include "core/helpers/debug_point.h"
 #include "core/id/tid.h"
+#include "platform/files/files_error.h"
 #include "platform/files/private_temp.h"
 #include "platform/text/ini_file.h"
 
@@ -138,9 +139,15 @@ void TDM::DataModuleDestroy()
 db::Database &TDM::MEMORY()
 {
     if (!m_memory.isOpen()) {
-        if (!m_memoryFolder || !m_memoryFolder->isValid())
-            m_memoryFolder =
-                std::make_unique<QTemporaryDir>(files::privateTempPath() + QStringLiteral("/memoria-XXXXXX"));
+        if (!m_memoryFolder || !m_memoryFolder->isValid()) {
+            QString pasta;
+            try {
+                pasta = files::privateTempPath();
+            } catch (const files::Error &e) {
+                throw db::Error(db::Error::Kind::Other, e.message());
+            }
+            m_memoryFolder = std::make_unique<QTemporaryDir>(pasta + QStringLiteral("/memoria-XXXXXX"));
+        }
         if (!m_memoryFolder->isValid())
             throw db::Error(db::Error::Kind::Other,
                             QStringLiteral("Não foi possível criar a pasta temporária da base de dados em memória."));

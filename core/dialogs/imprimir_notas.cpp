@@ -1,6 +1,9 @@
 #include "core/dialogs/imprimir_notas.h"
 
+#include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
+#include "platform/report/error.h"
+#include "platform/report/print_job.h"
 #include "platform/ui/interaction.h"
 
 #include <QPainter>
@@ -22,7 +25,8 @@ QMarginsF margensDasNotas()
 }
 
 // `texto` in `letra` on `impressora`, `titulo` (when given) above it.
-void imprimirTexto(QPrinter &impressora, const QString &titulo, const QString &texto, const QFont &letra)
+// False when the printer could not be drawn on.
+bool imprimirTexto(QPrinter &impressora, const QString &titulo, const QString &texto, const QFont &letra)
 {
     impressora.setFullPage(false);
     impressora.setPageMargins(margensDasNotas(), QPageLayout::Millimeter);
@@ -35,7 +39,9 @@ void imprimirTexto(QPrinter &impressora, const QString &titulo, const QString &t
     QTextOption opcao;
     opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    QPainter pintor(&impressora);
+    QPainter pintor;
+    if (!pintor.begin(&impressora))
+        return false;
     qreal y = 0;
     const QStringList paragrafos =
         (titulo.isEmpty() ? texto : titulo + QStringLiteral("\n\n") + texto).split(QLatin1Char('\n'));
@@ -58,6 +64,7 @@ void imprimirTexto(QPrinter &impressora, const QString &titulo, const QString &t
             y += linha.height();
         }
     }
+    return pintor.end();
 }
 
 } // namespace
@@ -70,6 +77,14 @@ bool ImprimirNotas(const QPlainTextEdit &notas, const QString &trabalho, const Q
     dialogo.setObjectName(QStringLiteral("PrintDialog1"));
     if (ui::interaction().showModal(dialogo) != QDialog::Accepted)
         return false;
-    imprimirTexto(impressora, titulo, notas.toPlainText(), notas.font());
+    try {
+        report::printOn(impressora, [&](QPrinter &destino) {
+            return imprimirTexto(destino, titulo, notas.toPlainText(), notas.font());
+        });
+    } catch (const report::Error &e) {
+        Mensagem(QStringLiteral("Não foi possível imprimir as notas.\r\n\r\n") + e.text(), ui::MessageType::Error,
+                 ui::Button::Ok);
+        return false;
+    }
     return true;
 }

@@ -1,9 +1,12 @@
 #include "exchange/developer/form_develop.h"
 
 #include "core/database/tdm.h"
+#include "core/helpers/mensagens.h"
 #include "core/id/tid.h"
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/developer/dados_develop.h"
+#include "platform/report/error.h"
+#include "platform/report/print_job.h"
 #include "platform/ui/interaction.h"
 #include "reports/dialogs/dialogo_mapa.h"
 
@@ -257,8 +260,16 @@ void TFormDevelop::btnImprimirClick()
 {
     QPrinter impressora;
     QPrintDialog dialogo(&impressora, this);
-    if (ui::interaction().showModal(dialogo) == QDialog::Accepted)
-        AdvMemo1->print(&impressora);
+    if (ui::interaction().showModal(dialogo) != QDialog::Accepted)
+        return;
+    try {
+        report::printOn(impressora, [this](QPrinter &destino) {
+            AdvMemo1->print(&destino);
+            return true;
+        });
+    } catch (const report::Error &e) {
+        Mensagem(e.text(), ui::MessageType::Error, ui::Button::Ok);
+    }
 }
 
 void TFormDevelop::btnDbStateClick()

@@ -100,7 +100,9 @@ std::optional<qint64> TFormImportarMov::ImportarMovimentos()
         return std::nullopt;
     }
     const QString caminho = QDir(EditPasta->text()).filePath(nome);
-    if (!QFileInfo(caminho).isFile()) {
+    // Whatever stands there is opened by the shared folders' rule, which
+    // says why it is not read when it is no file of the user's to read.
+    if (!QFileInfo::exists(caminho)) {
         Mensagem(QStringLiteral("O ficheiro a importar não foi encontrado: \r\n\r\n") +
                      QDir::toNativeSeparators(caminho),
                  ui::MessageType::Warning, ui::Button::Ok, QStringLiteral(" ATENÇÃO"));

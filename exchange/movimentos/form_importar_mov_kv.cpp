@@ -115,7 +115,9 @@ std::optional<qint64> TFormImportarMovKV::ImportarMovimentos()
         aviso(QStringLiteral("O ficheiro a importar tem de terminar em .ASC ou .TXT"));
         return std::nullopt;
     }
-    if (!QFileInfo(nome).isFile()) {
+    // Whatever stands there is opened by the shared folders' rule, which
+    // says why it is not read when it is no file of the user's to read.
+    if (!QFileInfo::exists(nome)) {
         aviso(QStringLiteral("O ficheiro a importar não foi encontrado: \r\n\r\n") + QDir::toNativeSeparators(nome));
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/files/reading_file.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 // The lines of an imported text file, read one at a time with their
@@ -21,7 +22,7 @@ public:
     qint64 posicao() const { return m_ficheiro.pos(); }
 
 private:
-    QFile m_ficheiro;
+    files::ReadingFile m_ficheiro;
     qint64 m_tamanho = 0;
     qint64 m_numero = 0;
 };

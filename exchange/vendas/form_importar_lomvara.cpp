@@ -409,7 +409,9 @@ std::optional<qint64> TFormImportarLomvara::ImportarDocumentos()
     }
     const QString cliMes = caminhoTabela(QStringLiteral("CliMes"));
     const QString cliHis = caminhoTabela(QStringLiteral("CliHis"));
-    if (!QFileInfo(cliMes).isFile() || !QFileInfo(cliHis).isFile()) {
+    // Whatever stands there is opened by the shared folders' rule, which
+    // says why it is not read when it is no file of the user's to read.
+    if (!QFileInfo::exists(cliMes) || !QFileInfo::exists(cliHis)) {
         aviso(QStringLiteral("Um ou mais ficheiros a importar não foram encontrados: \r\n\r\n") +
               QDir::toNativeSeparators(cliMes) + QStringLiteral("\r\n") + QDir::toNativeSeparators(cliHis));
         return std::nullopt;

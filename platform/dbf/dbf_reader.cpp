@@ -1,6 +1,8 @@
 #include "platform/dbf/dbf_reader.h"
 
 #include "platform/dbf/shapelib_hooks.h"
+#include "platform/files/files_error.h"
+#include "platform/files/folder.h"
 #include "platform/text/fixed_format.h"
 
 #include <QDir>
@@ -10,6 +12,11 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dbf
 {
@@ -65,9 +72,20 @@ std::optional<CodePage> codePageOfDriver(int languageDriver)
 
 Reader::Reader(const QString &path, CodePage fallback) : m_path(path), m_codePage(fallback)
 {
-    if (!QFile::exists(path))
-        throw Error(QStringLiteral("O ficheiro não foi encontrado: %1").arg(shown(path)));
+    // The table is opened here by the shared folders' rule and handed to
+    // shapelib, which would open it by name: another user's link is
+    // refused, and so is a FIFO, without waiting on it.
+    files::UniqueFd table;
+    try {
+        table = files::openFile(path, O_RDONLY);
+    } catch (const files::Error &e) {
+        if (e.kind() == files::Error::Kind::System && e.code() == ENOENT)
+            throw Error(QStringLiteral("O ficheiro não foi encontrado: %1").arg(shown(path)));
+        throw Error(e.message());
+    }
+    m_fd = table.get();
     ShapelibHooks hooks;
+    hooks.handOverTable(std::move(table));
     m_handle = DBFOpenLL(QFile::encodeName(path).constData(), "rb", hooks.get());
     if (!m_handle)
         throw Error(QStringLiteral("Não foi possível abrir o ficheiro dBase %1%2").arg(shown(path), hooks.detail()));
@@ -124,19 +142,16 @@ namespace
 {
 
 // The header's version byte says the table keeps a memo file (dBase III
-// and IV, FoxPro), or one of its fields lives in one.
-bool needsMemoFile(const QString &path, const Reader &table)
+// and IV, FoxPro), or one of its fields lives in one. `fd` is the table's.
+bool needsMemoFile(int fd, const Reader &table)
 {
     for (int i = 0; i < table.fieldCount(); ++i) {
         const char type = table.field(i).type;
         if (type == 'M' || type == 'G' || type == 'P' || type == 'B')
             return true;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(32);
-    if (head.size() < 32)
+    QByteArray head(32, '\0');
+    if (::pread(fd, head.data(), head.size(), 0) != head.size())
         return false;
     const auto version = static_cast<unsigned char>(head.at(0));
     if (version == 0x83 || version == 0x8B || version == 0xCB || version == 0xF5)
@@ -161,7 +176,11 @@ void Reader::requireRecordCount() const
 {
     const DBFHandle h = handleOf(m_handle);
     const qint64 expected = qint64(h->nHeaderLength) + qint64(h->nRecords) * h->nRecordLength;
-    const qint64 size = QFileInfo(m_path).size();
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        throw Error(QStringLiteral("Não foi possível ler o ficheiro %1: %2")
+                        .arg(shown(m_path), QString::fromLocal8Bit(std::strerror(errno))));
+    const qint64 size = st.st_size;
     if (size < expected)
         throw Error(QStringLiteral("O ficheiro %1 está incompleto: o cabeçalho indica %2 registos, mas o ficheiro só "
                                    "tem %3 bytes dos %4 que deveria ter")
@@ -182,7 +201,7 @@ void Reader::requireRecordCount() const
 void Reader::requireWhole() const
 {
     requireRecordCount();
-    if (needsMemoFile(m_path, *this) && !memoFileBeside(m_path)) {
+    if (needsMemoFile(m_fd, *this) && !memoFileBeside(m_path)) {
         const QFileInfo info(m_path);
         throw Error(QStringLiteral("Falta o ficheiro de memorandos de %1 (%2.DBT ou %2.FPT, na mesma pasta)")
                         .arg(shown(m_path), info.completeBaseName()));

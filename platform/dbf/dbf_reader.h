@@ -29,7 +29,9 @@ std::optional<CodePage> codePageOfDriver(int languageDriver);
 // Reads a dBase table, read only. Fields are found by name in any case;
 // text is decoded from the file's code page (the one its header names,
 // else the one given) at this boundary. Records are numbered from 0 here
-// and from 1 in messages. Every failure throws dbf::Error.
+// and from 1 in messages. The table is opened by the shared folders' rule
+// (files::openFile): another user's link or a FIFO at its name is refused
+// with the module's message. Every failure throws dbf::Error.
 class Reader
 {
 public:
@@ -88,6 +90,7 @@ private:
     QString m_path;
     CodePage m_codePage;
     void *m_handle = nullptr; // DBFHandle
+    int m_fd = -1;            // the table's, held open by the handle
     mutable int m_loaded = -1;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/net/signature.h"
 
-#include <QFile>
+#include "platform/files/reading_file.h"
 
 #include <sodium.h>
 
@@ -122,10 +122,12 @@ SignatureCheck verifyFile(const QString &path, const QString &signaturePath, con
 {
     if (publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return SignatureCheck::BadKey;
-    QFile file(path);
+    // Both are read by the shared folders' rule: a download may lie in a
+    // folder other users can write.
+    files::ReadingFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return SignatureCheck::Unreadable;
-    QFile signatureFile(signaturePath);
+    files::ReadingFile signatureFile(signaturePath);
     if (!signatureFile.open(QIODevice::ReadOnly))
         return SignatureCheck::MissingSignature;
     // A signature line is 88 characters; anything much longer is not one.

@@ -1,7 +1,7 @@
 #include "platform/report/data_set.h"
 
-#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
+#include "platform/report/temp_folder.h"
 #include "platform/types/money.h"
 
 #include <QTemporaryFile>
@@ -135,7 +135,8 @@ private:
 enum class SpooledDataSet::Tag : quint8 { Null, Int, Float, Text, Bytes, Money };
 
 struct SpooledDataSet::Store {
-    QTemporaryFile file{files::privateTempPath() + QStringLiteral("/mapa-XXXXXX.lin")};
+    // In the private temporary folder, made with the first block.
+    QTemporaryFile file;
     QByteArray pending; // the rows of the block being written
     int pendingRows = 0;
     struct BlockRef {
@@ -275,6 +276,8 @@ void SpooledDataSet::writeBlock() const
     Store &s = *m_store;
     if (s.pendingRows == 0)
         return;
+    if (!s.file.isOpen())
+        s.file.setFileTemplate(privateTempFolder() + QStringLiteral("/mapa-XXXXXX.lin"));
     if (!s.file.isOpen() && !s.file.open())
         throw Error(QStringLiteral("Não foi possível criar o ficheiro temporário dos dados do mapa: %1")
                         .arg(s.file.errorString()));

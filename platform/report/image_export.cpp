@@ -1,10 +1,10 @@
 #include "platform/report/image_export.h"
 
 #include "platform/files/files_error.h"
-#include "platform/files/private_temp.h"
 #include "platform/files/replacing_file.h"
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +59,7 @@ QStringList writePageImages(const RenderedReport &report, ImageFormat format, co
     // Every page is drawn in the private temporary folder, and the pages
     // are put at their names only once all are drawn: a stop or a failure
     // leaves the files that were there as they were.
-    QTemporaryDir folder(files::privateTempPath() + QStringLiteral("/paginas-XXXXXX"));
+    QTemporaryDir folder(privateTempFolder() + QStringLiteral("/paginas-XXXXXX"));
     if (!folder.isValid())
         throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para as imagens: %1")
                         .arg(folder.errorString()));

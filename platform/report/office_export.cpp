@@ -1,7 +1,7 @@
 #include "platform/report/office_export.h"
 
-#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
+#include "platform/report/temp_folder.h"
 #include "platform/zip/archive.h"
 
 #include <QBuffer>
@@ -455,7 +455,7 @@ private:
     QString m_title;
     OdfKind m_kind;
     Paper m_paper;
-    QTemporaryDir m_dir{files::privateTempPath() + QStringLiteral("/exportacao-XXXXXX")};
+    QTemporaryDir m_dir{privateTempFolder() + QStringLiteral("/exportacao-XXXXXX")};
     QFile m_content;
     QXmlStreamWriter m_xml;
     LeadingRows m_leading{[this](const std::vector<TableCell> &cells, bool header, bool above) {

@@ -1,11 +1,11 @@
 #include "platform/report/print_job.h"
 
 #include "platform/files/files_error.h"
-#include "platform/files/private_temp.h"
 #include "platform/files/replacing_file.h"
 #include "platform/report/cups_spooler.h"
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/temp_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +70,35 @@ void drawJob(const RenderedReport &report, const PrintSettings &settings, int fr
     if (!painter.end())
         throw Error(QStringLiteral("Não foi possível preparar a impressão."));
 }
+
+// A folder of the private temporary folder that a job is drawn in: Qt's
+// printer writes by name, so the job is handed over only once it is
+// whole, to the printer or put at the file's place (a stop or a failure
+// leaves no file and keeps the old one).
+class JobFolder
+{
+public:
+    JobFolder() : m_folder(privateTempFolder() + QStringLiteral("/impressao-XXXXXX"))
+    {
+        if (!m_folder.isValid())
+            throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para a impressão: %1")
+                            .arg(m_folder.errorString()));
+    }
+
+    QString job() const { return m_folder.filePath(QStringLiteral("impressao.pdf")); }
+    // Puts the job at `file` by the shared folders' rule (files::placeFile).
+    void placeAt(const QString &file) const
+    {
+        try {
+            files::placeFile(job(), QFileInfo(file).absoluteFilePath());
+        } catch (const files::Error &e) {
+            throw Error(e.message());
+        }
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
 
 } // namespace
 
@@ -156,25 +185,36 @@ void printReport(const RenderedReport &report, const PrintSettings &settings, co
 
     if (settings.printer.isEmpty() && settings.file.isEmpty())
         throw Error(QStringLiteral("Não foi escolhida nenhuma impressora nem nenhum ficheiro."));
-    // Qt's printer writes by name: the job is drawn in the private
-    // temporary folder and handed over only when every page is drawn, to
-    // the printer or put at the file's place (a stop or a failure leaves
-    // no file and keeps the old one).
-    QTemporaryDir folder(files::privateTempPath() + QStringLiteral("/impressao-XXXXXX"));
-    if (!folder.isValid())
-        throw Error(QStringLiteral("Não foi possível criar uma pasta temporária para a impressão: %1")
-                        .arg(folder.errorString()));
-    const QString job = folder.filePath(QStringLiteral("impressao.pdf"));
-    drawJob(report, settings, from, to, job, progress);
-    if (settings.printer.isEmpty()) {
-        try {
-            files::placeFile(job, QFileInfo(settings.file).absoluteFilePath());
-        } catch (const files::Error &e) {
-            throw Error(e.message());
-        }
+    const JobFolder folder;
+    drawJob(report, settings, from, to, folder.job(), progress);
+    if (settings.printer.isEmpty())
+        folder.placeAt(settings.file);
+    else
+        printSpooler().submit(folder.job(), settings, jobOptions(settings, report.pages[from - 1]));
+}
+
+void printOn(QPrinter &printer, const std::function<bool(QPrinter &)> &draw)
+{
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty()) {
+        if (!draw(printer))
+            throw Error(QStringLiteral("A impressora \"%1\" não aceitou o trabalho.").arg(printer.printerName()));
         return;
     }
-    printSpooler().submit(job, settings, jobOptions(settings, report.pages[from - 1]));
+    const JobFolder folder;
+    printer.setOutputFileName(folder.job());
+    bool drawn = false;
+    try {
+        drawn = draw(printer);
+    } catch (...) {
+        printer.setOutputFileName(file);
+        throw;
+    }
+    printer.setOutputFileName(file);
+    if (!drawn)
+        throw Error(
+            QStringLiteral("Não foi possível imprimir para o ficheiro \"%1\".").arg(QDir::toNativeSeparators(file)));
+    folder.placeAt(file);
 }
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -68,11 +69,19 @@ PrintSpooler &printSpooler();
 std::unique_ptr<PrintSpooler> installPrintSpooler(std::unique_ptr<PrintSpooler> spooler);
 
 // Prints the pages of the settings' range. The pages are drawn into a PDF
-// where it can be thrown away (a temporary file for a printer, a temporary
-// file beside the target for "Imprimir para ficheiro"); only a complete
-// job goes to the printer or takes the file's name. A stop asked by
-// `progress` throws Cancelled with nothing sent and nothing written;
-// report::Error when the job cannot be made or is refused.
+// in the private temporary folder; only a complete job goes to the
+// printer or is put at the file's place ("Imprimir para ficheiro"). A
+// stop asked by `progress` throws Cancelled with nothing sent and nothing
+// written; report::Error when the job cannot be made or is refused.
 void printReport(const RenderedReport &report, const PrintSettings &settings, const PageProgress &progress = {});
+
+// Prints with `draw` on a printer that its print dialog set up; `draw`
+// returns false when it could not draw. Qt's printer writes a file by
+// name: when the dialog sent the job to a file, it is drawn in the private
+// temporary folder and put at the file's place only once `draw` succeeded
+// (files::placeFile: whole or not at all, a link at the name replaced and
+// never written through, the mode a new file gets). Throws report::Error
+// with the message for the user.
+void printOn(QPrinter &printer, const std::function<bool(QPrinter &)> &draw);
 
 } // namespace report

@@ -1,8 +1,8 @@
 #include "platform/report/rendered_report.h"
 
-#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
 #include "platform/report/saved_block.h"
+#include "platform/report/temp_folder.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -359,7 +359,8 @@ QByteArray lookKey(const Look &look)
 } // namespace
 
 struct PageList::Store {
-    QTemporaryFile file{files::privateTempPath() + QStringLiteral("/mapa-XXXXXX.pag")};
+    // In the private temporary folder, made with the first page.
+    QTemporaryFile file;
     std::int64_t end = 0;
     std::vector<Look> looks;
     QHash<QByteArray, int> lookIndex;
@@ -417,6 +418,8 @@ struct PageList::Store {
 
     void open()
     {
+        if (!file.isOpen())
+            file.setFileTemplate(privateTempFolder() + QStringLiteral("/mapa-XXXXXX.pag"));
         if (!file.isOpen() && !file.open())
             throw Error(QStringLiteral("Não foi possível criar o ficheiro temporário das páginas do mapa: %1")
                             .arg(file.errorString()));

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/files/reading_file.h"
 #include "platform/report/renderer.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
@@ -22,6 +23,10 @@ namespace report
 namespace
 {
 
+// Layouts and style sheets are read from System/ by name: the start-up
+// refuses to run when anyone but the installation's owner and root can
+// write the program's folder or System/, so nobody else can put a link or
+// a FIFO there.
 std::optional<QString> readText(const QString &path, std::optional<Error> &error)
 {
     QFile file(path);
@@ -288,7 +293,10 @@ bool Report::loadPrepared(const QString &path, const PageProgress &progress)
         m_error = Error(why);
         return false;
     };
-    QFile file(path);
+    // A saved report is opened wherever the user keeps it, by the shared
+    // folders' rule: another user's link is refused, and so is a FIFO,
+    // without waiting on it.
+    files::ReadingFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("Não foi possível abrir o ficheiro \"%1\": %2").arg(shown, file.errorString()));
     QDataStream in(&file);

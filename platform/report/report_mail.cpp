@@ -1,9 +1,9 @@
 #include "platform/report/report_mail.h"
 
-#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/safe_file.h"
+#include "platform/report/temp_folder.h"
 #include "platform/ui/interaction.h"
 
 #include <QDir>
@@ -97,7 +97,7 @@ bool mailReport(const RenderedReport &report, QWidget *owner, const PageProgress
 {
     // Kept when the program ends, as the mail program may read the file
     // later; the next start removes it.
-    QTemporaryDir folder(files::keptTempPath() + QStringLiteral("/XXXXXX"));
+    QTemporaryDir folder(keptTempFolder() + QStringLiteral("/XXXXXX"));
     if (!folder.isValid())
         throw Error(
             QStringLiteral("Não foi possível criar uma pasta temporária para o anexo: %1").arg(folder.errorString()));

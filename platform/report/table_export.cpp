@@ -1,7 +1,7 @@
 #include "platform/report/table_export.h"
 
-#include "platform/files/private_temp.h"
 #include "platform/report/error.h"
+#include "platform/report/temp_folder.h"
 #include "platform/text/control_characters.h"
 
 #include <QBuffer>
@@ -510,7 +510,7 @@ private:
 
     QIODevice &m_device;
     QByteArray m_title;
-    QTemporaryDir m_dir{files::privateTempPath() + QStringLiteral("/exportacao-XXXXXX")};
+    QTemporaryDir m_dir{privateTempFolder() + QStringLiteral("/exportacao-XXXXXX")};
     QString m_path;
     QByteArray m_tmpdir;
     lxw_workbook *m_book = nullptr;

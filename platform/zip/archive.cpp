@@ -94,7 +94,13 @@ bool writeSingleFileArchive(const QString &archivePath, const QString &sourceFil
     // put anything in its way, and then copied to its place.
     QString tempPath;
     {
-        QTemporaryFile temp(files::privateTempPath() + QStringLiteral("/arquivo-XXXXXX.zip"));
+        QString folder;
+        try {
+            folder = files::privateTempPath();
+        } catch (const files::Error &e) {
+            throw Error(e.message());
+        }
+        QTemporaryFile temp(folder + QStringLiteral("/arquivo-XXXXXX.zip"));
         if (!temp.open())
             throw Error(QStringLiteral("Não foi possível criar o ficheiro %1: %2")
                             .arg(QDir::toNativeSeparators(temp.fileTemplate()), temp.errorString()));

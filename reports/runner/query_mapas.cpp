@@ -201,6 +201,10 @@ void TQueryMapas::setSql(const QString &sql)
     m_moneyFields = moneyDirective(sql);
 }
 
+// The queries are read from System/SQL by name: the start-up refuses to
+// run when anyone but the installation's owner and root can write the
+// program's folder or System/, so nobody else can put a link or a FIFO
+// there.
 void TQueryMapas::loadFromFile(const QString &path)
 {
     QFile file(path);

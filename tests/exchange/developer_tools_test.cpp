@@ -8,10 +8,14 @@
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
+#include "support/file_bytes.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 
@@ -154,6 +158,31 @@ TEST_F(Develop, DataSetBoxesFollowTheStateAndActOnlyUnderControl)
     EXPECT_FALSE(QueryMapas().Active());
     EXPECT_FALSE(caixa->isChecked());
     EXPECT_EQ(LinhasOpenTables(), QStringList{QString(25, QLatin1Char('-'))});
+}
+
+// Printed to a file, the trace is drawn aside and put at the file's name:
+// a link there is replaced, never written through.
+TEST_F(Develop, TheTracePrintedToAFileReplacesALinkAtItsName)
+{
+    TFormDevelop janela;
+    janela.AdvMemo1->setPlainText(QStringLiteral("MAIN_OutlookSelect"));
+    const QString privado = pasta.filePath(QStringLiteral("privado.txt"));
+    writeBytes(privado, "do utilizador");
+    const QString pdf = pasta.filePath(QStringLiteral("Traco.pdf"));
+    ASSERT_TRUE(QFile::link(privado, pdf));
+    respostas->dialogs.push_back([&](QDialog &d) {
+        auto *impressao = qobject_cast<QPrintDialog *>(&d);
+        if (!impressao)
+            return int(QDialog::Rejected);
+        impressao->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    janela.btnImprimirClick();
+    ASSERT_EQ(respostas->shownDialogs.size(), 1u);
+    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_FALSE(QFileInfo(pdf).isSymLink());
+    EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));
+    EXPECT_EQ(fileBytes(privado), QByteArray("do utilizador"));
 }
 
 TEST_F(Develop, TheTraceWindowTakesWhatTheDesktopLeavesBesideTheMainWindow)

@@ -4,6 +4,9 @@
 #include "statements_fixture.h"
 
 #include "reports/statements/form_mapa_fluxos.h"
+#include "support/file_bytes.h"
+#include "support/file_mode.h"
+#include "support/scoped_umask.h"
 
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -12,7 +15,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <functional>
 
 namespace
 {
@@ -69,11 +75,9 @@ PaginasLidas palavras(const QString &pdf)
 class NotasImpressas : public StatementsTest
 {
 protected:
-    // "Imprimir Notas" with the print dialog sent to a PDF: its text.
-    QString imprimir(TFormMapaFluxos &dialogo)
+    // "Imprimir Notas" with the print dialog sent to the PDF `pdf`.
+    void imprimirPara(TFormMapaFluxos &dialogo, const QString &pdf)
     {
-        const QString pdf = pasta.filePath(QStringLiteral("Notas.pdf"));
-        QFile::remove(pdf);
         respostas->dialogs.push_back([&](QDialog &d) {
             auto *impressao = qobject_cast<QPrintDialog *>(&d);
             if (!impressao) {
@@ -84,6 +88,14 @@ protected:
             return int(QDialog::Accepted);
         });
         dialogo.btnImprimirNotas->click();
+    }
+
+    // "Imprimir Notas" to a PDF: its text.
+    QString imprimir(TFormMapaFluxos &dialogo)
+    {
+        const QString pdf = pasta.filePath(QStringLiteral("Notas.pdf"));
+        QFile::remove(pdf);
+        imprimirPara(dialogo, pdf);
         lidas = palavras(pdf);
         return lerComPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     }
@@ -136,4 +148,50 @@ TEST_F(NotasImpressas, TheNotesOfAStatementPrintWholeInsideTheMarginsOnAsManyPag
     dialogo.AdvMemo1->setPlainText(muitas.join(QLatin1Char('\n')));
     esperarInteiras(dialogo, imprimir(dialogo));
     EXPECT_GT(lidas.paginas, 1);
+}
+
+// Printed to a file, the notes are drawn aside and put at the file's name
+// whole: what stood there is replaced, a link never written through, and
+// a new file takes the mode the umask gives.
+TEST_F(NotasImpressas, PrintedToAFileTheNotesReplaceWhatStoodAtItsName)
+{
+    const ScopedUmask mascara(027);
+    QTemporaryDir proprio;
+    QTemporaryDir destino;
+    const QString privado = proprio.filePath(QStringLiteral("privado.pdf"));
+    writeBytes(privado, "do utilizador");
+    ASSERT_EQ(::chmod(QFile::encodeName(privado).constData(), 0600), 0);
+    const QString pdf = destino.filePath(QStringLiteral("Notas.pdf"));
+    struct Caso {
+        const char *nome;
+        std::function<void()> antes;
+        mode_t modo;
+    };
+    const Caso casos[] = {
+        {"nothing there", [] {}, 0640},
+        {"an old file of the user's, private",
+         [&] {
+             writeBytes(pdf, "notas antigas");
+             ASSERT_EQ(::chmod(QFile::encodeName(pdf).constData(), 0600), 0);
+         },
+         0600},
+        {"a link to another file", [&] { ASSERT_TRUE(QFile::link(privado, pdf)); }, 0640},
+    };
+    TFormMapaFluxos dialogo;
+    dialogo.AdvMemo1->setPlainText(QStringLiteral("Nota impressa para ficheiro"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(pdf);
+        c.antes();
+        imprimirPara(dialogo, pdf);
+        EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+        EXPECT_FALSE(QFileInfo(pdf).isSymLink());
+        EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));
+        EXPECT_TRUE(semEspacos(lerComPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}))
+                        .contains(QStringLiteral("Notaimpressaparaficheiro")));
+        EXPECT_EQ(modeOf(pdf), c.modo);
+        EXPECT_EQ(QDir(destino.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Notas.pdf")});
+        EXPECT_EQ(fileBytes(privado), QByteArray("do utilizador"));
+    }
 }

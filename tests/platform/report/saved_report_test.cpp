@@ -1,7 +1,11 @@
 #include "report_fixtures.h"
 #include "support/exported_bytes.h"
 
+#include "platform/report/report_preview.h"
+#include "support/fifo_wait.h"
 #include "support/file_size_limit.h"
+#include "support/planted_link.h"
+#include "support/scripted_interaction.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -252,5 +256,49 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              "versão mais recente"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// "Abrir" in the preview, given by the file dialog the path of a link a
+// colleague planted (Qt's dialog gives the link's own path) to another
+// user's saved report: the preview says so, naming the link, and keeps
+// its pages.
+TEST(SavedReport, TheOpenOfThePreviewRefusesALinkAColleaguePlantedNamingIt)
+{
+    if (!canPlantForeignLinks())
+        GTEST_SKIP() << "only the superuser can make a link that belongs to another user";
+    QTemporaryDir own;
+    QTemporaryDir shared;
+    const QString privateReport = own.filePath(QStringLiteral("Balancete.mapa"));
+    ASSERT_TRUE(report_fixtures::numberedLines(40)->savePrepared(privateReport));
+    ASSERT_EQ(::chmod(QFile::encodeName(privateReport).constData(), 0600), 0);
+    const QString link = shared.filePath(QStringLiteral("Balancete.mapa"));
+    ASSERT_TRUE(plantLink(privateReport, link));
+
+    ScriptedInteractionGuard scripted;
+    auto shown = styledReport();
+    ASSERT_TRUE(shown->prepare());
+    const QStringList before = allTexts(shown->prepared());
+    ReportPreview preview(*shown);
+    scripted->files.push_back(link);
+    preview.openPrepared();
+    ASSERT_EQ(scripted->messages.size(), 1u);
+    EXPECT_TRUE(scripted->lastMessage().contains(link)) << scripted->lastMessage().toStdString();
+    EXPECT_EQ(allTexts(shown->prepared()), before);
+}
+
+TEST(SavedReport, AFifoInPlaceOfASavedReportIsRefusedWithoutWaitingOnIt)
+{
+    QTemporaryDir shared;
+    const QString fifo = shared.filePath(QStringLiteral("Balancete.mapa"));
+    ASSERT_TRUE(makeFifo(fifo));
+    auto shown = styledReport();
+    ASSERT_TRUE(shown->prepare());
+    const QStringList before = allTexts(shown->prepared());
+    bool opened = true;
+    expectNoWaitOn(fifo, [&] { opened = shown->loadPrepared(fifo); });
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(shown->errorText().contains(fifo) && shown->errorText().contains(QStringLiteral("FIFO")))
+        << shown->errorText().toStdString();
+    EXPECT_EQ(allTexts(shown->prepared()), before);
+}
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include "platform/files/private_temp.h"
 #include "platform/report/data_set.h"
+#include "platform/report/error.h"
+#include "platform/report/exports.h"
+#include "platform/report/print_job.h"
+#include "platform/report/report_mail.h"
+#include "support/file_bytes.h"
 #include "support/scoped_env.h"
 
 #include <QDir>
@@ -11,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace report;
@@ -91,6 +97,67 @@ TEST(ReportTemporaryFiles, PageAndRowStoresAreInTheProgramsPrivateFolder)
     files::closePrivateTempFolder();
     EXPECT_TRUE(filesBelow(system.path()).isEmpty()) << filesBelow(system.path()).join(' ').toStdString();
     EXPECT_TRUE(QDir(QFileInfo(run).absolutePath()).entryList({QStringLiteral("run-*")}, QDir::Dirs).isEmpty());
+}
+
+// Without a private temporary folder (the system's temporary folder is
+// not one), the work that needs one is refused with the reason, never done
+// in the shared folder instead, and nothing is written.
+TEST(ReportTemporaryFiles, WithoutAPrivateFolderTheWorkIsRefusedWithTheReason)
+{
+    auto r = numberedLines(30);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    QTemporaryDir system;
+    const QString notAFolder = system.filePath(QStringLiteral("tmp"));
+    writeBytes(notAFolder, "a file");
+    QTemporaryDir target;
+    struct Work {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Work works[] = {
+        {"prepare",
+         [] {
+             auto other = loaded(smallPage(QStringLiteral(R"(
+    <band type="reportTitle" height="10"><text x="0" y="0" w="80" h="10">Título</text></band>)")));
+             if (!other->prepare())
+                 throw Error(other->errorText());
+         }},
+        {"print to a file",
+         [&] {
+             PrintSettings s;
+             s.file = target.filePath(QStringLiteral("Mapa.pdf"));
+             printReport(r->prepared(), s);
+         }},
+        {"export a workbook",
+         [&] {
+             exportReport(r->prepared(), ExportFormat::Xlsx, target.filePath(QStringLiteral("Mapa.xlsx")),
+                          ExportRows::Report, nullptr, {}, Overwrite::Allow);
+         }},
+        {"export images",
+         [&] {
+             exportReport(r->prepared(), ExportFormat::Png, target.filePath(QStringLiteral("Mapa.png")),
+                          ExportRows::Report, nullptr, {}, Overwrite::Allow);
+         }},
+        {"mail", [&] { mailReport(r->prepared()); }},
+    };
+    {
+        const ScopedEnv temp("TMPDIR", QFile::encodeName(notAFolder));
+        files::closePrivateTempFolder();
+        for (const Work &w : works) {
+            SCOPED_TRACE(w.name);
+            try {
+                w.run();
+                ADD_FAILURE() << "not refused";
+            } catch (const Error &e) {
+                EXPECT_TRUE(e.text().contains(QStringLiteral("pasta só sua"))) << e.text().toStdString();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "refused by another kind of error: " << e.what();
+            }
+        }
+        files::closePrivateTempFolder();
+    }
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+    EXPECT_EQ(fileBytes(notAFolder), QByteArray("a file"));
 }
 
 } // namespace
