@@ -11,6 +11,7 @@
 #include "platform/ui/cached_panel_style.h"
 #include "platform/ui/kept_backdrop.h"
 #include "support/images_alike.h"
+#include "support/scope_exit.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -381,6 +382,11 @@ TEST_F(EntryLookTest, ARefusedFieldTakesTheThemeChosenMeanwhile)
 // texts laid out, shows the rows Qt's own table paints.
 TEST_F(EntryLookTest, TheKeptPicturesShowWhatQtPaintsInEveryThemeAndState)
 {
+    // A steady text cursor: a blink between the two pictures of a field
+    // (a slow machine lets the blink's timer in) is no difference.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const ScopeExit steady([flash] { QApplication::setCursorFlashTime(flash); });
     frame->EditDes->setText(QStringLiteral("Compra"));
     const QFont letra = janela->font();
     int documento = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/db/database.h"
 
-#include "support/refused_within.h"
+#include "support/fifo_wait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,23 +168,30 @@ TEST(DatabaseOpen, AFifoAtTheDatabaseOrItsJournalIsRefusedAtOnce)
         database.exec("CREATE TABLE t (a)");
     }
     const QString journal = path + QStringLiteral("-journal");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0666), 0);
-    const auto shown = [](const std::optional<QString> &refusal) {
-        return refusal ? refusal->toStdString() : std::string("still waiting after 5 s");
+    ASSERT_TRUE(makeFifo(journal));
+    // The message of what `work` throws.
+    const auto refusal = [](const QString &fifo, const std::function<void()> &work) {
+        QString said;
+        expectNoWaitOn(fifo, [&] {
+            try {
+                work();
+            } catch (const Error &e) {
+                said = e.message();
+            }
+        });
+        return said;
     };
     Database database;
-    std::optional<QString> refusal = refusedWithin(std::chrono::seconds(5), journal, [&] {
+    QString said = refusal(journal, [&] {
         database.open(path);
         database.scalar("SELECT count(*) FROM t");
         database.exec("INSERT INTO t VALUES (1)");
     });
-    ASSERT_TRUE(refusal);
-    EXPECT_TRUE(refusal->contains(journal + QStringLiteral(" não é um ficheiro comum"))) << shown(refusal);
+    EXPECT_TRUE(said.contains(journal + QStringLiteral(" não é um ficheiro comum"))) << said.toStdString();
     database.close();
 
     const QString fifo = files.path("fifo.abs");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
-    refusal = refusedWithin(std::chrono::seconds(5), fifo, [&] { database.open(fifo); });
-    ASSERT_TRUE(refusal);
-    EXPECT_TRUE(refusal->contains(fifo + QStringLiteral(" não é um ficheiro comum"))) << shown(refusal);
+    ASSERT_TRUE(makeFifo(fifo));
+    said = refusal(fifo, [&] { database.open(fifo); });
+    EXPECT_TRUE(said.contains(fifo + QStringLiteral(" não é um ficheiro comum"))) << said.toStdString();
 }

@@ -11,7 +11,7 @@
 #include "support/file_bytes.h"
 #include "support/file_mode.h"
 #include "support/planted_link.h"
-#include "support/refused_within.h"
+#include "support/fifo_wait.h"
 #include "support/scoped_umask.h"
 
 #include <QDir>
@@ -199,7 +199,7 @@ TEST_F(FolderTest, ALinkOfTheUserOrOfTheInstallationsOwnerIsFollowedAndNoOneElse
 TEST_F(FolderTest, WhatIsNotARegularFileIsRefusedAtOnceNamingIt)
 {
     const QString fifo = at("Backups/999/fifo");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    ASSERT_TRUE(makeFifo(fifo));
     ASSERT_TRUE(QFile::link(fifo, at("Backups/999/link-to-fifo")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("Backups/999/link-to-device")));
     const char *const names[] = {"fifo", "link-to-fifo", "link-to-device", "../999"};
@@ -218,9 +218,15 @@ TEST_F(FolderTest, WhatIsNotARegularFileIsRefusedAtOnceNamingIt)
         for (const auto &[how, open] : opens) {
             SCOPED_TRACE(std::string(name) + ", " + how);
             const QString path = at("Backups/999/") + QLatin1String(name);
-            const std::optional<QString> refusal = refusedWithin(std::chrono::seconds(5), fifo, [&] { open(path); });
-            ASSERT_TRUE(refusal) << "still waiting after 5 s";
-            EXPECT_TRUE(refusal->contains(QStringLiteral("não é um ficheiro comum"))) << refusal->toStdString();
+            QString refusal;
+            expectNoWaitOn(fifo, [&] {
+                try {
+                    open(path);
+                } catch (const files::Error &e) {
+                    refusal = e.message();
+                }
+            });
+            EXPECT_TRUE(refusal.contains(QStringLiteral("não é um ficheiro comum"))) << refusal.toStdString();
         }
     }
 }
