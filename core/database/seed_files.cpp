@@ -4,7 +4,7 @@
 #include "core/database/program_paths.h"
 #include "core/helpers/file_copy.h"
 #include "platform/files/files_error.h"
-#include "platform/files/folder.h"
+#include "platform/files/shared_folder.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
@@ -61,13 +61,13 @@ SeedResult SemearFicheirosIniciais(const QString &programFolder, bool novaListaD
     }
     for (const char *pasta : kPastas) {
         try {
-            // Never made through a link that another user planted.
-            files::Folder::make(programa.filePath(QLatin1String(pasta)));
+            // Never made through a link that another user planted; one
+            // that cannot be made is named, with what to do.
+            files::makeSharedFolder(programa.filePath(QLatin1String(pasta)));
         } catch (const files::Error &e) {
             result.status = SeedResult::Status::Failed;
             result.ficheiro = QLatin1String(pasta);
-            result.erro = QStringLiteral("Não foi possível criar a pasta \"%1\".\r\n%2")
-                              .arg(QDir::toNativeSeparators(programa.filePath(QLatin1String(pasta))), e.message());
+            result.erro = e.message();
             return result;
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/files/files_error.h"
 #include "platform/files/folder.h"
 #include "platform/files/replacing_file.h"
+#include "platform/files/shared_folder.h"
 #include "platform/text/ini_file.h"
 
 #include <QCoreApplication>
@@ -276,14 +277,23 @@ void TID::CopiarAjudaLocal()
 
 void TID::EscolherPastaTemp()
 {
-    if (!existeOuCria(PastaTemp))
-        PastaTemp = PastaTempSistema;
     if (discoLocalPreferido(TipoDisco)) {
         const QString local = DiscoWindows.isEmpty()
                                   ? QString()
                                   : DiscoWindows + QStringLiteral("/Pelko/Temp/") + CodigoPrograma + VersaoMaior;
         PastaTemp = existeOuCria(local) ? local : PastaTempSistema;
+        return;
     }
+    // The program's Temp is one of the folders its users share: made now
+    // when it is missing and can be. When it cannot, no other folder takes
+    // its place unseen: the work that needs it says so (PrepararPastaTemp).
+    existeOuCria(PastaTemp);
+}
+
+QString TID::PrepararPastaTemp() const
+{
+    files::makeSharedFolder(PastaTemp);
+    return PastaTemp;
 }
 
 bool TID::LerConfiguracao(int seccao)

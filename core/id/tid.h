@@ -55,9 +55,13 @@ public:
     // Empty when the desktop does not know the folder.
     static QString PastaEspecial(int codigo);
     // The two steps of construction that choose local folders when the
-    // program lies on a network drive (or one of unknown type).
+    // program lies on a network drive (or one of unknown type); elsewhere
+    // the temporary folder is the program's Temp, made when it can be.
     void CopiarAjudaLocal();
     void EscolherPastaTemp();
+    // The program's Temp folder (PastaTemp), made when missing; throws
+    // files::Error, naming it and saying what to do, when it cannot be.
+    QString PrepararPastaTemp() const;
 
     // The drive type of a mount point by its file system: 0 unknown,
     // 3 fixed, 4 remote (network), 5 optical, 6 memory.

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // Runs `process` as the colleague, in a group of the same number: a user
 // whom the permissions hold, as they do not hold root, who runs the tests.
@@ -30,3 +32,33 @@ inline bool shareWithColleague(const QString &path, mode_t mode)
     return ::chown(name.constData(), 0, kColleague) == 0 && ::chmod(name.constData(), mode) == 0;
 }
 
+// The rest of the scope run with the colleague's effective user and group
+// (and only his group): files are reached with his rights, as by a user
+// whom the permissions hold. For a few calls of this process; ok() is
+// false when it cannot be done (not root).
+class ScopedColleague
+{
+public:
+    ScopedColleague()
+    {
+        m_groups.resize(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+        const gid_t group = kColleague;
+        m_ok = ::getgroups(int(m_groups.size()), m_groups.data()) >= 0 && ::setgroups(1, &group) == 0 &&
+               ::setegid(kColleague) == 0 && ::seteuid(kColleague) == 0;
+    }
+    ~ScopedColleague()
+    {
+        if (::seteuid(m_user) == 0 && ::setegid(m_group) == 0)
+            ::setgroups(m_groups.size(), m_groups.data());
+    }
+    ScopedColleague(const ScopedColleague &) = delete;
+    ScopedColleague &operator=(const ScopedColleague &) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    uid_t m_user = ::geteuid();
+    gid_t m_group = ::getegid();
+    std::vector<gid_t> m_groups;
+    bool m_ok = false;
+};
