@@ -5,6 +5,7 @@
 #include "platform/files/folder.h"
 #include "platform/files/replacing_file.h"
 #include "platform/files/shared_folder.h"
+#include "platform/files/user_folder.h"
 #include "platform/text/ini_file.h"
 
 #include <QCoreApplication>
@@ -229,12 +230,11 @@ QString TID::PastaEspecial(int codigo)
         return existenteOuVazia(QStringLiteral("/usr/bin"));
     case 20:
         return QDir::tempPath();
-    default: {
-        // A desktop without the documents folder gets the home folder: a
-        // folder proposed for a file must be there to write into.
-        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
-    }
+    default:
+        // A desktop without a documents folder the user can write gets the
+        // home folder: a folder proposed for a file must be there, and the
+        // user's to write into.
+        return files::folderToSaveIn();
     }
 }
 
@@ -245,6 +245,11 @@ QString PastaParaPropor(const QString &lembrada)
     if (ID && QFileInfo(ID->PastaDocumentos).isDir())
         return ID->PastaDocumentos;
     return TID::PastaEspecial(0);
+}
+
+QString PastaParaGravar(const QString &lembrada)
+{
+    return files::folderToSaveIn(lembrada);
 }
 
 void TID::IrParaPastaPrograma() const

@@ -51,7 +51,7 @@ public:
     // application data, 2 local application data, 3 programs, 4 shared
     // documents, 10 the base of the per-user local folders, 11 system
     // programs, 20 the temporary folder, any other the user's documents
-    // (the home folder when the desktop has no documents folder).
+    // (the home folder when the desktop has none the user can write).
     // Empty when the desktop does not know the folder.
     static QString PastaEspecial(int codigo);
     // The two steps of construction that choose local folders when the
@@ -135,5 +135,10 @@ extern TID *ID;
 // run while that still exists, else the user's documents folder (the home
 // folder without one).
 QString PastaParaPropor(const QString &lembrada);
+// The folder an export proposes for the file it writes: the one it
+// remembers while the user can still write it, else the user's documents
+// folder, else the home folder; never one the user cannot write, such as
+// the program's.
+QString PastaParaGravar(const QString &lembrada);
 // The settings store owned by the identity object; null outside its lifetime.
 extern IniFile *FicheiroConfiguracao;

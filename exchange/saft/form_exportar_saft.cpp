@@ -119,8 +119,8 @@ void TFormExportarSaft::EditFileNameButtonClick()
     ui::FileRequest pedido;
     pedido.kind = ui::FileRequest::Kind::Save;
     pedido.owner = this;
-    pedido.directory =
-        QDir(m_pastaInicial).filePath(m_ficheiroInicial.isEmpty() ? QStringLiteral("SAF-T-PT.xml") : m_ficheiroInicial);
+    pedido.directory = QDir(PastaParaGravar(m_pastaInicial))
+                           .filePath(m_ficheiroInicial.isEmpty() ? QStringLiteral("SAF-T-PT.xml") : m_ficheiroInicial);
     pedido.filter = QStringLiteral("Ficheiros XML (*.xml)");
     const QString escolhido = ui::interaction().chooseFile(pedido);
     if (!escolhido.isEmpty())
