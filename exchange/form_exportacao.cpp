@@ -81,7 +81,9 @@ QString EscolherPasta(QWidget *dono, const QString &inicial, const QString &titu
     pedido.kind = ui::FileRequest::Kind::Folder;
     pedido.owner = dono;
     pedido.caption = titulo;
-    pedido.directory = inicial;
+    // A folder that is not there would have the chooser open in the
+    // current folder, the program's.
+    pedido.directory = PastaParaPropor(inicial);
     return ui::interaction().chooseFile(pedido);
 }
 

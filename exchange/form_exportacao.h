@@ -79,8 +79,9 @@ private:
 // `botao`.
 QLineEdit *EditComBotaoPasta(QWidget *dono, const char *nome, const std::function<void()> &botao);
 
-// The folder chooser starting at `inicial`, titled `titulo` (empty: the
-// standard title); empty when cancelled.
+// The folder chooser starting at `inicial` (the user's documents or home
+// folder when that is not there), titled `titulo` (empty: the standard
+// title); empty when cancelled.
 QString EscolherPasta(QWidget *dono, const QString &inicial, const QString &titulo = QString());
 
 // The sentence that says how many characters were written as "?", or

@@ -4,7 +4,7 @@
 #include "core/database/program_paths.h"
 #include "core/helpers/file_copy.h"
 #include "platform/files/files_error.h"
-#include "platform/files/folder.h"
+#include "platform/files/shared_folder.h"
 #include "platform/ui/interaction.h"
 #include "platform/ui/progress.h"
 
@@ -27,17 +27,36 @@ constexpr Seed kSeeds[] = {
 
 constexpr const char *kPastas[] = {"UserDB", "UserDB/000", "UserDB/999"};
 
-std::function<void()> &esconderJanelaDeAbertura()
+std::function<void()> &janelaDeAbertura()
 {
     static std::function<void()> esconder;
     return esconder;
+}
+
+void esconderJanelaDeAbertura()
+{
+    if (janelaDeAbertura())
+        janelaDeAbertura()();
 }
 
 } // namespace
 
 void RegistarJanelaDeAbertura(std::function<void()> esconder)
 {
-    esconderJanelaDeAbertura() = std::move(esconder);
+    janelaDeAbertura() = std::move(esconder);
+}
+
+void AvisarArranqueImpossivel(const QString &caption, const QString &texto)
+{
+    esconderJanelaDeAbertura();
+    ui::MessageRequest request;
+    request.owner = nullptr;
+    request.type = ui::MessageType::Error;
+    request.buttons = ui::Button::Ok;
+    request.caption = caption;
+    request.text = texto;
+    request.system = true;
+    ui::interaction().message(request);
 }
 
 QString TextoModeloEmFalta(const QString &nomeDoModelo)
@@ -61,13 +80,13 @@ SeedResult SemearFicheirosIniciais(const QString &programFolder, bool novaListaD
     }
     for (const char *pasta : kPastas) {
         try {
-            // Never made through a link that another user planted.
-            files::Folder::make(programa.filePath(QLatin1String(pasta)));
+            // Never made through a link that another user planted; one
+            // that cannot be made is named, with what to do.
+            files::makeSharedFolder(programa.filePath(QLatin1String(pasta)));
         } catch (const files::Error &e) {
             result.status = SeedResult::Status::Failed;
             result.ficheiro = QLatin1String(pasta);
-            result.erro = QStringLiteral("Não foi possível criar a pasta \"%1\".\r\n%2")
-                              .arg(QDir::toNativeSeparators(programa.filePath(QLatin1String(pasta))), e.message());
+            result.erro = e.message();
             return result;
         }
     }
@@ -122,22 +141,12 @@ bool PrepararPastaDeDados(const QString &programFolder)
     }
     if (result.ok())
         return true;
-    if (esconderJanelaDeAbertura())
-        esconderJanelaDeAbertura()();
-    ui::MessageRequest request;
-    request.owner = nullptr;
-    request.type = ui::MessageType::Error;
-    request.buttons = ui::Button::Ok;
-    request.caption = QString::fromUtf8(kCaptionModeloEmFalta);
-    request.system = true;
-    if (result.status == SeedResult::Status::MissingTemplate) {
-        request.text = TextoModeloEmFalta(result.ficheiro);
-    } else {
-        request.caption = QStringLiteral("Erro de Acesso à Pasta de Dados do Programa");
-        request.text = QStringLiteral("Não foi possível inicializar o programa porque a pasta de\r\ndados não pôde "
-                                      "ser preparada.\r\n\r\nMensagem de erro:\r\n\r\n") +
-                       result.erro;
-    }
-    ui::interaction().message(request);
+    if (result.status == SeedResult::Status::MissingTemplate)
+        AvisarArranqueImpossivel(QString::fromUtf8(kCaptionModeloEmFalta), TextoModeloEmFalta(result.ficheiro));
+    else
+        AvisarArranqueImpossivel(QStringLiteral("Erro de Acesso à Pasta de Dados do Programa"),
+                                 QStringLiteral("Não foi possível inicializar o programa porque a pasta de\r\ndados "
+                                                "não pôde ser preparada.\r\n\r\nMensagem de erro:\r\n\r\n") +
+                                     result.erro);
     return false;
 }

@@ -40,6 +40,9 @@ SeedResult SemearFicheirosIniciais(const QString &programFolder, bool novaListaD
 bool PrepararPastaDeDados(const QString &programFolder);
 // How the splash window is hidden; it registers itself while it exists.
 void RegistarJanelaDeAbertura(std::function<void()> esconder);
+// Why the program cannot start, told as the start-up tells it: the splash
+// window hidden, then the system message box.
+void AvisarArranqueImpossivel(const QString &caption, const QString &texto);
 
 // The texts of the stop on a missing template.
 QString TextoModeloEmFalta(const QString &nomeDoModelo);

@@ -1,23 +1,16 @@
 #include "core/database/tdm.h"
 
-#include "core/database/program_paths.h"
+#include "core/database/pastas_da_configuracao.h"
 #include "core/database/seed_files.h"
 #include "core/helpers/debug_point.h"
 #include "core/id/tid.h"
 #include "platform/files/files_error.h"
 #include "platform/files/private_temp.h"
-#include "platform/text/ini_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 TDM *DM = nullptr;
-
-namespace
-{
-
-const QString kSeccaoSistema = QStringLiteral("Sistema e Interface");
-
-} // namespace
 
 TDM::TDM(QObject *parent) : QObject(parent)
 {
@@ -107,16 +100,17 @@ bool TDM::DataModuleCreate()
     CompactarSilencioso = false;
 
     if (ID) {
-        // A missing key gives its default; nothing is written back.
-        const auto pasta = [](const QString &key, const QString &defaultValue) {
-            const QString value = FicheiroConfiguracao
-                                      ? FicheiroConfiguracao->readString(kSeccaoSistema, key, defaultValue)
-                                      : defaultValue;
-            return ResolverPastaDeDefinicao(value, ID->PastaPrograma);
-        };
-        ID->PastaFicheiros = pasta(QStringLiteral("Pasta de ficheiros.....(User)"), QStringLiteral("User"));
-        ID->PastaDados = pasta(QStringLiteral("Pasta de dados.......(UserDB)"), QStringLiteral("UserDB"));
-        ID->PastaSistema = pasta(QStringLiteral("Pasta do sistema.....(System)"), QStringLiteral("System"));
+        // A missing key gives the program's own folder; nothing is written
+        // back.
+        const PastasDaConfiguracao pastas =
+            LerPastasDaConfiguracao(FicheiroConfiguracao, ID->PastaPrograma, QCoreApplication::applicationFilePath());
+        if (!pastas.erro.isEmpty()) {
+            AvisarArranqueImpossivel(QStringLiteral("Erro nas Pastas do Ficheiro de Configuração"), pastas.erro);
+            return false;
+        }
+        ID->PastaFicheiros = pastas.ficheiros;
+        ID->PastaDados = pastas.dados;
+        ID->PastaSistema = pastas.sistema;
 
         if (ID->CodigoPrograma == QLatin1String("PelkoSNC") && !PrepararPastaDeDados(ID->PastaPrograma))
             return false;

@@ -4,6 +4,8 @@
 #include "platform/files/files_error.h"
 #include "platform/files/folder.h"
 #include "platform/files/replacing_file.h"
+#include "platform/files/shared_folder.h"
+#include "platform/files/user_folder.h"
 #include "platform/text/ini_file.h"
 
 #include <QCoreApplication>
@@ -228,12 +230,11 @@ QString TID::PastaEspecial(int codigo)
         return existenteOuVazia(QStringLiteral("/usr/bin"));
     case 20:
         return QDir::tempPath();
-    default: {
-        // A desktop without the documents folder gets the home folder: a
-        // folder proposed for a file must be there to write into.
-        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
-    }
+    default:
+        // A desktop without a documents folder the user can write gets the
+        // home folder: a folder proposed for a file must be there, and the
+        // user's to write into.
+        return files::folderToSaveIn();
     }
 }
 
@@ -244,6 +245,11 @@ QString PastaParaPropor(const QString &lembrada)
     if (ID && QFileInfo(ID->PastaDocumentos).isDir())
         return ID->PastaDocumentos;
     return TID::PastaEspecial(0);
+}
+
+QString PastaParaGravar(const QString &lembrada)
+{
+    return files::folderToSaveIn(lembrada);
 }
 
 void TID::IrParaPastaPrograma() const
@@ -276,14 +282,23 @@ void TID::CopiarAjudaLocal()
 
 void TID::EscolherPastaTemp()
 {
-    if (!existeOuCria(PastaTemp))
-        PastaTemp = PastaTempSistema;
     if (discoLocalPreferido(TipoDisco)) {
         const QString local = DiscoWindows.isEmpty()
                                   ? QString()
                                   : DiscoWindows + QStringLiteral("/Pelko/Temp/") + CodigoPrograma + VersaoMaior;
         PastaTemp = existeOuCria(local) ? local : PastaTempSistema;
+        return;
     }
+    // The program's Temp is one of the folders its users share: made now
+    // when it is missing and can be. When it cannot, no other folder takes
+    // its place unseen: the work that needs it says so (PrepararPastaTemp).
+    existeOuCria(PastaTemp);
+}
+
+QString TID::PrepararPastaTemp() const
+{
+    files::makeSharedFolder(PastaTemp);
+    return PastaTemp;
 }
 
 bool TID::LerConfiguracao(int seccao)

@@ -51,13 +51,17 @@ public:
     // application data, 2 local application data, 3 programs, 4 shared
     // documents, 10 the base of the per-user local folders, 11 system
     // programs, 20 the temporary folder, any other the user's documents
-    // (the home folder when the desktop has no documents folder).
+    // (the home folder when the desktop has none the user can write).
     // Empty when the desktop does not know the folder.
     static QString PastaEspecial(int codigo);
     // The two steps of construction that choose local folders when the
-    // program lies on a network drive (or one of unknown type).
+    // program lies on a network drive (or one of unknown type); elsewhere
+    // the temporary folder is the program's Temp, made when it can be.
     void CopiarAjudaLocal();
     void EscolherPastaTemp();
+    // The program's Temp folder (PastaTemp), made when missing; throws
+    // files::Error, naming it and saying what to do, when it cannot be.
+    QString PrepararPastaTemp() const;
 
     // The drive type of a mount point by its file system: 0 unknown,
     // 3 fixed, 4 remote (network), 5 optical, 6 memory.
@@ -131,5 +135,10 @@ extern TID *ID;
 // run while that still exists, else the user's documents folder (the home
 // folder without one).
 QString PastaParaPropor(const QString &lembrada);
+// The folder an export proposes for the file it writes: the one it
+// remembers while the user can still write it, else the user's documents
+// folder, else the home folder; never one the user cannot write, such as
+// the program's.
+QString PastaParaGravar(const QString &lembrada);
 // The settings store owned by the identity object; null outside its lifetime.
 extern IniFile *FicheiroConfiguracao;

@@ -7,6 +7,7 @@
 #include "platform/files/folder.h"
 #include "platform/files/private_temp.h"
 #include "platform/files/replacing_file.h"
+#include "platform/files/shared_folder.h"
 #include "platform/files/staged_file.h"
 #include "platform/zip/archive.h"
 
@@ -34,13 +35,6 @@ constexpr int kMetodoDeflate = 8;
 QString nativo(const QString &caminho)
 {
     return QDir::toNativeSeparators(caminho);
-}
-
-// The folder, made when missing, reached by the program's rule for shared
-// folders (see files::Folder). Throws files::Error.
-files::Folder criarPasta(const QString &pasta)
-{
-    return files::Folder::make(pasta);
 }
 
 // The folder when it exists; an invalid one when it does not.
@@ -182,7 +176,8 @@ CaminhosCopia CaminhosDaCopia(const QString &pastaPrograma, FicheirosCopia fiche
         pastaLocal = programa.filePath(QStringLiteral("Backups/000"));
     }
     c.ficheiroDados = c.pastaDados + QLatin1Char('/') + base + QStringLiteral(".abs");
-    c.pastaCopia = unidade.isEmpty() ? pastaLocal : QDir(unidade).filePath(QStringLiteral("Pelko/Backups"));
+    c.outraUnidade = !unidade.isEmpty();
+    c.pastaCopia = c.outraUnidade ? QDir(unidade).filePath(QStringLiteral("Pelko/Backups")) : pastaLocal;
     c.nomeCopia = base + QStringLiteral(".zip");
     c.pastaAntigos = pastaLocal + QStringLiteral("/Antigos");
     c.nomeAntigo = base + QLatin1Char('-') + dia + QStringLiteral(".zip");
@@ -195,7 +190,13 @@ ResultadoCopia FazerCopia(const CaminhosCopia &c, const ProgressoCopia &progress
     if (!QFileInfo(c.ficheiroDados).isFile())
         throw ErroCopia(QStringLiteral("Não foi possível encontrar o ficheiro:\r\n") + nativo(c.ficheiroDados));
     try {
-        criarPasta(c.pastaCopia);
+        // Another drive's folder is the user's to make; the program's
+        // Backups/ is shared, and when it cannot be made the message says
+        // what to do.
+        if (c.outraUnidade)
+            files::Folder::make(c.pastaCopia);
+        else
+            files::makeSharedFolder(c.pastaCopia);
         r.ligacoes = limparRestos(c);
 
         // The snapshot is made in the private temporary folder, where
@@ -229,7 +230,7 @@ ResultadoCopia FazerCopia(const CaminhosCopia &c, const ProgressoCopia &progress
     }
 
     try {
-        criarPasta(c.pastaAntigos);
+        files::makeSharedFolder(c.pastaAntigos);
         files::copyFile(c.ficheiroCopia(), c.ficheiroAntigo());
     } catch (const files::Error &e) {
         r.avisoAntigo = QStringLiteral("Não foi possível guardar a cópia datada %1:\r\n%2")
@@ -267,7 +268,7 @@ bool ReporCopia(const QString &arquivo, const CaminhosCopia &c, FicheirosCopia f
         const QString motivo = motivoDaCopia(arquivo, leitor, c.nomeDados(), espacoLivre(c.pastaDados));
         if (!motivo.isEmpty())
             throw ErroCopia(motivo);
-        const files::Folder dados = criarPasta(c.pastaDados);
+        const files::Folder dados = files::makeSharedFolder(c.pastaDados);
         const QStringList encontradas = limparRestos(c);
         if (ligacoes)
             *ligacoes = encontradas;

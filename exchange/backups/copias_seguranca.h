@@ -28,6 +28,8 @@ struct CaminhosCopia {
     QString nomeCopia;     // the archive's name
     QString pastaAntigos;  // where the dated copies go
     QString nomeAntigo;    // the dated copy's name
+    // The archive goes to another drive, not to the program's Backups/.
+    bool outraUnidade = false;
 
     QString ficheiroCopia() const { return pastaCopia + QLatin1Char('/') + nomeCopia; }
     QString ficheiroAntigo() const { return pastaAntigos + QLatin1Char('/') + nomeAntigo; }
@@ -70,7 +72,9 @@ struct ResultadoCopia {
 // links: a link under one of those names is removed as a link (never
 // what it points to) and named in `ligacoes`. The folders are reached by
 // the program's rule for shared folders (files::Folder): a link on the
-// way that another user planted is refused, naming it. New archives get
+// way that another user planted is refused, naming it; a folder of the
+// program's Backups/ that is missing is made, and one that cannot be is
+// named with what to do (files::makeSharedFolder). New archives get
 // the permissions of those they replace, else the umask's. Throws
 // ErroCopia when the archive cannot be made.
 ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &progresso = {});

@@ -44,7 +44,7 @@ const QString kChavePasta = QStringLiteral("Pasta de destino.............");
 DefinicoesDefir DefinicoesDefir::Ler()
 {
     DefinicoesDefir d;
-    d.pasta = PastaParaPropor(QString());
+    d.pasta = PastaParaGravar(QString());
     if (!FicheiroConfiguracao)
         return d;
     const IniFile &ini = *FicheiroConfiguracao;
@@ -54,7 +54,7 @@ DefinicoesDefir DefinicoesDefir::Ler()
     d.separador = ini.readInteger(kSeccao, kChaveSeparador, 0) == 1 ? 1 : 0;
     d.decimais = int(std::clamp<qint64>(ini.readInteger(kSeccao, kChaveDecimais, 2), 0, 5));
     d.tipo = int(std::clamp<qint64>(ini.readInteger(kSeccao, kChaveTipo, 0), 0, 2));
-    d.pasta = PastaParaPropor(ini.readString(kSeccao, kChavePasta, QString()));
+    d.pasta = PastaParaGravar(ini.readString(kSeccao, kChavePasta, QString()));
     return d;
 }
 

@@ -25,7 +25,8 @@ bool gravar(bool usarPastaTemp, const QString &chave, const QString &pasta)
 DefinicoesMov DefinicoesMov::Ler()
 {
     DefinicoesMov d;
-    d.pastaDestino = d.pastaOrigem = PastaParaPropor(QString());
+    d.pastaDestino = PastaParaGravar(QString());
+    d.pastaOrigem = PastaParaPropor(QString());
     if (!FicheiroConfiguracao)
         return d;
     const IniFile &ini = *FicheiroConfiguracao;
@@ -33,7 +34,7 @@ DefinicoesMov DefinicoesMov::Ler()
     // Each dialog proposes the folder of its own last run; an import that
     // never ran proposes the folder the export last wrote into.
     const QString destino = ini.readString(kSeccao, kChaveDestino, QString());
-    d.pastaDestino = PastaParaPropor(destino);
+    d.pastaDestino = PastaParaGravar(destino);
     d.pastaOrigem = PastaParaPropor(ini.readString(kSeccao, kChaveOrigem, destino));
     return d;
 }

@@ -130,6 +130,10 @@ bool TFormExportarMov::ExportarMovimentos()
     }
     if (!DM)
         throw std::logic_error("database module not created");
+    // The program's Temp, made when missing; when it cannot be, why and
+    // what to do is the export's message.
+    if (CheckBoxSNC->isChecked() && ID)
+        ID->PrepararPastaTemp();
     ui::WidgetProgress progresso(ProgressBar1);
     const ResultadoExportacaoMov r = ::ExportarMovimentos(
         DM->DatabaseFirma.database(), QDir(EditPasta->text()).filePath(nome), Intervalo(), &progresso);

@@ -119,8 +119,8 @@ void TFormExportarSaft::EditFileNameButtonClick()
     ui::FileRequest pedido;
     pedido.kind = ui::FileRequest::Kind::Save;
     pedido.owner = this;
-    pedido.directory =
-        QDir(m_pastaInicial).filePath(m_ficheiroInicial.isEmpty() ? QStringLiteral("SAF-T-PT.xml") : m_ficheiroInicial);
+    pedido.directory = QDir(PastaParaGravar(m_pastaInicial))
+                           .filePath(m_ficheiroInicial.isEmpty() ? QStringLiteral("SAF-T-PT.xml") : m_ficheiroInicial);
     pedido.filter = QStringLiteral("Ficheiros XML (*.xml)");
     const QString escolhido = ui::interaction().chooseFile(pedido);
     if (!escolhido.isEmpty())
@@ -169,6 +169,11 @@ bool TFormExportarSaft::ExportarAuditFile()
                                                      ui::Button::Yes | ui::Button::No, QStringLiteral(" ATENÇÃO"),
                                                      ui::Button::No) != ui::ModalResult::Yes)
         return false;
+    // The program's Temp, where the file goes unless the user chose
+    // another folder: made when missing, and when it cannot be, why and
+    // what to do is the export's message.
+    if (ID && QFileInfo(ficheiro).absolutePath() == QFileInfo(ID->PastaTemp).absoluteFilePath())
+        ID->PrepararPastaTemp();
     ui::WidgetProgress progresso(ProgressBar1);
     EscritorSaft escritor(DM->DatabaseFirma.database(), LerDiarios(DM->DatabaseComum.database()), opcoes);
     const ResultadoSaft r = escritor.ExportarAuditFile(ficheiro, &progresso);

@@ -1,5 +1,6 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/files/user_folder.h"
 #include "platform/report/outline_panel.h"
 #include "platform/report/page_view.h"
 #include "platform/report/print_job.h"
@@ -24,7 +25,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,12 +35,18 @@ namespace report
 namespace
 {
 
-// Where the next export is proposed: the folder of the last one, in any
-// preview of this run; the user's documents before the first.
+// The folder of the last export, in any preview of this run.
 QString &lastExportFolder()
 {
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    static QString folder;
     return folder;
+}
+
+// Where the next export is proposed: the folder of the last one while the
+// user can still write it; else his documents, or his home folder.
+QString exportFolder()
+{
+    return files::folderToSaveIn(lastExportFolder());
 }
 
 void showError(QWidget *owner, const QString &text)
@@ -291,7 +297,7 @@ void ReportPreview::exportAs(ExportFormat format)
     request.owner = this;
     request.caption = QStringLiteral("Exportar mapa");
     const QString base = m_report.prepared().title.isEmpty() ? QStringLiteral("Mapa") : m_report.prepared().title;
-    request.directory = QDir(lastExportFolder()).filePath(base + QLatin1Char('.') + exportExtension(format));
+    request.directory = QDir(exportFolder()).filePath(base + QLatin1Char('.') + exportExtension(format));
     request.filter = exportFilter(format);
     QString path = ui::interaction().chooseFile(request);
     if (path.isEmpty())
@@ -341,7 +347,7 @@ void ReportPreview::savePrepared()
     request.owner = this;
     request.caption = QStringLiteral("Guardar mapa preparado");
     const QString base = m_report.prepared().title.isEmpty() ? QStringLiteral("Mapa") : m_report.prepared().title;
-    request.directory = QDir(lastExportFolder()).filePath(base + QStringLiteral(".mapa"));
+    request.directory = QDir(exportFolder()).filePath(base + QStringLiteral(".mapa"));
     request.filter = kPreparedFilter;
     QString path = ui::interaction().chooseFile(request);
     if (path.isEmpty())
@@ -367,7 +373,7 @@ void ReportPreview::openPrepared()
     request.kind = ui::FileRequest::Kind::Open;
     request.owner = this;
     request.caption = QStringLiteral("Abrir mapa preparado");
-    request.directory = lastExportFolder();
+    request.directory = exportFolder();
     request.filter = kPreparedFilter;
     const QString path = ui::interaction().chooseFile(request);
     if (path.isEmpty())

@@ -1,15 +1,10 @@
 #include "platform/text/ini_file.h"
 
 #include "platform/files/files_error.h"
-#include "platform/files/folder.h"
-#include "platform/files/replacing_file.h"
+#include "platform/files/locked_file.h"
 #include "platform/text/code_page.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-
+#include <optional>
 #include <utility>
 
 namespace
@@ -52,37 +47,27 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
     load();
 }
 
-// Reads the file into memory; a missing file is an empty one. False
-// (memory unchanged) when the file exists but cannot be read.
+// Reads the file into memory under a shared lock, so that a copy of the
+// program writing it meanwhile is never seen half done; a missing file is
+// an empty one. False (memory unchanged) when the file exists but cannot
+// be read.
 bool IniFile::load()
 {
-    // Read by the program's rule for shared folders: a link at the name
-    // that the program does not follow is refused, never read through.
-    QByteArray bytes;
     try {
-        const files::UniqueFd fd = files::openFile(m_path, O_RDONLY);
-        QFile file;
-        if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            m_error = file.errorString();
-            return false;
-        }
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            m_error = file.errorString();
-            return false;
-        }
+        // By the program's rule for shared folders: a link at the name
+        // that the program does not follow, or a FIFO, is refused.
+        const files::LockedFile file(m_path, files::LockedFile::Access::Read);
+        parse(file.read());
     } catch (const files::Error &e) {
-        if (e.code() == ENOENT) {
-            m_sections.clear();
-            m_crlf = false;
-            m_error.clear();
-            return true;
-        }
         m_error = e.message();
         return false;
     }
-    m_error.clear();
+    return true;
+}
 
+void IniFile::parse(const QByteArray &bytes)
+{
+    m_error.clear();
     QString content;
     if (text::isValidUtf8(bytes))
         content = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
@@ -122,7 +107,38 @@ bool IniFile::load()
         sections.back().lines.push_back(std::move(l));
     }
     m_sections = std::move(sections);
-    return true;
+}
+
+bool IniFile::change(const std::function<bool()> &edit)
+{
+    // A file that another copy made while this one found none: the change
+    // is made again on what that copy wrote.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::optional<files::LockedFile> file;
+        try {
+            // Locked from the reading to the writing: a change another copy
+            // of the program makes meanwhile waits, and is not lost.
+            file.emplace(m_path, files::LockedFile::Access::Change);
+            parse(file->read());
+        } catch (const files::Error &e) {
+            m_error = e.message();
+            return false;
+        }
+        const auto previous = m_sections;
+        if (!edit())
+            return true;
+        bool written = false;
+        try {
+            written = file->write(serialized());
+        } catch (const files::Error &) {
+            m_sections = previous;
+            return false;
+        }
+        if (written)
+            return true;
+        m_sections = previous;
+    }
+    return false;
 }
 
 const IniFile::Section *IniFile::findSection(const QString &name) const
@@ -205,43 +221,34 @@ bool IniFile::write(const QString &section, const QString &key, const QString &v
 {
     if (!validName(section, false) || !validName(key, true))
         return false;
-    // Start from the file as it is now, so a change made meanwhile by
-    // another copy of the program is kept.
-    if (!load())
-        return false;
-    const auto previous = m_sections;
-
     const QString text = oneLine(value);
-    Section *s = findSection(section);
-    if (!s) {
-        Section added;
-        added.name = section;
-        added.header = QLatin1Char('[') + section + QLatin1Char(']');
-        m_sections.push_back(std::move(added));
-        s = &m_sections.back();
-    }
-    bool updated = false;
-    for (Line &l : s->lines) {
-        if (!l.key.isEmpty() && sameName(l.key, key)) {
-            // Keep the key as spelt in the file, and the text before "=".
-            l.value = text;
-            l.text = l.text.left(l.text.indexOf(u'=') + 1) + text;
-            updated = true;
-            break;
+    // Made on the file as it is now, so a change made meanwhile by another
+    // copy of the program is kept.
+    return change([&] {
+        Section *s = findSection(section);
+        if (!s) {
+            Section added;
+            added.name = section;
+            added.header = QLatin1Char('[') + section + QLatin1Char(']');
+            m_sections.push_back(std::move(added));
+            s = &m_sections.back();
         }
-    }
-    if (!updated) {
+        for (Line &l : s->lines) {
+            if (!l.key.isEmpty() && sameName(l.key, key)) {
+                // Keep the key as spelt in the file, and the text before "=".
+                l.value = text;
+                l.text = l.text.left(l.text.indexOf(u'=') + 1) + text;
+                return true;
+            }
+        }
         // After the section's last line with content, so that blank lines
         // that part it from the next section stay in place.
         auto at = s->lines.end();
         while (at != s->lines.begin() && isBlank(std::prev(at)->text))
             --at;
         s->lines.insert(at, Line{key + QLatin1Char('=') + text, key, text});
-    }
-    if (save())
         return true;
-    m_sections = previous;
-    return false;
+    });
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -266,23 +273,19 @@ bool IniFile::writeDate(const QString &section, const QString &key, const QDate 
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    if (!load())
-        return false;
-    Section *s = findSection(section);
     const QString wanted = key.trimmed();
-    if (!s || wanted.isEmpty())
-        return true;
-    const auto previous = m_sections;
-    for (auto it = s->lines.begin(); it != s->lines.end(); ++it) {
-        if (!it->key.isEmpty() && sameName(it->key, wanted)) {
-            s->lines.erase(it);
-            if (save())
-                return true;
-            m_sections = previous;
+    return change([&] {
+        Section *s = findSection(section);
+        if (!s || wanted.isEmpty())
             return false;
+        for (auto it = s->lines.begin(); it != s->lines.end(); ++it) {
+            if (!it->key.isEmpty() && sameName(it->key, wanted)) {
+                s->lines.erase(it);
+                return true;
+            }
         }
-    }
-    return true;
+        return false;
+    });
 }
 
 QStringList IniFile::sections() const
@@ -304,7 +307,7 @@ QStringList IniFile::keys(const QString &section) const
     return out;
 }
 
-bool IniFile::save()
+QByteArray IniFile::serialized() const
 {
     const QByteArray eol = m_crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     QByteArray bytes;
@@ -314,14 +317,5 @@ bool IniFile::save()
         for (const Line &l : s.lines)
             bytes += l.text.toUtf8() + eol;
     }
-    // Unbuffered, so that a short write (a full disk) shows in the count
-    // written; a buffered save file would commit the truncated text.
-    files::ReplacingFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return bytes;
 }

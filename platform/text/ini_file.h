@@ -4,13 +4,21 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <functional>
 #include <vector>
 
 // An INI settings file of our own: section names and keys are kept byte
 // for byte (dots, spaces and accents included), the order of sections and
 // keys and every unknown key are preserved, and every write goes to disk
-// at once through a temporary file renamed over the old one.
+// at once.
+//
+// The file is reached by the shared folders' rule and read and changed
+// under a lock on it (files::LockedFile): each change is made on the file
+// as it is at that moment, so two copies of the program keep each
+// other's changes. It is replaced through a temporary file renamed over
+// it where its folder can be written, and written in place, keeping its
+// owner and mode, where only the file can be (a settings file the
+// administrator made writable by the group of the program's users).
 //
 // The file is UTF-8; a file that is not valid UTF-8 is read as
 // windows-1252 (and written back as UTF-8). Section names and keys are
@@ -75,7 +83,13 @@ private:
     Section *findSection(const QString &name);
     const Line *findLine(const QString &section, const QString &key) const;
     bool load();
-    bool save();
+    void parse(const QByteArray &bytes);
+    QByteArray serialized() const;
+    // Reads the file under its lock, runs `edit` on what was read and,
+    // when it returns true, writes the result before letting go. False
+    // when the file could not be read or written; the values read are
+    // then those the file holds.
+    bool change(const std::function<bool()> &edit);
     bool write(const QString &section, const QString &key, const QString &value);
 
     QString m_path;

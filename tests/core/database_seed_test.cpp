@@ -3,6 +3,8 @@
 #include "core/database/tdm.h"
 #include "core/id/tid.h"
 #include "platform/db/database.h"
+#include "platform/text/ini_file.h"
+#include "support/planted_link.h"
 #include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 #include "support/temp_program_folder.h"
@@ -15,6 +17,8 @@
 #include <deque>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -239,6 +243,59 @@ TEST_F(DatabaseModuleCreation, MissingTemplateStopsTheStart)
     EXPECT_EQ(DM, nullptr);
     ASSERT_EQ(scripted->messages.size(), 1u);
     EXPECT_TRUE(scripted->messages.front().text.endsWith(QStringLiteral("Std_SNC_DbFirmas.abs")));
+}
+
+// The settings file is writable by the group of the program's users: a
+// folder a colleague names there is reached by the shared folders' rule,
+// and a system folder must be one only the installation's owner and root
+// can change, else the program does not start and says why.
+TEST_F(DatabaseModuleCreation, FoldersTheSettingsNameAreHeldToTheRulesOfTheirKind)
+{
+    const QString sistema = QStringLiteral("Pasta do sistema.....(System)");
+    const QString dados = QStringLiteral("Pasta de dados.......(UserDB)");
+    QTemporaryDir fora;
+    ASSERT_TRUE(fora.isValid());
+    const QString aberta = fora.filePath(QStringLiteral("aberta"));     // any user may write it
+    const QString guardada = fora.filePath(QStringLiteral("guardada")); // root's alone
+    const QString ligacao = fora.filePath(QStringLiteral("ligacao"));   // a colleague's link to it
+    ASSERT_TRUE(QDir(fora.path()).mkdir(QStringLiteral("aberta")));
+    ASSERT_TRUE(copyFolder(TempProgramFolder::buildSystemFolder(), guardada));
+    ASSERT_EQ(::chmod(QFile::encodeName(aberta).constData(), 0777), 0);
+    const bool comLigacao = canPlantForeignLinks() && plantLink(guardada, ligacao);
+
+    struct Case {
+        QString chave;
+        QString pasta;
+        bool arranca;
+        QString dizer; // in the message, besides the folder
+    } cases[] = {
+        {sistema, guardada, true, {}},
+        {sistema, aberta, false, QStringLiteral("chmod o-w ") + aberta},
+        {sistema, fora.filePath(QStringLiteral("nenhuma")), false, QStringLiteral("Não foi possível abrir a pasta")},
+        {dados, fora.filePath(QStringLiteral("por fazer")), true, {}},
+        {dados, ligacao, false, QStringLiteral("pertence a outro utilizador")},
+    };
+    for (const Case &c : cases) {
+        if (c.pasta == ligacao && !comLigacao)
+            continue;
+        SCOPED_TRACE(c.pasta.toStdString());
+        id = TID::Create(QStringLiteral("PelkoSNC"), 20150301, QStringLiteral("8.1.11"), program.path());
+        ASSERT_TRUE(FicheiroConfiguracao->writeString(QStringLiteral("Sistema e Interface"), c.chave, c.pasta));
+        scripted->clear();
+        if (c.arranca) {
+            TDM module;
+            EXPECT_TRUE(scripted->messages.empty());
+            EXPECT_EQ(c.chave == sistema ? id->PastaSistema : id->PastaDados, c.pasta);
+        } else {
+            EXPECT_THROW(TDM module, ArranqueInterrompido);
+            ASSERT_EQ(scripted->messages.size(), 1u);
+            const QString &text = scripted->messages.front().text;
+            for (const QString &dito : {c.pasta, c.chave, c.dizer})
+                EXPECT_TRUE(text.contains(dito)) << text.toStdString();
+        }
+        ASSERT_TRUE(FicheiroConfiguracao->deleteKey(QStringLiteral("Sistema e Interface"), c.chave));
+        id.reset();
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "core/startup/tktop.h"
 #include "core/startup/tsplash_screen.h"
 #include "platform/files/private_temp.h"
+#include "platform/text/ini_file.h"
+#include "support/as_colleague.h"
+#include "support/fifo_watchdog.h"
 #include "support/file_bytes.h"
 #include "support/file_mode.h"
 #include "support/killed_child.h"
@@ -19,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -242,4 +246,96 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsToldOnceTheMainWindowShows)
     EXPECT_EQ(fileBytes(privado), QByteArray("[Sistema]\nSegredo=1\n"));
     EXPECT_EQ(modeOf(privado), mode_t(0600));
     EXPECT_TRUE(QFileInfo(ini).isSymLink());
+}
+
+TEST_F(StartupTest, AFifoAtTheSettingsFileIsToldAsASettingsFileThatCannotBeRead)
+{
+    const QString ini = folder.filePath(QStringLiteral("PelkoSNC.ini"));
+    QFile::remove(ini);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0666), 0);
+
+    ScriptedInteractionGuard respostas;
+    FifoWatchdog watchdog(ini, std::chrono::seconds(30));
+    ProgramBlock block(modules(), developer(), options());
+    int tema = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (Form1 && Form1->isVisible()) {
+            tema = ID->TemaActivo;
+            Form1->close();
+        }
+    });
+    closer.start(10);
+    EXPECT_EQ(block.run(), 0);
+    watchdog.done();
+    EXPECT_FALSE(watchdog.timedOut()) << "the start waited on the FIFO";
+
+    EXPECT_EQ(tema, 13); // the usual settings
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    const QString &text = respostas->messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Não foi possível ler o ficheiro de configuração")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(ini)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("FIFO"))) << text.toStdString();
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A program folder as the administrator of a shared installation lays it
+// out: the folder and System/ root's alone; UserDB/, Backups/ and Temp/
+// root's and writable by the group of the program's users (here the
+// colleague's), setgid; the settings file root's, writable by that group,
+// and empty. A user of the group starts the program there for the first
+// time and hides the tabs.
+TEST(LockedInstallation, AUserOfTheGroupStartsItAndItsSettingsAreSavedInTheFileInPlace)
+{
+    if (!canPlantForeignLinks())
+        GTEST_SKIP() << "only the superuser can run a program as another user";
+    TempProgramFolder program;
+    ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0755), 0);
+    for (const char *shared : {"UserDB", "Backups", "Temp"}) {
+        ASSERT_TRUE(QDir(program.path()).mkdir(QLatin1String(shared)));
+        ASSERT_TRUE(shareWithColleague(program.filePath(QLatin1String(shared)), 02775)) << shared;
+    }
+    const QString ini = program.filePath(QStringLiteral("PelkoSNC.ini"));
+    writeBytes(ini, QByteArray());
+    ASSERT_TRUE(shareWithColleague(ini, 0664));
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &before), 0);
+    QTemporaryDir home;
+    ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), kColleague, kColleague), 0);
+
+    QProcess user;
+    runAsColleague(user);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    user.setProcessEnvironment(env);
+    user.start(QStringLiteral(PELKO_HELPER_start_program), {program.path()});
+    if (!user.waitForFinished(120000))
+        user.kill();
+    const QString said = QString::fromLocal8Bit(user.readAllStandardOutput());
+    EXPECT_EQ(said.trimmed(), QStringLiteral("ok 0"))
+        << said.toStdString() << QString::fromLocal8Bit(user.readAllStandardError()).toStdString();
+
+    // The file the administrator made, filled as a first run fills it.
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, kColleague);
+    EXPECT_EQ(after.st_mode & 07777, mode_t(0664));
+    const IniFile settings(ini);
+    EXPECT_EQ(settings.readString(QStringLiteral("Programa"), QStringLiteral("Nome e versão................")),
+              QStringLiteral("PelkoSNC 8.1.11"));
+    EXPECT_EQ(settings.readString(QStringLiteral("Mapas"), QStringLiteral("Margem superior nos mapas....")),
+              QStringLiteral("10"));
+    EXPECT_FALSE(settings.readBool(QStringLiteral("Sistema e Interface"),
+                                   QStringLiteral("Mostrar abas nas janelas....."), true));
+    // The data folder of a first run, the user's to share.
+    EXPECT_TRUE(QFileInfo(program.filePath(QStringLiteral("UserDB/SNC_DbFirmas.abs"))).isFile());
 }

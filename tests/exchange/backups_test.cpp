@@ -133,6 +133,17 @@ TEST_F(BackupsTest, PathsOfEachChoice)
     EXPECT_EQ(lista.ficheiroAntigo(), QStringLiteral("/p/Backups/000/Antigos/SNC_DbFirmas-20150303.zip"));
 }
 
+TEST_F(BackupsTest, TheFirstBackupOfAFreshInstallationMakesItsBackupsFolder)
+{
+    ASSERT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("Backups"))));
+    const CaminhosCopia c = caminhosFirma();
+    const ResultadoCopia r = FazerCopia(c);
+    EXPECT_TRUE(r.feita);
+    EXPECT_TRUE(r.avisoAntigo.isEmpty()) << r.avisoAntigo.toStdString();
+    EXPECT_TRUE(QFileInfo(c.ficheiroCopia()).isFile());
+    EXPECT_TRUE(QFileInfo(c.ficheiroAntigo()).isFile());
+}
+
 TEST_F(BackupsTest, BackupThenRestoreGivesBackEveryTable)
 {
     documentos(30);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/as_colleague.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,8 @@
 //
 // db_hold opens a database file (mode "shared", "exclusive" or
 // "readonly", optionally "write") and keeps it until its input is
-// closed; lancamentos posts or amends journal lines (see its source).
+// closed; lancamentos posts or amends journal lines; ini_write changes a
+// settings file (see their sources).
 class OtherProgram
 {
 public:
@@ -35,12 +38,21 @@ public:
         return nextLine();
     }
 
+    // Runs the helpers started from now on as the colleague.
+    void asColleague() { runAsColleague(m_process); }
+
+    // Sends a line to the helper's input.
+    void tell(const QString &line)
+    {
+        m_process.write(line.toUtf8() + '\n');
+        m_process.waitForBytesWritten(10000);
+    }
+
     // Sends a line to the helper's input and returns the next line it
     // prints.
     QString ask(const QString &line)
     {
-        m_process.write(line.toUtf8() + '\n');
-        m_process.waitForBytesWritten(10000);
+        tell(line);
         return nextLine();
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
+#include "support/scoped_env.h"
 #include "support/scripted_interaction.h"
 
 #include <QDir>
@@ -89,6 +90,21 @@ TEST(Preview, TheNextExportStartsInTheFolderOfTheLastOne)
     ASSERT_EQ(scripted->fileRequests.size(), 2u);
     EXPECT_EQ(QFileInfo(scripted->fileRequests.back().directory).absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(QFileInfo(scripted->fileRequests.back().directory).fileName(), QStringLiteral("Teste.xlsx"));
+}
+
+TEST(Preview, WithoutADocumentsFolderAnExportIsProposedInTheHomeFolderNotTheCurrentOne)
+{
+    QTemporaryDir home;
+    const ScopedEnv homeVariable("HOME", home.path().toLocal8Bit());
+    const ScopedEnv config("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    ScriptedInteractionGuard scripted;
+    auto r = pagedReport();
+    ASSERT_TRUE(r->prepare());
+    ReportPreview preview(*r);
+    scripted->files.push_back(QString()); // cancelled
+    preview.exportAs(ExportFormat::Csv);
+    ASSERT_EQ(scripted->fileRequests.size(), 1u);
+    EXPECT_EQ(QFileInfo(scripted->fileRequests.back().directory).absolutePath(), home.path());
 }
 
 TEST(Preview, PageSetupPaginatesAgainOnTheChosenPaper)

@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/fifo_watchdog.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
+#include "support/other_program.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -21,6 +24,44 @@ class IniFileTest : public ::testing::Test
 protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("PelkoSNC.ini")); }
+};
+
+struct stat statOf(const QString &path)
+{
+    struct stat st {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// The settings file of a shared installation, `original` in it: the file
+// root's and writable by the colleague's group, in a folder with
+// `folderMode` (the group may write it only with 02775).
+class SharedIniFileTest : public IniFileTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!canPlantForeignLinks())
+            GTEST_SKIP() << "only the superuser can run a program as another user";
+    }
+    void layOut(const QByteArray &original, mode_t folderMode)
+    {
+        writeBytes(path(), original);
+        ASSERT_TRUE(shareWithColleague(dir.path(), folderMode));
+        ASSERT_TRUE(shareWithColleague(path(), 0664));
+    }
+    // A copy of the program run by the colleague, writing `count` keys
+    // "<key>N" to section "S" once told to.
+    static void start(OtherProgram &colleague, const QString &file, const char *key, int count,
+                      const QStringList &more = {})
+    {
+        colleague.asColleague();
+        ASSERT_EQ(
+            colleague.run(QStringLiteral(PELKO_HELPER_ini_write),
+                          QStringList{file, QStringLiteral("S"), QLatin1String(key), QString::number(count)} + more),
+            QStringLiteral("ready"));
+    }
 };
 
 } // namespace
@@ -214,4 +255,83 @@ TEST_F(IniFileTest, ALinkAtTheSettingsFilesNameIsReplacedByTheFileNotWrittenThro
     IniFile again(path());
     EXPECT_EQ(again.readString(QStringLiteral("DEFIR"), QStringLiteral("Pasta de destino............."), QString()),
               QStringLiteral("/tmp"));
+}
+
+TEST_F(IniFileTest, AFifoAtTheNameIsRefusedAtOnceAndTheDefaultsServe)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0666), 0);
+    FifoWatchdog watchdog(path(), std::chrono::seconds(1));
+    IniFile ini(path());
+    const bool written = ini.writeInteger(QStringLiteral("S"), QStringLiteral("k"), 1);
+    watchdog.done();
+    EXPECT_FALSE(watchdog.timedOut()) << "the settings file was waited on";
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(ini.errorString().contains(QStringLiteral("FIFO"))) << ini.errorString().toStdString();
+    EXPECT_TRUE(ini.errorString().contains(path())) << ini.errorString().toStdString();
+    EXPECT_EQ(ini.readInteger(QStringLiteral("S"), QStringLiteral("k"), 7), 7);
+    EXPECT_TRUE(S_ISFIFO(statOf(path()).st_mode));
+}
+
+TEST_F(SharedIniFileTest, WrittenInPlaceWhereOnlyTheFileCanBeWrittenAndRenamedWhereTheFolderCan)
+{
+    const struct {
+        mode_t folderMode;
+        bool inPlace;
+    } cases[] = {{0755, true}, {02775, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inPlace ? "in place" : "renamed");
+        layOut("[S]\nantes=1\n", c.folderMode);
+        const struct stat before = statOf(path());
+        OtherProgram colleague;
+        start(colleague, path(), "k", 2);
+        EXPECT_EQ(colleague.ask(QStringLiteral("go")), QStringLiteral("ok"));
+
+        EXPECT_EQ(fileBytes(path()), QByteArray("[S]\nantes=1\nk1=1\nk2=2\n"));
+        // Renamed over, the file is a new one of the colleague's.
+        const struct stat after = statOf(path());
+        EXPECT_EQ(after.st_uid, c.inPlace ? 0u : kColleague);
+        if (c.inPlace) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_gid, kColleague);
+            EXPECT_EQ(after.st_mode & 07777, mode_t(0664));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("PelkoSNC.ini")});
+    }
+}
+
+TEST_F(SharedIniFileTest, AWriteInPlaceThatFailsLeavesTheFileAsItWas)
+{
+    const QByteArray original = "[S]\nantes=1\n";
+    layOut(original, 0755);
+    const struct stat before = statOf(path());
+    OtherProgram colleague;
+    // No file may grow beyond what it holds.
+    start(colleague, path(), "k", 1, {QString::number(original.size())});
+    EXPECT_EQ(colleague.ask(QStringLiteral("go")), QStringLiteral("failed 1"));
+    EXPECT_EQ(fileBytes(path()), original);
+    EXPECT_EQ(statOf(path()).st_ino, before.st_ino);
+}
+
+TEST_F(SharedIniFileTest, TwoCopiesWritingAtOnceKeepEachOthersChanges)
+{
+    constexpr int kCount = 40;
+    for (const mode_t folderMode : {mode_t(0755), mode_t(02775)}) {
+        SCOPED_TRACE(folderMode == 0755 ? "in place" : "renamed");
+        layOut("[S]\n", folderMode);
+        OtherProgram first;
+        OtherProgram second;
+        start(first, path(), "a", kCount);
+        start(second, path(), "b", kCount);
+        first.tell(QStringLiteral("go"));
+        second.tell(QStringLiteral("go"));
+        EXPECT_EQ(first.nextLine(), QStringLiteral("ok"));
+        EXPECT_EQ(second.nextLine(), QStringLiteral("ok"));
+
+        const IniFile read(path());
+        for (int n = 1; n <= kCount; ++n) {
+            EXPECT_EQ(read.readInteger(QStringLiteral("S"), QStringLiteral("a%1").arg(n), 0), n);
+            EXPECT_EQ(read.readInteger(QStringLiteral("S"), QStringLiteral("b%1").arg(n), 0), n);
+        }
+    }
 }
