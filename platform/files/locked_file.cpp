@@ -157,6 +157,14 @@ bool LockedFile::write(const QByteArray &bytes)
     if (m_access != Access::Change)
         throw Error(Error::Kind::System, QStringLiteral("O ficheiro %1 foi aberto só para leitura.").arg(shown(m_path)),
                     EBADF);
+    // Another user's file that this user may write (the administrator's,
+    // shared with the group) keeps its owner, group and mode: it is written
+    // in place even where the folder could take a new file.
+    struct stat st;
+    if (m_writable && ::fstat(m_fd.get(), &st) == 0 && st.st_uid != ::geteuid()) {
+        writeInPlace(bytes);
+        return true;
+    }
     std::optional<StagedFile> staged;
     try {
         staged.emplace(m_path);

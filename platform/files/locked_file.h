@@ -17,11 +17,11 @@ namespace files
 // never lose each other's change.
 //
 // The file is opened by the shared folders' rule (see Folder): a link of
-// a colleague or a FIFO at its name is refused, named. Where its folder
-// can be written, the new content replaces the file through a StagedFile
-// renamed over it. Where only the file can be written (a file its
-// administrator made writable by the group, in a folder nobody else may
-// write), it is written in place: from the start to the new end, then cut
+// a colleague or a FIFO at its name is refused, named. The user's own
+// file, in a folder the user can write, is replaced by a StagedFile
+// renamed over it. Another user's file that the user may write (a file
+// its administrator made writable by the group), or one in a folder the
+// user may not write, is written in place: from the start to the new end, then cut
 // to that length and flushed to the disk, keeping its inode, owner and
 // mode. A write that fails on the way puts the old bytes back; only a
 // crash in the middle of it can leave the file part new.

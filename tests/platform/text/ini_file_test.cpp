@@ -272,26 +272,36 @@ TEST_F(IniFileTest, AFifoAtTheNameIsRefusedAtOnceAndTheDefaultsServe)
     EXPECT_TRUE(S_ISFIFO(statOf(path()).st_mode));
 }
 
-TEST_F(SharedIniFileTest, WrittenInPlaceWhereOnlyTheFileCanBeWrittenAndRenamedWhereTheFolderCan)
+// The administrator's file keeps its owner, group and mode wherever it
+// stands; only the user's own file in a folder the user may write is
+// replaced by a new one.
+TEST_F(SharedIniFileTest, WrittenInPlaceUnlessItIsTheUsersOwnInAFolderTheUserCanWrite)
 {
     const struct {
+        const char *what;
         mode_t folderMode;
+        bool colleaguesOwn; // the file is the colleague's, not root's
         bool inPlace;
-    } cases[] = {{0755, true}, {02775, false}};
+    } cases[] = {
+        {"root's file, the folder root's alone", 0755, false, true},
+        {"root's file, the folder writable by the group", 02775, false, true},
+        {"the colleague's own file, the folder writable by the group", 02775, true, false},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.inPlace ? "in place" : "renamed");
+        SCOPED_TRACE(c.what);
         layOut("[S]\nantes=1\n", c.folderMode);
+        if (c.colleaguesOwn)
+            ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), kColleague, kColleague), 0);
         const struct stat before = statOf(path());
         OtherProgram colleague;
         start(colleague, path(), "k", 2);
         EXPECT_EQ(colleague.ask(QStringLiteral("go")), QStringLiteral("ok"));
 
         EXPECT_EQ(fileBytes(path()), QByteArray("[S]\nantes=1\nk1=1\nk2=2\n"));
-        // Renamed over, the file is a new one of the colleague's.
         const struct stat after = statOf(path());
-        EXPECT_EQ(after.st_uid, c.inPlace ? 0u : kColleague);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_uid, before.st_uid);
         if (c.inPlace) {
-            EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_gid, kColleague);
             EXPECT_EQ(after.st_mode & 07777, mode_t(0664));
         }
@@ -319,6 +329,9 @@ TEST_F(SharedIniFileTest, TwoCopiesWritingAtOnceKeepEachOthersChanges)
     for (const mode_t folderMode : {mode_t(0755), mode_t(02775)}) {
         SCOPED_TRACE(folderMode == 0755 ? "in place" : "renamed");
         layOut("[S]\n", folderMode);
+        // The colleague's own file, where the folder lets him replace it.
+        if (folderMode != 0755)
+            ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), kColleague, kColleague), 0);
         OtherProgram first;
         OtherProgram second;
         start(first, path(), "a", kCount);
