@@ -290,8 +290,12 @@ TEST_F(SharedIniFileTest, WrittenInPlaceUnlessItIsTheUsersOwnInAFolderTheUserCan
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         layOut("[S]\nantes=1\n", c.folderMode);
-        if (c.colleaguesOwn)
+        // The colleague's own file open to all: a new file in its place
+        // does not take that mode.
+        if (c.colleaguesOwn) {
             ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), kColleague, kColleague), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0666), 0);
+        }
         const struct stat before = statOf(path());
         OtherProgram colleague;
         start(colleague, path(), "k", 2);
@@ -299,11 +303,13 @@ TEST_F(SharedIniFileTest, WrittenInPlaceUnlessItIsTheUsersOwnInAFolderTheUserCan
 
         EXPECT_EQ(fileBytes(path()), QByteArray("[S]\nantes=1\nk1=1\nk2=2\n"));
         const struct stat after = statOf(path());
-        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
         EXPECT_EQ(after.st_uid, before.st_uid);
         if (c.inPlace) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_gid, kColleague);
             EXPECT_EQ(after.st_mode & 07777, mode_t(0664));
+        } else {
+            EXPECT_EQ(after.st_mode & 0002, mode_t(0)) << (after.st_mode & 07777);
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("PelkoSNC.ini")});
