@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace
 {
@@ -47,6 +49,16 @@ protected:
             return false;
         if (campo->property(kEnterProprio).toBool())
             return false;
+        // On a button Enter presses it, as Space does: the buttons of the
+        // dialogs are no default buttons, so that Enter in a field walks
+        // on, and without this the walk would end on "Gravar" with Enter
+        // doing nothing. Only the button the key goes to is pressed; held
+        // down, the key presses it once.
+        if (qobject_cast<QPushButton *>(campo) || qobject_cast<QToolButton *>(campo)) {
+            if (!tecla->isAutoRepeat())
+                static_cast<QAbstractButton *>(campo)->click();
+            return true;
+        }
         if (!qobject_cast<QLineEdit *>(campo) && !qobject_cast<QAbstractSpinBox *>(campo) &&
             !qobject_cast<QComboBox *>(campo))
             return false;

@@ -4,7 +4,8 @@ class QObject;
 class QWidget;
 
 // In the edit fields, combo boxes and spin boxes of the program's dialogs,
-// Enter moves the focus to the next control as Tab does. One event filter
+// Enter moves the focus to the next control as Tab does, and on a push or
+// tool button it presses that button, as Space does. One event filter
 // on the application does it for every one of them; Qt's standard dialogs
 // keep their own keys. Installing it twice installs it once. A field whose
 // property kEnterProprio is true handles Enter itself (it checks what was

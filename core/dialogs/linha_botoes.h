@@ -15,8 +15,9 @@ enum class BotaoAjuda { Nenhum, Interrogacao, Texto };
 // The row of buttons at the foot of a dialog: help and the extra buttons
 // on the left, then the action (btnGravar: "&Gravar", "&Exportar", ...)
 // and the exit (btnSair: "&Sair", "&Cancelar") on the right. None of them
-// is a default button, so Enter stays with the fields. Created in the
-// order action, exit, extras, help, which is their order under Tab.
+// is a default button, so Enter stays with the fields; Enter on one of
+// them presses that one (InstalarEnterMudaFoco). Created in the order
+// action, exit, extras, help, which is their order under Tab.
 struct LinhaBotoes {
     QHBoxLayout *linha = nullptr;
     QPushButton *gravar = nullptr;

@@ -286,8 +286,12 @@ void TFormLancamentosSelConta::FormShow()
     if (ID)
         grelha->setFixedColour(ID->CorGrelhaFixa);
     db::Cursor &c = cursorDaAba(aba);
+    // The list as the file holds it: another workstation may have added
+    // to it since it was read (the change F5 looks for on the journal).
     if (!c.isOpen())
         c.open();
+    else if (c.writtenElsewhere())
+        c.refresh();
     if (aba == 4) {
         CheckBoxTrocaDescri->setChecked(false);
         grelha->setColumnVisible(QStringLiteral("LanComent"), true);

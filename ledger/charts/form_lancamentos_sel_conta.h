@@ -24,7 +24,8 @@ class Cursor;
 // Callers set the tab of SpTBXTabControlLancaSelConta and Procura, call
 // Mostrar(), and take a changed Procura (with AnaSeleccionada and
 // CusSeleccionado on tab 1, CodigoSeleccionado on tab 4) as the choice;
-// Procura is left as it was when the user cancels.
+// Procura is left as it was when the user cancels. Each showing reads its
+// list again when another workstation has written the file since.
 class TFormLancamentosSelConta : public QDialog
 {
     Q_OBJECT

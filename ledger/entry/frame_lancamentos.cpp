@@ -161,6 +161,10 @@ QWidget *TFrameLancamentos::criarNovoDocumento()
     EditInt = new QSpinBox;
     EditInt->setObjectName(QStringLiteral("EditInt"));
     EditInt->setRange(0, 999999999);
+    // A number the user types, even the one proposed, is the user's: the
+    // line joins that document on purpose.
+    if (auto *digitos = EditInt->findChild<QLineEdit *>())
+        connect(digitos, &QLineEdit::textEdited, this, [this] { m_numeroProposto.reset(); });
     EditDia = new QComboBox;
     EditDia->setObjectName(QStringLiteral("EditDia"));
     EditGer = criarCampoComSelector("EditGer", 15, 4, QStringLiteral("Mostrar Plano de Contas (Ctrl+Enter)"));

@@ -250,7 +250,8 @@ private:
     // it stands there and no line of that document was posted: a number
     // the user typed, or that of a document under way, is the user's.
     std::optional<qint64> m_numeroProposto;
-    // Set while a line is posted: the focus moves are the posting's own.
+    // Set while a line is posted: the focus moves, and the number of the
+    // document, are the posting's own.
     bool m_semSaidaDaConta = false;
     // A number filter ("Filtrar" of the number search) is in force.
     bool m_filtroNumero = false;

@@ -391,6 +391,9 @@ void TFrameLancamentos::gravarDoTeclado()
     // Read once: what is checked is what is posted, under one lock of the
     // file.
     const LinhaLancamento linha = LinhaDigitada();
+    // The first line of a document under the number the program proposed:
+    // the posting checks that the number is still free.
+    const bool proposto = m_numeroProposto && *m_numeroProposto == linha.MovNint;
     ResultadoLancamento r;
     const quint64 totaisAntes = m_totaisMostrados;
     m_semSaidaDaConta = true;
@@ -399,7 +402,7 @@ void TFrameLancamentos::gravarDoTeclado()
             bool &f;
             ~Fim() { f = false; }
         } fim{m_semSaidaDaConta};
-        r = lancamento().VerificarELancar(linha, AnoActual(), Opcoes());
+        r = lancamento().VerificarELancar(linha, AnoActual(), Opcoes(), proposto);
     }
     if (!r.validacao.ok()) {
         RecusarCampo(CampoDaValidacao(r.validacao.campo));
@@ -409,8 +412,8 @@ void TFrameLancamentos::gravarDoTeclado()
     MostrarMensagens(r.gravacao.mensagens);
     // The totals shown are the typed document's, read once: the journal
     // standing on it has read them already unless a filter hides it.
-    if (m_totaisMostrados == totaisAntes || DM->ParMes != linha.MovMes || DM->ParNint != linha.MovNint) {
-        DM->CalcularTotaisDocumento(linha.MovMes, linha.MovNint);
+    if (m_totaisMostrados == totaisAntes || DM->ParMes != linha.MovMes || DM->ParNint != r.numeroDocumento) {
+        DM->CalcularTotaisDocumento(linha.MovMes, r.numeroDocumento);
         mostrarTotaisDocumento();
     }
 
@@ -424,9 +427,12 @@ void TFrameLancamentos::gravarDoTeclado()
     if (EditInt->value() != int(proxima.MovNint))
         EditInt->setValue(int(proxima.MovNint));
     // A balanced document starts a new one on a number of the program's;
-    // an unbalanced one goes on under the number it has.
+    // an unbalanced one goes on under the number it has. A line refused
+    // leaves a number of the program's as the program's.
     if (r.gravacao.linhaGravada)
         m_numeroProposto = r.apos.documentoEquilibrado ? std::optional<qint64>(proxima.MovNint) : std::nullopt;
+    else if (proposto)
+        m_numeroProposto = proxima.MovNint;
     if (r.apos.limparConta)
         EditGer->clear();
     if (r.apos.limparValor)
@@ -440,7 +446,9 @@ void TFrameLancamentos::gravarDoTeclado()
 
 void TFrameLancamentos::proporNumeroLivre()
 {
-    if (!m_numeroProposto || EditInt->value() != *m_numeroProposto || !DM || !DM->DatabaseFirma.Connected())
+    // While a line is posted the number is the posting's to choose.
+    if (m_semSaidaDaConta || !m_numeroProposto || EditInt->value() != *m_numeroProposto || !DM ||
+        !DM->DatabaseFirma.Connected())
         return;
     const qint64 livre = NumeroLivre(Firma(), MesActual(), *m_numeroProposto);
     if (livre == *m_numeroProposto)

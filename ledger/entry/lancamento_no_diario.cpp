@@ -1,5 +1,6 @@
 #include "ledger/entry/lancamento_no_diario.h"
 
+#include "ledger/journal/numero_livre.h"
 #include "ledger/journal/validar_linha.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -7,6 +8,15 @@
 #include "platform/db/transaction.h"
 
 #include <optional>
+
+QString TextoNumeroTomado(qint64 proposto, qint64 tomado)
+{
+    return QStringLiteral("O Nº Interno %1, proposto para este documento, foi entretanto usado noutro "
+                          "lançamento (de outro posto de trabalho).\r\n\r\n"
+                          "A linha foi lançada com o Nº Interno %2, o seguinte livre.")
+        .arg(proposto)
+        .arg(tomado);
+}
 
 void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint)
 {
@@ -29,9 +39,10 @@ bool LancamentoNoDiario::Serve(const db::Database &firma, const db::Database &co
            m_idFirma != 0 && m_idComum != 0;
 }
 
-ResultadoLancamento LancamentoNoDiario::VerificarELancar(const LinhaLancamento &linha, int ano,
-                                                         const OpcoesLancamentos &opcoes)
+ResultadoLancamento LancamentoNoDiario::VerificarELancar(const LinhaLancamento &digitada, int ano,
+                                                         const OpcoesLancamentos &opcoes, bool numeroProposto)
 {
+    LinhaLancamento linha = digitada;
     ResultadoLancamento r;
     // The views hear of the posting once: before the commit, so that what
     // they read of the file (the document's totals, the descriptions)
@@ -46,26 +57,24 @@ ResultadoLancamento LancamentoNoDiario::VerificarELancar(const LinhaLancamento &
         r.validacao = ValidarLinha(m_firma, linha, ano, opcoes);
         if (!r.validacao.ok())
             return r;
+        // The number proposed was free when it was proposed; whoever used
+        // it since has his own document under it.
+        if (numeroProposto)
+            linha.MovNint = NumeroLivre(m_firma, linha.MovMes, linha.MovNint);
+        const bool numeroMudado = linha.MovNint != digitada.MovNint;
         if (m_diario.isOpen())
             suspensa.emplace(m_diario);
         r = m_gravacao.LancarLinha(linha, opcoes);
+        if (numeroMudado && r.gravacao.linhaGravada)
+            r.gravacao.mensagens.prepend(MensagemLancamento{TextoNumeroTomado(digitada.MovNint, linha.MovNint),
+                                                            ui::MessageType::Information, QString(), false});
         if (m_diario.isOpen()) {
-            QList<qint64> escritas = r.gravacao.idsContrapartidas;
-            if (r.gravacao.linhaGravada)
-                escritas.prepend(r.gravacao.idLinha);
-            // Besides the new lines, the posting changes only the error
-            // flag of the document's lines: the grid reads those again.
-            QList<qint64> documento;
-            {
-                // Run at every line typed: prepared once.
-                db::StatementUse uso(m_firma.cachedStatement(
-                    QStringLiteral("SELECT rowid FROM PLA_MOV WHERE MovMes = :mes AND MovNint = :nint")));
-                db::Statement &linhas = uso.statement();
-                linhas.bind(":mes", linha.MovMes).bind(":nint", linha.MovNint);
-                while (linhas.step())
-                    documento << linhas.asInteger(0);
-            }
-            m_diario.placeInsertedRows(escritas, documento);
+            // The lines that took the number are not in the cursor: it
+            // reads the journal again rather than place only the new ones.
+            if (numeroMudado)
+                m_diario.refresh();
+            else
+                colocarEscritas(r.gravacao, linha);
             NaUltimaLinhaDoDocumento(m_diario, linha.MovMes, linha.MovNint);
         }
         suspensa.reset();
@@ -78,4 +87,24 @@ ResultadoLancamento LancamentoNoDiario::VerificarELancar(const LinhaLancamento &
         throw;
     }
     return r;
+}
+
+void LancamentoNoDiario::colocarEscritas(const ResultadoGravacao &gravacao, const LinhaLancamento &linha)
+{
+    QList<qint64> escritas = gravacao.idsContrapartidas;
+    if (gravacao.linhaGravada)
+        escritas.prepend(gravacao.idLinha);
+    // Besides the new lines, the posting changes only the error flag of
+    // the document's lines: the grid reads those again.
+    QList<qint64> documento;
+    {
+        // Run at every line typed: prepared once.
+        db::StatementUse uso(m_firma.cachedStatement(
+            QStringLiteral("SELECT rowid FROM PLA_MOV WHERE MovMes = :mes AND MovNint = :nint")));
+        db::Statement &linhas = uso.statement();
+        linhas.bind(":mes", linha.MovMes).bind(":nint", linha.MovNint);
+        while (linhas.step())
+            documento << linhas.asInteger(0);
+    }
+    m_diario.placeInsertedRows(escritas, documento);
 }

@@ -8,6 +8,10 @@ class Cursor;
 class Database;
 } // namespace db
 
+// What the screen is told when the number it proposed for a new document
+// had been taken meanwhile and the line went into `tomado`.
+QString TextoNumeroTomado(qint64 proposto, qint64 tomado);
+
 // Puts the journal cursor on the last line of document `nint` of period
 // `mes`, as it stands once the document's lines are in it.
 void NaUltimaLinhaDoDocumento(db::Cursor &diario, int mes, qint64 nint);
@@ -39,9 +43,21 @@ public:
     // result's `validacao` names the field. The cursor tells its views of
     // the posting once, under the same lock, just before the commit. A
     // database error propagates after the cursor was read again whole.
-    ResultadoLancamento VerificarELancar(const LinhaLancamento &linha, int ano, const OpcoesLancamentos &opcoes);
+    //
+    // With `numeroProposto` the line opens a document under the number the
+    // screen proposed, not one the user typed: when a line of that number
+    // is in the file by then (another workstation's), the line goes into
+    // the next number free in the period, found under the same lock. The
+    // result's numeroDocumento is that number, its first message says so
+    // when the line went in, and the cursor is read again whole, so that it
+    // shows the lines that took the number.
+    ResultadoLancamento VerificarELancar(const LinhaLancamento &linha, int ano, const OpcoesLancamentos &opcoes,
+                                         bool numeroProposto = false);
 
 private:
+    // Takes the lines just written into the cursor at their places.
+    void colocarEscritas(const ResultadoGravacao &gravacao, const LinhaLancamento &linha);
+
     GravacaoLancamentos m_gravacao;
     db::Database &m_firma;
     db::Cursor &m_diario;

@@ -153,6 +153,7 @@ qint64 GravacaoLancamentos::GravarContrapartida(const LinhaLancamento &linha, co
 ResultadoLancamento GravacaoLancamentos::LancarLinha(const LinhaLancamento &linha, const OpcoesLancamentos &opcoes)
 {
     ResultadoLancamento r;
+    r.numeroDocumento = linha.MovNint;
     r.gravacao = GravarLinha(linha, opcoes);
     // The posting checked the document with its last write: once a line.
     r.apos = r.gravacao.documentoEquilibrado ? AposGravar(m_firma, *r.gravacao.documentoEquilibrado, linha, opcoes)

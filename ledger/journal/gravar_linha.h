@@ -51,6 +51,9 @@ struct ResultadoLancamento {
     // The line's check, where the posting made it: when it fails nothing
     // was written and the rest is left empty.
     ResultadoValidacao validacao;
+    // The number of the document the line went into: the line's own, or
+    // the one the entry screen's road moved it to (LancamentoNoDiario).
+    qint64 numeroDocumento = 0;
     ResultadoGravacao gravacao;
     ResultadoAposGravar apos;
 };

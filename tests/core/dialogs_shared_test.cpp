@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <map>
 #include <stdexcept>
 
 namespace
@@ -398,6 +400,59 @@ TEST_F(DialogosTest, EnterMovesTheFocusLikeTab)
     margens.btnSair->setFocus();
     QTest::keyClick(margens.btnSair, Qt::Key_Return);
     EXPECT_FALSE(margens.isVisible());
+}
+
+// Enter on a focused button presses that button, as Space does, whether
+// or not it is a default button, and only that one: not the dialog's
+// default button, nor any button when the focus is on a field.
+TEST_F(DialogosTest, EnterPressesTheFocusedButtonAndNoOther)
+{
+    InstalarEnterMudaFoco();
+    TFormMapasMargensLIB margens;
+    const LinhaBotoes linha =
+        CriarLinhaBotoes(&margens, QStringLiteral("&Exportar"), QStringLiteral("&Cancelar"), BotaoAjuda::Interrogacao);
+    static_cast<QBoxLayout *>(margens.layout())->addLayout(linha.linha);
+    // The form's own "Gravar" and "Sair" would close it.
+    margens.btnGravar->disconnect();
+    margens.btnSair->disconnect();
+    margens.btnGravar->setDefault(true);
+    margens.show();
+    QApplication::setActiveWindow(&margens);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&margens));
+    using Premidos = std::map<QPushButton *, int>; // clicks of each button
+    Premidos premidos;
+    for (QPushButton *b : margens.findChildren<QPushButton *>())
+        QObject::connect(b, &QPushButton::clicked, &margens, [&premidos, b] { ++premidos[b]; });
+    struct Caso {
+        QWidget *foco;
+        Qt::Key tecla;
+        QPushButton *premido; // none: the focus moves on
+    };
+    const Caso casos[] = {
+        {margens.MargemSup, Qt::Key_Return, nullptr},
+        {linha.gravar, Qt::Key_Return, linha.gravar},
+        {linha.sair, Qt::Key_Enter, linha.sair},
+        {linha.ajuda, Qt::Key_Return, linha.ajuda},
+        {margens.btnSair, Qt::Key_Return, margens.btnSair},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.foco->objectName().toStdString());
+        premidos.clear();
+        c.foco->setFocus();
+        QTest::keyClick(c.foco, c.tecla, c.tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(premidos, (c.premido ? Premidos{{c.premido, 1}} : Premidos{}));
+        if (!c.premido) {
+            EXPECT_NE(QApplication::focusWidget(), c.foco);
+        }
+    }
+    // Held down, Enter presses the button once.
+    premidos.clear();
+    linha.gravar->setFocus();
+    for (const bool repetida : {false, true, true}) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repetida);
+        QApplication::sendEvent(linha.gravar, &tecla);
+    }
+    EXPECT_EQ(premidos, (Premidos{{linha.gravar, 1}}));
 }
 
 TEST_F(DialogosTest, EnterInTheFileChoosersNameSaves)

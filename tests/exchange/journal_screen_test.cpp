@@ -33,6 +33,7 @@
 #include "ledger/entry/form_lancamentos_apagar.h"
 #include "ledger/entry/form_lancamentos_emendar.h"
 #include "ledger/entry/frame_lancamentos.h"
+#include "ledger/entry/lancamento_no_diario.h"
 #include "ledger/entry/modelos_automatizados.h"
 #include "ledger/journal/apagar_movimentos_mes.h"
 #include "platform/text/ini_file.h"
@@ -676,6 +677,25 @@ protected:
         ASSERT_EQ(linhasNoFicheiro(), antes + 1) << respostas->lastMessage().toStdString();
     }
 
+    // A balanced document typed under `numero`: the screen proposes the
+    // next one.
+    void documentoEquilibrado(int numero)
+    {
+        ecra->EditDes->setText(QStringLiteral("Venda"));
+        digitarNumero(numero);
+        digitarLinha(QStringLiteral("4511"), QStringLiteral("100"), Qt::Key_Plus);
+        digitarLinha(QStringLiteral("6131"), QStringLiteral("100"), Qt::Key_Minus);
+        ASSERT_EQ(ecra->EditInt->value(), numero + 1);
+    }
+
+    // How many lines of the working period the file holds under `numero`.
+    int linhasDoDocumento(int numero)
+    {
+        return firma()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovMes = 3 AND MovNint = :n"), {{":n", numero}})
+            .toInt();
+    }
+
     // Types a number into the number field.
     void digitarNumero(int numero)
     {
@@ -830,11 +850,7 @@ TEST_F(JournalScreenTest, AnImportIsToldAsDoneWhenTheJournalCannotBeReadAfterIt)
 // a document under way, stays.
 TEST_F(JournalScreenTest, TheNumberProposedIsFreeInTheFileAfterAnotherWorkstationPosted)
 {
-    ecra->EditDes->setText(QStringLiteral("Venda"));
-    digitarNumero(5);
-    digitarLinha(QStringLiteral("4511"), QStringLiteral("100"), Qt::Key_Plus);
-    digitarLinha(QStringLiteral("6131"), QStringLiteral("100"), Qt::Key_Minus);
-    ASSERT_EQ(ecra->EditInt->value(), 6);
+    documentoEquilibrado(5);
 
     // Taken while the user was on the page: F5.
     documentoDeOutroPosto(6);
@@ -857,7 +873,7 @@ TEST_F(JournalScreenTest, TheNumberProposedIsFreeInTheFileAfterAnotherWorkstatio
     documentoDeOutroPosto(11);
     digitarLinha(QStringLiteral("6131"), QStringLiteral("40"), Qt::Key_Minus);
     EXPECT_EQ(ecra->EditInt->value(), 12);
-    EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovNint = 9")).toInt(), 2);
+    EXPECT_EQ(linhasDoDocumento(9), 2);
 
     // A number the user typed is the user's.
     digitarNumero(20);
@@ -865,6 +881,43 @@ TEST_F(JournalScreenTest, TheNumberProposedIsFreeInTheFileAfterAnotherWorkstatio
     carregarF5();
     EXPECT_EQ(ecra->EditInt->value(), 20);
     esperarEcraIgualAoFicheiro();
+}
+
+// Another workstation posts documents under the number the screen
+// proposed, and this one types on without F5: the first line of the new
+// document checks the number as it is posted and goes into the next one
+// free, saying so; the other workstation's documents stay as they were,
+// and the grid shows them. A number the user types, even the one proposed,
+// joins that document.
+TEST_F(JournalScreenTest, TheFirstLineOfADocumentTakesTheNextFreeNumberWhenTheOneProposedWasUsed)
+{
+    documentoEquilibrado(5);
+    documentoDeOutroPosto(6);
+    documentoDeOutroPosto(7);
+
+    respostas->clear();
+    digitarLinha(QStringLiteral("4511"), QStringLiteral("30"), Qt::Key_Plus);
+    EXPECT_EQ(linhasDoDocumento(6), 2);
+    EXPECT_EQ(linhasDoDocumento(7), 2);
+    EXPECT_EQ(linhasDoDocumento(8), 1);
+    EXPECT_EQ(
+        firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovErro AND MovNint IN (6, 7)")).toInt(), 0);
+    ASSERT_EQ(respostas->messages.size(), 1u);
+    EXPECT_EQ(respostas->lastMessage(), TextoNumeroTomado(6, 8));
+    EXPECT_EQ(ecra->EditInt->value(), 8);
+    esperarEcraIgualAoFicheiro();
+    // The document goes on under the number it took.
+    digitarLinha(QStringLiteral("6131"), QStringLiteral("30"), Qt::Key_Minus);
+    EXPECT_EQ(linhasDoDocumento(8), 2);
+    ASSERT_EQ(ecra->EditInt->value(), 9);
+
+    documentoDeOutroPosto(9);
+    digitarNumero(9);
+    respostas->clear();
+    digitarLinha(QStringLiteral("4511"), QStringLiteral("12"), Qt::Key_Plus);
+    EXPECT_EQ(linhasDoDocumento(9), 3);
+    EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
+    EXPECT_EQ(ecra->EditInt->value(), 9);
 }
 
 // After each road the grid, its faces and the document panel show what

@@ -115,3 +115,39 @@ TEST_F(AccountPicker, ANewAccountCreatedHereIsThenChosen)
     EXPECT_EQ(typeOf(Chart::Geral, QStringLiteral("2191")), QStringLiteral("M"));
     EXPECT_FALSE(ger->EditAna->isHidden());
 }
+
+// Accounts another workstation adds while the lists are open show in the
+// picker the next time it opens, on each list and each time.
+TEST_F(AccountPicker, ShowsTheAccountsAnotherWorkstationAdded)
+{
+    struct Caso {
+        Chart chart;
+        const char *conta;
+    };
+    const Caso casos[] = {
+        {Chart::Analitico, "101"}, {Chart::Analitico, "102"}, {Chart::Custos, "11"}, {Chart::Geral, "2192"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.conta);
+        const QString conta = QString::fromLatin1(c.conta);
+        {
+            db::Database outro;
+            outro.open(firma().fileName());
+            const ChartInfo &info = chartInfo(c.chart);
+            outro.insert(QLatin1String(info.table), {{QLatin1String(info.typeField), QStringLiteral("M")},
+                                                     {QLatin1String(info.codeField), conta},
+                                                     {QLatin1String(info.descField), QStringLiteral("Outro posto")}});
+        }
+        const int aba = int(c.chart);
+        open(aba, conta);
+        QString mostrada;
+        scripted->dialogs.push_back([&](QDialog &d) {
+            const GrelhaPlano *grelha = picker->GrelhaDaAba(aba);
+            mostrada = grelha->grelha()->currentIndex().siblingAtColumn(1).data().toString();
+            QTest::keyClick(grelha->grelha(), Qt::Key_Return);
+            return d.result();
+        });
+        EXPECT_EQ(picker->Mostrar(), QDialog::Accepted);
+        EXPECT_EQ(mostrada, conta);
+        EXPECT_EQ(picker->Procura, conta);
+    }
+}

@@ -125,6 +125,36 @@ TEST_F(DeleteDialogTest, AmendDialogLoadsTheLineAndSavesTheChange)
     EXPECT_EQ(firma().scalar(QStringLiteral("SELECT COUNT(*) FROM PLA_MOV WHERE MovErro")).toInt(), 2);
 }
 
+// Enter alone walks the dialog from field to field to "Gravar" and
+// presses it there: the line is saved and the dialog closes.
+TEST_F(DeleteDialogTest, AmendDialogIsSavedByEnterAlone)
+{
+    lancar("3181", 10000, true, 2);
+    const qint64 id = lancar("6131", 10000, false, 2);
+    QStringList percurso;
+    scripted->dialogs.push_back([&](QDialog &d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        for (int teclas = 0; teclas < 10 && d.isVisible(); ++teclas) {
+            QWidget *foco = QApplication::focusWidget();
+            percurso << foco->objectName();
+            if (foco == emendar->EditVal)
+                QTest::keyClicks(foco, QStringLiteral("75"));
+            QTest::keyClick(foco, Qt::Key_Return);
+        }
+        return d.result();
+    });
+    frame->BtnEmendarDoc->click();
+    EXPECT_TRUE(scripted->dialogs.empty());
+    EXPECT_EQ(percurso, QStringList({"EditGer", "EditVal", "EditDes", "EditAna", "EditCus", "EditDC", "btnGravar"}));
+    EXPECT_EQ(
+        firma()
+            .scalar(QStringLiteral("SELECT MovValor FROM PLA_MOV WHERE rowid = :id"), {{QStringLiteral(":id"), id}})
+            .toLongLong(),
+        Money::fromCents(7500).raw());
+}
+
 TEST_F(DeleteDialogTest, AmendDialogRefusesADayBeyondTheMonth)
 {
     abrirPeriodo(2, false);
