@@ -5,6 +5,7 @@
 #include "core/main_window/registo_opcoes.h"
 #include "exchange/developer/dados_develop.h"
 #include "platform/ui/interaction.h"
+#include "platform/ui/printed_font.h"
 #include "reports/dialogs/dialogo_mapa.h"
 
 #include <QCheckBox>
@@ -20,10 +21,12 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 TFormDevelop *FormDevelop = nullptr;
 
@@ -257,8 +260,12 @@ void TFormDevelop::btnImprimirClick()
 {
     QPrinter impressora;
     QPrintDialog dialogo(&impressora, this);
-    if (ui::interaction().showModal(dialogo) == QDialog::Accepted)
-        AdvMemo1->print(&impressora);
+    if (ui::interaction().showModal(dialogo) != QDialog::Accepted)
+        return;
+    // A copy of the memo in the printed font: the PDF reads as typed.
+    const std::unique_ptr<QTextDocument> copia(AdvMemo1->document()->clone());
+    copia->setDefaultFont(ui::printedFont(AdvMemo1->font()));
+    copia->print(&impressora);
 }
 
 void TFormDevelop::btnDbStateClick()

@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 
@@ -195,4 +198,23 @@ TEST_F(Develop, TheSampleReportPrintsItsDatesAndRows)
     dialogo.BtnImprimirClick();
     EXPECT_TRUE(respostas->shownDialogs.empty());
     EXPECT_EQ(respostas->messages.size(), 1u);
+}
+
+// The trace printed to a PDF gives back its words as typed.
+TEST_F(Develop, ThePrintedTraceReadsAsTyped)
+{
+    TFormDevelop janela;
+    const QString texto = QStringLiteral("Fluxos financeiros: affluent, eficiência");
+    janela.AdvMemo1->setPlainText(texto);
+    const QString pdf = pasta.filePath(QStringLiteral("Traco.pdf"));
+    respostas->dialogs.push_back([&](QDialog &d) {
+        dynamic_cast<QPrintDialog &>(d).printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    janela.btnImprimirClick();
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(leitor.waitForFinished(60000));
+    const QString lido = QString::fromUtf8(leitor.readAllStandardOutput());
+    EXPECT_TRUE(lido.contains(texto)) << lido.toStdString();
 }

@@ -17,10 +17,9 @@
 namespace
 {
 
-// The text without its blanks and line breaks, ligatures as their letters.
+// The text without its blanks and line breaks.
 QString semEspacos(QString texto)
 {
-    texto = texto.normalized(QString::NormalizationForm_KC);
     texto.remove(QRegularExpression(QStringLiteral("\\s+")));
     return texto;
 }
@@ -136,4 +135,21 @@ TEST_F(NotasImpressas, TheNotesOfAStatementPrintWholeInsideTheMarginsOnAsManyPag
     dialogo.AdvMemo1->setPlainText(muitas.join(QLatin1Char('\n')));
     esperarInteiras(dialogo, imprimir(dialogo));
     EXPECT_GT(lidas.paginas, 1);
+}
+
+// The printed notes give back their words as typed: a search for "fluxos"
+// or "financeiros" finds them, whatever glyphs the font could join.
+TEST_F(NotasImpressas, ThePrintedNotesGiveBackTheirWordsAsTyped)
+{
+    contasDaFirma(firma, false);
+    TFormMapaFluxos dialogo;
+    dialogo.DefinirFontes(fontes());
+    dialogo.FormActivate();
+    const QStringList linhas{QStringLiteral("A soma dos fluxos das actividades não confere."),
+                             QStringLiteral("Activos financeiros, fluxos de financiamento e eficiência."),
+                             QStringLiteral("Afluência: ff, fi, fl, ffi, ffl.")};
+    dialogo.AdvMemo1->setPlainText(linhas.join(QLatin1Char('\n')));
+    const QString impresso = imprimir(dialogo).simplified();
+    for (const QString &linha : linhas)
+        EXPECT_TRUE(impresso.contains(linha)) << linha.toStdString() << "\n--\n" << impresso.toStdString();
 }
