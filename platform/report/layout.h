@@ -81,6 +81,9 @@ struct ObjectDef {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     bool canGrow = false;
+    // A line wider than the box takes a smaller font, the largest that
+    // fits: an amount never loses a digit to its cell.
+    bool shrinkToFit = false;
     QString sourceText;
     TextTemplate text;
     QString format;     // numbers

@@ -414,7 +414,8 @@ private:
             o.kind = ObjectDef::Kind::Text;
             allowed = withStyle(allowed + QStringList{QStringLiteral("align"), QStringLiteral("valign"),
                                                       QStringLiteral("wordWrap"), QStringLiteral("canGrow"),
-                                                      QStringLiteral("format"), QStringLiteral("dateFormat")});
+                                                      QStringLiteral("shrinkToFit"), QStringLiteral("format"),
+                                                      QStringLiteral("dateFormat")});
         } else if (element == QLatin1String("line")) {
             o.kind = ObjectDef::Kind::Line;
             allowed << QStringLiteral("color") << QStringLiteral("width");
@@ -444,6 +445,10 @@ private:
             o.align = alignment(a);
             o.wordWrap = a.flag("wordWrap").value_or(false);
             o.canGrow = a.flag("canGrow").value_or(false);
+            o.shrinkToFit = a.flag("shrinkToFit").value_or(false);
+            if (o.shrinkToFit && o.wordWrap)
+                a.fail(QStringLiteral("Um texto com \"wordWrap\" não pode ter \"shrinkToFit\": as linhas dobram, não "
+                                      "encolhem."));
             o.format = a.text("format");
             o.dateFormat = a.text("dateFormat");
         }

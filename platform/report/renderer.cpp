@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -193,7 +194,7 @@ public:
                         reads(h.condition);
                     for (const auto &part : o.text.parts) {
                         if (part.expr && isTotalPages(*part.expr))
-                            only = only && !o.canGrow && o.format.isEmpty() && o.dateFormat.isEmpty();
+                            only = only && !o.canGrow && !o.shrinkToFit && o.format.isEmpty() && o.dateFormat.isEmpty();
                         else
                             reads(part.expr);
                     }
@@ -539,6 +540,8 @@ private:
                 item.align = o.align;
                 item.wordWrap = o.wordWrap;
                 fillText(item, o);
+                if (o.shrinkToFit)
+                    shrinkToWidth(item);
                 if (o.canGrow) {
                     const double needed = measureTextHeight(item.font, o.rect.width(), item.text, o.align, o.wordWrap);
                     if (needed > o.rect.height()) {
@@ -569,6 +572,35 @@ private:
         }
         p.outline = p.outline.simplified();
         return p;
+    }
+
+    // The widest line of a text in `font`, mm.
+    static double widestLine(const QFont &font, const QString &text)
+    {
+        double widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, measureTextWidth(font, line));
+        return widest;
+    }
+
+    // A text wider than the room inside its box takes the largest font,
+    // in steps of a tenth of a point, that lets its widest line fit.
+    void shrinkToWidth(DrawItem &item)
+    {
+        const double room = item.rect.width() - 2 * kTextPadding;
+        const double widest = widestLine(item.font, item.text);
+        if (widest <= room || room <= 0)
+            return;
+        Look look = item.look();
+        const double full = look.font.pointSizeF();
+        // Widths grow about in proportion to the size: start there, and
+        // step down where hinting makes a size a little wider.
+        for (int tenths = int(std::floor(full * room / widest * 10)); tenths > 1; --tenths) {
+            look.font.setPointSizeF(tenths / 10.0);
+            if (widestLine(look.font, item.text) <= room)
+                break;
+        }
+        item.setLook(sharedLook(look));
     }
 
     // A group header starts an entry of the outline (not when it is
