@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSet>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -460,8 +462,9 @@ private:
     struct Prepared {
         bool visible = false;
         double height = 0;
-        std::vector<DrawItem> items; // rects relative to the band's top-left corner
-        QString outline;             // the band's outline text, when it has one
+        std::vector<DrawItem> items;            // rects relative to the band's top-left corner
+        std::vector<const ObjectDef *> objects; // the object of each item
+        QString outline;                        // the band's outline text, when it has one
     };
 
     StyleDef styleNamed(const QString &name, SourcePos pos) const
@@ -511,8 +514,8 @@ private:
         if (band.visible && !evaluateAt(*band.visible, band.pos).truthy())
             return p;
         p.visible = true;
-        p.height = band.height;
         p.items.reserve(band.objects.size());
+        p.objects.reserve(band.objects.size());
         for (const ObjectDef &o : band.objects) {
             if (o.visible && !evaluateAt(*o.visible, o.pos).truthy())
                 continue;
@@ -525,7 +528,7 @@ private:
                 }
             // Made in its place: a copy of an item copies its font.
             DrawItem &item = p.items.emplace_back(itemOf(o, highlight));
-            item.rect = o.rect;
+            p.objects.push_back(&o);
             switch (o.kind) {
             case ObjectDef::Kind::Line:
                 item.kind = DrawItem::Kind::Line;
@@ -541,25 +544,11 @@ private:
                 item.wordWrap = o.wordWrap;
                 fillText(item, o);
                 if (o.shrinkToFit)
-                    shrinkToWidth(item);
-                if (o.canGrow) {
-                    const double needed = measureTextHeight(item.font, o.rect.width(), item.text, o.align, o.wordWrap);
-                    if (needed > o.rect.height()) {
-                        item.rect.setHeight(needed);
-                        p.height = std::max(p.height, o.rect.y() + needed);
-                    }
-                }
+                    shrinkToWidth(item, o.rect.width());
                 break;
             }
         }
-        // A band grown by its text takes down with it what reached its
-        // bottom (a row's fill, the rule under it), so that a row reads as
-        // one.
-        if (p.height > band.height)
-            for (DrawItem &item : p.items)
-                if (item.kind != DrawItem::Kind::Line && item.rect.bottom() >= band.height - 1e-6 &&
-                    item.rect.bottom() < p.height)
-                    item.rect.setBottom(p.height);
+        fitHeights(p, band);
         if (band.outline) {
             for (const auto &part : band.outline->parts)
                 p.outline += part.expr ? formatValue(evaluateAt(*part.expr, band.pos), {}, {}) : part.literal;
@@ -574,6 +563,112 @@ private:
         return p;
     }
 
+    // The items take their objects' places; a growing text grows to hold
+    // its text, and the band to hold it. A band grown by its text takes
+    // down with it what reached its bottom (a row's fill, the rule under
+    // it), so that a row reads as one.
+    static void fitHeights(Prepared &p, const BandDef &band)
+    {
+        p.height = band.height;
+        for (std::size_t i = 0; i < p.items.size(); ++i) {
+            DrawItem &item = p.items[i];
+            const ObjectDef &o = *p.objects[i];
+            item.rect = o.rect;
+            if (o.kind == ObjectDef::Kind::Text && o.canGrow) {
+                const double needed = measureTextHeight(item.font, o.rect.width(), item.text, o.align, o.wordWrap);
+                if (needed > o.rect.height()) {
+                    item.rect.setHeight(needed);
+                    p.height = std::max(p.height, o.rect.y() + needed);
+                }
+            }
+        }
+        if (p.height > band.height)
+            for (DrawItem &item : p.items)
+                if (item.kind != DrawItem::Kind::Line && item.rect.bottom() >= band.height - 1e-6 &&
+                    item.rect.bottom() < p.height)
+                    item.rect.setBottom(p.height);
+    }
+
+    // The band cut where `room` mm end: its breaking texts (canBreak) keep
+    // the lines that fit and the rest go to the second part, where its
+    // other texts are printed again. None when the band has no breaking
+    // text, when its other texts do not fit in the room or when not one
+    // line of a breaking text does.
+    static std::optional<std::pair<Prepared, Prepared>> breakAt(const Prepared &p, const BandDef &band, double room)
+    {
+        if (std::none_of(p.objects.begin(), p.objects.end(), [](const ObjectDef *o) { return o->canBreak; }))
+            return std::nullopt;
+        std::pair<Prepared, Prepared> parts{p, p};
+        parts.second.outline.clear();
+        bool moves = false;
+        for (std::size_t i = 0; i < p.items.size(); ++i) {
+            const ObjectDef &o = *p.objects[i];
+            if (!o.canBreak) {
+                const double bottom =
+                    o.kind == ObjectDef::Kind::Text && o.canGrow
+                        ? o.rect.y() +
+                              std::max(o.rect.height(), measureTextHeight(p.items[i].font, o.rect.width(),
+                                                                          p.items[i].text, o.align, o.wordWrap))
+                        : o.rect.bottom();
+                if (bottom > room + 1e-6)
+                    return std::nullopt;
+                continue;
+            }
+            auto [here, rest] = linesThatFit(p.items[i], o, room - o.rect.y());
+            moves = moves || !here.isEmpty();
+            parts.first.items[i].text = here;
+            parts.second.items[i].text = rest;
+            // The exports take each part's text.
+            parts.first.items[i].value = parts.second.items[i].value = Value();
+        }
+        if (!moves)
+            return std::nullopt;
+        fitHeights(parts.first, band);
+        fitHeights(parts.second, band);
+        if (parts.first.height > room + 1e-6)
+            return std::nullopt;
+        return parts;
+    }
+
+    // The lines of a growing text that fit in `height` mm of its box, and
+    // the rest; its lines break where the pages break them.
+    static std::pair<QString, QString> linesThatFit(const DrawItem &item, const ObjectDef &o, double height)
+    {
+        const auto measured = [&](const QString &t) {
+            return measureTextHeight(item.font, o.rect.width(), t, o.align, o.wordWrap);
+        };
+        if (measured(item.text) <= height + 1e-6)
+            return {item.text, QString()};
+        QString shown = item.text;
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(shown, item.font, &measureDevice());
+        QTextOption option(o.align & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(o.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        const double width = std::max(1.0, (o.rect.width() - 2 * kTextPadding) * kMeasureDpi / 25.4);
+        std::vector<int> starts; // of the lines after the first
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (line.lineNumber() > 0)
+                starts.push_back(line.textStart());
+        }
+        layout.endLayout();
+        const auto head = [&](int lines) { return item.text.left(starts[std::size_t(lines - 1)]).trimmed(); };
+        // The most lines whose text fits.
+        int low = 0, high = int(starts.size());
+        while (low < high) {
+            const int lines = (low + high + 1) / 2;
+            if (measured(head(lines)) <= height + 1e-6)
+                low = lines;
+            else
+                high = lines - 1;
+        }
+        if (low == 0)
+            return {QString(), item.text};
+        return {head(low), item.text.mid(starts[std::size_t(low - 1)]).trimmed()};
+    }
+
     // The widest line of a text in `font`, mm.
     static double widestLine(const QFont &font, const QString &text)
     {
@@ -583,11 +678,12 @@ private:
         return widest;
     }
 
-    // A text wider than the room inside its box takes the largest font,
-    // in steps of a tenth of a point, that lets its widest line fit.
-    void shrinkToWidth(DrawItem &item)
+    // A text wider than the room inside its box, `width` mm wide, takes
+    // the largest font, in steps of a tenth of a point, that lets its
+    // widest line fit.
+    void shrinkToWidth(DrawItem &item, double width)
     {
-        const double room = item.rect.width() - 2 * kTextPadding;
+        const double room = width - 2 * kTextPadding;
         const double widest = widestLine(item.font, item.text);
         if (widest <= room || room <= 0)
             return;
@@ -689,11 +785,16 @@ private:
         const BandDef *saved = m_band;
         m_band = &band;
         Prepared p = prepare(band);
+        // A band whose breaking texts do not fit in the room left breaks
+        // there, when its other texts and a line of them fit.
+        std::optional<std::pair<Prepared, Prepared>> parts;
         if (p.visible && !pageTop) {
             const bool newPage = band.startNewPage && m_pageBody && evaluateAt(*band.startNewPage, band.pos).truthy();
             const double kept =
                 band.type == BandType::MasterData || band.type == BandType::GroupHeader ? m_keptBelow : 0;
-            if (newPage || (m_pageBody && m_y + p.height + kept > m_limit + 1e-6)) {
+            if (!newPage && m_pageBody && m_y + p.height > m_limit + 1e-6)
+                parts = breakAt(p, band, m_limit - m_y);
+            if (newPage || (m_pageBody && !parts && m_y + p.height + kept > m_limit + 1e-6)) {
                 finishPage();
                 startPage(false);
                 m_band = &band;
@@ -702,10 +803,24 @@ private:
         }
         if (p.visible) {
             addOutline(p);
-            emitBand(band, p, m_y);
-            m_y += p.height;
-            if (!pageTop)
-                m_pageBody = true;
+            // Page after page while what is left does not fit.
+            for (;;) {
+                if (!parts && !pageTop && m_y + p.height > m_limit + 1e-6)
+                    parts = breakAt(p, band, m_limit - m_y);
+                if (parts)
+                    p = std::move(parts->first);
+                emitBand(band, p, m_y);
+                m_y += p.height;
+                if (!pageTop)
+                    m_pageBody = true;
+                if (!parts)
+                    break;
+                finishPage();
+                startPage(false);
+                m_band = &band;
+                p = std::move(parts->second);
+                parts.reset();
+            }
         }
         m_band = saved;
         return p.visible;
