@@ -527,7 +527,8 @@ private:
                     break;
                 }
             // Made in its place: a copy of an item copies its font.
-            DrawItem &item = p.items.emplace_back(itemOf(o, highlight));
+            const DrawItem &blank = itemOf(o, highlight);
+            DrawItem &item = p.items.emplace_back(blank);
             p.objects.push_back(&o);
             switch (o.kind) {
             case ObjectDef::Kind::Line:
@@ -544,7 +545,7 @@ private:
                 item.wordWrap = o.wordWrap;
                 fillText(item, o);
                 if (o.shrinkToFit)
-                    shrinkToWidth(item, o.rect.width());
+                    shrinkToWidth(item, blank, o.rect.width());
                 break;
             }
         }
@@ -678,14 +679,40 @@ private:
         return widest;
     }
 
+    // Whether `text` is clearly narrower than `room` mm in the look of
+    // `blank` (an object's blank item): the widths of its characters,
+    // measured once for the look, add up to less than the room by a margin
+    // far beyond what kerning could add. Only one line of ASCII is judged
+    // so; any other text is measured whole. Most amounts of a long report
+    // are told this way without laying them out.
+    bool clearlyNarrower(const DrawItem &blank, const QString &text, double room)
+    {
+        std::vector<double> &widths = m_charWidths[&blank];
+        if (widths.empty())
+            widths.assign(128, -1);
+        double sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 128 || u == u'\n')
+                return false;
+            double &w = widths[u];
+            if (w < 0)
+                w = measureTextWidth(blank.font, QString(c));
+            sum += w;
+        }
+        return sum <= room - 0.5;
+    }
+
     // A text wider than the room inside its box, `width` mm wide, takes
     // the largest font, in steps of a tenth of a point, that lets its
-    // widest line fit.
-    void shrinkToWidth(DrawItem &item, double width)
+    // widest line fit. `blank` is the object's blank item in its look.
+    void shrinkToWidth(DrawItem &item, const DrawItem &blank, double width)
     {
         const double room = width - 2 * kTextPadding;
+        if (room <= 0 || clearlyNarrower(blank, item.text, room))
+            return;
         const double widest = widestLine(item.font, item.text);
-        if (widest <= room || room <= 0)
+        if (widest <= room)
             return;
         Look look = item.look();
         const double full = look.font.pointSizeF();
@@ -1143,6 +1170,9 @@ private:
     const DrawItem m_blankItem;
     std::unordered_map<const ObjectDef *, std::vector<std::optional<DrawItem>>> m_itemsOfObject;
     std::deque<Look> m_sharedLooks;
+    // The widths of the ASCII characters (-1: not measured yet) in the look
+    // of an object's blank item, for the texts that shrink to fit.
+    std::unordered_map<const DrawItem *, std::vector<double>> m_charWidths;
     QHash<QString, StyleDef> m_styles;
     QHash<const BandDef *, Placement> m_placement;
     std::vector<Slot> m_slots;
