@@ -5,6 +5,7 @@
 #include "platform/report/error.h"
 #include "platform/report/print_job.h"
 #include "platform/ui/interaction.h"
+#include "platform/ui/printed_font.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -31,7 +32,7 @@ bool imprimirTexto(QPrinter &impressora, const QString &titulo, const QString &t
     impressora.setFullPage(false);
     impressora.setPageMargins(margensDasNotas(), QPageLayout::Millimeter);
     const QRectF pagina = impressora.pageLayout().paintRectPixels(impressora.resolution());
-    QFont fonte = letra;
+    QFont fonte = ui::printedFont(letra);
     if (fonte.pointSizeF() <= 0)
         fonte.setPointSizeF(10);
     // The notes line their figures up in columns: a line too long for the

@@ -8,6 +8,7 @@
 #include "platform/report/error.h"
 #include "platform/report/print_job.h"
 #include "platform/ui/interaction.h"
+#include "platform/ui/printed_font.h"
 #include "reports/dialogs/dialogo_mapa.h"
 
 #include <QCheckBox>
@@ -23,10 +24,12 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 TFormDevelop *FormDevelop = nullptr;
 
@@ -262,9 +265,12 @@ void TFormDevelop::btnImprimirClick()
     QPrintDialog dialogo(&impressora, this);
     if (ui::interaction().showModal(dialogo) != QDialog::Accepted)
         return;
+    // A copy of the memo in the printed font: the PDF reads as typed.
+    const std::unique_ptr<QTextDocument> copia(AdvMemo1->document()->clone());
+    copia->setDefaultFont(ui::printedFont(AdvMemo1->font()));
     try {
-        report::printOn(impressora, [this](QPrinter &destino) {
-            AdvMemo1->print(&destino);
+        report::printOn(impressora, [&copia](QPrinter &destino) {
+            copia->print(&destino);
             return true;
         });
     } catch (const report::Error &e) {

@@ -81,6 +81,13 @@ struct ObjectDef {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     bool canGrow = false;
+    // A line wider than the box takes a smaller font, the largest that
+    // fits: an amount never loses a digit to its cell.
+    bool shrinkToFit = false;
+    // A growing text taller than the room left on its page puts the lines
+    // that fit there and goes on with the rest on the next page, where the
+    // band's other texts are printed again (a continued row).
+    bool canBreak = false;
     QString sourceText;
     TextTemplate text;
     QString format;     // numbers

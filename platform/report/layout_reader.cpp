@@ -414,6 +414,7 @@ private:
             o.kind = ObjectDef::Kind::Text;
             allowed = withStyle(allowed + QStringList{QStringLiteral("align"), QStringLiteral("valign"),
                                                       QStringLiteral("wordWrap"), QStringLiteral("canGrow"),
+                                                      QStringLiteral("shrinkToFit"), QStringLiteral("canBreak"),
                                                       QStringLiteral("format"), QStringLiteral("dateFormat")});
         } else if (element == QLatin1String("line")) {
             o.kind = ObjectDef::Kind::Line;
@@ -444,6 +445,14 @@ private:
             o.align = alignment(a);
             o.wordWrap = a.flag("wordWrap").value_or(false);
             o.canGrow = a.flag("canGrow").value_or(false);
+            o.shrinkToFit = a.flag("shrinkToFit").value_or(false);
+            if (o.shrinkToFit && o.wordWrap)
+                a.fail(QStringLiteral("Um texto com \"wordWrap\" não pode ter \"shrinkToFit\": as linhas dobram, não "
+                                      "encolhem."));
+            o.canBreak = a.flag("canBreak").value_or(false);
+            if (o.canBreak && !o.canGrow)
+                a.fail(QStringLiteral("Um texto com \"canBreak\" precisa de \"canGrow\": só um texto que cresce passa "
+                                      "de uma página para a outra."));
             o.format = a.text("format");
             o.dateFormat = a.text("dateFormat");
         }

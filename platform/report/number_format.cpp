@@ -150,7 +150,8 @@ Digits digitsOf(const Value &v, int decimals)
     d.negative = m.isNegative();
     const int exact = decimals < 4 ? decimals : 4;
     static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000};
-    const auto raw = static_cast<std::uint64_t>(m.abs().raw());
+    // The magnitude in unsigned arithmetic: the lowest count has one too.
+    const auto raw = d.negative ? 0 - static_cast<std::uint64_t>(m.raw()) : static_cast<std::uint64_t>(m.raw());
     const std::uint64_t step = powers[4 - exact];
     const std::uint64_t scaled = raw / step + (2 * (raw % step) >= step ? 1 : 0);
     const std::uint64_t whole = scaled / powers[exact];

@@ -3,6 +3,7 @@
 #include "platform/report/error.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/renderer.h"
+#include "platform/ui/printed_font.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,9 +17,11 @@ namespace
 
 constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
 
-// `font` at the size, in pixels, the measuring device gives it.
+// `font` at the size, in pixels, the measuring device gives it; its letters
+// one glyph each, so that a PDF printed from the pages reads as typed.
 QFont measuredFont(QFont font)
 {
+    font = ui::printedFont(font);
     font.setPixelSize(qRound(font.pointSizeF() * kMeasureDpi / 72));
     return font;
 }

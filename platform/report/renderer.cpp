@@ -6,8 +6,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSet>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -193,7 +196,7 @@ public:
                         reads(h.condition);
                     for (const auto &part : o.text.parts) {
                         if (part.expr && isTotalPages(*part.expr))
-                            only = only && !o.canGrow && o.format.isEmpty() && o.dateFormat.isEmpty();
+                            only = only && !o.canGrow && !o.shrinkToFit && o.format.isEmpty() && o.dateFormat.isEmpty();
                         else
                             reads(part.expr);
                     }
@@ -459,8 +462,9 @@ private:
     struct Prepared {
         bool visible = false;
         double height = 0;
-        std::vector<DrawItem> items; // rects relative to the band's top-left corner
-        QString outline;             // the band's outline text, when it has one
+        std::vector<DrawItem> items;            // rects relative to the band's top-left corner
+        std::vector<const ObjectDef *> objects; // the object of each item
+        QString outline;                        // the band's outline text, when it has one
     };
 
     StyleDef styleNamed(const QString &name, SourcePos pos) const
@@ -510,8 +514,8 @@ private:
         if (band.visible && !evaluateAt(*band.visible, band.pos).truthy())
             return p;
         p.visible = true;
-        p.height = band.height;
         p.items.reserve(band.objects.size());
+        p.objects.reserve(band.objects.size());
         for (const ObjectDef &o : band.objects) {
             if (o.visible && !evaluateAt(*o.visible, o.pos).truthy())
                 continue;
@@ -523,8 +527,9 @@ private:
                     break;
                 }
             // Made in its place: a copy of an item copies its font.
-            DrawItem &item = p.items.emplace_back(itemOf(o, highlight));
-            item.rect = o.rect;
+            const DrawItem &blank = itemOf(o, highlight);
+            DrawItem &item = p.items.emplace_back(blank);
+            p.objects.push_back(&o);
             switch (o.kind) {
             case ObjectDef::Kind::Line:
                 item.kind = DrawItem::Kind::Line;
@@ -539,24 +544,12 @@ private:
                 item.align = o.align;
                 item.wordWrap = o.wordWrap;
                 fillText(item, o);
-                if (o.canGrow) {
-                    const double needed = measureTextHeight(item.font, o.rect.width(), item.text, o.align, o.wordWrap);
-                    if (needed > o.rect.height()) {
-                        item.rect.setHeight(needed);
-                        p.height = std::max(p.height, o.rect.y() + needed);
-                    }
-                }
+                if (o.shrinkToFit)
+                    shrinkToWidth(item, blank, o.rect.width());
                 break;
             }
         }
-        // A band grown by its text takes down with it what reached its
-        // bottom (a row's fill, the rule under it), so that a row reads as
-        // one.
-        if (p.height > band.height)
-            for (DrawItem &item : p.items)
-                if (item.kind != DrawItem::Kind::Line && item.rect.bottom() >= band.height - 1e-6 &&
-                    item.rect.bottom() < p.height)
-                    item.rect.setBottom(p.height);
+        fitHeights(p, band);
         if (band.outline) {
             for (const auto &part : band.outline->parts)
                 p.outline += part.expr ? formatValue(evaluateAt(*part.expr, band.pos), {}, {}) : part.literal;
@@ -569,6 +562,168 @@ private:
         }
         p.outline = p.outline.simplified();
         return p;
+    }
+
+    // The items take their objects' places; a growing text grows to hold
+    // its text, and the band to hold it. A band grown by its text takes
+    // down with it what reached its bottom (a row's fill, the rule under
+    // it), so that a row reads as one.
+    static void fitHeights(Prepared &p, const BandDef &band)
+    {
+        p.height = band.height;
+        for (std::size_t i = 0; i < p.items.size(); ++i) {
+            DrawItem &item = p.items[i];
+            const ObjectDef &o = *p.objects[i];
+            item.rect = o.rect;
+            if (o.kind == ObjectDef::Kind::Text && o.canGrow) {
+                const double needed = measureTextHeight(item.font, o.rect.width(), item.text, o.align, o.wordWrap);
+                if (needed > o.rect.height()) {
+                    item.rect.setHeight(needed);
+                    p.height = std::max(p.height, o.rect.y() + needed);
+                }
+            }
+        }
+        if (p.height > band.height)
+            for (DrawItem &item : p.items)
+                if (item.kind != DrawItem::Kind::Line && item.rect.bottom() >= band.height - 1e-6 &&
+                    item.rect.bottom() < p.height)
+                    item.rect.setBottom(p.height);
+    }
+
+    // The band cut where `room` mm end: its breaking texts (canBreak) keep
+    // the lines that fit and the rest go to the second part, where its
+    // other texts are printed again. None when the band has no breaking
+    // text, when its other texts do not fit in the room or when not one
+    // line of a breaking text does.
+    static std::optional<std::pair<Prepared, Prepared>> breakAt(const Prepared &p, const BandDef &band, double room)
+    {
+        if (std::none_of(p.objects.begin(), p.objects.end(), [](const ObjectDef *o) { return o->canBreak; }))
+            return std::nullopt;
+        std::pair<Prepared, Prepared> parts{p, p};
+        parts.second.outline.clear();
+        bool moves = false;
+        for (std::size_t i = 0; i < p.items.size(); ++i) {
+            const ObjectDef &o = *p.objects[i];
+            if (!o.canBreak) {
+                const double bottom =
+                    o.kind == ObjectDef::Kind::Text && o.canGrow
+                        ? o.rect.y() +
+                              std::max(o.rect.height(), measureTextHeight(p.items[i].font, o.rect.width(),
+                                                                          p.items[i].text, o.align, o.wordWrap))
+                        : o.rect.bottom();
+                if (bottom > room + 1e-6)
+                    return std::nullopt;
+                continue;
+            }
+            auto [here, rest] = linesThatFit(p.items[i], o, room - o.rect.y());
+            moves = moves || !here.isEmpty();
+            parts.first.items[i].text = here;
+            parts.second.items[i].text = rest;
+            // The exports take each part's text.
+            parts.first.items[i].value = parts.second.items[i].value = Value();
+        }
+        if (!moves)
+            return std::nullopt;
+        fitHeights(parts.first, band);
+        fitHeights(parts.second, band);
+        if (parts.first.height > room + 1e-6)
+            return std::nullopt;
+        return parts;
+    }
+
+    // The lines of a growing text that fit in `height` mm of its box, and
+    // the rest; its lines break where the pages break them.
+    static std::pair<QString, QString> linesThatFit(const DrawItem &item, const ObjectDef &o, double height)
+    {
+        const auto measured = [&](const QString &t) {
+            return measureTextHeight(item.font, o.rect.width(), t, o.align, o.wordWrap);
+        };
+        if (measured(item.text) <= height + 1e-6)
+            return {item.text, QString()};
+        QString shown = item.text;
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(shown, item.font, &measureDevice());
+        QTextOption option(o.align & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(o.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        const double width = std::max(1.0, (o.rect.width() - 2 * kTextPadding) * kMeasureDpi / 25.4);
+        std::vector<int> starts; // of the lines after the first
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (line.lineNumber() > 0)
+                starts.push_back(line.textStart());
+        }
+        layout.endLayout();
+        const auto head = [&](int lines) { return item.text.left(starts[std::size_t(lines - 1)]).trimmed(); };
+        // The most lines whose text fits.
+        int low = 0, high = int(starts.size());
+        while (low < high) {
+            const int lines = (low + high + 1) / 2;
+            if (measured(head(lines)) <= height + 1e-6)
+                low = lines;
+            else
+                high = lines - 1;
+        }
+        if (low == 0)
+            return {QString(), item.text};
+        return {head(low), item.text.mid(starts[std::size_t(low - 1)]).trimmed()};
+    }
+
+    // The widest line of a text in `font`, mm.
+    static double widestLine(const QFont &font, const QString &text)
+    {
+        double widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, measureTextWidth(font, line));
+        return widest;
+    }
+
+    // Whether `text` is clearly narrower than `room` mm in the look of
+    // `blank` (an object's blank item): the widths of its characters,
+    // measured once for the look, add up to less than the room by a margin
+    // far beyond what kerning could add. Only one line of ASCII is judged
+    // so; any other text is measured whole. Most amounts of a long report
+    // are told this way without laying them out.
+    bool clearlyNarrower(const DrawItem &blank, const QString &text, double room)
+    {
+        std::vector<double> &widths = m_charWidths[&blank];
+        if (widths.empty())
+            widths.assign(128, -1);
+        double sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 128 || u == u'\n')
+                return false;
+            double &w = widths[u];
+            if (w < 0)
+                w = measureTextWidth(blank.font, QString(c));
+            sum += w;
+        }
+        return sum <= room - 0.5;
+    }
+
+    // A text wider than the room inside its box, `width` mm wide, takes
+    // the largest font, in steps of a tenth of a point, that lets its
+    // widest line fit. `blank` is the object's blank item in its look.
+    void shrinkToWidth(DrawItem &item, const DrawItem &blank, double width)
+    {
+        const double room = width - 2 * kTextPadding;
+        if (room <= 0 || clearlyNarrower(blank, item.text, room))
+            return;
+        const double widest = widestLine(item.font, item.text);
+        if (widest <= room)
+            return;
+        Look look = item.look();
+        const double full = look.font.pointSizeF();
+        // Widths grow about in proportion to the size: start there, and
+        // step down where hinting makes a size a little wider.
+        for (int tenths = int(std::floor(full * room / widest * 10)); tenths > 1; --tenths) {
+            look.font.setPointSizeF(tenths / 10.0);
+            if (widestLine(look.font, item.text) <= room)
+                break;
+        }
+        item.setLook(sharedLook(look));
     }
 
     // A group header starts an entry of the outline (not when it is
@@ -657,11 +812,16 @@ private:
         const BandDef *saved = m_band;
         m_band = &band;
         Prepared p = prepare(band);
+        // A band whose breaking texts do not fit in the room left breaks
+        // there, when its other texts and a line of them fit.
+        std::optional<std::pair<Prepared, Prepared>> parts;
         if (p.visible && !pageTop) {
             const bool newPage = band.startNewPage && m_pageBody && evaluateAt(*band.startNewPage, band.pos).truthy();
             const double kept =
                 band.type == BandType::MasterData || band.type == BandType::GroupHeader ? m_keptBelow : 0;
-            if (newPage || (m_pageBody && m_y + p.height + kept > m_limit + 1e-6)) {
+            if (!newPage && m_pageBody && m_y + p.height > m_limit + 1e-6)
+                parts = breakAt(p, band, m_limit - m_y);
+            if (newPage || (m_pageBody && !parts && m_y + p.height + kept > m_limit + 1e-6)) {
                 finishPage();
                 startPage(false);
                 m_band = &band;
@@ -670,10 +830,24 @@ private:
         }
         if (p.visible) {
             addOutline(p);
-            emitBand(band, p, m_y);
-            m_y += p.height;
-            if (!pageTop)
-                m_pageBody = true;
+            // Page after page while what is left does not fit.
+            for (;;) {
+                if (!parts && !pageTop && m_y + p.height > m_limit + 1e-6)
+                    parts = breakAt(p, band, m_limit - m_y);
+                if (parts)
+                    p = std::move(parts->first);
+                emitBand(band, p, m_y);
+                m_y += p.height;
+                if (!pageTop)
+                    m_pageBody = true;
+                if (!parts)
+                    break;
+                finishPage();
+                startPage(false);
+                m_band = &band;
+                p = std::move(parts->second);
+                parts.reset();
+            }
         }
         m_band = saved;
         return p.visible;
@@ -996,6 +1170,9 @@ private:
     const DrawItem m_blankItem;
     std::unordered_map<const ObjectDef *, std::vector<std::optional<DrawItem>>> m_itemsOfObject;
     std::deque<Look> m_sharedLooks;
+    // The widths of the ASCII characters (-1: not measured yet) in the look
+    // of an object's blank item, for the texts that shrink to fit.
+    std::unordered_map<const DrawItem *, std::vector<double>> m_charWidths;
     QHash<QString, StyleDef> m_styles;
     QHash<const BandDef *, Placement> m_placement;
     std::vector<Slot> m_slots;

@@ -9,6 +9,7 @@
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 #include "support/file_bytes.h"
+#include "support/pdf_words.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -224,4 +225,20 @@ TEST_F(Develop, TheSampleReportPrintsItsDatesAndRows)
     dialogo.BtnImprimirClick();
     EXPECT_TRUE(respostas->shownDialogs.empty());
     EXPECT_EQ(respostas->messages.size(), 1u);
+}
+
+// The trace printed to a PDF gives back its words as typed.
+TEST_F(Develop, ThePrintedTraceReadsAsTyped)
+{
+    TFormDevelop janela;
+    const QString texto = QStringLiteral("Fluxos financeiros: affluent, eficiência");
+    janela.AdvMemo1->setPlainText(texto);
+    const QString pdf = pasta.filePath(QStringLiteral("Traco.pdf"));
+    respostas->dialogs.push_back([&](QDialog &d) {
+        dynamic_cast<QPrintDialog &>(d).printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    janela.btnImprimirClick();
+    const QString lido = pdfText(pdf);
+    EXPECT_TRUE(lido.contains(texto)) << lido.toStdString();
 }

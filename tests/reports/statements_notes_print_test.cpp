@@ -6,70 +6,27 @@
 #include "reports/statements/form_mapa_fluxos.h"
 #include "support/file_bytes.h"
 #include "support/file_mode.h"
+#include "support/pdf_words.h"
 #include "support/scoped_umask.h"
 
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <functional>
 
 namespace
 {
 
-// The text without its blanks and line breaks, ligatures as their letters.
+// The text without its blanks and line breaks.
 QString semEspacos(QString texto)
 {
-    texto = texto.normalized(QString::NormalizationForm_KC);
     texto.remove(QRegularExpression(QStringLiteral("\\s+")));
     return texto;
-}
-
-// What a poppler tool writes for a file; empty when it failed.
-QString lerComPoppler(const QString &programa, const QStringList &argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << programa.toStdString() << " " << argumentos.join(' ').toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The words of a PDF and the pages they are on, in points.
-struct PaginasLidas {
-    int paginas = 0;
-    QSizeF tamanho;
-    QList<std::pair<QString, QRectF>> palavras;
-};
-
-PaginasLidas palavras(const QString &pdf)
-{
-    PaginasLidas r;
-    QXmlStreamReader xml(
-        lerComPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto a = xml.attributes();
-        if (xml.name() == QLatin1String("page")) {
-            ++r.paginas;
-            r.tamanho = QSizeF(a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
-        } else if (xml.name() == QLatin1String("word")) {
-            const QRectF caixa(
-                QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
-                QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
-            r.palavras.append({xml.readElementText(), caixa});
-        }
-    }
-    return r;
 }
 
 class NotasImpressas : public StatementsTest
@@ -96,8 +53,8 @@ protected:
         const QString pdf = pasta.filePath(QStringLiteral("Notas.pdf"));
         QFile::remove(pdf);
         imprimirPara(dialogo, pdf);
-        lidas = palavras(pdf);
-        return lerComPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        lidas = pdfWords(pdf);
+        return pdfText(pdf);
     }
 
     // Every line of the memo, and its title, are in the printed text; every
@@ -109,14 +66,17 @@ protected:
         for (const QString &linha : dialogo.AdvMemo1->toPlainText().split(QLatin1Char('\n')))
             EXPECT_TRUE(lido.contains(semEspacos(linha))) << linha.toStdString() << "\n--\n" << impresso.toStdString();
         const double margem = 10 / 25.4 * 72 - 0.5;
-        const QRectF dentro(margem, margem, lidas.tamanho.width() - 2 * margem, lidas.tamanho.height() - 2 * margem);
-        ASSERT_FALSE(lidas.palavras.isEmpty());
-        for (const auto &[palavra, caixa] : lidas.palavras)
-            EXPECT_TRUE(dentro.contains(caixa)) << palavra.toStdString() << " " << caixa.x() << "," << caixa.y() << " "
-                                                << caixa.right() << "," << caixa.bottom();
+        ASSERT_FALSE(lidas.words.empty());
+        for (const PdfWords::Word &palavra : lidas.words) {
+            const QSizeF tamanho = lidas.pages.at(std::size_t(palavra.page));
+            const QRectF dentro(margem, margem, tamanho.width() - 2 * margem, tamanho.height() - 2 * margem);
+            const QRectF &caixa = palavra.box;
+            EXPECT_TRUE(dentro.contains(caixa)) << palavra.text.toStdString() << " " << caixa.x() << "," << caixa.y()
+                                                << " " << caixa.right() << "," << caixa.bottom();
+        }
     }
 
-    PaginasLidas lidas;
+    PdfWords lidas;
 };
 
 } // namespace
@@ -138,7 +98,7 @@ TEST_F(NotasImpressas, TheNotesOfAStatementPrintWholeInsideTheMarginsOnAsManyPag
     dialogo.FormActivate();
     ASSERT_TRUE(dialogo.AdvMemo1->toPlainText().contains(QStringLiteral("No ecrã de Lançamentos")));
     esperarInteiras(dialogo, imprimir(dialogo));
-    EXPECT_EQ(lidas.paginas, 1);
+    EXPECT_EQ(lidas.pages.size(), 1u);
 
     // Notes of many pages: each line on one of them.
     QStringList muitas;
@@ -147,7 +107,24 @@ TEST_F(NotasImpressas, TheNotesOfAStatementPrintWholeInsideTheMarginsOnAsManyPag
                       dialogo.AdvMemo1->toPlainText().section(QLatin1Char('\n'), -2, -2);
     dialogo.AdvMemo1->setPlainText(muitas.join(QLatin1Char('\n')));
     esperarInteiras(dialogo, imprimir(dialogo));
-    EXPECT_GT(lidas.paginas, 1);
+    EXPECT_GT(lidas.pages.size(), 1u);
+}
+
+// The printed notes give back their words as typed: a search for "fluxos"
+// or "financeiros" finds them, whatever glyphs the font could join.
+TEST_F(NotasImpressas, ThePrintedNotesGiveBackTheirWordsAsTyped)
+{
+    contasDaFirma(firma, false);
+    TFormMapaFluxos dialogo;
+    dialogo.DefinirFontes(fontes());
+    dialogo.FormActivate();
+    const QStringList linhas{QStringLiteral("A soma dos fluxos das actividades não confere."),
+                             QStringLiteral("Activos financeiros, fluxos de financiamento e eficiência."),
+                             QStringLiteral("Afluência: ff, fi, fl, ffi, ffl.")};
+    dialogo.AdvMemo1->setPlainText(linhas.join(QLatin1Char('\n')));
+    const QString impresso = imprimir(dialogo).simplified();
+    for (const QString &linha : linhas)
+        EXPECT_TRUE(impresso.contains(linha)) << linha.toStdString() << "\n--\n" << impresso.toStdString();
 }
 
 // Printed to a file, the notes are drawn aside and put at the file's name
@@ -187,8 +164,7 @@ TEST_F(NotasImpressas, PrintedToAFileTheNotesReplaceWhatStoodAtItsName)
         EXPECT_TRUE(respostas->messages.empty()) << respostas->lastMessage().toStdString();
         EXPECT_FALSE(QFileInfo(pdf).isSymLink());
         EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));
-        EXPECT_TRUE(semEspacos(lerComPoppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}))
-                        .contains(QStringLiteral("Notaimpressaparaficheiro")));
+        EXPECT_TRUE(semEspacos(pdfText(pdf)).contains(QStringLiteral("Notaimpressaparaficheiro")));
         EXPECT_EQ(modeOf(pdf), c.modo);
         EXPECT_EQ(QDir(destino.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("Notas.pdf")});

@@ -1,10 +1,13 @@
 #include "momentos_progresso.h"
 #include "tables_fixture.h"
 
+#include "platform/report/page_painter.h"
 #include "reports/dialogs/dialogo_mapa.h"
 #include "reports/runner/query_mapas.h"
 #include "reports/runner/report_runner.h"
 #include "reports/tables/impressao_tabelas.h"
+#include "support/file_bytes.h"
+#include "support/pdf_words.h"
 
 #include <QPushButton>
 
@@ -31,9 +34,13 @@ protected:
         scripted->dialogs.push_back([this, &textos](QDialog &) {
             EXPECT_EQ(QueryMapas().DatabaseName(), QStringLiteral("dbComum"));
             dados = QueryMapas().rows();
-            for (const report::RenderedPage &p : frxReport1().prepared().pages)
+            paginas.clear();
+            for (const report::RenderedPage &p : frxReport1().prepared().pages) {
+                paginas.push_back(p);
                 for (const report::DrawItem &i : p.items)
                     textos << i.text;
+            }
+            pdf = report::pdfDocument(frxReport1().prepared());
             return 0;
         });
         frame->ImprimirTabela(tag);
@@ -41,6 +48,8 @@ protected:
     }
 
     std::shared_ptr<const QueryDataSet> dados;
+    std::vector<report::RenderedPage> paginas; // of the last preview
+    QByteArray pdf;                            // its pages as a PDF
 };
 
 } // namespace
@@ -125,4 +134,52 @@ TEST_F(TablesPrinting, AListingsQueryRunsUnderTheQueryProgressWindow)
     EXPECT_EQ(*momentos, std::vector<int>{kMomentoDaConsultaMs});
     EXPECT_EQ(scripted->shownDialogs.size(), 1u);
     EXPECT_EQ(QueryMapas().DatabaseName(), QStringLiteral("dbFirma"));
+}
+
+// A line whose account list is taller than the room left on its page goes
+// on to the next pages under its caption printed again: every account of
+// it is in the PDF once, and nothing runs past the page footer.
+TEST_F(TablesPrinting, ALongAccountListGoesOnToTheNextPagesWhole)
+{
+    QStringList contas;
+    for (int i = 1; i <= 155; ++i)
+        contas << QStringLiteral("99%1").arg(i, 4, 10, QLatin1Char('0'));
+    struct Caso {
+        int tag;
+        const char *sql; // puts the list in the first list of the twentieth line
+    } casos[] = {
+        {501, "UPDATE TabBalCon SET BC_ContasSD = :l WHERE BC_Ordem = (SELECT BC_Ordem FROM TabBalCon "
+              "WHERE BC_Total <> 'G' ORDER BY BC_Ordem LIMIT 1 OFFSET 20)"},
+        {801, "UPDATE TabIvaAno SET AL_ContasD = :l WHERE AL_Codigo = (SELECT AL_Codigo FROM TabIvaAno "
+              "ORDER BY AL_Codigo LIMIT 1 OFFSET 20)"},
+        {401, "UPDATE TabIvaMes SET Q6_ContasD = :l WHERE Q6_Codigo = (SELECT Q6_Codigo FROM TabIvaMes "
+              "ORDER BY Q6_Codigo LIMIT 1 OFFSET 20)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_EQ(comum().exec(QString::fromLatin1(c.sql), {{QStringLiteral(":l"), contas.join(QLatin1Char('\n'))}}),
+                  1);
+        imprimir(c.tag);
+        ASSERT_FALSE(paginas.empty());
+        // Above each page's footer ("Página n de m", a millimetre into its
+        // band), every text ends above it.
+        for (const report::RenderedPage &p : paginas) {
+            const auto rodape = std::find_if(p.items.begin(), p.items.end(), [](const report::DrawItem &i) {
+                return i.text.startsWith(QStringLiteral("Página "));
+            });
+            ASSERT_NE(rodape, p.items.end());
+            const double linha = rodape->rect.top() - 1;
+            for (const report::DrawItem &i : p.items)
+                if (i.rect.top() < linha) {
+                    EXPECT_LE(i.rect.bottom(), linha + 1e-6) << i.text.toStdString();
+                }
+        }
+        const QString ficheiro = pasta.filePath(QStringLiteral("Tabela.pdf"));
+        ASSERT_NO_FATAL_FAILURE(writeBytes(ficheiro, pdf));
+        QStringList palavras;
+        for (const PdfWords::Word &w : pdfWords(ficheiro).words)
+            palavras << w.text;
+        for (const QString &conta : contas)
+            EXPECT_EQ(palavras.count(conta), 1) << conta.toStdString();
+    }
 }

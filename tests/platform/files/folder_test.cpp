@@ -321,8 +321,9 @@ TEST_F(FolderTest, ANewFileTakesTheUmasksModeAndOnlyTheUsersOwnReplacedFileKeeps
             if (c.mode) {
                 writeBytes(target, "there");
                 ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
-                if (c.colleague)
+                if (c.colleague) {
                     ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kColleague, kColleague), 0);
+                }
             } else if (QLatin1String(c.there).startsWith(QLatin1String("a link"))) {
                 ASSERT_TRUE(QFile::link(victim(), target));
             }

@@ -46,6 +46,21 @@ INSTANTIATE_TEST_SUITE_P(Patterns, NumberPattern,
                                            FormatCase{"1234.5", "#.##0,00 'Kz'", "1.234,50 Kz"},
                                            FormatCase{"1234.5", "0,00", "1234,50"}));
 
+// The extremes of the count print whole, the lowest too (its magnitude
+// is one more than the highest count).
+TEST(NumberPattern, TheLargestAmountsTheBooksCanHoldPrintWhole)
+{
+    const auto formatted = [](std::int64_t raw, const char *pattern) {
+        return formatNumber(Value::fromMoney(Money::fromRaw(raw)), QString::fromLatin1(pattern));
+    };
+    constexpr auto highest = std::numeric_limits<std::int64_t>::max();
+    constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(formatted(highest, "#.##0,00"), QStringLiteral("922.337.203.685.477,58"));
+    EXPECT_EQ(formatted(-highest, "#.##0,00;(#.##0,00)"), QStringLiteral("(922.337.203.685.477,58)"));
+    EXPECT_EQ(formatted(lowest, "#.##0,0000"), QStringLiteral("-922.337.203.685.477,5808"));
+    EXPECT_EQ(formatted(lowest, "#.##0"), QStringLiteral("-922.337.203.685.478"));
+}
+
 struct TextCase {
     const char *text;   // a text box's content
     const char *format; // its number format

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "height=\"5\"/>\n"
                    " </page>\n</report>",
                    4, 3, "Rodapé de grupo sem cabeçalho"},
+        BrokenCase{"<report>\n <page>\n  <band type=\"summary\" height=\"5\">\n   <text x=\"0\" wordWrap=\"true\" "
+                   "shrinkToFit=\"true\">[1]</text>\n  </band>\n </page>\n</report>",
+                   4, 4, "não pode ter \"shrinkToFit\""},
+        BrokenCase{"<report>\n <page>\n  <band type=\"masterData\" height=\"5\">\n   <text x=\"0\" wordWrap=\"true\" "
+                   "canBreak=\"true\">[1]</text>\n  </band>\n </page>\n</report>",
+                   4, 4, "\"canBreak\" precisa de \"canGrow\""},
         BrokenCase{"<report>\n <page size=\"A5\"/>\n</report>", 2, 2, "Tamanho de página desconhecido"},
         BrokenCase{"<report>\n <page>\n  <band type=\"summary\" height=\"cinco\"/>\n </page>\n</report>", 3, 3,
                    "Valor inválido \"cinco\""},

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace report;
 using namespace report_fixtures;
 
@@ -297,6 +299,70 @@ TEST(GrowPagination, WrappedTextGrowsItsBandAndPushesTheNextOne)
     EXPECT_DOUBLE_EQ(items[1].rect.height(), 5.0);
 }
 
+// A list taller than the room left on its page puts there the lines that
+// fit and goes on, page after page, under its caption printed again; the
+// lists of the row that fit are not printed twice, and nothing runs past
+// the page footer.
+TEST(BreakPagination, AListTallerThanTheRoomLeftGoesOnToTheNextPagesUnderItsCaption)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="pageHeader" height="10"><text x="0" y="0" w="80" h="10">Tabela</text></band>
+    <band type="masterData" dataSet="frxMapas" height="5">
+      <text x="0" y="0" w="30" h="5" wordWrap="true" canGrow="true">[frxMapas."Linha"]</text>
+      <text x="30" y="0" w="20" h="5" wordWrap="true" canGrow="true" canBreak="true">[frxMapas."Contas"]</text>
+      <text x="50" y="0" w="30" h="5" wordWrap="true" canGrow="true" canBreak="true">[frxMapas."Outras"]</text>
+    </band>
+    <band type="pageFooter" height="10"><text x="0" y="0" w="80" h="10">Página [Page]</text></band>)")));
+    QStringList contas;
+    for (int i = 1; i <= 60; ++i)
+        contas << QStringLiteral("24%1").arg(i, 3, 10, QLatin1Char('0'));
+    auto rows = std::make_shared<MemoryDataSet>(
+        QStringList{QStringLiteral("Linha"), QStringLiteral("Contas"), QStringLiteral("Outras")});
+    rows->addRow({QStringLiteral("Linha 1"), QStringLiteral("11"), QString()});
+    rows->addRow({QStringLiteral("Linha 2"), contas.join(QLatin1Char('\n')), QStringLiteral("21\n22\n23")});
+    rows->addRow({QStringLiteral("Linha 3"), QStringLiteral("31\n32"), QString()});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+
+    // The rows' texts page by page, at their places.
+    QStringList listadas, outras, linhas;
+    int paginasDaLinha2 = 0;
+    for (const RenderedPage &page : r->prepared().pages) {
+        const QString linha2 = QStringLiteral("Linha 2");
+        std::optional<double> topo;
+        for (const DrawItem &item : page.items) {
+            if (item.rect.top() < 80) { // above the footer
+                EXPECT_LE(item.rect.bottom(), 80 + 1e-6) << item.text.toStdString();
+            }
+            if (item.rect.left() == 10 && item.text.startsWith(QStringLiteral("Linha"))) {
+                linhas << item.text;
+                if (item.text == linha2)
+                    topo = item.rect.top();
+            }
+        }
+        if (!topo)
+            continue;
+        ++paginasDaLinha2;
+        for (const DrawItem &item : page.items) {
+            if (item.rect.top() != *topo || item.text.isEmpty())
+                continue;
+            if (item.rect.left() == 40)
+                listadas << item.text.split(QLatin1Char('\n'));
+            if (item.rect.left() == 60)
+                outras << item.text.split(QLatin1Char('\n'));
+        }
+    }
+    EXPECT_EQ(listadas, contas);
+    EXPECT_EQ(outras, (QStringList{QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23")}));
+    EXPECT_GT(paginasDaLinha2, 2);
+    EXPECT_EQ(linhas.count(QStringLiteral("Linha 2")), paginasDaLinha2);
+    EXPECT_EQ(linhas.first(), QStringLiteral("Linha 1"));
+    EXPECT_EQ(linhas.last(), QStringLiteral("Linha 3"));
+    // It starts under the row before it, on the first page.
+    EXPECT_EQ(texts(r->prepared().pages.front()).mid(1, 4),
+              (QStringList{QStringLiteral("Linha 1"), QStringLiteral("11"), QString(), QStringLiteral("Linha 2")}));
+}
+
 TEST(DataPagination, MissingDataSetAndUnknownNamesAreErrorsAtTheirElement)
 {
     auto r = loaded(kListing);
@@ -389,7 +455,8 @@ TEST(ReportTitle, TheReportIsNamedByItsTitleOrItsPagesHeadingElseByItsLayout)
     };
     for (const Caso &c : casos) {
         auto r = loaded(smallPage(QString::fromLatin1(c.bandas)));
-        r->variables().set(QStringLiteral("Titulo do Mapa"), QStringLiteral("Extractos de Conta - Contabilidade Geral"));
+        r->variables().set(QStringLiteral("Titulo do Mapa"),
+                           QStringLiteral("Extractos de Conta - Contabilidade Geral"));
         ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
         EXPECT_EQ(r->prepared().title, QString::fromUtf8(c.titulo));
     }

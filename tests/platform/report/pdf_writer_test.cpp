@@ -2,6 +2,7 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/report/renderer.h"
+#include "support/pdf_words.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -10,35 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace report;
 using namespace report_fixtures;
 
 namespace
 {
 
-// A word of a page as poppler reads it back: its text and box in points.
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
-
-std::vector<Word> words(const QString &pdf, int page)
-{
-    const QString html = QString::fromUtf8(runProgram(
-        QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                      QString::number(page), QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    std::vector<Word> out;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        QString text = m.captured(5);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        out.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                       m.captured(4).toDouble()});
-    }
-    return out;
-}
+using Word = PdfWords::Word;
 
 const Word *find(const std::vector<Word> &all, const QString &text)
 {
@@ -122,34 +103,34 @@ TEST(PdfWriterTest, TextComesBackWhereThePreviewPutsIt)
     const QString fonts = QString::fromUtf8(runProgram(QStringLiteral("pdffonts"), {path}));
     EXPECT_EQ(fonts.count(QStringLiteral("CID TrueType      Identity-H       yes yes yes")), 2) << fonts.toStdString();
 
-    const std::vector<Word> all = words(path, 1);
+    const std::vector<Word> all = pdfWords(path).onPage(0);
     const auto at = [&](const QString &text) {
         const Word *w = find(all, text);
         EXPECT_NE(w, nullptr) << text.toStdString();
         return w ? *w : Word{};
     };
     // Left: the box's edge and its inner margin.
-    EXPECT_NEAR(at(QStringLiteral("2111")).xMin, (10 + kTextPadding) * kPt, 0.05);
+    EXPECT_NEAR(at(QStringLiteral("2111")).box.left(), (10 + kTextPadding) * kPt, 0.05);
     // Right: the last glyph ends at the inner margin of the right edge.
     const QFont dados = dataFont(8);
     for (const QString &amount : {QStringLiteral("1.234,50"), QStringLiteral("-7,00")}) {
         const Word w = at(amount);
-        EXPECT_NEAR(w.xMax, (10 + 130 - kTextPadding) * kPt, 0.05) << amount.toStdString();
-        EXPECT_NEAR(w.xMax - w.xMin, widthPt(dados, amount), 0.05) << amount.toStdString();
+        EXPECT_NEAR(w.box.right(), (10 + 130 - kTextPadding) * kPt, 0.05) << amount.toStdString();
+        EXPECT_NEAR(w.box.width(), widthPt(dados, amount), 0.05) << amount.toStdString();
     }
     // Centred, in the title's bold font.
     const QString title = QStringLiteral("Extractos: Depósitos à ordem");
     const double titleWidth = widthPt(dataFont(12, true), title);
-    EXPECT_NEAR(at(QStringLiteral("Extractos:")).xMin, (10 + 65) * kPt - titleWidth / 2, 0.05);
+    EXPECT_NEAR(at(QStringLiteral("Extractos:")).box.left(), (10 + 65) * kPt - titleWidth / 2, 0.05);
     EXPECT_TRUE(find(all, QStringLiteral("Depósitos")));
     EXPECT_TRUE(find(all, QStringLiteral("Café")));
     EXPECT_TRUE(find(all, QStringLiteral("José")));
     // A wrapped text keeps its words, on lines one below the other.
     const Word nota = at(QStringLiteral("Nota")), dobra = at(QStringLiteral("dobra"));
-    EXPECT_GT(dobra.yMin, nota.yMin);
+    EXPECT_GT(dobra.box.top(), nota.box.top());
     // A text wider than its box is cut at the box's edge.
     const Word cut = at(QStringLiteral("Transbordante"));
-    EXPECT_LE(cut.xMin, (10 + 80 + kTextPadding) * kPt + 0.05);
+    EXPECT_LE(cut.box.left(), (10 + 80 + kTextPadding) * kPt + 0.05);
 }
 
 // The text poppler reads back from a report of one text a row.
@@ -212,6 +193,61 @@ TEST(PdfWriterTest, TextQtDrawsAsBoxesStillMakesTheDocument)
         QTemporaryDir dir;
         const QString info = QString::fromUtf8(runProgram(QStringLiteral("pdfinfo"), {pdfFile(dir, r->prepared())}));
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << size.toStdString();
+    }
+}
+
+// An amount wider than its cell prints in the largest size that lets it
+// fit; every digit lies inside the cell in the PDF. One that fits keeps
+// the cell's size.
+TEST(PdfWriterTest, AnAmountShrinksToItsCellAndEveryDigitLiesInside)
+{
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="6">
+      <text x="10" y="0" w="24" h="6" size="7.5" bold="true" align="right" shrinkToFit="true"
+            format="#.##0,00;-#.##0,00;">[frxMapas."Valor"]</text>
+      <text x="34" y="0" w="24" h="6" size="7.5" shrinkToFit="true">Total [FORMAT(frxMapas."Valor", '#.##0,00')]</text>
+    </band>)")));
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Valor")});
+    const Money amounts[] = {money("1234.5"), Money::fromRaw(std::numeric_limits<std::int64_t>::max()),
+                             Money::fromRaw(std::numeric_limits<std::int64_t>::min())};
+    for (const Money m : amounts)
+        rows->addRow({QVariant::fromValue(m)});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    const RenderedPage page = r->prepared().pages.front();
+    QTemporaryDir dir;
+    const PdfWords read = pdfWords(pdfFile(dir, r->prepared()));
+    const QStringList expected{QStringLiteral("1.234,50"),
+                               QStringLiteral("Total 1.234,50"),
+                               QStringLiteral("922.337.203.685.477,58"),
+                               QStringLiteral("Total 922.337.203.685.477,58"),
+                               QStringLiteral("-922.337.203.685.477,58"),
+                               QStringLiteral("Total -922.337.203.685.477,58")};
+    ASSERT_EQ(texts(page), expected);
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+        const DrawItem &item = page.items[i];
+        SCOPED_TRACE(item.text.toStdString());
+        const double room = item.rect.width() - 2 * kTextPadding;
+        const double width = measureTextWidth(item.font, item.text);
+        EXPECT_LE(width, room);
+        if (i < 2) {
+            EXPECT_EQ(item.font.pointSizeF(), 7.5);
+        } else {
+            QFont larger = item.font;
+            larger.setPointSizeF(item.font.pointSizeF() + 0.1);
+            EXPECT_GT(measureTextWidth(larger, item.text), room);
+        }
+        // Its words in the PDF: the whole text, inside the cell (poppler
+        // gives boxes to a hundredth of a point).
+        const QRectF cell(item.rect.topLeft() * kPt, item.rect.size() * kPt);
+        QStringList inside;
+        for (const Word &w : read.centredIn(0, cell)) {
+            inside << w.text;
+            EXPECT_TRUE(cell.adjusted(-0.01, -0.01, 0.01, 0.01).contains(w.box))
+                << w.text.toStdString() << " " << w.box.left() << "-" << w.box.right() << " in " << cell.left() << "-"
+                << cell.right();
+        }
+        EXPECT_EQ(inside.join(QLatin1Char(' ')), item.text);
     }
 }
 

@@ -178,6 +178,32 @@ TEST(Print, CancelInThePreviewsPrintToFileWritesNothingAndSaysNothing)
     EXPECT_EQ(pdfPages(path), 25);
 }
 
+// Printed to a file, a report gives back its words as typed: letters a
+// font could join into one glyph ("fl", "fi") are searched and copied as
+// their letters.
+TEST(Print, APrintedFileGivesBackTheWordsAsTyped)
+{
+    QTemporaryDir dir;
+    auto r = loaded(smallPage(QStringLiteral(R"(
+    <band type="masterData" dataSet="frxMapas" height="10">
+      <text x="0" y="0" w="80" h="10">[frxMapas."Texto"]</text>
+    </band>)")));
+    auto rows = std::make_shared<MemoryDataSet>(QStringList{QStringLiteral("Texto")});
+    const QStringList typed{QStringLiteral("Demonstração dos fluxos de caixa"),
+                            QStringLiteral("Activos financeiros e eficiência"), QStringLiteral("Afluência: affluent")};
+    for (const QString &t : typed)
+        rows->addRow({t});
+    r->setDataSet(QStringLiteral("frxMapas"), rows);
+    ASSERT_TRUE(r->prepare()) << r->errorText().toStdString();
+    PrintSettings settings;
+    settings.file = dir.filePath(QStringLiteral("Mapa.pdf"));
+    printReport(r->prepared(), settings);
+    const QString text =
+        QString::fromUtf8(runProgram(QStringLiteral("pdftotext"), {settings.file, QStringLiteral("-")}));
+    for (const QString &t : typed)
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n--\n" << text.toStdString();
+}
+
 TEST(Print, ThePrintersSettingsAreTheJobs)
 {
     QTemporaryDir dir;
