@@ -75,8 +75,9 @@ struct ResultadoCopia {
 // way that another user planted is refused, naming it; a folder of the
 // program's Backups/ that is missing is made, and one that cannot be is
 // named with what to do (files::makeSharedFolder). New archives get
-// the permissions of those they replace, else the umask's. Throws
-// ErroCopia when the archive cannot be made.
+// what the system gives a new file, and keep the permissions of the
+// user's own archives they replace within those (files::StagedFile).
+// Throws ErroCopia when the archive cannot be made.
 ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &progresso = {});
 
 // Restores the database file from `arquivo`. The archive must hold exactly
@@ -86,8 +87,9 @@ ResultadoCopia FazerCopia(const CaminhosCopia &caminhos, const ProgressoCopia &p
 // and held open, and checked to open as a file of the right kind; then
 // the current file, which no program may have open, is kept as
 // "<pastaDados>/Antigos/<name>-yyyyMMdd-hhmmss.abs" (dated `agora`) and
-// the restored one takes its place, with the current file's permissions
-// (the umask's when there was none), unless the staging file was swapped
+// the restored one takes its place, with the permissions of a new file
+// (within them the current file's, when it is the user's own), unless
+// the staging file was swapped
 // meanwhile (files::StagedFile). What a stopped copy or restore left goes
 // first, as for FazerCopia, the links met put in `ligacoes`. Throws
 // ErroCopia with nothing changed when any of that fails; false when

@@ -240,12 +240,16 @@ UniqueFd openAt(int folder, const QString &folderShown, const QString &name, int
 {
     const QByteArray n = encoded(name);
     const QString shown = joined(folderShown, name);
+    struct stat st;
+    // Refuses what stands at the name when it is neither a file nor a link.
+    const auto refuseOtherThanAFile = [&] {
+        if (::fstatat(folder, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+            !S_ISLNK(st.st_mode))
+            throw Error::notAFile(shown, st.st_mode);
+    };
     // What stands at the name is looked at first: a FIFO or a device is
     // not opened at all (opening one may wait, or set something off).
-    struct stat st;
-    if (::fstatat(folder, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
-        !S_ISLNK(st.st_mode))
-        throw Error::notAFile(shown, st.st_mode);
+    refuseOtherThanAFile();
     // Without blocking, for what is put at the name after that look.
     UniqueFd fd(::openat(folder, n.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode));
     if (fd.isValid()) {
@@ -262,9 +266,7 @@ UniqueFd openAt(int folder, const QString &folderShown, const QString &name, int
     if (error != ELOOP) {
         // A FIFO without a reader or a device without its hardware, put
         // there after the look above.
-        if (::fstatat(folder, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
-            !S_ISLNK(st.st_mode))
-            throw Error::notAFile(shown, st.st_mode);
+        refuseOtherThanAFile();
         throw Error::fromErrno(QStringLiteral("Não foi possível abrir o ficheiro %1").arg(shownPath(shown)), error);
     }
     auto [targetFolder, targetName] = walk.target(folder, n, shown);

@@ -21,9 +21,9 @@ namespace files
 // file, in a folder the user can write, is replaced by a StagedFile
 // renamed over it. Another user's file that the user may write (a file
 // its administrator made writable by the group), or one in a folder the
-// user may not write, is written in place: from the start to the new end, then cut
-// to that length and flushed to the disk, keeping its inode, owner and
-// mode. A write that fails on the way puts the old bytes back; only a
+// user may not write, is written in place: from the start to the new
+// end, then cut to that length and flushed to the disk, keeping its
+// inode, owner and mode. A write that fails on the way puts the old bytes back; only a
 // crash in the middle of it can leave the file part new.
 class LockedFile
 {

@@ -327,10 +327,11 @@ QString privateTempPath()
 QString keptTempPath()
 {
     const std::lock_guard guard(folderMutex);
-    const QString kept = usable().keptPath();
+    const PrivateTempFolder &folder = usable();
+    const QString kept = folder.keptPath();
     if (kept.isEmpty())
         throw Error::fromErrno(QStringLiteral("Não foi possível criar uma pasta temporária privada em %1")
-                                   .arg(QDir::toNativeSeparators(usable().path())),
+                                   .arg(QDir::toNativeSeparators(folder.path())),
                                errno ? errno : EACCES);
     return kept;
 }
